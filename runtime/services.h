@@ -1,0 +1,45 @@
+// The platform services the game reaches through interfaces only: sound, the outside world, and the debug log.
+// Each backend (window, headless) supplies its own forms.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kh {
+
+// Named sounds of the loaded level, and its music loop on a channel of its own.
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  // Plays a named effect once; an unknown name is logged and ignored.
+  virtual void play(const std::string& name) = 0;
+  // Starts a named music loop at an offset (ms) for `loops` repetitions (0 or less: forever); returns a channel id.
+  virtual int startMusic(const std::string& name, int offsetMs, int loops) = 0;
+  virtual void stopChannel(int channel) = 0;
+  virtual bool musicPlaying() const = 0;
+  // Stops every effect and every music channel.
+  virtual void stopAll() = 0;
+  // Folder holding the named sounds as <name>.wav; set by the level host when a level loads.
+  virtual void setSoundFolder(const std::string& folder) = 0;
+};
+
+// The outside world as the game sees it.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens a web address in the external browser, in a new window.
+  virtual void openUrl(const std::string& url) = 0;
+  // Ends the application after the current event.
+  virtual void exit() = 0;
+  // The per-user data folder that holds the stores.
+  virtual std::string dataDir() const = 0;
+  // Time without input after which the user counts as idle.
+  virtual void setIdleThreshold(int ms) = 0;
+  // Today's day of the month, read once by the shell at construction.
+  virtual int today() const = 0;
+};
+
+// The debug log: plain text lines without levels.
+using LogFn = std::function<void(const std::string&)>;
+
+}  // namespace kh

@@ -1,0 +1,120 @@
+// The stage: the root of the display tree and the one loop that drives it. It owns the clock, the tweens, the
+// pointer, the display-frame counter and the services a game reaches. Backends feed it input and time; the game
+// only ever sees the stage and its clips.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/clip.h"
+#include "runtime/clock.h"
+#include "runtime/services.h"
+#include "runtime/tween.h"
+
+namespace kh {
+
+enum class Key { Back, Other };
+
+struct KeyEvent {
+  Key key;
+  bool defaultPrevented = false;
+  void preventDefault() { defaultPrevented = true; }
+};
+
+enum class Lifecycle { Activate, Deactivate, Idle, Present };
+
+class Stage {
+ public:
+  Stage();
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  Clip& root() { return *root_; }
+  Clock& clock() { return clock_; }
+  Tweens& tweens() { return tweens_; }
+  Millis now() const { return clock_.now(); }
+
+  // Services, set by the backend before the game is built.
+  Sound* sound = nullptr;
+  Platform* platform = nullptr;
+  void log(const std::string& line);
+  // Receives every debug-log line (the backend prints or records them).
+  void setLogSink(LogFn sink) { logSink_ = std::move(sink); }
+
+  // Time. Advances the clock by `ms`: timers and display frames (30 a second) run in time order; a timer due at
+  // or before a display frame's time runs first.
+  void advance(Millis ms);
+  // Runs `n` display frames, with the timers due up to each of them.
+  void runFrames(int n);
+  // Time of the next display frame.
+  Millis nextFrameTime() const;
+  std::uint64_t frameCount() const { return frameCount_; }
+  // One display frame: every playing clip advances one frame (tree order, parents first), then per-frame
+  // handlers run, then tweens move.
+  void displayFrame();
+
+  // Drawing: set when anything drawn changed since the last clearDirty().
+  bool dirty() const { return dirty_; }
+  void markDirty() { dirty_ = true; }
+  void clearDirty() { dirty_ = false; }
+
+  // Pointer input in design coordinates.
+  void pointerDown(Point p);
+  void pointerMove(Point p);
+  void pointerUp(Point p);
+  Point pointer() const { return pointer_; }
+  bool pointerIsDown() const { return pointerDown_; }
+  // The topmost visible clip with input under a point, or null.
+  Clip* hitTest(Point p) const;
+  bool wantsHandCursor() const;
+  // Handlers for a release anywhere on the screen.
+  void onStageRelease(const std::string& key, std::function<void(Point)> fn);
+  void offStageRelease(const std::string& key);
+  Clip* dragging() const { return drag_.get(); }
+
+  // Keys and lifecycle. The default action of the back key (when no handler prevents it) is exit.
+  void onKeyDown(const std::string& key, std::function<void(KeyEvent&)> fn);
+  void offKeyDown(const std::string& key);
+  bool keyDown(Key k);
+  void onLifecycle(const std::string& key, std::function<void(Lifecycle)> fn);
+  void offLifecycle(const std::string& key);
+  void lifecycle(Lifecycle ev);
+
+  // Stops everything a subtree runs: its timelines, its tweens, and (through `Clip` ownership) its timers.
+  void shutDown(Clip& subtree);
+
+ private:
+  friend class Clip;
+  // The display frame a clip made now belongs to: the current one during a display frame, else the next.
+  std::uint64_t birthFrame() const { return inDisplayFrame_ ? frameCount_ : frameCount_ + 1; }
+  void forgetClip(Clip* c);
+  void startDrag(Clip* c);
+  void stopDrag(Clip* c);
+  void updateHover();
+  void dispatchTo(Clip* target, PointerEv ev, Point p);
+  void collect(Clip& c, std::vector<std::weak_ptr<Clip>>& playing, std::vector<std::weak_ptr<Clip>>& framed);
+
+  Clock clock_;
+  Tweens tweens_{clock_};
+  ClipPtr root_;
+  std::uint64_t frameCount_ = 0;
+  bool dirty_ = true;
+  bool inDisplayFrame_ = false;
+  LogFn logSink_;
+
+  Point pointer_;
+  bool pointerDown_ = false;
+  std::weak_ptr<Clip> pressTarget_;
+  std::vector<std::weak_ptr<Clip>> hovered_;  // target and ancestors under the pointer
+  std::shared_ptr<Clip> drag_;
+  std::map<std::string, std::function<void(Point)>> stageRelease_;
+  std::map<std::string, std::function<void(KeyEvent&)>> keyDown_;
+  std::map<std::string, std::function<void(Lifecycle)>> lifecycle_;
+};
+
+}  // namespace kh

@@ -1,0 +1,22 @@
+# Runs one driver script and compares its output with the expected file beside it.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(stem ${SCRIPT} NAME_WE)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${BIN} --headless --data ${WORK}/data --script ${SCRIPT}
+  WORKING_DIRECTORY ${WORK} OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt RESULT_VARIABLE rc)
+set(expected_rc 0)
+if(EXISTS ${dir}/${stem}.rc)
+  file(READ ${dir}/${stem}.rc expected_rc)
+  string(STRIP "${expected_rc}" expected_rc)
+endif()
+if(NOT rc STREQUAL expected_rc)
+  file(READ ${WORK}/err.txt err)
+  message(FATAL_ERROR "exit code ${rc}, expected ${expected_rc}\n${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${WORK}/out.txt ${dir}/${stem}.expected
+  RESULT_VARIABLE diff)
+if(diff)
+  file(READ ${WORK}/out.txt out)
+  message(FATAL_ERROR "output differs from ${stem}.expected:\n${out}")
+endif()
