@@ -1,0 +1,170 @@
+#include "runtime/store.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kh {
+
+namespace {
+
+// Folds a later flush of the same store into an earlier one that has not reached the disk.
+StoreJob merge(StoreJob older, StoreJob newer) {
+  if (newer.clearFirst) return newer;
+  std::map<std::string, std::string> puts;
+  for (auto& [key, bytes] : older.puts) puts.insert_or_assign(std::move(key), std::move(bytes));
+  for (const auto& key : newer.removed) puts.erase(key);
+  for (auto& [key, bytes] : newer.puts) puts.insert_or_assign(std::move(key), std::move(bytes));
+  older.removed.insert(older.removed.end(), newer.removed.begin(), newer.removed.end());
+  older.puts.assign(std::make_move_iterator(puts.begin()), std::make_move_iterator(puts.end()));
+  return older;
+}
+
+}  // namespace
+
+Store::Store(StoreDb& db, std::string scope, std::string name, std::map<std::string, Value> values,
+             bool rewrite)
+    : db_(db), scope_(std::move(scope)), name_(std::move(name)), clearPending_(rewrite) {
+  values_.reserve(values.size());
+  for (auto& [key, value] : values) values_.emplace(key, Slot{std::move(value), false});
+}
+
+std::optional<Value> Store::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second.value;
+}
+
+void Store::set(const std::string& key, Value v) {
+  Slot& slot = values_[key];
+  slot.value = std::move(v);
+  if (!slot.dirty) {
+    slot.dirty = true;
+    dirty_.push_back(key);
+  }
+}
+
+void Store::remove(const std::string& key) {
+  if (values_.erase(key)) removed_.push_back(key);
+}
+
+void Store::clear() {
+  values_.clear();
+  dirty_.clear();
+  removed_.clear();
+  clearPending_ = true;
+}
+
+void Store::flush() {
+  if (clearPending_ || !dirty_.empty() || !removed_.empty()) {
+    StoreJob job{scope_, name_, clearPending_, std::move(removed_), {}};
+    job.puts.reserve(dirty_.size());
+    for (auto& key : dirty_) {
+      auto it = values_.find(key);
+      if (it == values_.end() || !it->second.dirty) continue;
+      it->second.dirty = false;
+      std::string bytes = encodeValue(it->second.value);
+      job.puts.emplace_back(std::move(key), std::move(bytes));
+    }
+    dirty_.clear();
+    removed_.clear();
+    clearPending_ = false;
+    db_.submit(std::move(job));
+  }
+  db_.deliverLog();
+}
+
+std::vector<std::string> Store::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& entry : values_) out.push_back(entry.first);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+Store& StoreDb::store(const std::string& scope, const std::string& name) {
+  deliverLog();
+  StoreId id{scope, name};
+  auto it = stores_.find(id);
+  if (it != stores_.end()) return *it->second;
+  Loaded loaded;
+  if (auto found = loaded_.find(id); found != loaded_.end()) {
+    loaded = std::move(found->second);
+    loaded_.erase(found);
+  }
+  auto* s = new Store(*this, scope, name, std::move(loaded.values), loaded.rewrite);
+  stores_.emplace(std::move(id), std::unique_ptr<Store>(s));
+  return *s;
+}
+
+void StoreDb::submit(StoreJob job) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void StoreDb::drain() {
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  }
+  deliverLog();
+}
+
+std::size_t StoreDb::queuedFlushes() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + (busy_ ? 1 : 0);
+}
+
+void StoreDb::deliverLog() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(writerLines_);
+  }
+  if (log_)
+    for (const auto& line : lines) log_(line);
+}
+
+void StoreDb::writerLog(std::string line) {
+  std::lock_guard lock(mutex_);
+  writerLines_.push_back(std::move(line));
+}
+
+void StoreDb::writerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) break;
+    StoreJob job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+
+    StoreId id{job.scope, job.name};
+    if (auto carried = carry_.find(id); carried != carry_.end()) {
+      job = merge(std::move(carried->second), std::move(job));
+      carry_.erase(carried);
+    }
+    std::string error;
+    if (!commit(job, error)) {
+      writerLog("store: write of " + job.scope + "/" + job.name + " failed (" + error +
+                "); kept for its next flush");
+      carry_.emplace(std::move(id), std::move(job));
+    }
+
+    lock.lock();
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+  lock.unlock();
+  for (auto& [id, job] : carry_) {
+    std::string error;
+    if (!commit(job, error))
+      writerLog("store: changes of " + id.first + "/" + id.second + " are lost (" + error + ")");
+  }
+  carry_.clear();
+}
+
+}  // namespace kh

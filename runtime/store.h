@@ -1,0 +1,134 @@
+// The persistent key-value stores: one SQLite file holding a row per (scope, store name, key). Every store is
+// read into memory when the file opens; changes stay in memory until a flush, which hands them to the one
+// writer thread as a single transaction, so the display thread never waits on the disk.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/services.h"
+#include "runtime/value.h"
+
+struct sqlite3;
+
+namespace kh {
+
+class StoreDb;
+
+// What one flush of one store changes: applied on the writer thread as one transaction.
+struct StoreJob {
+  std::string scope;
+  std::string name;
+  bool clearFirst = false;                               // remove every key of the store first
+  std::vector<std::string> removed;                      // then these keys
+  std::vector<std::pair<std::string, std::string>> puts;  // then write these: key, encoded value
+};
+
+// One named store of one scope. Used from one thread (the display thread).
+class Store {
+ public:
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Absent: nullopt.
+  std::optional<Value> get(const std::string& key) const;
+  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  // In memory until the next flush.
+  void set(const std::string& key, Value v);
+  void remove(const std::string& key);
+  // Removes every key (on disk at the next flush).
+  void clear();
+  // Hands the changes since the last flush to the writer thread as one transaction; never waits on the disk.
+  // Only encodes the changed values into the job: no SQL here.
+  void flush();
+  // Sorted.
+  std::vector<std::string> keys() const;
+  const std::string& scope() const { return scope_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  friend class StoreDb;
+  Store(StoreDb& db, std::string scope, std::string name, std::map<std::string, Value> values, bool rewrite);
+
+  StoreDb& db_;
+  std::string scope_;
+  std::string name_;
+  struct Slot {
+    Value value;
+    bool dirty = false;  // set since the last flush
+  };
+  // Hashed: a save sets hundreds of keys, and this runs on the display thread.
+  std::unordered_map<std::string, Slot> values_;
+  std::vector<std::string> dirty_;    // keys set since the last flush, each once while its slot lives
+  std::vector<std::string> removed_;  // keys removed since the last flush
+  bool clearPending_ = false;
+};
+
+// One database file and its writer thread.
+class StoreDb {
+ public:
+  // Opens or creates the file and reads every store. A damaged file (not a database, failing its quick check,
+  // another schema) is renamed beside (NAME.damaged-1, -2, ...), logged, and a fresh file started; when no file
+  // can be written at all, the stores live in memory only. Lines from the writer thread (a failed write) reach
+  // `log` on the caller's thread, at its next flush, store(), drain() or deliverLog().
+  static std::unique_ptr<StoreDb> open(const std::filesystem::path& file, LogFn log);
+  ~StoreDb();
+  StoreDb(const StoreDb&) = delete;
+  StoreDb& operator=(const StoreDb&) = delete;
+
+  // Opened once, then the same object.
+  Store& store(const std::string& scope, const std::string& name);
+  // Waits until every queued flush is committed (or has failed and been logged).
+  void drain();
+  // Flushes handed over and not yet committed.
+  std::size_t queuedFlushes() const;
+  // Passes on the lines the writer thread has logged since the last call.
+  void deliverLog();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using StoreId = std::pair<std::string, std::string>;
+  struct Loaded {
+    std::map<std::string, Value> values;
+    bool rewrite = false;  // its rows could not be set aside: the first flush replaces them all
+  };
+  struct Statements;
+
+  StoreDb(std::filesystem::path file, LogFn log);
+  friend class Store;
+  void submit(StoreJob job);
+  void writerLoop();
+  bool commit(const StoreJob& job, std::string& error);
+  void writerLog(std::string line);
+
+  std::filesystem::path file_;
+  LogFn log_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> statements_;
+  std::map<StoreId, Loaded> loaded_;
+  std::map<StoreId, std::unique_ptr<Store>> stores_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<StoreJob> queue_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::vector<std::string> writerLines_;
+  // Changes of failed flushes, per store, retried with the next flush of that store.
+  std::map<StoreId, StoreJob> carry_;
+  std::thread writer_;
+};
+
+}  // namespace kh

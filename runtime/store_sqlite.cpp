@@ -1,0 +1,330 @@
+// The SQLite side of the stores: opening and checking the file, setting damaged files and values aside,
+// reading every store at open, and the one transaction per flush that the writer thread commits.
+#include <sqlite3.h>
+
+#include <set>
+
+#include "runtime/store.h"
+
+namespace kh {
+
+namespace {
+
+constexpr int kApplicationId = 0x4b48534b;
+constexpr int kSchemaVersion = 1;
+
+// WAL with synchronous=FULL: a commit is on disk (WAL fsynced) when it returns, so it survives a process kill
+// and a power loss too, at one fsync per flush, off the display thread.
+constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+
+constexpr const char* kSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE kv(scope TEXT NOT NULL, store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
+    " PRIMARY KEY (scope, store, key)) WITHOUT ROWID;"
+    "CREATE TABLE set_aside(id INTEGER PRIMARY KEY, scope TEXT, store TEXT, key TEXT, value BLOB, reason TEXT,"
+    " at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);"
+    "PRAGMA application_id=1263031115;"
+    "PRAGMA user_version=1;"
+    "COMMIT;";
+
+struct Failure {
+  std::string message;
+  bool damaged = false;  // the file itself is bad, as opposed to not reachable
+};
+
+bool damageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Failure failure(sqlite3* db, int rc, const std::string& what) {
+  return {what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), damageCode(rc)};
+}
+
+std::optional<Failure> exec(sqlite3* db, const char* sql, const std::string& what) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db, rc, what);
+  return std::nullopt;
+}
+
+// The first column of the first row of a one-row query.
+std::optional<Failure> queryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  std::optional<Failure> fail;
+  if (rc == SQLITE_ROW) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    out = text ? text : "";
+  } else {
+    fail = failure(db, rc, sql);
+  }
+  sqlite3_finalize(st);
+  return fail;
+}
+
+std::optional<Failure> checkSchema(sqlite3* db) {
+  std::string appId, version, tables;
+  if (auto f = queryText(db, "PRAGMA application_id", appId)) return f;
+  if (auto f = queryText(db, "PRAGMA user_version", version)) return f;
+  if (auto f = queryText(db, "SELECT count(*) FROM sqlite_master", tables)) return f;
+  if (appId == "0" && version == "0" && tables == "0") return exec(db, kSchema, "creating the tables");
+  if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion))
+    return Failure{"another schema (application id " + appId + ", version " + version + ")", true};
+  for (const char* probe : {"SELECT scope, store, key, value FROM kv LIMIT 0",
+                            "SELECT scope, store, key, value, reason FROM set_aside LIMIT 0"}) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, probe, -1, &st, nullptr);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) return Failure{std::string("another schema: ") + sqlite3_errmsg(db), true};
+  }
+  return std::nullopt;
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+  auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+struct Opened {
+  sqlite3* db = nullptr;
+  std::optional<Failure> fail;
+};
+
+}  // namespace
+
+struct StoreDb::Statements {
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* clear = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* erase = nullptr;
+
+  ~Statements() {
+    for (sqlite3_stmt* st : {begin, commit, rollback, clear, put, erase}) sqlite3_finalize(st);
+  }
+
+  bool prepare(sqlite3* db) {
+    auto one = [&](const char* sql, sqlite3_stmt*& st) {
+      return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
+    };
+    return one("BEGIN IMMEDIATE", begin) && one("COMMIT", commit) && one("ROLLBACK", rollback) &&
+           one("DELETE FROM kv WHERE scope=?1 AND store=?2", clear) &&
+           one("INSERT INTO kv(scope, store, key, value) VALUES (?1, ?2, ?3, ?4)"
+               " ON CONFLICT DO UPDATE SET value=excluded.value", put) &&
+           one("DELETE FROM kv WHERE scope=?1 AND store=?2 AND key=?3", erase);
+  }
+};
+
+namespace {
+
+// Reads every row into memory.
+// `bad` gets the first key that does not decode, per store.
+std::optional<Failure> readStores(sqlite3* db, std::map<std::pair<std::string, std::string>, std::string>& bad,
+                                  std::map<std::pair<std::string, std::string>, std::map<std::string, Value>>& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT scope, store, key, value FROM kv", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return failure(db, rc, "reading the stores");
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::pair id{columnText(st, 0), columnText(st, 1)};
+    if (bad.count(id)) continue;
+    std::string key = columnText(st, 2);
+    std::optional<Value> value;
+    if (sqlite3_column_type(st, 2) == SQLITE_TEXT && sqlite3_column_type(st, 3) == SQLITE_BLOB) {
+      auto bytes = static_cast<const char*>(sqlite3_column_blob(st, 3));
+      value = decodeValue(std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(st, 3))));
+    }
+    if (!value) {
+      bad[id] = key;
+      out.erase(id);
+      continue;
+    }
+    out[id].insert_or_assign(std::move(key), std::move(*value));
+  }
+  std::optional<Failure> fail;
+  if (rc != SQLITE_DONE) fail = failure(db, rc, "reading the stores");
+  sqlite3_finalize(st);
+  return fail;
+}
+
+// Moves the rows of one store, none of which is read, to `set_aside`; false if that could not be done.
+bool setAsideRows(sqlite3* db, const std::string& scope, const std::string& name) {
+  sqlite3_stmt* st = nullptr;
+  const char* sql =
+      "INSERT INTO set_aside(scope, store, key, value, reason) SELECT scope, store, key, value, 'does not decode'"
+      " FROM kv WHERE scope=?1 AND store=?2";
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const char* step : {sql, "DELETE FROM kv WHERE scope=?1 AND store=?2"}) {
+    if (!ok) break;
+    ok = sqlite3_prepare_v2(db, step, -1, &st, nullptr) == SQLITE_OK;
+    if (ok) {
+      sqlite3_bind_text(st, 1, scope.data(), static_cast<int>(scope.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+  if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+// Opens and checks one file; on failure the connection is closed.
+Opened openChecked(const std::string& path, int flags) {
+  Opened r;
+  int rc = sqlite3_open_v2(path.c_str(), &r.db, flags, nullptr);
+  auto fail = [&](Failure f) {
+    sqlite3_close_v2(r.db);
+    r.db = nullptr;
+    r.fail = std::move(f);
+    return r;
+  };
+  if (rc != SQLITE_OK) return fail(failure(r.db, rc, "opening"));
+  sqlite3_busy_timeout(r.db, 2000);
+  std::string check;
+  if (auto f = queryText(r.db, "PRAGMA quick_check", check)) return fail(*f);
+  if (check != "ok") return fail({"quick check: " + check, true});
+  if (auto f = exec(r.db, kPragmas, "setting the journal")) return fail(*f);
+  if (auto f = checkSchema(r.db)) return fail(*f);
+  return r;
+}
+
+// The damaged file (and its journal files) renamed to NAME.damaged-N; the name it got, or "" if it stayed.
+std::string setAsideFile(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    fs::path target = file.string() + ".damaged-" + std::to_string(n);
+    if (fs::exists(target, ec)) continue;
+    fs::rename(file, target, ec);
+    if (ec) return "";
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+      fs::path from = file.string() + side;
+      if (fs::exists(from, ec)) fs::rename(from, target.string() + side, ec);
+    }
+    return target.filename().string();
+  }
+  return "";
+}
+
+}  // namespace
+
+StoreDb::StoreDb(std::filesystem::path file, LogFn log) : file_(std::move(file)), log_(std::move(log)) {}
+
+std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn log) {
+  std::unique_ptr<StoreDb> self(new StoreDb(file, std::move(log)));
+  auto say = [&](const std::string& line) {
+    if (self->log_) self->log_(line);
+  };
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+  // One thread at a time uses the connection: this one, then the writer thread.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  std::map<StoreId, std::string> bad;
+  for (int attempt = 0; attempt < 2 && !self->db_; ++attempt) {
+    Opened r = openChecked(file.string(), flags);
+    if (r.db) {
+      bad.clear();
+      self->loaded_.clear();
+      std::map<StoreId, std::map<std::string, Value>> values;
+      r.fail = readStores(r.db, bad, values);
+      if (!r.fail) {
+        self->db_ = r.db;
+        for (auto& [id, v] : values) self->loaded_[id].values = std::move(v);
+        break;
+      }
+      sqlite3_close_v2(r.db);
+    }
+    if (!r.fail->damaged) {
+      say("store: cannot use " + file.string() + " (" + r.fail->message + ")");
+      break;
+    }
+    std::string kept = setAsideFile(file);
+    if (kept.empty()) {
+      say("store: " + file.filename().string() + " is damaged (" + r.fail->message + ") and cannot be moved");
+      break;
+    }
+    say("store: " + file.filename().string() + " is damaged (" + r.fail->message + "); kept as " + kept +
+        ", starting fresh");
+  }
+  if (!self->db_) {
+    say("store: keeping the stores in memory only; nothing is saved");
+    bad.clear();
+    self->loaded_.clear();
+    self->db_ = openChecked(":memory:", flags).db;
+  }
+
+  for (const auto& [id, key] : bad) {
+    bool moved = self->db_ && setAsideRows(self->db_, id.first, id.second);
+    self->loaded_[id].rewrite = !moved;
+    say("store: key '" + key + "' of " + id.first + "/" + id.second + " does not decode; the store's rows " +
+        (moved ? "are set aside" : "cannot be set aside") + " and it opens empty");
+  }
+
+  if (self->db_) {
+    self->statements_ = std::make_unique<Statements>();
+    if (!self->statements_->prepare(self->db_)) say(std::string("store: ") + sqlite3_errmsg(self->db_));
+  }
+  self->writer_ = std::thread([raw = self.get()] { raw->writerLoop(); });
+  return self;
+}
+
+StoreDb::~StoreDb() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  deliverLog();
+  statements_.reset();
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool StoreDb::commit(const StoreJob& job, std::string& error) {
+  if (!db_) return true;
+  Statements& s = *statements_;
+  if (!s.begin || !s.commit || !s.rollback || !s.clear || !s.put || !s.erase) {
+    error = "the statements could not be prepared";
+    return false;
+  }
+  auto bindText = [](sqlite3_stmt* st, int col, const std::string& text) {
+    sqlite3_bind_text(st, col, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  };
+  auto run = [&](sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+  };
+  bool ok = run(s.begin);
+  if (ok && job.clearFirst) {
+    bindText(s.clear, 1, job.scope);
+    bindText(s.clear, 2, job.name);
+    ok = run(s.clear);
+  }
+  for (auto it = job.removed.begin(); ok && it != job.removed.end(); ++it) {
+    bindText(s.erase, 1, job.scope);
+    bindText(s.erase, 2, job.name);
+    bindText(s.erase, 3, *it);
+    ok = run(s.erase);
+  }
+  for (auto it = job.puts.begin(); ok && it != job.puts.end(); ++it) {
+    bindText(s.put, 1, job.scope);
+    bindText(s.put, 2, job.name);
+    bindText(s.put, 3, it->first);
+    sqlite3_bind_blob(s.put, 4, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
+    ok = run(s.put);
+  }
+  if (ok) ok = run(s.commit);
+  if (!ok) {
+    error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) run(s.rollback);
+  }
+  return ok;
+}
+
+}  // namespace kh

@@ -1,0 +1,269 @@
+#include "runtime/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <limits>
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("kh-store-" + std::to_string(getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    file_ = dir_ / "keyhole.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<StoreDb> open() {
+    return StoreDb::open(file_, [this](const std::string& line) { log_.push_back(line); });
+  }
+
+  bool logged(const std::string& part) const {
+    for (const auto& line : log_)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  // Runs SQL on the file through a connection of its own.
+  void sql(const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  void writeSample() {
+    auto db = open();
+    Store& s = db->store("room1", "profile");
+    for (int i = 0; i < 200; ++i) s.set("key" + std::to_string(i), Value(std::string(100, 'a' + i % 26)));
+    s.flush();
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(StoreTest, EveryKindSurvivesAReopen) {
+  using V = std::vector<Value>;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Value> values = {
+      Value(),           Value::null(),    Value(true),  Value(false),
+      Value(-0.0),       Value(0.1),       Value(1e308), Value(std::numeric_limits<double>::denorm_min()),
+      Value(nan),        Value(-std::numeric_limits<double>::infinity()),
+      Value(""),         Value("ключ 🗝"), Value(std::string("nul\0inside", 11)),
+      Value(V{Value::hole(), Value(), Value::null(), Value(V{Value(V{Value(nan), Value::hole()})})}),
+  };
+  {
+    auto db = open();
+    Store& s = db->store("room1", "profile");
+    for (std::size_t i = 0; i < values.size(); ++i) s.set("v" + std::to_string(i), values[i]);
+    s.flush();
+  }
+  auto db = open();
+  Store& s = db->store("room1", "profile");
+  ASSERT_EQ(s.keys().size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    auto got = s.get("v" + std::to_string(i));
+    ASSERT_TRUE(got) << i;
+    EXPECT_EQ(*got, values[i]) << toStoreJson(values[i]).dump();
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(StoreTest, ClearRemoveAndUnflushedChanges) {
+  {
+    auto db = open();
+    Store& a = db->store("level", "1");
+    Store& b = db->store("level", "2");
+    a.set("x", Value(1));
+    a.set("y", Value(2));
+    b.set("x", Value(1));
+    b.set("y", Value(2));
+    a.flush();
+    b.flush();
+    a.clear();
+    a.flush();
+    b.remove("x");
+    b.flush();
+    b.set("z", Value(3));
+  }
+  auto db = open();
+  EXPECT_TRUE(db->store("level", "1").keys().empty());
+  EXPECT_EQ(db->store("level", "2").keys(), std::vector<std::string>{"y"});
+}
+
+TEST_F(StoreTest, StoresOfOtherScopeOrNameStayApart) {
+  {
+    auto db = open();
+    db->store("room1", "a").set("k", Value("room1 a"));
+    db->store("room1", "b").set("k", Value("room1 b"));
+    db->store("level", "a").set("k", Value("level a"));
+    db->store("room1", "a").flush();
+    db->store("room1", "b").flush();
+    db->store("level", "a").flush();
+    EXPECT_EQ(&db->store("room1", "a"), &db->store("room1", "a"));
+  }
+  auto db = open();
+  EXPECT_EQ(db->store("room1", "a").get("k"), Value("room1 a"));
+  EXPECT_EQ(db->store("room1", "b").get("k"), Value("room1 b"));
+  EXPECT_EQ(db->store("level", "a").get("k"), Value("level a"));
+  EXPECT_FALSE(db->store("level", "b").get("k"));
+}
+
+TEST_F(StoreTest, FlushesCommitInOrder) {
+  {
+    auto db = open();
+    Store& s = db->store("room1", "p");
+    for (int k = 1; k <= 300; ++k) {
+      s.set("k", Value(k));
+      if (k % 3 == 0) s.set("third", Value(k));
+      s.flush();
+    }
+  }
+  auto db = open();
+  EXPECT_EQ(db->store("room1", "p").get("k"), Value(300));
+  EXPECT_EQ(db->store("room1", "p").get("third"), Value(300));
+  EXPECT_EQ(db->queuedFlushes(), 0u);
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const fs::path& file);
+};
+
+void garbage(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (int i = 0; i < 5000; ++i) out.put(static_cast<char>((i * 7919) % 251));
+}
+
+void truncated(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2 + 17); }
+
+void otherSchema(const fs::path& file) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE kv(a, b)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, DamagedFileIsKeptBesideAndAFreshOneStarted) {
+  for (Damage damage : {Damage{"garbage", garbage}, Damage{"truncated", truncated}, Damage{"schema", otherSchema}}) {
+    SCOPED_TRACE(damage.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_.clear();
+    writeSample();
+    damage.apply(file_);
+    {
+      auto db = open();
+      EXPECT_TRUE(db->store("room1", "profile").keys().empty());
+      EXPECT_TRUE(logged("damaged")) << testing::PrintToString(log_);
+      EXPECT_TRUE(fs::exists(dir_ / "keyhole.db.damaged-1"));
+      db->store("room1", "profile").set("after", Value(1));
+      db->store("room1", "profile").flush();
+    }
+    log_.clear();
+    auto db = open();
+    EXPECT_EQ(db->store("room1", "profile").get("after"), Value(1));
+    EXPECT_TRUE(log_.empty()) << testing::PrintToString(log_);
+  }
+}
+
+TEST_F(StoreTest, SecondDamagedFileTakesTheNextName) {
+  garbage(file_);
+  open();
+  garbage(file_);
+  open();
+  EXPECT_TRUE(fs::exists(dir_ / "keyhole.db.damaged-1"));
+  EXPECT_TRUE(fs::exists(dir_ / "keyhole.db.damaged-2"));
+}
+
+TEST_F(StoreTest, UndecodableValueSetsItsStoreAside) {
+  const char* corruptions[] = {
+      "x'ff00'",       // unknown format
+      "x'0144'",       // a number cut short
+      "'text'",        // not bytes at all
+      "x''",
+  };
+  for (const char* bad : corruptions) {
+    SCOPED_TRACE(bad);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_.clear();
+    {
+      auto db = open();
+      db->store("level", "3").set("a", Value(1));
+      db->store("level", "3").set("b", Value(2));
+      db->store("level", "4").set("a", Value(4));
+      db->store("level", "3").flush();
+      db->store("level", "4").flush();
+    }
+    sql(std::string("UPDATE kv SET value=") + bad + " WHERE scope='level' AND store='3' AND key='b'");
+    {
+      auto db = open();
+      EXPECT_TRUE(db->store("level", "3").keys().empty());
+      EXPECT_EQ(db->store("level", "4").get("a"), Value(4));
+      EXPECT_TRUE(logged("level/3")) << testing::PrintToString(log_);
+      db->store("level", "3").set("c", Value(5));
+      db->store("level", "3").flush();
+    }
+    auto db = open();
+    EXPECT_EQ(db->store("level", "3").keys(), std::vector<std::string>{"c"});
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(file_.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM set_aside WHERE scope='level' AND store='3'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, FailedWriteIsLoggedAndRetriedWithTheNextFlush) {
+  {
+    auto db = open();
+    Store& s = db->store("room1", "p");
+    s.set("a", Value(1));
+    s.flush();
+    db->drain();
+    sql("ALTER TABLE kv RENAME TO kv_hidden");
+    s.set("b", Value(2));
+    s.flush();
+    db->drain();
+    EXPECT_TRUE(logged("failed")) << testing::PrintToString(log_);
+    sql("ALTER TABLE kv_hidden RENAME TO kv");
+    s.set("c", Value(3));
+    s.flush();
+  }
+  auto db = open();
+  EXPECT_EQ(db->store("room1", "p").keys(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(StoreTest, UnwritableFolderKeepsStoresInMemory) {
+  file_ = dir_ / "plain-file" / "keyhole.db";
+  std::ofstream(dir_ / "plain-file") << "x";
+  auto db = open();
+  Store& s = db->store("room1", "p");
+  s.set("a", Value(1));
+  s.flush();
+  db->drain();
+  EXPECT_EQ(s.get("a"), Value(1));
+  EXPECT_TRUE(logged("memory only")) << testing::PrintToString(log_);
+}
+
+}  // namespace
+}  // namespace kh
