@@ -1,0 +1,204 @@
+#include "render/renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <vector>
+
+#include "render/blend.h"
+#include "render/draw_art.h"
+#include "render/draw_list.h"
+#include "render/raster_cache.h"
+#include "runtime/stage.h"
+
+namespace kh {
+
+namespace {
+
+// Rendered frames between sweeps of rasters whose art died.
+constexpr std::uint64_t kSweepEvery = 30;
+
+cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+// 0xAARRGGBB at an opacity, premultiplied as cairo stores it.
+std::uint32_t premultiplied(Color c, double alpha) {
+  double a = ((c >> 24) & 0xff) / 255.0 * alpha;
+  auto ch = [&](int shift) { return std::uint32_t(std::lround(((c >> shift) & 0xff) * a)); };
+  return std::uint32_t(std::lround(a * 255)) << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
+}
+
+// An offscreen layer of the output's size for a translucent group; kept between frames.
+struct Layer {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  cairo_pattern_t* pattern = nullptr;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  int width = 0, height = 0;
+  cairo_surface_t* target = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<Layer> layers;
+  RasterCache cache;
+  DrawListBuilder list;
+  std::uint64_t frame = 0;
+
+  void open(int w, int h);
+  void close();
+  cairo_t* layer(int depth);
+  void composite(Clip& root);
+  void draw(cairo_t* c, const DrawOp& op, bool replace);
+};
+
+void Renderer::Impl::open(int w, int h) {
+  width = std::max(1, w);
+  height = std::max(1, h);
+  target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cr = cairo_create(target);
+  cache.setScale(width / kDesignWidth, height / kDesignHeight);
+}
+
+void Renderer::Impl::close() {
+  for (auto& l : layers) {
+    cairo_pattern_destroy(l.pattern);
+    cairo_destroy(l.cr);
+    cairo_surface_destroy(l.surface);
+  }
+  layers.clear();
+  if (cr) cairo_destroy(cr);
+  if (target) cairo_surface_destroy(target);
+  cr = nullptr;
+  target = nullptr;
+}
+
+cairo_t* Renderer::Impl::layer(int depth) {
+  if (depth == 0) return cr;
+  while (int(layers.size()) < depth) {
+    Layer l;
+    l.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    l.cr = cairo_create(l.surface);
+    l.pattern = cairo_pattern_create_for_surface(l.surface);
+    cairo_pattern_set_filter(l.pattern, CAIRO_FILTER_NEAREST);
+    layers.push_back(l);
+  }
+  return layers[depth - 1].cr;
+}
+
+void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
+  cairo_set_operator(c, replace ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+  if (op.kind == DrawOp::Kind::Solid) {
+    std::uint32_t colour = premultiplied(op.color, op.alpha);
+    std::uint32_t a = colour >> 24;
+    if (a == 0 && !replace) return;
+    if (op.snapped && !replace && a < 255 && fastBlendAvailable()) {
+      cairo_surface_t* s = cairo_get_target(c);
+      cairo_surface_flush(s);
+      blendSolid(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), op.device, colour);
+      cairo_surface_mark_dirty_rectangle(s, op.device.x, op.device.y, op.device.w, op.device.h);
+      return;
+    }
+    cairo_matrix_t m = toCairo(op.m);
+    cairo_set_matrix(c, &m);
+    cairo_rectangle(c, op.box.x, op.box.y, op.box.w, op.box.h);
+    cairo_identity_matrix(c);
+    setSourceColor(c, op.color, op.alpha);
+    cairo_fill(c);
+    return;
+  }
+  cairo_pattern_t* p = op.raster->pattern;
+  cairo_matrix_t m = toCairo(op.m.inverted());
+  cairo_pattern_set_matrix(p, &m);
+  cairo_pattern_set_filter(p, op.snapped ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_set_source(c, p);
+  if (op.alpha >= 1)
+    cairo_paint(c);
+  else
+    cairo_paint_with_alpha(c, op.alpha);
+}
+
+void Renderer::Impl::composite(Clip& root) {
+  ++frame;
+  list.build(root, width, height, cache, frame);
+  const auto& ops = list.ops();
+
+  // Start at the topmost step that hides everything beneath it; clear only when there is none.
+  std::size_t start = ops.size();
+  while (start > 0 && !(ops[start - 1].covers && ops[start - 1].depth == 0)) --start;
+  bool replace = start > 0;
+  if (replace) {
+    --start;
+  } else {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+  }
+
+  for (std::size_t i = start; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    const PixelBox& a = op.device;
+    if (op.kind == DrawOp::Kind::Push) {
+      cairo_t* c = layer(op.depth + 1);
+      cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+      cairo_rectangle(c, a.x, a.y, a.w, a.h);
+      cairo_fill(c);
+    } else if (op.kind == DrawOp::Kind::Pop) {
+      cairo_t* c = layer(op.depth);
+      cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+      cairo_set_source(c, layers[op.depth].pattern);
+      cairo_save(c);
+      cairo_rectangle(c, a.x, a.y, a.w, a.h);
+      cairo_clip(c);
+      cairo_paint_with_alpha(c, op.alpha);
+      cairo_restore(c);
+    } else {
+      draw(layer(op.depth), op, replace && i == start);
+    }
+  }
+  cairo_surface_flush(target);
+  if (frame % kSweepEvery == 0) cache.sweep();
+}
+
+Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) { impl_->open(width, height); }
+
+Renderer::~Renderer() { impl_->close(); }
+
+void Renderer::resize(int width, int height) {
+  impl_->close();
+  impl_->open(width, height);
+}
+
+bool Renderer::render(Stage& stage, bool force) {
+  if (!force && !stage.dirty()) return false;
+  impl_->composite(stage.root());
+  stage.clearDirty();
+  return true;
+}
+
+const std::uint32_t* Renderer::pixels() const {
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(impl_->target));
+}
+
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+int Renderer::stride() const { return cairo_image_surface_get_stride(impl_->target); }
+
+bool Renderer::writePng(const std::string& path) const {
+  return cairo_surface_write_to_png(impl_->target, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool Renderer::screenshot(Stage& stage, const std::string& path) {
+  bool wasDirty = stage.dirty();
+  Renderer r{int(kDesignWidth), int(kDesignHeight)};
+  r.setLog([&stage](const std::string& line) { stage.log(line); });
+  r.render(stage, true);
+  if (wasDirty) stage.markDirty();
+  return r.writePng(path);
+}
+
+void Renderer::setLog(LogFn log) { impl_->cache.setLog(std::move(log)); }
+
+void Renderer::setDebug(bool on) { impl_->cache.setDebug(on); }
+
+}  // namespace kh

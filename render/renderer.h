@@ -1,0 +1,47 @@
+// Turns a stage's clip tree into pixels: art is rasterised once per output scale and cached, so a display frame
+// only composites cached rasters. The 800 x 480 design area is stretched to fill the output exactly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/services.h"
+
+namespace kh {
+
+class Stage;
+
+class Renderer {
+ public:
+  Renderer(int width, int height);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // A new output size and scale: cached rasters for the old scale are dropped.
+  void resize(int width, int height);
+  // Composites the stage's tree when the stage is dirty (or `force`), then clears its dirty flag. Returns whether
+  // it composited.
+  bool render(Stage& stage, bool force = false);
+
+  // Premultiplied ARGB32, `stride()` bytes per row.
+  const std::uint32_t* pixels() const;
+  int width() const;
+  int height() const;
+  int stride() const;
+  // Writes the current buffer; false on failure.
+  bool writePng(const std::string& path) const;
+  // Renders once at the design size and writes a PNG; the stage's dirty flag is left as it was.
+  static bool screenshot(Stage& stage, const std::string& path);
+
+  // Art that fails to load is logged once and drawn as nothing (a magenta outline box in debug).
+  void setLog(LogFn log);
+  void setDebug(bool on);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kh

@@ -1,0 +1,218 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/renderer.h"
+#include "runtime/stage.h"
+
+namespace kh {
+namespace {
+
+constexpr Color kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000;
+
+ClipPtr shape(Rect r, Color fill, ShapeArt::Form form = ShapeArt::Form::Rect) {
+  auto c = std::make_shared<Clip>("Shape");
+  ShapeArt::Style st;
+  st.form = form;
+  st.fill = fill;
+  st.radius = 6;
+  c->setArt(std::make_shared<ShapeArt>(r, st));
+  return c;
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("kh_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name) << text;
+    return (path / name).string();
+  }
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  Stage stage;
+  Renderer r{800, 480};
+  std::vector<std::string> logged;
+
+  void SetUp() override {
+    r.setLog([this](const std::string& l) { logged.push_back(l); });
+  }
+  Clip* add(ClipPtr c, Clip* parent = nullptr) { return (parent ? parent : &stage.root())->addChild(std::move(c)); }
+  std::uint32_t at(int x, int y) const { return r.pixels()[y * (r.stride() / 4) + x]; }
+  // Pixels of a box that are not the clear colour.
+  int drawnIn(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += at(x, y) != kBlack;
+    return n;
+  }
+};
+
+TEST_F(RendererTest, ShapeLandsOnItsPixels) {
+  add(shape({100, 50, 200, 100}, kRed));
+  add(shape({0, 0, 40, 40}, kBlue, ShapeArt::Form::Ellipse))->setPos(500, 300);
+  r.render(stage);
+  EXPECT_EQ(at(100, 50), kRed);
+  EXPECT_EQ(at(299, 149), kRed);
+  EXPECT_EQ(at(300, 149), kBlack);
+  EXPECT_EQ(at(99, 50), kBlack);
+  EXPECT_EQ(at(520, 320), kBlue);  // centre of the ellipse
+  EXPECT_EQ(at(501, 301), kBlack);  // outside its curve, inside its box
+}
+
+TEST_F(RendererTest, DesignAreaStretchesExactlyToOutput) {
+  r.resize(1200, 600);
+  add(shape({400, 240, 10, 10}, kRed));
+  add(shape({0, 0, 20, 20}, kBlue, ShapeArt::Form::RoundRect))->setPos(700, 400);
+  r.render(stage);
+  EXPECT_EQ(at(600, 300), kRed);
+  EXPECT_EQ(at(599, 299), kBlack);
+  EXPECT_EQ(at(614, 311), kRed);
+  EXPECT_EQ(at(615, 312), kBlack);
+  EXPECT_EQ(at(1050 + 15, 500 + 12), kBlue);
+}
+
+TEST_F(RendererTest, HiddenAndTransparentClipsDrawNothing) {
+  Clip* hidden = add(std::make_shared<Clip>());
+  add(shape({0, 0, 100, 100}, kRed), hidden);
+  hidden->setVisible(false);
+  Clip* clear = add(std::make_shared<Clip>());
+  add(shape({200, 0, 100, 100}, kRed), clear);
+  add(shape({300, 0, 100, 100}, kBlue), clear);
+  clear->setAlpha(0);
+  r.render(stage);
+  EXPECT_EQ(drawnIn(0, 0, 800, 480), 0);
+}
+
+TEST_F(RendererTest, TranslucentParentFadesAsOneLayer) {
+  Clip* group = add(std::make_shared<Clip>());
+  add(shape({0, 0, 100, 100}, 0xffffffff), group);
+  add(shape({50, 0, 100, 100}, 0xffffffff), group);
+  group->setAlpha(0.5);
+  r.render(stage);
+  std::uint32_t single = at(25, 50), overlap = at(75, 50);
+  EXPECT_NE(single, kBlack);
+  EXPECT_EQ(overlap, single);
+  EXPECT_EQ(at(125, 50), single);
+}
+
+TEST_F(RendererTest, RotatedAndScaledClipsDrawFromTheirRaster) {
+  Clip* c = add(shape({-20, -20, 40, 40}, kRed));
+  c->setPos(400, 240);
+  c->setRotation(45);
+  c->setScale(2);
+  r.render(stage);
+  EXPECT_EQ(at(400, 240), kRed);
+  EXPECT_EQ(at(400, 240 - 50), kRed);  // a corner of the diamond, beyond the unrotated square
+  EXPECT_EQ(at(400 - 38, 240 - 38), kBlack);
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsBoxOnly) {
+  auto c = std::make_shared<Clip>("TextField");
+  TextArt::Style st;
+  st.size = 30;
+  st.color = 0xffffffff;
+  st.align = TextArt::Align::Center;
+  c->setArt(std::make_shared<TextArt>(Rect{100, 100, 300, 60}, "Keyhole über alles — a long line that wraps", st));
+  add(c);
+  r.render(stage);
+  EXPECT_GT(drawnIn(100, 100, 400, 160), 200);
+  EXPECT_EQ(drawnIn(0, 0, 800, 100) + drawnIn(0, 160, 800, 480) + drawnIn(0, 100, 100, 160) +
+                drawnIn(400, 100, 800, 160),
+            0);
+}
+
+TEST_F(RendererTest, SvgFileDrawsStretchedToItsBox) {
+  TempDir dir;
+  std::string file = dir.write("pic.svg",
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>"
+                               "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='5' height='10' "
+                               "fill='#0000ff'/></svg>");
+  add(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(file, Rect{0, 0, 200, 100}));
+  r.render(stage);
+  EXPECT_EQ(at(10, 90), kRed);
+  EXPECT_EQ(at(190, 10), kBlue);
+  EXPECT_EQ(at(210, 50), kBlack);
+  EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(RendererTest, BadArtIsLoggedOnceAndDrawsNothing) {
+  TempDir dir;
+  std::string broken = dir.write("broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect");
+  std::string missing = (dir.path / "missing.svg").string();
+  for (int i = 0; i < 2; ++i) {
+    add(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(broken, Rect{0, 0, 100, 100}));
+    add(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(missing, Rect{100, 0, 100, 100}));
+  }
+  r.render(stage);
+  r.render(stage, true);
+  EXPECT_EQ(drawnIn(0, 0, 800, 480), 0);
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_NE(logged[0].find("broken.svg"), std::string::npos);
+  EXPECT_NE(logged[1].find("missing.svg"), std::string::npos);
+
+  r.setDebug(true);
+  r.render(stage, true);
+  EXPECT_GT(drawnIn(0, 0, 200, 100), 0);
+}
+
+TEST_F(RendererTest, RendersOnlyWhenSomethingChanged) {
+  Clip* c = add(shape({0, 0, 10, 10}, kRed));
+  EXPECT_TRUE(r.render(stage));
+  EXPECT_FALSE(r.render(stage));
+  EXPECT_TRUE(r.render(stage, true));
+  c->setX(100);
+  EXPECT_TRUE(r.render(stage));
+  EXPECT_EQ(at(105, 5), kRed);
+  EXPECT_EQ(at(5, 5), kBlack);
+  EXPECT_FALSE(r.render(stage));
+}
+
+TEST_F(RendererTest, ChangedTextIsRedrawn) {
+  auto c = std::make_shared<Clip>("TextField");
+  c->setArt(std::make_shared<TextArt>(Rect{0, 0, 400, 40}, "i", TextArt::Style{.color = 0xffffffff}));
+  add(c);
+  r.render(stage);
+  int before = drawnIn(0, 0, 400, 40);
+  c->setText("WWWWWW");
+  r.render(stage);
+  EXPECT_GT(drawnIn(0, 0, 400, 40), before * 4);
+}
+
+TEST_F(RendererTest, PngReadsBackWithTheSameSize) {
+  TempDir dir;
+  r.resize(320, 200);
+  add(shape({0, 0, 400, 240}, kRed));
+  r.render(stage);
+  std::string file = (dir.path / "out.png").string();
+  ASSERT_TRUE(r.writePng(file));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 320);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 200);
+  cairo_surface_destroy(s);
+  EXPECT_FALSE(r.writePng((dir.path / "no" / "such" / "dir.png").string()));
+}
+
+TEST_F(RendererTest, ScreenshotKeepsTheStageDirty) {
+  TempDir dir;
+  add(shape({0, 0, 10, 10}, kRed));
+  std::string file = (dir.path / "shot.png").string();
+  ASSERT_TRUE(Renderer::screenshot(stage, file));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(r.render(stage));
+}
+
+}  // namespace
+}  // namespace kh
