@@ -7,6 +7,19 @@
 
 namespace kh {
 
+// The stage root keeps its overlay layer on top: nothing is placed above it.
+static const Clip* overlayOf(const Clip* c) {
+  Stage* s = c->stage();
+  return s && c == &s->root() && !c->children().empty() ? &s->overlay() : nullptr;
+}
+
+std::size_t Clip::topIndexLimit() const {
+  const Clip* top = overlayOf(this);
+  if (!top) return children_.size();
+  std::size_t i = childIndex(top);
+  return i;
+}
+
 Clip::Clip(std::string kind, int totalFrames) : kind_(std::move(kind)), totalFrames_(std::max(1, totalFrames)) {}
 
 Clip::~Clip() {
@@ -54,6 +67,7 @@ Clip* Clip::addChildAt(ClipPtr c, std::size_t index) {
   }
   if (c->parent_) c->parent_->removeChild(c.get());
   index = std::min(index, children_.size());
+  index = std::min(index, topIndexLimit());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
   childPlacement_.insert(childPlacement_.begin() + static_cast<std::ptrdiff_t>(index), -1);
   c->attach(this);
@@ -119,6 +133,7 @@ void Clip::setChildIndex(Clip* c, std::size_t index) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
   childPlacement_.erase(childPlacement_.begin() + static_cast<std::ptrdiff_t>(from));
   index = std::min(index, children_.size());
+  if (keep.get() != overlayOf(this)) index = std::min(index, topIndexLimit());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   childPlacement_.insert(childPlacement_.begin() + static_cast<std::ptrdiff_t>(index), placement);
   markDirty();

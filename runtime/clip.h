@@ -186,6 +186,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void dispatch(PointerEvent& e);
   // Stops timelines, kills owned timers and disarms handlers, here and below.
   void shutDownTree();
+  // Highest index a new child may take (below the stage's overlay on the root).
+  std::size_t topIndexLimit() const;
 
   std::string kind_;
   std::string name_;

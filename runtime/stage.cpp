@@ -8,6 +8,9 @@ Stage::Stage() : root_(std::make_shared<Clip>("Stage")) {
   root_->stage_ = this;
   root_->constructed_ = true;
   root_->playing_ = false;
+  overlay_ = std::make_shared<Clip>("Overlay");
+  overlay_->setName("platformOverlay");
+  root_->addChild(overlay_);
 }
 
 Stage::~Stage() {

@@ -12,6 +12,7 @@
 
 #include "runtime/clip.h"
 #include "runtime/clock.h"
+#include "runtime/platform_services.h"
 #include "runtime/services.h"
 #include "runtime/tween.h"
 
@@ -35,6 +36,8 @@ class Stage {
   Stage& operator=(const Stage&) = delete;
 
   Clip& root() { return *root_; }
+  // The layer of platform dialogs and adverts: always the topmost child of the root.
+  Clip& overlay() { return *overlay_; }
   Clock& clock() { return clock_; }
   Tweens& tweens() { return tweens_; }
   Millis now() const { return clock_.now(); }
@@ -42,6 +45,7 @@ class Stage {
   // Services, set by the backend before the game is built.
   Sound* sound = nullptr;
   Platform* platform = nullptr;
+  PlatformServices* services = nullptr;
   void log(const std::string& line);
   // Receives every debug-log line (the backend prints or records them).
   void setLogSink(LogFn sink) { logSink_ = std::move(sink); }
@@ -102,6 +106,7 @@ class Stage {
   Clock clock_;
   Tweens tweens_{clock_};
   ClipPtr root_;
+  ClipPtr overlay_;
   std::uint64_t frameCount_ = 0;
   bool dirty_ = true;
   bool inDisplayFrame_ = false;

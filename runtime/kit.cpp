@@ -1,0 +1,112 @@
+#include "runtime/kit.h"
+
+#include <cstdlib>
+
+namespace kh::kit {
+
+std::string assetRoot() {
+  if (const char* env = std::getenv("KEYHOLE_ASSETS"); env && *env) return env;
+#ifdef KEYHOLE_SOURCE_DIR
+  return KEYHOLE_SOURCE_DIR;
+#else
+  return ".";
+#endif
+}
+
+std::string path(const std::string& file) { return assetRoot() + "/art/kit/" + file; }
+
+ClipPtr picture(const std::string& name, const std::string& file, double w, double h, bool centred) {
+  auto c = std::make_shared<Clip>("Picture");
+  c->setName(name);
+  Rect box = centred ? Rect{-w / 2, -h / 2, w, h} : Rect{0, 0, w, h};
+  c->setArt(std::make_shared<SvgArt>(path(file), box));
+  return c;
+}
+
+ClipPtr label(const std::string& name, Rect box, const std::string& text, double size, Color color,
+              TextArt::Align align, bool bold) {
+  auto c = std::make_shared<Clip>("TextField");
+  c->setName(name);
+  TextArt::Style st;
+  st.size = size;
+  st.color = color;
+  st.align = align;
+  st.bold = bold;
+  c->setArt(std::make_shared<TextArt>(box, text, st));
+  return c;
+}
+
+ClipPtr iconButton(const std::string& name, const std::string& file) {
+  auto c = picture(name, file, 72, 72, true);
+  c->setKind("Button");
+  c->setHandCursor(true);
+  return c;
+}
+
+ClipPtr textButton(const std::string& name, const std::string& text, ButtonStyle style) {
+  const char* file = style == ButtonStyle::Primary     ? "btn_wide_primary.svg"
+                     : style == ButtonStyle::Secondary ? "btn_wide_secondary.svg"
+                                                       : "btn_wide_disabled.svg";
+  auto c = picture(name, file, 220, 64, true);
+  c->setKind("Button");
+  c->setHandCursor(style != ButtonStyle::Disabled);
+  // The label sits on the face, centred on (110, 27) of the 220 x 64 file.
+  c->addChild(label("label", {-100, -5 - 16, 200, 32}, text, 22, color::white));
+  return c;
+}
+
+namespace {
+struct PanelGeometry {
+  const char* file;
+  double w, h;
+  Point titleCentre;
+  Rect body;
+};
+PanelGeometry geometry(PanelSize size) {
+  switch (size) {
+    case PanelSize::Small:
+      return {"panel_small.svg", 320, 200, {160, 37}, {18, 61, 284, 113}};
+    case PanelSize::Dialog:
+      return {"panel_dialog.svg", 480, 300, {240, 43}, {18, 73, 444, 201}};
+    case PanelSize::Wide:
+      return {"panel_wide.svg", 640, 400, {320, 45}, {18, 77, 604, 297}};
+  }
+  return {"panel_dialog.svg", 480, 300, {240, 43}, {18, 73, 444, 201}};
+}
+}  // namespace
+
+ClipPtr panel(const std::string& name, PanelSize size, const std::string& title) {
+  PanelGeometry g = geometry(size);
+  auto c = picture(name, g.file, g.w, g.h, true);
+  c->setKind("Panel");
+  double tx = g.titleCentre.x - g.w / 2, ty = g.titleCentre.y - g.h / 2;
+  c->addChild(label("title", {tx - g.w / 2 + 30, ty - 16, g.w - 60, 32}, title, 24, color::cream));
+  return c;
+}
+
+Rect panelBody(PanelSize size) {
+  PanelGeometry g = geometry(size);
+  return {g.body.x - g.w / 2, g.body.y - g.h / 2, g.body.w, g.body.h};
+}
+
+ClipPtr modalShade(const std::string& name, double alpha) {
+  auto c = std::make_shared<Clip>("Shade");
+  c->setName(name);
+  ShapeArt::Style st;
+  st.fill = color::night;
+  c->setArt(std::make_shared<ShapeArt>(Rect{0, 0, kDesignWidth, kDesignHeight}, st));
+  c->setAlpha(alpha);
+  return c;
+}
+
+ClipPtr coinDisplay(const std::string& name, int coins) {
+  auto c = picture(name, "coin_display.svg", 160, 48);
+  c->setKind("CoinDisplay");
+  auto coin = picture("coin", "coin.svg", 40, 40);
+  coin->setPos(4, 4);
+  c->addChild(coin);
+  c->addChild(label("coin_txt", {48, 8, 99, 32}, std::to_string(coins), 20, color::cream));
+  return c;
+}
+
+}  // namespace kh::kit

@@ -1,0 +1,47 @@
+// The house style: clips built from the shared art kit (art/kit/) and DejaVu Sans text, so every page, panel,
+// dialog and level looks like one game. Sizes and anchor points follow art/kit/README.md.
+#pragma once
+
+#include <string>
+
+#include "runtime/clip.h"
+
+namespace kh::kit {
+
+namespace color {
+inline constexpr Color ink = 0xff1f2a44;
+inline constexpr Color night = 0xff0b0f1a;
+inline constexpr Color cream = 0xfff6ecd9;
+inline constexpr Color amber = 0xfff2b33d;
+inline constexpr Color teal = 0xff2a9d8f;
+inline constexpr Color coral = 0xffe76f51;
+inline constexpr Color outline = 0xff3b2f2f;
+inline constexpr Color white = 0xfffffaf0;
+}  // namespace color
+
+// The folder that holds art/, levels/ and the like: $KEYHOLE_ASSETS, or the source folder of the build.
+std::string assetRoot();
+// A file of the art kit.
+std::string path(const std::string& file);
+
+// A kit SVG of size w x h; with `centred` its origin is the picture's centre, else its top-left.
+ClipPtr picture(const std::string& name, const std::string& file, double w, double h, bool centred = false);
+// A text field over `box`.
+ClipPtr label(const std::string& name, Rect box, const std::string& text, double size, Color color,
+              TextArt::Align align = TextArt::Align::Center, bool bold = true);
+// A round 72 x 72 icon button (e.g. "btn_close.svg"), centred on its origin, with the hand cursor.
+ClipPtr iconButton(const std::string& name, const std::string& file);
+enum class ButtonStyle { Primary, Secondary, Disabled };
+// A 220 x 64 raised button with a label (child "label"), centred on its origin, with the hand cursor.
+ClipPtr textButton(const std::string& name, const std::string& text, ButtonStyle style = ButtonStyle::Primary);
+enum class PanelSize { Small, Dialog, Wide };
+// A panel card centred on its origin with a title (child "title") in its header band.
+ClipPtr panel(const std::string& name, PanelSize size, const std::string& title);
+// The panel's body area, in the panel's coordinates, for laying out its contents.
+Rect panelBody(PanelSize size);
+// A full-screen night cover at `alpha` that takes every press, so nothing below it reacts.
+ClipPtr modalShade(const std::string& name, double alpha = 0.55);
+// The coin counter pill with a coin and the number (child "coin_txt").
+ClipPtr coinDisplay(const std::string& name, int coins);
+
+}  // namespace kh::kit

@@ -1,0 +1,241 @@
+#include "runtime/loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/stage.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+bool parseColor(const json& v, Color& out) {
+  if (!v.is_string()) return false;
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s.size() != 7 && s.size() != 9) return false;
+  if (s[0] != '#') return false;
+  Color c = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    char ch = s[i];
+    int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+    if (d < 0) return false;
+    c = (c << 4) | static_cast<Color>(d);
+  }
+  out = s.size() == 7 ? (0xff000000u | c) : c;
+  return true;
+}
+
+static bool readRect(const json& v, Rect& r) {
+  if (!v.is_array() || v.size() != 4) return false;
+  for (auto& n : v)
+    if (!n.is_number()) return false;
+  r = {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+  return true;
+}
+
+static double num(const json& node, const char* key, double fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+ArtPtr LoadContext::art(const json& spec, const std::string& where) {
+  if (!spec.is_object()) {
+    error(where, "art must be an object");
+    return nullptr;
+  }
+  Rect box;
+  if (spec.contains("svg")) {
+    if (!spec["svg"].is_string() || !readRect(spec.value("box", json()), box)) {
+      error(where, "svg art needs a file name and a box [x, y, w, h]");
+      return nullptr;
+    }
+    auto file = folder_ / spec["svg"].get<std::string>();
+    if (!std::filesystem::exists(file)) error(where, "art file not found: " + file.string());
+    return std::make_shared<SvgArt>(file.string(), box);
+  }
+  if (spec.contains("text")) {
+    if (!spec["text"].is_string() || !readRect(spec.value("box", json()), box)) {
+      error(where, "text art needs a text and a box [x, y, w, h]");
+      return nullptr;
+    }
+    TextArt::Style st;
+    st.size = num(spec, "size", st.size);
+    if (spec.contains("color") && !parseColor(spec["color"], st.color)) error(where, "bad colour");
+    std::string align = spec.value("align", "left");
+    st.align = align == "center" ? TextArt::Align::Center : align == "right" ? TextArt::Align::Right : TextArt::Align::Left;
+    st.bold = spec.value("bold", false);
+    return std::make_shared<TextArt>(box, spec["text"].get<std::string>(), st);
+  }
+  for (auto [key, form] : {std::pair{"rect", ShapeArt::Form::Rect}, std::pair{"roundrect", ShapeArt::Form::RoundRect},
+                           std::pair{"ellipse", ShapeArt::Form::Ellipse}}) {
+    if (!spec.contains(key)) continue;
+    if (!readRect(spec[key], box)) {
+      error(where, std::string(key) + " needs [x, y, w, h]");
+      return nullptr;
+    }
+    ShapeArt::Style st;
+    st.form = form;
+    if (spec.contains("fill") && !parseColor(spec["fill"], st.fill)) error(where, "bad fill colour");
+    if (spec.contains("stroke") && !parseColor(spec["stroke"], st.stroke)) error(where, "bad stroke colour");
+    st.strokeWidth = num(spec, "strokeWidth", st.stroke ? 1 : 0);
+    st.radius = num(spec, "radius", form == ShapeArt::Form::RoundRect ? 8 : 0);
+    return std::make_shared<ShapeArt>(box, st);
+  }
+  error(where, "unknown art (expected svg, text, rect, roundrect or ellipse)");
+  return nullptr;
+}
+
+void LoadContext::applyNode(Clip& clip, const json& node, const std::string& where) {
+  if (node.contains("name")) {
+    if (node["name"].is_string())
+      clip.setName(node["name"].get<std::string>());
+    else
+      error(where, "name must be a text");
+  }
+  if (node.contains("frames")) {
+    if (node["frames"].is_number_integer() && node["frames"].get<int>() >= 1)
+      clip.setTotalFrames(node["frames"].get<int>());
+    else
+      error(where, "frames must be a whole number from 1");
+  }
+  if (auto it = node.find("labels"); it != node.end()) {
+    if (!it->is_object()) error(where, "labels must map a label to a frame");
+    else
+      for (auto& [label, f] : it->items()) {
+        if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > clip.totalFrames())
+          error(where, "label \"" + label + "\" is not on a frame of the clip");
+        else
+          clip.addLabel(f.get<int>(), label);
+      }
+  }
+  clip.setPos(num(node, "x", clip.x()), num(node, "y", clip.y()));
+  if (node.contains("scale")) clip.setScale(num(node, "scale", 1));
+  clip.setScaleX(num(node, "scaleX", clip.scaleX()));
+  clip.setScaleY(num(node, "scaleY", clip.scaleY()));
+  clip.setRotation(num(node, "rotation", clip.rotation()));
+  clip.setAlpha(num(node, "alpha", clip.alpha()));
+  if (node.contains("visible")) clip.setVisible(node.value("visible", true));
+  if (node.contains("hand")) clip.setHandCursor(node.value("hand", false));
+  if (node.contains("input")) clip.setInputEnabled(node.value("input", true));
+  if (node.contains("art")) {
+    if (auto a = art(node["art"], where + ".art")) clip.setArt(a);
+  }
+  if (auto it = node.find("children"); it != node.end()) {
+    if (!it->is_array()) {
+      error(where, "children must be a list");
+      return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const json& kid = (*it)[i];
+      std::string at = where + ".children[" + std::to_string(i) + "]";
+      if (!kid.is_object()) {
+        error(at, "a child must be an object");
+        continue;
+      }
+      // Built once at load to report faults; the timeline builds fresh copies whenever it enters the span.
+      if (checking_ && !build(kid, at)) continue;
+      Placement p;
+      p.from = static_cast<int>(num(kid, "from", 1));
+      p.to = static_cast<int>(num(kid, "to", kid.contains("from") ? p.from : clip.totalFrames()));
+      if (p.from < 1 || p.to < p.from || p.to > clip.totalFrames()) error(at, "span is outside the parent's frames");
+      p.name = kid.value("name", "");
+      p.x = num(kid, "x", 0);
+      p.y = num(kid, "y", 0);
+      p.scaleX = num(kid, "scaleX", num(kid, "scale", 1));
+      p.scaleY = num(kid, "scaleY", num(kid, "scale", 1));
+      p.rotation = num(kid, "rotation", 0);
+      p.alpha = num(kid, "alpha", 1);
+      p.visible = kid.value("visible", true);
+      // The copy is built with a context of its own; its faults were reported by the check above.
+      p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, kid, at] {
+        LoadContext again(*kinds, folder, symbols);
+        again.checking_ = false;
+        return again.build(kid, at);
+      };
+      clip.place(std::move(p));
+    }
+  }
+}
+
+ClipPtr LoadContext::build(const json& node, const std::string& where) {
+  if (!node.is_object()) {
+    error(where, "a node must be an object");
+    return nullptr;
+  }
+  if (++depth_ > 64) {
+    --depth_;
+    error(where, "nodes nested too deep (a symbol that contains itself?)");
+    return nullptr;
+  }
+  std::string kind = node.value("kind", "Clip");
+  ClipPtr clip;
+  if (const auto* factory = kinds_.find(kind)) {
+    clip = (*factory)(node, *this);
+    if (!clip) error(where, "kind \"" + kind + "\" refused its settings");
+  } else if (symbols_ && symbols_->contains(kind)) {
+    clip = build((*symbols_)[kind], where + "<" + kind + ">");
+  } else if (kind == "Clip") {
+    clip = std::make_shared<Clip>("Clip");
+  } else {
+    error(where, "unknown kind \"" + kind + "\"");
+  }
+  if (clip) applyNode(*clip, node, where);
+  --depth_;
+  return clip;
+}
+
+ClipPtr Loader::build(const json& doc, const std::filesystem::path& folder, std::vector<std::string>& errors) const {
+  if (!doc.is_object() || !doc.contains("root")) {
+    errors.push_back("document: no root");
+    return nullptr;
+  }
+  const json* symbols = doc.contains("symbols") && doc["symbols"].is_object() ? &doc["symbols"] : nullptr;
+  LoadContext ctx(kinds_, folder, symbols);
+  ClipPtr root = ctx.build(doc["root"], "root");
+  errors = ctx.errors();
+  return errors.empty() ? root : nullptr;
+}
+
+void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip&)> done,
+                  std::function<void(const std::string&)> failed) {
+  std::string error;
+  ClipPtr root;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+  } else {
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc = json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+      error = path + ": not a valid document";
+    } else {
+      std::vector<std::string> errors;
+      root = build(doc, std::filesystem::path(path).parent_path(), errors);
+      for (std::size_t i = 0; i < errors.size() && i < 20; ++i) error += (i ? "; " : "") + errors[i];
+      if (!root) error = path + ": " + error;
+    }
+  }
+  std::weak_ptr<Clip> weakHolder = holder.weak_from_this();
+  stage_.clock().post([this, weakHolder, root, error, done = std::move(done), failed = std::move(failed)] {
+    auto h = weakHolder.lock();
+    if (!root || !h) {
+      stage_.log("load failed: " + (error.empty() ? std::string("holder gone") : error));
+      if (failed) failed(error.empty() ? "holder gone" : error);
+      return;
+    }
+    h->addChild(root);
+    if (done) done(*root);
+  });
+}
+
+void Loader::unload(Clip& holder) {
+  while (!holder.children().empty()) {
+    ClipPtr c = holder.children().back();
+    stage_.shutDown(*c);
+    holder.removeChild(c.get());
+  }
+  if (stage_.sound) stage_.sound->stopAll();
+}
+
+}  // namespace kh

@@ -1,0 +1,84 @@
+// Builds clip trees from documents. A document names kinds; kinds registered in code (widgets, the game clip)
+// are built by their factories, every other node becomes a plain clip with frames, labels, art and children.
+//
+// Document: {"symbols": {NAME: NODE, ...}, "root": NODE}
+// NODE: {"kind", "name", "frames", "labels": {LABEL: FRAME}, "from", "to" (its span on the parent's frames),
+//        "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", "hand", "input",
+//        "art": ART, "children": [NODE, ...], "settings": {...} (read by registered kinds)}
+// ART:  {"svg": FILE, "box": [x, y, w, h]} | {"rect" | "roundrect" | "ellipse": [x, y, w, h], "fill": "#rrggbb",
+//        "radius", "stroke", "strokeWidth"} | {"text": TEXT, "box": [...], "size", "color", "align", "bold"}
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/clip.h"
+
+namespace kh {
+
+class Stage;
+class KindRegistry;
+
+// What a factory gets while a document is being built.
+class LoadContext {
+ public:
+  LoadContext(const KindRegistry& kinds, std::filesystem::path folder, const nlohmann::json* symbols)
+      : kinds_(kinds), folder_(std::move(folder)), symbols_(symbols) {}
+  // Builds one node; `where` names its place in the document for error messages.
+  ClipPtr build(const nlohmann::json& node, const std::string& where);
+  // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
+  void applyNode(Clip& clip, const nlohmann::json& node, const std::string& where);
+  ArtPtr art(const nlohmann::json& spec, const std::string& where);
+  void error(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
+  const std::vector<std::string>& errors() const { return errors_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  const KindRegistry& kinds_;
+  std::filesystem::path folder_;
+  const nlohmann::json* symbols_;
+  std::vector<std::string> errors_;
+  int depth_ = 0;
+  bool checking_ = true;  // off in the copies a timeline builds, whose document was checked at load
+};
+
+class KindRegistry {
+ public:
+  // A factory makes the clip for a node; the context applies the node's generic fields afterwards.
+  using Factory = std::function<ClipPtr(const nlohmann::json& node, LoadContext& ctx)>;
+  void add(const std::string& kind, Factory f) { factories_[kind] = std::move(f); }
+  const Factory* find(const std::string& kind) const {
+    auto it = factories_.find(kind);
+    return it == factories_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, Factory> factories_;
+};
+
+// Parses #rrggbb or #aarrggbb; false on anything else.
+bool parseColor(const nlohmann::json& v, Color& out);
+
+class Loader {
+ public:
+  Loader(Stage& stage, const KindRegistry& kinds) : stage_(stage), kinds_(kinds) {}
+  // Builds a tree from a document in memory; null, with `errors` filled, when it does not build.
+  ClipPtr build(const nlohmann::json& doc, const std::filesystem::path& folder, std::vector<std::string>& errors) const;
+  // Reads the document at `path`, builds it into `holder`, and reports on the display thread at the next turn:
+  // `done` with the root once it is on the holder, or `failed` with a message (the holder is left empty).
+  void load(const std::string& path, Clip& holder, std::function<void(Clip& root)> done,
+            std::function<void(const std::string& error)> failed);
+  // Takes every child off `holder`, stopping its timelines, timers, tweens and all sound.
+  void unload(Clip& holder);
+
+ private:
+  Stage& stage_;
+  const KindRegistry& kinds_;
+};
+
+}  // namespace kh

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/loader.h"
+#include "runtime/stage.h"
+
+namespace kh {
+namespace {
+
+using nlohmann::json;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  Stage stage;
+  KindRegistry kinds;
+  Loader loader{stage, kinds};
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kh-loader-" + std::to_string(::getpid()));
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+};
+
+TEST_F(LoaderTest, BuildsTimelineWithSymbolsAndRegisteredKinds) {
+  int made = 0;
+  kinds.add("Counter", [&](const json& node, LoadContext&) {
+    ++made;
+    auto c = std::make_shared<Clip>("Counter");
+    c->setFrameScript(1, [c = c.get(), start = node["settings"].value("start", 0)] { c->setX(start); });
+    return c;
+  });
+  json doc = json::parse(R"({
+    "symbols": {"Dot": {"art": {"ellipse": [0, 0, 10, 10], "fill": "#ff0000"}}},
+    "root": {"name": "levelRoot", "children": [
+      {"name": "gameMc", "frames": 4, "labels": {"start": 1, "s1": 3}, "children": [
+        {"kind": "Dot", "name": "dot", "from": 3, "to": 4, "x": 5},
+        {"kind": "Counter", "name": "counter", "from": 1, "to": 1, "settings": {"start": 7}}
+      ]}
+    ]}})");
+  std::vector<std::string> errors;
+  ClipPtr root = loader.build(doc, dir, errors);
+  ASSERT_TRUE(root) << (errors.empty() ? "" : errors[0]);
+  stage.root().addChild(root);
+  Clip* game = root->child("gameMc");
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->child("counter")->x(), 7);
+  EXPECT_EQ(game->child("dot"), nullptr);
+  game->gotoAndStop("s1");
+  ASSERT_NE(game->child("dot"), nullptr);
+  EXPECT_EQ(game->child("dot")->x(), 5);
+  EXPECT_EQ(game->child("counter"), nullptr);
+  EXPECT_EQ(game->currentLabel(), "s1");
+}
+
+TEST_F(LoaderTest, FaultsNameTheirPlace) {
+  struct Case {
+    const char* doc;
+    const char* expect;
+  };
+  for (auto [doc, expect] : std::vector<Case>{
+           {R"({"root": {"children": [{"kind": "Nope"}]}})", "root.children[0]: unknown kind \"Nope\""},
+           {R"({"root": {"frames": 2, "labels": {"x": 3}}})", "root: label \"x\" is not on a frame"},
+           {R"({"root": {"art": {"svg": "missing.svg", "box": [0, 0, 1, 1]}}})", "root.art: art file not found"},
+           {R"({"root": {"frames": 2, "children": [{"from": 2, "to": 5}]}})", "root.children[0]: span is outside"},
+           {R"({"symbols": {"A": {"kind": "A"}}, "root": {"kind": "A"}})", "nested too deep"},
+           {R"({"nothing": 1})", "document: no root"}}) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(loader.build(json::parse(doc), dir, errors), nullptr) << doc;
+    ASSERT_FALSE(errors.empty()) << doc;
+    EXPECT_NE(errors[0].find(expect), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(LoaderTest, LoadReportsOnNextTurnAndUnloadStopsEverything) {
+  std::string path = write("level.json", R"({"root": {"name": "root", "frames": 3}})");
+  auto holder = std::make_shared<Clip>();
+  stage.root().addChild(holder);
+  Clip* loaded = nullptr;
+  loader.load(path, *holder, [&](Clip& root) { loaded = &root; }, [](const std::string&) {});
+  EXPECT_EQ(loaded, nullptr);
+  stage.advance(1);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(holder->children().size(), 1u);
+  int fired = 0;
+  loaded->setInterval(10, [&] { ++fired; });
+  loader.unload(*holder);
+  stage.advance(100);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(holder->children().empty());
+}
+
+TEST_F(LoaderTest, BrokenFileFailsWithMessage) {
+  auto holder = std::make_shared<Clip>();
+  stage.root().addChild(holder);
+  std::vector<std::string> failures;
+  std::vector<std::string> logged;
+  stage.setLogSink([&](const std::string& l) { logged.push_back(l); });
+  for (std::string path : {write("bad.json", "{ not json"), (dir / "absent.json").string()})
+    loader.load(path, *holder, [](Clip&) { FAIL(); }, [&](const std::string& e) { failures.push_back(e); });
+  stage.advance(1);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_NE(failures[0].find("not a valid document"), std::string::npos);
+  EXPECT_NE(failures[1].find("cannot read"), std::string::npos);
+  EXPECT_EQ(logged.size(), 2u);
+  EXPECT_TRUE(holder->children().empty());
+}
+
+}  // namespace
+}  // namespace kh
