@@ -1,0 +1,36 @@
+// The platform services of the windowed game: web addresses through the desktop's browser, the exit request
+// the loop honours after the current turn, the per-user data folder, the idle threshold and today's date.
+// Cannot: open anything but http/https addresses (others are logged and refused). Depends on SDL2 (SDL_OpenURL).
+#pragma once
+
+#include <string>
+
+#include "runtime/services.h"
+
+namespace kh {
+
+class SdlPlatform : public Platform {
+ public:
+  static constexpr int kDefaultIdleMs = 5 * 60 * 1000;
+
+  SdlPlatform(std::string dataDir, LogFn log) : dataDir_(std::move(dataDir)), log_(std::move(log)) {}
+  void openUrl(const std::string& url) override;
+  void exit() override { exitRequested_ = true; }
+  std::string dataDir() const override { return dataDir_; }
+  void setIdleThreshold(int ms) override { idleThresholdMs_ = ms; }
+  int today() const override;
+
+  bool exitRequested() const { return exitRequested_; }
+  int idleThreshold() const { return idleThresholdMs_; }
+
+ private:
+  std::string dataDir_;
+  LogFn log_;
+  bool exitRequested_ = false;
+  int idleThresholdMs_ = kDefaultIdleMs;
+};
+
+// Whether a text is an http or https address that may go to the browser.
+bool isWebAddress(const std::string& url);
+
+}  // namespace kh

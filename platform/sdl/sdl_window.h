@@ -1,0 +1,44 @@
+// The game in a real window: opens an SDL2 window, feeds mouse, touch, keys and app lifecycle to the stage,
+// drives the runtime's clock from real time, and shows the renderer's frames stretched to the window.
+// Cannot: letterbox (the 800 x 480 design area always fills the window), run without a display, or deliver
+// more than one touch at a time (the first finger down is the pointer). Depends on SDL2, render/ and runtime/.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/stage.h"
+
+namespace kh {
+
+// One turn of the window's loop, as handed to WindowOptions::onTurn (tests and measurements).
+struct WindowTurn {
+  std::uint64_t turn = 0;   // turns of the loop so far, from 0
+  std::uint64_t frame = 0;  // stage.frameCount() after the turn
+  bool composited = false;  // a new frame was drawn and presented
+  double workMs = 0;        // advance + render + upload + present, without the wait and without `shown`
+  int width = 0, height = 0;  // drawable size in pixels
+  std::uint32_t windowId = 0;
+  // With WindowOptions::captureFrames, on composited turns: the window's pixels read back before the present,
+  // ARGB32, width * height.
+  std::vector<std::uint32_t> shown;
+};
+
+struct WindowOptions {
+  int width = 1280, height = 768;
+  bool fullscreen = false;
+  std::string dataDir;  // empty: SDL_GetPrefPath("Keyhole", "keyhole")
+  int maxFrames = 0;    // >0: stop after that many display frames (tests)
+  bool captureFrames = false;
+  std::function<void(const WindowTurn&)> onTurn;
+};
+
+// Opens the window, sets stage.sound and stage.platform, calls `build(stage)` to make the game (kept alive until
+// the window closes), then runs the loop until exit. Returns the process exit code; with no display it prints one
+// line saying how to play under xvfb-run and returns 1.
+int runWindow(const WindowOptions& opts, const std::function<std::shared_ptr<void>(Stage&)>& build);
+
+}  // namespace kh

@@ -1,0 +1,300 @@
+// The game's window under a real display (Xvfb in CI): input mapped through the stretch, pixels on the window,
+// resizing, and the services of the windowed platform.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_window.h"
+#include "runtime/stage.h"
+
+namespace kh {
+namespace {
+
+constexpr Color kBackground = 0xff2040a0;
+constexpr Color kButton = 0xffe0c020;
+constexpr Color kPressed = 0xff20c040;
+// The button covers design (550,250) to (650,350).
+constexpr Rect kButtonBox{550, 250, 100, 100};
+
+bool hasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// A background and a button; the button turns kPressed when pressed. Records what each press reached. With
+// `fade`, the whole screen changes every display frame.
+struct TwoClipGame {
+  bool fade = false;
+  std::vector<Point> buttonPresses, backgroundPresses;
+  std::uint64_t pressTurn = 0;  // the loop turn during which the button was first pressed
+  std::uint64_t turnsSeen = 0;
+
+  std::shared_ptr<void> build(Stage& stage) {
+    auto bg = std::make_shared<Clip>("bg");
+    bg->setName("bg");
+    bg->setArt(std::make_shared<ShapeArt>(Rect{0, 0, kDesignWidth, kDesignHeight},
+                                          ShapeArt::Style{.fill = kBackground}));
+    bg->on(PointerEv::Press, "record", [this](PointerEvent& e) { backgroundPresses.push_back(e.stage); });
+    Clip* g = bg.get();
+    if (fade) g->onEnterFrame("fade", [g] { g->setAlpha(g->alpha() > 0.1 ? g->alpha() - 0.01 : 1); });
+    auto art = std::make_shared<ShapeArt>(kButtonBox, ShapeArt::Style{.fill = kButton});
+    auto button = std::make_shared<Clip>("button");
+    button->setName("button");
+    button->setArt(art);
+    button->setHandCursor(true);
+    Clip* b = button.get();
+    button->on(PointerEv::Press, "record", [this, art, b](PointerEvent& e) {
+      if (buttonPresses.empty()) pressTurn = turnsSeen;
+      buttonPresses.push_back(e.stage);
+      art->setFill(kPressed);
+      b->markDirty();
+    });
+    stage.root().addChild(bg);
+    stage.root().addChild(button);
+    return nullptr;
+  }
+};
+
+void pushMouse(Uint32 type, std::uint32_t windowId, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = windowId;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, std::uint32_t windowId, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.windowID = windowId;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.pressure = 1;
+  SDL_PushEvent(&e);
+}
+
+void tap(std::uint32_t windowId, int x, int y) {
+  pushMouse(SDL_MOUSEBUTTONDOWN, windowId, x, y);
+  pushMouse(SDL_MOUSEBUTTONUP, windowId, x, y);
+}
+
+// The colour at a design point of a frame read back from the window, without alpha.
+std::uint32_t colourAt(const WindowTurn& t, Point design) {
+  int x = static_cast<int>(design.x * t.width / kDesignWidth);
+  int y = static_cast<int>(design.y * t.height / kDesignHeight);
+  return t.shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)] &
+         0xffffff;
+}
+
+std::string dataDir() { return (std::filesystem::temp_directory_path() / "keyhole-window-test").string(); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    opts.width = 1000;
+    opts.height = 600;
+    opts.dataDir = dataDir();
+    opts.captureFrames = true;
+  }
+
+  // Runs the window; `onTurn` sees each turn after it is recorded.
+  int run(std::function<void(const WindowTurn&)> onTurn = {}) {
+    opts.onTurn = [this, onTurn](const WindowTurn& t) {
+      if (windowId == 0) windowId = t.windowId;
+      if (t.composited) drawn.push_back(t);
+      work.push_back(t.workMs);
+      game.turnsSeen = t.turn + 1;
+      if (onTurn) onTurn(t);
+    };
+    return runWindow(opts, [this](Stage& stage) {
+      auto keep = game.build(stage);
+      stage.clock().after(200, [this] { pressAt200ms(); });
+      return keep;
+    });
+  }
+
+  const WindowTurn* drawnAt(std::uint64_t turn) const {
+    for (auto& t : drawn)
+      if (t.turn == turn) return &t;
+    return nullptr;
+  }
+
+  // Work per turn (advance + render + upload + present), for the budget; tests never assert a time. The first
+  // turn also pays for the first rasterisation and the first present, so it is shown apart.
+  void report(const char* what) const {
+    std::vector<double> later(work.begin() + std::min<std::ptrdiff_t>(1, std::ssize(work)), work.end());
+    std::vector<double> drawnLater;
+    for (auto& t : drawn)
+      if (t.turn > 0) drawnLater.push_back(t.workMs);
+    auto stats = [](std::vector<double> w) {
+      std::sort(w.begin(), w.end());
+      return std::pair{w.empty() ? 0 : w[w.size() / 2], w.empty() ? 0 : w.back()};
+    };
+    auto [all, allMax] = stats(later);
+    auto [d, dMax] = stats(drawnLater);
+    std::printf("[window] %s: first turn %.2f ms; %zu later turns median %.2f max %.2f ms, of which %zu drawn: "
+                "median %.2f max %.2f ms\n",
+                what, work.empty() ? 0 : work.front(), later.size(), all, allMax, drawnLater.size(), d, dMax);
+  }
+
+  WindowOptions opts;
+  TwoClipGame game;
+  std::uint32_t windowId = 0;
+  std::vector<WindowTurn> drawn;
+  std::vector<double> work;
+  std::function<void()> pressAt200ms;
+};
+
+TEST_F(WindowTest, PressesLandOnTheClipDrawnUnderThem) {
+  opts.maxFrames = 30;
+  pressAt200ms = [this] {
+    tap(windowId, 750, 375);  // design (600, 300): the button
+    // A touch that SDL also reports as a mouse: only the finger counts.
+    pushMouse(SDL_MOUSEBUTTONDOWN, windowId, 700, 330, SDL_TOUCH_MOUSEID);
+    pushMouse(SDL_MOUSEBUTTONUP, windowId, 700, 330, SDL_TOUCH_MOUSEID);
+    pushFinger(SDL_FINGERDOWN, windowId, 0.7f, 0.6f);  // design (560, 288): the button
+    pushFinger(SDL_FINGERUP, windowId, 0.7f, 0.6f);
+    tap(windowId, 100, 100);  // design (80, 80): the background only
+  };
+  ASSERT_EQ(run(), 0);
+  report("presses");
+
+  ASSERT_EQ(game.buttonPresses.size(), 2u);
+  EXPECT_NEAR(game.buttonPresses[0].x, 600, 1e-9);
+  EXPECT_NEAR(game.buttonPresses[0].y, 300, 1e-9);
+  EXPECT_NEAR(game.buttonPresses[1].x, 560, 1e-3);
+  EXPECT_NEAR(game.buttonPresses[1].y, 288, 1e-3);
+  ASSERT_EQ(game.backgroundPresses.size(), 1u);
+  EXPECT_NEAR(game.backgroundPresses[0].x, 80, 1e-9);
+  EXPECT_NEAR(game.backgroundPresses[0].y, 80, 1e-9);
+
+  ASSERT_FALSE(drawn.empty());
+  const WindowTurn& first = drawn.front();
+  ASSERT_FALSE(first.shown.empty());
+  EXPECT_EQ(first.width, 1000);
+  EXPECT_EQ(first.height, 600);
+  EXPECT_EQ(colourAt(first, {600, 300}), kButton & 0xffffff);
+  EXPECT_EQ(colourAt(first, {540, 300}), kBackground & 0xffffff);
+  EXPECT_EQ(colourAt(first, {660, 300}), kBackground & 0xffffff);
+  EXPECT_EQ(colourAt(first, {600, 240}), kBackground & 0xffffff);
+
+  // The press shows in the frame drawn in the same turn that delivered it.
+  const WindowTurn* pressed = drawnAt(game.pressTurn);
+  ASSERT_NE(pressed, nullptr) << "nothing drawn in the turn of the press";
+  ASSERT_FALSE(pressed->shown.empty());
+  EXPECT_EQ(colourAt(*pressed, {600, 300}), kPressed & 0xffffff);
+  EXPECT_EQ(colourAt(*pressed, {80, 80}), kBackground & 0xffffff);
+}
+
+TEST_F(WindowTest, AStillStageIsNotRedrawn) {
+  opts.maxFrames = 20;
+  pressAt200ms = [] {};
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(drawn.size(), 1u);
+}
+
+TEST_F(WindowTest, AFadeIsDrawnInEveryTurnThatRanADisplayFrame) {
+  opts.maxFrames = 60;
+  opts.captureFrames = false;
+  pressAt200ms = [] {};
+  game.fade = true;
+  std::uint64_t lastFrame = 0;
+  std::vector<std::uint64_t> undrawn;
+  ASSERT_EQ(run([&](const WindowTurn& t) {
+    if (t.frame > lastFrame && t.turn > 0 && !t.composited) undrawn.push_back(t.frame);
+    lastFrame = t.frame;
+  }), 0);
+  report("fade");
+  EXPECT_TRUE(undrawn.empty()) << undrawn.size() << " display frames not drawn";
+  EXPECT_GE(drawn.size(), 50u);
+}
+
+TEST_F(WindowTest, AResizeRedrawsAtTheNewSizeAndRemapsInput) {
+  opts.maxFrames = 60;
+  bool resized = false, tapped = false;
+  std::optional<WindowTurn> afterResize;
+  pressAt200ms = [this] { SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 1200, 500); };
+  ASSERT_EQ(run([&](const WindowTurn& t) {
+    if (!resized && t.composited && t.width == 1200 && t.height == 500) {
+      resized = true;
+      afterResize = t;
+    }
+    if (resized && !tapped) {
+      tapped = true;
+      tap(windowId, 900, 250);  // design (600, 240): just above the button at the new stretch
+      tap(windowId, 900, 313);  // design (600, 300.48): the button
+    }
+  }), 0);
+  report("resize");
+
+  ASSERT_TRUE(afterResize.has_value()) << "no frame drawn at 1200x500";
+  ASSERT_FALSE(afterResize->shown.empty());
+  EXPECT_EQ(colourAt(*afterResize, {600, 300}), kButton & 0xffffff);
+  EXPECT_EQ(colourAt(*afterResize, {660, 300}), kBackground & 0xffffff);
+  EXPECT_EQ(colourAt(*afterResize, {600, 355}), kBackground & 0xffffff);
+  ASSERT_EQ(game.buttonPresses.size(), 1u);
+  EXPECT_NEAR(game.buttonPresses[0].x, 600, 1e-9);
+  EXPECT_NEAR(game.buttonPresses[0].y, 313 * 480.0 / 500, 1e-9);
+  ASSERT_EQ(game.backgroundPresses.size(), 1u);
+  EXPECT_NEAR(game.backgroundPresses[0].y, 240, 1e-9);
+}
+
+TEST(WindowNoDisplay, SaysHowToPlayAndFails) {
+  std::optional<std::string> display;
+  if (const char* d = std::getenv("DISPLAY")) display = d;
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::testing::internal::CaptureStderr();
+  int rc = runWindow({}, [](Stage&) { return nullptr; });
+  std::string err = ::testing::internal::GetCapturedStderr();
+  unsetenv("SDL_VIDEODRIVER");
+  if (display) setenv("DISPLAY", display->c_str(), 1);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(err, "keyhole: no display found; to play on this machine run: xvfb-run ./dev run\n");
+}
+
+TEST(WindowPlatform, OnlyWebAddressesGoToTheBrowser) {
+  struct Case {
+    const char* url;
+    bool web;
+  } cases[] = {
+      {"https://example.com/games", true}, {"http://example.com", true},   {"HTTPS://example.com", true},
+      {"https://", false},                 {"file:///etc/passwd", false},  {"javascript:alert(1)", false},
+      {"ftp://example.com", false},        {"", false},                    {"https://a.com/x y", false},
+      {"https://a.com/\n--x", false},      {" https://a.com", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(isWebAddress(c.url), c.web) << c.url;
+
+  std::vector<std::string> log;
+  SdlPlatform p("/tmp/x", [&](const std::string& l) { log.push_back(l); });
+  p.openUrl("file:///etc/passwd");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("refused"), std::string::npos);
+  EXPECT_EQ(p.dataDir(), "/tmp/x");
+  EXPECT_EQ(p.idleThreshold(), SdlPlatform::kDefaultIdleMs);
+  EXPECT_FALSE(p.exitRequested());
+  p.exit();
+  EXPECT_TRUE(p.exitRequested());
+  EXPECT_GE(p.today(), 1);
+  EXPECT_LE(p.today(), 31);
+}
+
+}  // namespace
+}  // namespace kh
