@@ -3,7 +3,14 @@ get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(stem ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BIN} --headless --data ${WORK}/data --script ${SCRIPT}
+# NAME.args, when present, holds further options for the binary (one line).
+set(args "")
+if(EXISTS ${dir}/${stem}.args)
+  file(READ ${dir}/${stem}.args args)
+  string(STRIP "${args}" args)
+  separate_arguments(args)
+endif()
+execute_process(COMMAND ${BIN} --headless ${args} --data ${WORK}/data --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} OUTPUT_FILE ${WORK}/out.txt ERROR_FILE ${WORK}/err.txt RESULT_VARIABLE rc)
 set(expected_rc 0)
 if(EXISTS ${dir}/${stem}.rc)

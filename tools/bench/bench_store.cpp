@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "runtime/store.h"
 
@@ -49,17 +52,43 @@ void setSave(Store& s, int round) {
   for (int i = 0; i < kSaveValues; ++i) s.set(saveKey(i), saveValue(i, round));
 }
 
+// Median of 31 bare writes + fsyncs of a save's bytes, in ns: the baseline the commit is measured against.
+double bareFsyncNs() {
+  static double ns = [] {
+    BenchDir dir;
+    std::string bytes(saveBytes(), 'k');
+    int fd = ::open((dir.path / "baseline.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return 0.0;
+    std::vector<double> runs;
+    for (int i = 0; i < 31; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      if (pwrite(fd, bytes.data(), bytes.size(), 0) < 0 || fsync(fd) != 0) break;
+      runs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+    }
+    close(fd);
+    if (runs.empty()) return 0.0;
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    return runs[runs.size() / 2];
+  }();
+  return ns;
+}
+
 // The durable commit: set 600 values, flush, wait for the writer thread to commit.
 void BM_StoreFlushCommit(benchmark::State& state) {
   BenchDir dir;
   auto db = StoreDb::open(dir.path / "keyhole.db", nullptr);
   Store& s = db->store("level", "1");
   int round = 0;
+  double baseline = bareFsyncNs();
+  auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     setSave(s, ++round);
     s.flush();
     db->drain();
   }
+  double per = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
+               static_cast<double>(state.iterations());
+  if (baseline > 0) state.counters["x_bare_fsync"] = per / baseline;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saveBytes()));
 }
 BENCHMARK(BM_StoreFlushCommit)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,19 @@
+#include "app/game_factory.h"
+
+#include "app/demo_app.h"
+
+namespace kh {
+
+AppFactory demoFactory() {
+  return [](Stage& stage, const AppOptions& opts) -> std::unique_ptr<DrivenApp> {
+    return std::make_unique<DemoApp>(stage, opts);
+  };
+}
+
+AppFactory gameFactory() {
+  return [](Stage& stage, const AppOptions& opts) -> std::unique_ptr<DrivenApp> {
+    return std::make_unique<DemoApp>(stage, opts);
+  };
+}
+
+}  // namespace kh

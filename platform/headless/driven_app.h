@@ -1,0 +1,45 @@
+// What the headless driver needs of the application it runs, and the options it passes on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/stage.h"
+
+namespace kh {
+
+class StoreDb;
+
+struct AppOptions {
+  std::string dataDir;
+  bool netUp = true;
+  std::string ads = "test";  // test, fail, none
+  bool consentRequired = false;
+  int today = 15;
+};
+
+// The scope and name under which the stores are kept: the profile, and each level number's save.
+inline constexpr const char* kProfileScope = "main";
+inline constexpr const char* kProfileStore = "room1";
+inline constexpr const char* kLevelStore = "mynew";
+inline std::string levelScope(int level) { return "level-" + std::to_string(level); }
+
+class DrivenApp {
+ public:
+  virtual ~DrivenApp() = default;
+  // The dump fields that belong to the game: page, coins, lev, shown (the game's panels), level.
+  virtual nlohmann::json state() = 0;
+  virtual StoreDb& stores() = 0;
+  // Sends the level's game clip to a label, as a widget's jump would; false with `error` when it cannot.
+  virtual bool debugGoto(const std::string& label, std::string& error) = 0;
+  // Orderly exit work (final saves); the stores are drained after it.
+  virtual void exitWork() = 0;
+};
+
+// Builds the application on a stage whose sound, platform and services are set.
+using AppFactory = std::function<std::unique_ptr<DrivenApp>(Stage& stage, const AppOptions& opts)>;
+
+}  // namespace kh
