@@ -25,7 +25,11 @@ Store::Store(StoreDb& db, std::string scope, std::string name, std::map<std::str
              bool rewrite)
     : db_(db), scope_(std::move(scope)), name_(std::move(name)), clearPending_(rewrite) {
   values_.reserve(values.size());
-  for (auto& [key, value] : values) values_.emplace(key, Slot{std::move(value), false});
+  // A store to be rewritten is cleared on disk at its first flush, so every value it keeps goes out again.
+  for (auto& [key, value] : values) {
+    values_.emplace(key, Slot{std::move(value), rewrite});
+    if (rewrite) dirty_.push_back(key);
+  }
 }
 
 std::optional<Value> Store::get(const std::string& key) const {
@@ -35,7 +39,10 @@ std::optional<Value> Store::get(const std::string& key) const {
 }
 
 void Store::set(const std::string& key, Value v) {
-  Slot& slot = values_[key];
+  auto [it, added] = values_.try_emplace(key);
+  Slot& slot = it->second;
+  // A value written again unchanged needs no write: a periodic save then only sends what moved.
+  if (!added && !slot.dirty && slot.value == v) return;
   slot.value = std::move(v);
   if (!slot.dirty) {
     slot.dirty = true;

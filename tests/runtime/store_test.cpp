@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <cmath>
 #include <limits>
 
 namespace kh {
@@ -263,6 +264,34 @@ TEST_F(StoreTest, UnwritableFolderKeepsStoresInMemory) {
   db->drain();
   EXPECT_EQ(s.get("a"), Value(1));
   EXPECT_TRUE(logged("memory only")) << testing::PrintToString(log_);
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// A save that writes unchanged values sends nothing, and a changed one still reaches the disk: NaN equals NaN
+// here, and 0 and -0 differ, as the stored forms do.
+TEST_F(StoreTest, UnchangedValuesAreNotWrittenAgain) {
+  {
+    auto db = open();
+    Store& s = db->store("level-1", "mynew");
+    s.set("n", Value(std::numeric_limits<double>::quiet_NaN()));
+    s.set("z", Value(0.0));
+    s.flush();
+    db->drain();
+    s.set("n", Value(std::numeric_limits<double>::quiet_NaN()));
+    s.flush();
+    EXPECT_EQ(db->queuedFlushes(), 0u);
+    s.set("z", Value(-0.0));
+    s.flush();
+  }
+  auto db = open();
+  auto z = db->store("level-1", "mynew").get("z");
+  ASSERT_TRUE(z);
+  EXPECT_TRUE(std::signbit(z->asNumber()));
 }
 
 }  // namespace
