@@ -1,0 +1,28 @@
+#include "services/settings.h"
+
+namespace kh {
+
+const Settings& settings() {
+  static const Settings s = [] {
+    Settings v;
+    v.bannerUnit = "ca-app-pub-3940256099942544/6300978111";
+    v.interstitialUnit = "ca-app-pub-3940256099942544/1033173712";
+    v.rewardedUnit = "ca-app-pub-3940256099942544/5224354917";
+    v.storeAppId = "com.keyhole.escape";
+    v.probeUrl = "http://example.com/";
+    v.developerPage = "https://play.google.com/store/apps/dev?id=7315402866145093112";
+    v.walkthroughLinks = {
+        "https://www.youtube.com/watch?v=kh1Wlk0A1xQ", "https://www.youtube.com/watch?v=kh2Wlk0B2yR",
+        "https://www.youtube.com/watch?v=kh3Wlk0C3zS", "https://www.youtube.com/watch?v=kh4Wlk0D4aT",
+        "https://www.youtube.com/watch?v=kh5Wlk0E5bU", "https://www.youtube.com/watch?v=kh6Wlk0F6cV",
+    };
+    v.moreGamesPages[0] = "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse";
+    v.moreGamesPages[1] = "https://play.google.com/store/apps/details?id=com.keyhole.clocktower";
+    v.moreGamesPages[2] = "https://play.google.com/store/apps/details?id=com.keyhole.greenhouse";
+    v.moreGamesPages[3] = "https://play.google.com/store/apps/details?id=com.keyhole.observatory";
+    return v;
+  }();
+  return s;
+}
+
+}  // namespace kh

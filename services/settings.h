@@ -1,0 +1,27 @@
+// The game's built-in settings in one place: advert units, the store identifier, the probe address and the web
+// links. There is no configuration file; these values are the game's own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kh {
+
+struct Settings {
+  // AdMob ad unit identifiers.
+  std::string bannerUnit, interstitialUnit, rewardedUnit;
+  // The game's identifier in the store, for the rating prompt.
+  std::string storeAppId;
+  // The reachability probe: the home page of a well-known web site over plain HTTP.
+  std::string probeUrl;
+  // The maker's developer page in the store.
+  std::string developerPage;
+  // Walkthrough videos, one per level number 1 to 6.
+  std::vector<std::string> walkthroughLinks;
+  // Store pages of four other titles.
+  std::string moreGamesPages[4];
+};
+
+const Settings& settings();
+
+}  // namespace kh
