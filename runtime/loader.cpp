@@ -117,6 +117,7 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
   if (node.contains("visible")) clip.setVisible(node.value("visible", true));
   if (node.contains("hand")) clip.setHandCursor(node.value("hand", false));
   if (node.contains("input")) clip.setInputEnabled(node.value("input", true));
+  if (node.contains("playing") && !node.value("playing", true)) clip.stop();
   if (node.contains("art")) {
     if (auto a = art(node["art"], where + ".art")) clip.setArt(a);
   }
@@ -147,8 +148,8 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
       p.alpha = num(kid, "alpha", 1);
       p.visible = kid.value("visible", true);
       // The copy is built with a context of its own; its faults were reported by the check above.
-      p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, kid, at] {
-        LoadContext again(*kinds, folder, symbols);
+      p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid, at] {
+        LoadContext again = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
         again.checking_ = false;
         return again.build(kid, at);
       };
@@ -189,7 +190,8 @@ ClipPtr Loader::build(const json& doc, const std::filesystem::path& folder, std:
     errors.push_back("document: no root");
     return nullptr;
   }
-  const json* symbols = doc.contains("symbols") && doc["symbols"].is_object() ? &doc["symbols"] : nullptr;
+  auto symbols = doc.contains("symbols") && doc["symbols"].is_object() ? std::make_shared<const json>(doc["symbols"])
+                                                                       : std::shared_ptr<const json>();
   LoadContext ctx(kinds_, folder, symbols);
   ClipPtr root = ctx.build(doc["root"], "root");
   errors = ctx.errors();

@@ -4,6 +4,7 @@
 // Document: {"symbols": {NAME: NODE, ...}, "root": NODE}
 // NODE: {"kind", "name", "frames", "labels": {LABEL: FRAME}, "from", "to" (its span on the parent's frames),
 //        "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", "hand", "input",
+//        "playing" (false: the timeline rests on its first frame),
 //        "art": ART, "children": [NODE, ...], "settings": {...} (read by registered kinds)}
 // ART:  {"svg": FILE, "box": [x, y, w, h]} | {"rect" | "roundrect" | "ellipse": [x, y, w, h], "fill": "#rrggbb",
 //        "radius", "stroke", "strokeWidth"} | {"text": TEXT, "box": [...], "size", "color", "align", "bold"}
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ class LoadContext {
  public:
   LoadContext(const KindRegistry& kinds, std::filesystem::path folder, const nlohmann::json* symbols)
       : kinds_(kinds), folder_(std::move(folder)), symbols_(symbols) {}
+  // Keeps its own copy of the symbols, which the timelines it builds go on using after the document is gone.
+  LoadContext(const KindRegistry& kinds, std::filesystem::path folder, std::shared_ptr<const nlohmann::json> symbols)
+      : kinds_(kinds), folder_(std::move(folder)), symbols_(symbols.get()), symbolsHold_(std::move(symbols)) {}
   // Builds one node; `where` names its place in the document for error messages.
   ClipPtr build(const nlohmann::json& node, const std::string& where);
   // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
@@ -42,6 +47,7 @@ class LoadContext {
   const KindRegistry& kinds_;
   std::filesystem::path folder_;
   const nlohmann::json* symbols_;
+  std::shared_ptr<const nlohmann::json> symbolsHold_;
   std::vector<std::string> errors_;
   int depth_ = 0;
   bool checking_ = true;  // off in the copies a timeline builds, whose document was checked at load

@@ -93,6 +93,21 @@ TEST_F(LoaderTest, LoadReportsOnNextTurnAndUnloadStopsEverything) {
   EXPECT_TRUE(holder->children().empty());
 }
 
+TEST_F(LoaderTest, SymbolsOutliveTheLoadedDocument) {
+  std::string path = write("symbols.json", R"({"symbols": {"Dot": {"art": {"ellipse": [0, 0, 10, 10]}}},
+    "root": {"name": "root", "frames": 2, "children": [{"kind": "Dot", "name": "dot", "from": 2}]}})");
+  auto holder = std::make_shared<Clip>();
+  stage.root().addChild(holder);
+  Clip* loaded = nullptr;
+  loader.load(path, *holder, [&](Clip& root) { loaded = &root; }, [](const std::string&) {});
+  stage.advance(1);
+  ASSERT_NE(loaded, nullptr);
+  // The scene holding the symbol is built only now, after the document the load read has gone.
+  loaded->gotoAndStop(2);
+  ASSERT_NE(loaded->child("dot"), nullptr);
+  EXPECT_EQ(loaded->child("dot")->localBounds().w, 10);
+}
+
 TEST_F(LoaderTest, BrokenFileFailsWithMessage) {
   auto holder = std::make_shared<Clip>();
   stage.root().addChild(holder);

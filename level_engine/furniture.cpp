@@ -1,0 +1,203 @@
+#include "level_engine/furniture.h"
+
+#include "level_engine/level_rules.h"
+#include "runtime/kit.h"
+
+namespace kh {
+
+using namespace kit;
+
+const std::vector<Furniture>& furnitureList() {
+  static const std::vector<Furniture> list = {
+      {"startPage", {{1, 2}}},
+      {"instPage", {{3, 6}}},
+      {"winPage", {{110, 113}}},
+      {"panel_mc", {{7, 109}}},
+      {"cointxt", {{7, 109}}},
+      {"settingsBg", {{77, 77}}},
+      {"settingsPanel", {{77, 77}, {90, 90}}},
+      {"bck_btn", {{7, 109}}},
+      {"settings", {{7, 109}}},
+      {"close_btn", {{79, 91}}},
+      {"pauseBg", {{7, 109}}},
+      {"black_mc", {{1, 113}}},
+  };
+  return list;
+}
+
+static ClipPtr group(const std::string& name) {
+  auto c = std::make_shared<Clip>("Page");
+  c->setName(name);
+  return c;
+}
+
+static ClipPtr shade(const std::string& name, Color color, double alpha) {
+  auto c = std::make_shared<Clip>("Shade");
+  c->setName(name);
+  ShapeArt::Style st;
+  st.fill = color;
+  c->setArt(std::make_shared<ShapeArt>(Rect{0, 0, kDesignWidth, kDesignHeight}, st));
+  c->setAlpha(alpha);
+  return c;
+}
+
+static ClipPtr at(ClipPtr c, double x, double y) {
+  c->setPos(x, y);
+  return c;
+}
+
+static ClipPtr slotClip(int i) {
+  auto s = picture("ref" + std::to_string(i), "inv_slot.svg", 64, 64, true);
+  s->setKind("Slot");
+  s->setPos(kSlotX, (i - 1) * kSlotStep + kSlotY);
+  // Count held and group size, on a badge in the slot's lower corner.
+  auto badge = picture("badge", "count_badge.svg", 30, 20);
+  badge->setPos(-38, -38);
+  badge->setVisible(false);
+  s->addChild(badge);
+  s->addChild(label("txt", {-38, -36, 15, 16}, "", 11, color::white, TextArt::Align::Right));
+  s->addChild(label("txt1", {-23, -36, 15, 16}, "", 11, color::white, TextArt::Align::Left));
+  return s;
+}
+
+static ClipPtr panelItemClip(int n, const LevelRules& rules) {
+  auto c = std::make_shared<Clip>("PanelItem");
+  c->setName("obj" + std::to_string(n));
+  if (auto it = rules.itemArt.find(n); it != rules.itemArt.end()) {
+    c->setArt(it->second);
+  } else {
+    // A level without a picture for an item still shows something that can be told apart.
+    ShapeArt::Style st;
+    st.form = ShapeArt::Form::RoundRect;
+    st.fill = color::amber;
+    st.stroke = color::outline;
+    st.strokeWidth = 2;
+    st.radius = 8;
+    c->setArt(std::make_shared<ShapeArt>(Rect{-20, -20, 40, 40}, st));
+    c->addChild(label("n", {-20, -12, 40, 24}, std::to_string(n), 16, color::ink));
+  }
+  c->setPos(kRestX, kRestY);
+  return c;
+}
+
+ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
+  if (name == "startPage") {
+    auto p = group(name);
+    p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
+    p->addChild(at(picture("logo", "title_logo.svg", 416, 128, true), 400, 78));
+    if (!rules.title.empty()) {
+      auto plate = std::make_shared<Clip>("Plate");
+      plate->setName("plate");
+      ShapeArt::Style st;
+      st.form = ShapeArt::Form::RoundRect;
+      st.fill = color::ink;
+      st.stroke = color::amber;
+      st.strokeWidth = 2;
+      st.radius = 18;
+      plate->setArt(std::make_shared<ShapeArt>(Rect{240, 150, 320, 40}, st));
+      p->addChild(plate);
+      p->addChild(label("levelTitle", {250, 154, 300, 32}, rules.title, 20, color::cream));
+    }
+    p->addChild(at(textButton("play_btn", "Play"), 400, 340));
+    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 414));
+    return p;
+  }
+  if (name == "instPage") {
+    auto p = group(name);
+    p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
+    p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 230));
+    p->addChild(label("howto", {110, 130, 580, 210},
+                      "Tap the arrows to walk between rooms and tap a spot to look closer.\n"
+                      "Tap an item to put it in your inventory on the right.\n"
+                      "Drag an item from the inventory onto the place where it belongs.\n"
+                      "Find the clues, open the locks and escape!",
+                      20, color::outline, TextArt::Align::Left, false));
+    p->addChild(at(textButton("next_btn", "Next"), 400, 396));
+    return p;
+  }
+  if (name == "winPage") {
+    auto p = group(name);
+    p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
+    p->addChild(at(panel("card", PanelSize::Dialog, "You escaped!"), 400, 250));
+    p->addChild(at(picture("star1", "star.svg", 56, 56, true), 330, 235));
+    p->addChild(at(picture("star2", "star.svg", 72, 72, true), 400, 225));
+    p->addChild(at(picture("star3", "star.svg", 56, 56, true), 470, 235));
+    p->addChild(label("well", {200, 270, 400, 30}, "Well done, the room is solved.", 20, color::outline,
+                      TextArt::Align::Center, false));
+    p->addChild(at(textButton("playAgain", "Play again"), 400, 350));
+    return p;
+  }
+  if (name == "panel_mc") {
+    auto p = group(name);
+    p->setKind("Inventory");
+    p->setPos(kPanelX, 0);
+    auto column = picture("column", "inv_column.svg", 90, 480);
+    column->setPos(-4, 0);
+    p->addChild(column);
+    for (int i = 1; i <= 55; ++i) p->addChild(slotClip(i));
+    for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
+    auto pre = picture("pre_mc", "inv_page_up.svg", 56, 36, true);
+    pre->setPos(kSlotX, 68);
+    pre->setHandCursor(true);
+    auto nex = picture("nex_mc", "inv_page_down.svg", 56, 36, true);
+    nex->setPos(kSlotX, 376);
+    nex->setHandCursor(true);
+    p->addChild(pre);
+    p->addChild(nex);
+    return p;
+  }
+  if (name == "cointxt") {
+    auto c = group(name);
+    c->setKind("CoinText");
+    c->addChild(at(picture("coin", "coin.svg", 30, 30, true), 738, 28));
+    c->addChild(label("txt", {754, 14, 40, 28}, "", 18, color::cream, TextArt::Align::Left));
+    return c;
+  }
+  if (name == "bck_btn") return at(iconButton(name, "btn_back.svg"), 355, 436);
+  if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + kSlotX, 434);
+  if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
+  if (name == "settingsBg") {
+    auto p = group(name);
+    auto bg = picture("bg", "page_bg_menu.svg", 710, 480);
+    p->addChild(bg);
+    p->addChild(shade("dim", color::night, 0.35));
+    return p;
+  }
+  if (name == "settingsPanel") {
+    auto p = group(name);
+    p->addChild(at(panel("card", PanelSize::Small, "Settings"), 355, 240));
+    auto mute = std::make_shared<Clip>("MusicToggle", 2);
+    mute->setName("mute_mc");
+    mute->setArt(std::make_shared<SvgArt>(path("btn_music_on.svg"), Rect{-36, -36, 72, 72}));
+    // Frame 1 music on, frame 2 music off.
+    mute->setFrameScript(1, [m = mute.get()] {
+      m->stop();
+      m->setArt(std::make_shared<SvgArt>(path("btn_music_on.svg"), Rect{-36, -36, 72, 72}));
+    });
+    mute->setFrameScript(2, [m = mute.get()] {
+      m->stop();
+      m->setArt(std::make_shared<SvgArt>(path("btn_music_off.svg"), Rect{-36, -36, 72, 72}));
+    });
+    mute->setPos(305, 262);
+    p->addChild(mute);
+    p->addChild(at(iconButton("pause_mc", "btn_pause.svg"), 405, 262));
+    return p;
+  }
+  if (name == "pauseBg") {
+    auto p = group(name);
+    p->setKind("PauseOverlay");
+    p->addChild(shade("dim", color::night, 0.72));
+    p->addChild(at(panel("card", PanelSize::Small, "Paused"), 400, 230));
+    p->addChild(at(iconButton("playMc", "btn_play.svg"), 400, 250));
+    return p;
+  }
+  if (name == "black_mc") {
+    auto c = picture(name, "fade_cover.svg", 800, 480);
+    c->setKind("FadeCover");
+    c->setVisible(false);
+    return c;
+  }
+  return nullptr;
+}
+
+}  // namespace kh

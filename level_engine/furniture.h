@@ -1,0 +1,41 @@
+// The engine's own pages and controls, drawn in the house style: start page, instructions, inventory column,
+// back/settings/close buttons, settings controls, pause overlay, win page and the fade cover. Each is a clip the
+// game clip keeps above the level's own art on the frames it belongs to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/clip.h"
+
+namespace kh {
+
+struct LevelRules;
+
+struct Furniture {
+  std::string name;
+  std::vector<std::pair<int, int>> spans;  // frames it stands on
+  bool on(int frame) const {
+    for (auto [a, b] : spans)
+      if (frame >= a && frame <= b) return true;
+    return false;
+  }
+};
+
+// In stacking order, lowest first.
+const std::vector<Furniture>& furnitureList();
+ClipPtr buildFurniture(const std::string& name, const LevelRules& rules);
+
+// Inventory geometry, in the panel's coordinates.
+inline constexpr double kPanelX = 714;        // the panel's place on the game clip
+inline constexpr double kSlotX = 45;          // start_x
+inline constexpr double kSlotY = 122.5;       // start_y
+inline constexpr double kSlotStep = 65;       // start_heig + start_gap
+inline constexpr double kPageStep = 270;      // panel_gap
+inline constexpr double kLastPage = -2430;    // -total_gap
+inline constexpr double kWindowTop = 88;      // the column shows slots whose centre lies in [top, bottom)
+inline constexpr double kWindowBottom = 354;
+inline constexpr double kRestX = 160;         // resting place of panel items: right of the screen
+inline constexpr double kRestY = 40;
+
+}  // namespace kh

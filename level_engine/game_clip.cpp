@@ -1,0 +1,431 @@
+#include "level_engine/game_clip.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "level_engine/furniture.h"
+#include "runtime/stage.h"
+#include "runtime/store.h"
+
+namespace kh {
+
+namespace {
+
+struct Family {
+  const char* name;
+  int first, last;  // the numbers that hold a Boolean
+};
+constexpr Family kFamilies[] = {{"t", 1, 55},      {"h", 1, 55},   {"seen_c", 1, 70}, {"code_c", 1, 70},
+                                {"door", 1, 15},   {"hinted", 1, 30}, {"j", 1, 50},   {"k", 1, 50},
+                                {"o", 1, 50},      {"p", 1, 50},   {"r", 1, 50},      {"l", 15, 50},
+                                {"g", 1, 100}};
+
+const Family* familyOf(std::string_view name) {
+  for (auto& f : kFamilies)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+// "seen_c12" -> ("seen_c", 12); the family is the longest known prefix followed by digits only.
+bool splitFlagName(std::string_view name, std::string_view& family, int& n) {
+  std::size_t i = name.size();
+  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
+  if (i == 0 || i == name.size()) return false;
+  family = name.substr(0, i);
+  auto r = std::from_chars(name.data() + i, name.data() + name.size(), n);
+  return r.ec == std::errc() && familyOf(family);
+}
+
+}  // namespace
+
+SceneKind sceneKindOf(std::string_view label) {
+  if (label.size() < 2) return SceneKind::Zoom;
+  std::string_view rest = label.substr(1);
+  double n = 0;
+  auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+  if (r.ec != std::errc() || r.ptr != rest.data() + rest.size() || std::isnan(n)) return SceneKind::Zoom;
+  if (n >= 1 && n <= 10) return SceneKind::Room;
+  if (n >= 44 && n <= 56) return SceneKind::InnerWindow;
+  if (n >= 64 && n <= 91) return SceneKind::BackOnly;
+  return SceneKind::Zoom;
+}
+
+const std::vector<std::string>& GameClip::nameArr() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n(totalBox + 1, "");
+    auto set = [&](int a, int b, const char* name) {
+      for (int i = a; i <= b; ++i) n[static_cast<std::size_t>(i)] = name;
+    };
+    set(2, 10, "Icon");
+    set(12, 12, "Jar");
+    set(13, 19, "Light");
+    set(20, 22, "Animal");
+    set(23, 28, "Paper");
+    set(29, 29, "Gear");
+    set(30, 38, "Shapes");
+    set(39, 39, "Jug");
+    set(40, 40, "Cloth");
+    set(44, 44, "Cloth");
+    set(41, 41, "Bottle");
+    set(42, 42, "Machine");
+    set(43, 43, "WaterCloth");
+    set(46, 50, "PuzzlePiece");
+    set(52, 55, "PuzzlePiece");
+    for (int k : {1, 11, 45, 51}) set(k, k, "Key");
+    return n;
+  }();
+  return names;
+}
+
+GameClip::GameClip(LevelRules rules, LevelSaveSource save)
+    : Clip(kKind, kGoverFrame), rules_(std::move(rules)), save_(std::move(save)) {
+  for (auto& f : kFamilies) flags_[f.name].assign(static_cast<std::size_t>(f.last) + 1, 0);
+  addLabel(kStartFrame, "start");
+  addLabel(kInstFrame, "inst");
+  addLabel(kInitFrame, "init");
+  addLabel(kSettingsFrame, "s92");
+  addLabel(kCongFrame, "cong");
+  addLabel(kGoverFrame, "gover");
+  buildTimeline();
+}
+
+GameClip::~GameClip() = default;
+
+GameClip* GameClip::of(Clip& c) {
+  for (Clip* p = &c; p; p = p->parent())
+    if (auto* g = dynamic_cast<GameClip*>(p)) return g;
+  return nullptr;
+}
+
+void GameClip::log(const std::string& line) const {
+  if (stage()) stage()->log(line);
+}
+
+// ---- Flags
+
+bool GameClip::hasFlag(std::string_view family, int n) const {
+  const Family* f = familyOf(family);
+  return f && n >= f->first && n <= f->last;
+}
+
+bool GameClip::flag(std::string_view family, int n) const {
+  if (!hasFlag(family, n)) return false;
+  return flags_.find(family)->second[static_cast<std::size_t>(n)] != 0;
+}
+
+void GameClip::setFlag(std::string_view family, int n, bool v) {
+  if (!hasFlag(family, n)) return;
+  flags_.find(family)->second[static_cast<std::size_t>(n)] = v ? 1 : 0;
+}
+
+bool GameClip::flag(std::string_view name) const {
+  std::string_view fam;
+  int n = 0;
+  return splitFlagName(name, fam, n) && flag(fam, n);
+}
+
+void GameClip::setFlag(std::string_view name, bool v) {
+  std::string_view fam;
+  int n = 0;
+  if (splitFlagName(name, fam, n)) setFlag(fam, n, v);
+}
+
+std::vector<int> GameClip::trueFlags(std::string_view family) const {
+  std::vector<int> out;
+  auto it = flags_.find(family);
+  if (it == flags_.end()) return out;
+  for (std::size_t i = 1; i < it->second.size(); ++i)
+    if (it->second[i]) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+GameClip::Group* GameClip::group(std::string_view name) {
+  int g = groupIndex(std::string(name));
+  return g < 0 ? nullptr : &groups_[g];
+}
+
+// ---- Timeline
+
+void GameClip::buildTimeline() {
+  for (int f = 1; f <= kGoverFrame; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
+}
+
+
+Clip* GameClip::furniture(std::string_view name) const { return findDeep(name); }
+
+// Keeps the engine's pages and controls above the level's art, on the frames they belong to.
+void GameClip::manageFurniture(int frame) {
+  for (auto& f : furnitureList()) {
+    Clip* have = child(f.name);
+    if (!f.on(frame)) {
+      if (have) removeChild(have);
+      continue;
+    }
+    if (!have) {
+      if (auto c = buildFurniture(f.name, rules_)) addChild(c);
+      have = child(f.name);
+    }
+    if (have) setChildIndex(have, children().size());
+  }
+  for (auto& fly : flying_) setChildIndex(fly.get(), children().size());
+  if (Clip* black = child("black_mc")) setChildIndex(black, children().size());
+}
+
+void GameClip::setClues(int frame) {
+  auto it = rules_.clues.find(frame);
+  if (it == rules_.clues.end()) return;
+  for (int n : it->second) setFlag("seen_c", n, true);
+}
+
+static bool inRange(int f, int a, int b) { return f >= a && f <= b; }
+
+void GameClip::enterScripted(int f) {
+  manageFurniture(f);
+  if (f == kStartFrame) {
+    stop();
+    for (auto& [name, values] : flags_) std::fill(values.begin(), values.end(), 0);
+    groups_ = {};
+    objArr_.assign(1, {});
+    inFlight_.clear();
+    timeCount = 0;
+    paperHitted = 0;
+    soundStatus = 1;
+    subStatus = 1;
+    SharedA();
+    setTimeout(1, [this] { startBgFun(); });
+  } else if (f == kInstFrame) {
+    stop();
+    setTimeout(1, [this] { instBgFun(); });
+  } else if (f == kInitFrame) {
+    stop();
+    zoomFrame = 0;
+    currFrame = 0;
+    zoomed = false;
+    innerWindow = false;
+    pauseStatus = false;
+    dragObj = false;
+    temp = 0;
+    panelMoved = false;
+    showCoins();
+    setTimeout(1, [this] { Main(); });
+    setTimeout(1, [this] { Init(); });
+    setTimeout(101, [this] { gotoAndStop("s1"); });
+  } else if (inRange(f, 16, 25) || f == 27 || f == 28 || f == 31 || inRange(f, 34, 67) || inRange(f, 71, 75)) {
+    stop();
+    changeFrame();
+    setClues(f);
+  } else if (f == 29 || f == 30) {
+    stop();
+  } else if (f == kSettingsFrame || (inRange(f, 79, 91))) {
+    stop();
+    changeFrame();
+    if (f != kSettingsFrame) {
+      if (Clip* close = furniture("close_btn"))
+        close->on(PointerEv::Press, "close_fun", [this](PointerEvent&) { close_fun(); });
+      setClues(f);
+    }
+    if (f == kSettingsFrame || f == 90) {
+      if (Clip* mute = furniture("mute_mc")) {
+        mute->setHandCursor(true);
+        // The toggle shows the music setting it stands for.
+        mute->gotoAndStop(soundStatus == 1 ? 1 : 2);
+        mute->on(PointerEv::Press, "muteSound", [this](PointerEvent&) { muteSound(); });
+      }
+      if (Clip* pause = furniture("pause_mc"))
+        pause->on(PointerEv::Press, "pause_fun", [this](PointerEvent&) { pause_fun(); });
+    }
+  } else if (inRange(f, 98, 107)) {
+    changeFrame();
+  } else if (f == kCongFrame) {
+    stop();
+    gover_fun();
+    gotoAndStop("gover");
+  } else if (f == kGoverFrame) {
+    stop();
+    if (Sound* s = stage() ? stage()->sound : nullptr) s->stopAll();
+    bgChannel_ = 0;
+    setTimeout(1, [this] { goverBgFun(); });
+  }
+}
+
+void GameClip::showCoins() {
+  if (Clip* c = child("cointxt"))
+    if (Clip* t = c->findDeep("txt")) t->setText(std::to_string(default_coin));
+}
+
+// ---- Input switch
+
+void GameClip::disable_fun() { setInputEnabled(false); }
+void GameClip::enable_fun() { setInputEnabled(true); }
+
+// ---- Navigation
+
+void GameClip::goto_fun(const std::string& label) {
+  pageStr = label;
+  disable_fun();
+  Clip* black = child("black_mc");
+  if (!black) {
+    gotoAndStop(pageStr);
+    enable_fun();
+    return;
+  }
+  auto cover = black->shared_from_this();
+  cover->setAlpha(0);
+  cover->setVisible(true);
+  fadeStep_ = 1;
+  stage()->tweens().start(cover, TweenProp::Alpha, 1, 300);
+  setTimeout(301, [this, cover] {
+    fadeStep_ = 2;
+    setTimeout(51, [this, cover] {
+      fadeStep_ = 3;
+      stage()->tweens().start(cover, TweenProp::Alpha, 0, 300);
+      setTimeout(301, [this, cover] {
+        fadeStep_ = 0;
+        cover->setVisible(false);
+        enable_fun();
+      });
+    });
+    gotoAndStop(pageStr);
+  });
+}
+
+void GameClip::changeFrame() {
+  Clip* back = furniture("bck_btn");
+  Clip* close = furniture("close_btn");
+  switch (sceneKindOf(currentLabel())) {
+    case SceneKind::Room:
+      innerWindow = false;
+      zoomed = false;
+      if (back) back->setVisible(false);
+      currFrame = currentFrame();
+      break;
+    case SceneKind::InnerWindow:
+      innerWindow = true;
+      if (back) back->setVisible(false);
+      if (close) close->setVisible(true);
+      break;
+    case SceneKind::BackOnly:
+      if (back) back->setVisible(true);
+      break;
+    case SceneKind::Zoom:
+      innerWindow = false;
+      zoomed = true;
+      if (back) back->setVisible(true);
+      zoomFrame = currentFrame();
+      break;
+  }
+}
+
+// A return to frame 0 (no such scene entered yet) goes to the last room, or the first room if none.
+static void returnTo(GameClip& g, int frame) {
+  if (frame > 0)
+    g.gotoAndStop(frame);
+  else if (g.currFrame > 0)
+    g.gotoAndStop(g.currFrame);
+  else
+    g.gotoAndStop("s1");
+}
+
+void GameClip::goto_bg_fun() {
+  playSound("button3");
+  returnTo(*this, zoomed ? currFrame : zoomFrame);
+}
+
+void GameClip::close_fun() {
+  if (Clip* close = furniture("close_btn")) close->off(PointerEv::Press, "close_fun");
+  std::string label = currentLabel();
+  auto zoom = zoomMc.lock();
+  if (sceneKindOf(label) == SceneKind::InnerWindow && zoom) zoom->setVisible(true);
+  for (auto& rule : rules_.closes) {
+    if (rule.window != label || !zoom) continue;
+    if (flag("t", rule.takenFlag))
+      panel_free_fun(*zoom);
+    else
+      zoom->setVisible(true);
+  }
+  returnTo(*this, zoomed ? zoomFrame : currFrame);
+}
+
+static int sceneNumberOfHotspot(const Clip& c) {
+  const std::string& name = c.name();
+  if (name.size() <= 3) return -1;
+  int n = 0;
+  auto r = std::from_chars(name.data() + 3, name.data() + name.size(), n);
+  return r.ec == std::errc() && r.ptr == name.data() + name.size() ? n : -1;
+}
+
+static void hotspot(GameClip& g, PointerEvent& e, const char* sound, const char* key) {
+  Clip* spot = e.currentTarget;
+  if (!spot) return;
+  g.playSound(sound);
+  int n = sceneNumberOfHotspot(*spot);
+  spot->off(PointerEv::Press, key);
+  if (n < 0) {
+    g.stage()->log("hotspot " + spot->name() + " names no scene number");
+    return;
+  }
+  g.setTimeout(1, [&g, n] { g.gotoAndStop("s" + std::to_string(n)); });
+}
+
+void GameClip::goto_next_room(PointerEvent& e) { hotspot(*this, e, "button2", "goto_next_room"); }
+void GameClip::goto_zoom_fun(PointerEvent& e) { hotspot(*this, e, "button3", "goto_zoom_fun"); }
+
+void GameClip::door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& page) {
+  if (flag("door", dnum)) {
+    stag.gotoAndStop(page);
+    return;
+  }
+  mc.setHandCursor(true);
+  std::weak_ptr<Clip> weakStag = stag.weak_from_this();
+  mc.on(PointerEv::Press, "door_fun1", [this, weakStag, dnum](PointerEvent& e) {
+    if (flag("door", dnum)) return;
+    auto s = weakStag.lock();
+    playSound("slider");
+    if (e.currentTarget) e.currentTarget->off(PointerEv::Press, "door_fun1");
+    setFlag("door", dnum, true);
+    if (s) s->gotoAndPlay(s->currentFrame() + 1);
+  });
+}
+
+// ---- Sound
+
+void GameClip::playSound(const std::string& name) {
+  Sound* s = stage() ? stage()->sound : nullptr;
+  if (s && subStatus == 1) s->play(name);
+}
+
+void GameClip::startMusic() {
+  Sound* s = stage() ? stage()->sound : nullptr;
+  if (s) bgChannel_ = s->startMusic("bgsnd", 1, 10000);
+}
+
+void GameClip::stopMusic() {
+  Sound* s = stage() ? stage()->sound : nullptr;
+  if (s && bgChannel_) s->stopChannel(bgChannel_);
+  bgChannel_ = 0;
+}
+
+// ---- Store
+
+int GameClip::levelNumber() const {
+  if (levelNumber_ > 0) return levelNumber_;
+  if (rules_.levelNumber > 0) return rules_.levelNumber;
+  return save_.levelNumber ? save_.levelNumber() : 0;
+}
+
+Store* GameClip::SharedA() {
+  if (store_) return store_;
+  int n = levelNumber();
+  if (save_.stores && n > 0) {
+    // The scope of a level's save: "level-" and its number, as the driver's `store level N` reads it.
+    store_ = &save_.stores->store("level-" + std::to_string(n), "mynew");
+    return store_;
+  }
+  if (!storeLogged_ && stage()) {
+    storeLogged_ = true;
+    log("level save: no store for this level (no level number)");
+  }
+  return nullptr;
+}
+
+}  // namespace kh

@@ -1,0 +1,492 @@
+// The inventory panel: taking world items, slots and item groups, using items up, re-layout, paging, and the
+// drag and drop of panel items onto the level's targets.
+#include <algorithm>
+#include <charconv>
+
+#include "level_engine/furniture.h"
+#include "level_engine/game_clip.h"
+#include "runtime/stage.h"
+
+namespace kh {
+
+Clip* GameClip::panel_mc() const { return child("panel_mc"); }
+
+void GameClip::cachePanel(Clip* panel) const {
+  if (panelRef_.lock().get() == panel) return;
+  panelRef_ = panel->weak_from_this();
+  slotRefs_.assign(totalBox + 1, {});
+  itemRefs_.assign(static_cast<std::size_t>(rules_.totalObject) + 1, {});
+  for (int i = 1; i <= totalBox; ++i)
+    if (Clip* c = panel->child("ref" + std::to_string(i))) slotRefs_[static_cast<std::size_t>(i)] = c->weak_from_this();
+  for (int n = 1; n <= rules_.totalObject; ++n)
+    if (Clip* c = panel->child("obj" + std::to_string(n))) itemRefs_[static_cast<std::size_t>(n)] = c->weak_from_this();
+}
+
+Clip* GameClip::panelItem(int n) const {
+  Clip* p = panel_mc();
+  if (!p || n < 1 || n > rules_.totalObject) return nullptr;
+  cachePanel(p);
+  Clip* c = itemRefs_[static_cast<std::size_t>(n)].lock().get();
+  return c && c->parent() == p ? c : nullptr;
+}
+
+Clip* GameClip::slotClip(int i) const {
+  Clip* p = panel_mc();
+  if (!p || i < 1 || i > totalBox) return nullptr;
+  cachePanel(p);
+  Clip* c = slotRefs_[static_cast<std::size_t>(i)].lock().get();
+  return c && c->parent() == p ? c : nullptr;
+}
+
+const GameClip::Item& GameClip::item(int n) const {
+  static const Item none;
+  auto it = items_.find(n);
+  return it == items_.end() ? none : it->second;
+}
+
+std::string GameClip::slotText(int slot, bool size) const {
+  if (slot < 1 || slot > totalBox) return {};
+  return size ? slotTexts_[slot].second : slotTexts_[slot].first;
+}
+
+static void setSlotTexts(GameClip& g, std::array<std::pair<std::string, std::string>, GameClip::totalBox + 1>& texts,
+                         int slot, const std::string& txt, const std::string& txt1) {
+  if (slot < 1 || slot > GameClip::totalBox) return;
+  texts[slot] = {txt, txt1};
+  if (Clip* s = g.slotClip(slot)) {
+    if (Clip* t = s->child("txt")) t->setText(txt);
+    if (Clip* t = s->child("txt1")) t->setText(txt1.empty() ? "" : "/" + txt1);
+    if (Clip* b = s->child("badge")) b->setVisible(!txt.empty());
+  }
+}
+
+void GameClip::showGroupTexts(int g) {
+  const Group& gr = groups_[g];
+  setSlotTexts(*this, slotTexts_, gr.Pos, std::to_string(gr.Count), std::to_string(gr.num));
+}
+
+Point GameClip::slotPoint(int slot) const {
+  Clip* s = slotClip(slot);
+  if (!s) return {kSlotX, (slot - 1) * kSlotStep + kSlotY};
+  return {s->x(), s->y()};
+}
+
+// The column shows only the slots of the current page: the others are drawn at opacity 0 and take no input.
+void GameClip::applyWindow() {
+  Clip* p = panel_mc();
+  if (!p) return;
+  for (int i = 1; i <= totalBox; ++i) {
+    if (Clip* s = slotClip(i)) {
+      bool in = s->y() >= kWindowTop && s->y() < kWindowBottom;
+      s->setAlpha(in ? 1 : 0);
+    }
+  }
+  for (auto& [n, it] : items_) {
+    Clip* c = panelItem(n);
+    if (!c || (temp == n && dragObj)) continue;
+    bool in = it.refId == 0 || (c->y() >= kWindowTop && c->y() < kWindowBottom);
+    c->setAlpha(in ? 1 : 0);
+    c->setInputEnabled(in);
+  }
+}
+
+// ---- Building the panel
+
+void GameClip::Init() {
+  Clip* p = panel_mc();
+  if (!p) {
+    log("Init: no inventory panel on this frame");
+    return;
+  }
+  for (int i = 1; i <= totalBox; ++i) {
+    slots_[i].free = 0;
+    slots_[i].dy = (i - 1) * kSlotStep + kSlotY;
+    if (Clip* s = slotClip(i)) s->setPos(kSlotX, slots_[i].dy);
+    slotTexts_[i] = {};
+  }
+  items_.clear();
+  for (int n = 1; n <= rules_.totalObject; ++n) {
+    Clip* c = panelItem(n);
+    if (!c) continue;
+    Item& it = items_[n];
+    it.px = c->x();
+    it.py = c->y();
+    it.num = it.id = n;
+    it.refId = 0;
+    it.Ind = p->childIndex(c);
+    c->setHandCursor(true);
+    c->on(PointerEv::Press, "obj_drag_fun", [this, n](PointerEvent&) {
+      if (Clip* item = panelItem(n)) obj_drag_fun(*item);
+    });
+    c->on(PointerEv::RollOver, "obj_over_fun", [](PointerEvent&) {});
+    c->on(PointerEv::RollOut, "obj_out_fun", [](PointerEvent&) {});
+    c->on(PointerEv::Release, "stage_reles_fun", [this](PointerEvent&) { stage_reles_fun(); });
+  }
+  panelDy_ = 0;
+  if (Clip* pre = p->child("pre_mc")) {
+    pre->setVisible(false);
+    pre->on(PointerEv::Press, "pre_fun", [this](PointerEvent&) { pre_fun(); });
+  }
+  if (Clip* nex = p->child("nex_mc")) {
+    nex->setVisible(true);
+    nex->on(PointerEv::Press, "nex_fun", [this](PointerEvent&) { nex_fun(); });
+  }
+  p->onEnterFrame("window", [this] { applyWindow(); });
+  // The stage keeps this listener after the level is gone; it reaches the game clip only while it is shown.
+  std::weak_ptr<Clip> self = weak_from_this();
+  stage()->onStageRelease("stage_reles_fun", [self](Point) {
+    auto me = self.lock();
+    if (me && me->stage()) static_cast<GameClip&>(*me).stage_reles_fun();
+  });
+  listening_ = true;
+  save_init_fun();
+  applyWindow();
+}
+
+// ---- World items and taking
+
+void GameClip::add_obj_fun(Clip& worldItem) {
+  const std::string& name = worldItem.name();
+  int n = 0;
+  if (name.size() <= 6 ||
+      std::from_chars(name.data() + 6, name.data() + name.size(), n).ec != std::errc() || n <= 0) {
+    log("add_obj_fun: " + name + " names no item number");
+    return;
+  }
+  if (flag("t", n)) {
+    worldItem.setVisible(false);
+    return;
+  }
+  worldItem.setHandCursor(true);
+  std::weak_ptr<Clip> weak = worldItem.weak_from_this();
+  worldItem.on(PointerEv::Press, "obj_take_fun", [this, weak](PointerEvent&) {
+    if (auto c = weak.lock()) obj_take_fun(*c);
+  });
+}
+
+void GameClip::obj_take_fun(Clip& worldItem) {
+  int n = worldItem.nameNumber();
+  if (n <= 0 || flag("t", n)) return;
+  worldItem.off(PointerEv::Press, "obj_take_fun");
+  setFlag("t", n, true);
+  inFlight_[n] = 0;
+
+  double sx = worldItem.scaleX(), sy = worldItem.scaleY();
+  if (Clip* parent = worldItem.parent()) sx *= parent->scaleX(), sy *= parent->scaleY();
+  auto flown = worldItem.shared_from_this();
+  Point at = globalToLocal(stage()->pointer());
+  addChild(flown);
+  flown->setPos(at.x, at.y);
+  flown->setScaleX(sx);
+  flown->setScaleY(sy);
+  flying_.push_back(flown);
+  if (Clip* black = child("black_mc")) setChildIndex(black, children().size());
+
+  playSound("taken");
+  disable_fun();
+  if (!zoomed && !innerWindow) {
+    Rect b = flown->localBounds();
+    double fit = std::min(b.w > 0 ? 100 / b.w : 1.0, b.h > 0 ? 100 / b.h : 1.0);
+    auto& tw = stage()->tweens();
+    tw.start(flown, TweenProp::X, 450, 500, Ease::OutQuad);
+    tw.start(flown, TweenProp::Y, 240, 500, Ease::OutQuad);
+    tw.start(flown, TweenProp::ScaleX, fit, 500, Ease::OutQuad);
+    tw.start(flown, TweenProp::ScaleY, fit, 500, Ease::OutQuad);
+    setTimeout(501, [this, flown, n] { goto_inv_fun2(flown, n); });
+  } else {
+    setTimeout(1, [this, flown, n] { goto_inv_fun2(flown, n); });
+  }
+}
+
+// Slot of item n: its group's slot, or a fresh one (starting a slot list there when asked).
+int GameClip::chooseSlot(int n, bool startList) {
+  auto newList = [&](int slot) {
+    if (!startList || slot <= 0) return;
+    if (objArr_.size() <= static_cast<std::size_t>(slot)) objArr_.resize(static_cast<std::size_t>(slot) + 1);
+    objArr_[static_cast<std::size_t>(slot)].clear();
+  };
+  if (const GroupRule* g = rules_.groupOf(n)) {
+    Group& gr = groups_[g->group];
+    if (gr.Var == 0) {
+      gr.Var = 1;
+      gr.Pos = getFreeSpace();
+      newList(gr.Pos);
+    }
+    return gr.Pos;
+  }
+  int slot = getFreeSpace();
+  newList(slot);
+  return slot;
+}
+
+void GameClip::goto_inv_fun2(std::shared_ptr<Clip> flown, int n) {
+  int slot = chooseSlot(n, true);
+  if (slot == 0) {
+    log("take: no free slot for item " + std::to_string(n));
+    return;
+  }
+  inFlight_[n] = slot;
+  Clip* s = slotClip(slot);
+  Point target = s ? globalToLocal(s->localToGlobal({0, 0})) : Point{kPanelX + kSlotX, kSlotY};
+  Rect b = flown->localBounds();
+  double fit = std::min(b.w > 0 ? 50 / b.w : 1.0, b.h > 0 ? 50 / b.h : 1.0);
+  auto& tw = stage()->tweens();
+  tw.start(flown, TweenProp::X, target.x, 500, Ease::InOutQuad);
+  tw.start(flown, TweenProp::Y, target.y, 500, Ease::InOutQuad);
+  tw.start(flown, TweenProp::ScaleX, fit, 500, Ease::InOutQuad);
+  tw.start(flown, TweenProp::ScaleY, fit, 500, Ease::InOutQuad);
+  setTimeout(701, [this, flown, n] { change_obj_fun(flown, n); });
+}
+
+void GameClip::change_obj_fun(std::shared_ptr<Clip> flown, int n) {
+  int slot = inFlight_.count(n) ? inFlight_[n] : 0;
+  inFlight_.erase(n);
+  enable_fun();
+  if (Clip* c = panelItem(n); c && items_.count(n)) {
+    Item& it = items_[n];
+    it.id = n;
+    it.refId = slot;
+    Point p = slotPoint(slot);
+    c->setPos(p.x, p.y);
+    c->setVisible(true);
+    if (objArr_.size() <= static_cast<std::size_t>(slot)) objArr_.resize(static_cast<std::size_t>(slot) + 1);
+    objArr_[static_cast<std::size_t>(slot)].push_back(n);
+  }
+  if (const GroupRule* g = rules_.groupOf(n)) {
+    Group& gr = groups_[g->group];
+    gr.num = g->size;
+    gr.Count += 1;
+    showGroupTexts(g->group);
+  }
+  flying_.erase(std::remove(flying_.begin(), flying_.end(), flown), flying_.end());
+  flown->removeFromParent();
+  applyWindow();
+}
+
+int GameClip::getFreeSpace() {
+  for (int i = 1; i <= totalBox; ++i) {
+    if (slots_[i].free != 0) continue;
+    bool owned = false;
+    for (auto& g : groups_) owned = owned || g.Pos == i;
+    if (owned) continue;
+    slots_[i].free = 1;
+    return i;
+  }
+  return 0;
+}
+
+// ---- Using up, re-layout, direct return
+
+void GameClip::panel_free_fun(Clip& panelItem) {
+  int n = panelItem.nameNumber();
+  auto found = items_.find(n);
+  if (found == items_.end() || found->second.refId == 0) return;
+  Item& it = found->second;
+  for (std::size_t s = 1; s < objArr_.size(); ++s) {
+    auto& list = objArr_[s];
+    auto at = std::find(list.begin(), list.end(), n);
+    if (at == list.end()) continue;
+    list.erase(at);
+    if (list.empty()) objArr_.erase(objArr_.begin() + static_cast<std::ptrdiff_t>(s));
+    break;
+  }
+  if (it.refId >= 1 && it.refId <= totalBox) slots_[it.refId].free = 0;
+  it.refId = 0;
+  panelItem.setPos(it.px, it.py);
+  panelItem.setScale(1);
+  panelItem.setVisible(true);
+  reset_obj_fun();
+}
+
+void GameClip::reset_obj_fun() {
+  for (auto& g : groups_) g.Var = g.Pos = 0;
+  for (int i = 1; i <= totalBox; ++i) {
+    slots_[i].free = 0;
+    setSlotTexts(*this, slotTexts_, i, "", "");
+  }
+  for (std::size_t s = 1; s < objArr_.size(); ++s)
+    for (int n : objArr_[s]) {
+      auto it = items_.find(n);
+      Clip* c = panelItem(n);
+      if (it == items_.end() || it->second.refId == 0 || !c) continue;
+      it->second.id = it->second.num;
+      obj_reset_fun(*c);
+    }
+}
+
+void GameClip::obj_reset_fun(Clip& panelItem) {
+  int n = panelItem.nameNumber();
+  auto found = items_.find(n);
+  if (found == items_.end()) return;
+  int slot = chooseSlot(n, false);
+  if (slot == 0) return;
+  found->second.refId = slot;
+  Point p = slotPoint(slot);
+  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::X, p.x, 300, Ease::OutQuad);
+  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::Y, p.y, 300, Ease::OutQuad);
+  if (const GroupRule* g = rules_.groupOf(n)) showGroupTexts(g->group);
+}
+
+void GameClip::return_inv_fun(Clip& panelItem) {
+  int n = panelItem.nameNumber();
+  auto found = items_.find(n);
+  if (found == items_.end() || found->second.refId != 0) return;
+  if (rules_.groupOf(n)) {
+    // Group members join their group's slot; no level gives one back this way.
+    log("return_inv_fun: item " + std::to_string(n) + " belongs to a group");
+  }
+  panelItem.setVisible(true);
+  int slot = chooseSlot(n, true);
+  if (slot == 0) return;
+  objArr_[static_cast<std::size_t>(slot)].push_back(n);
+  found->second.refId = slot;
+  found->second.id = found->second.num;
+  Point p = slotPoint(slot);
+  panelItem.setPos(p.x, p.y);
+  if (const GroupRule* g = rules_.groupOf(n)) {
+    groups_[g->group].Count += 1;
+    groups_[g->group].num = g->size;
+    showGroupTexts(g->group);
+  }
+  applyWindow();
+}
+
+// ---- Paging
+
+void GameClip::follow() {
+  for (auto& [n, it] : items_) {
+    if (it.refId == 0 || (temp == n && dragObj)) continue;
+    if (Clip* c = panelItem(n)) {
+      Point p = slotPoint(it.refId);
+      c->setPos(p.x, p.y);
+    }
+  }
+}
+
+void GameClip::pageBy(double step) {
+  if (panelMoved) return;
+  Clip* p = panel_mc();
+  if (!p) return;
+  panelMoved = true;
+  p->onEnterFrame("stage_event_fun", [this] { follow(); });
+  panelDy_ += step;
+  for (int i = 1; i <= totalBox; ++i) {
+    slots_[i].dy += step;
+    if (Clip* s = p->child("ref" + std::to_string(i)))
+      stage()->tweens().start(s->shared_from_this(), TweenProp::Y, slots_[i].dy, 500, Ease::InOutQuad);
+  }
+  setTimeout(501, [this] { tweenff(); });
+}
+
+void GameClip::pre_fun() { pageBy(kPageStep); }
+void GameClip::nex_fun() { pageBy(-kPageStep); }
+
+void GameClip::tweenff() {
+  Clip* p = panel_mc();
+  if (p) {
+    if (Clip* pre = p->child("pre_mc")) pre->setVisible(panelDy_ != 0);
+    if (Clip* nex = p->child("nex_mc")) nex->setVisible(panelDy_ != kLastPage);
+    p->offEnterFrame("stage_event_fun");
+    follow();
+  }
+  panelMoved = false;
+  applyWindow();
+}
+
+// ---- Drag and drop
+
+void GameClip::obj_drag_fun(Clip& item) {
+  if (temp != 0 && dragObj) return;
+  int n = item.nameNumber();
+  auto found = items_.find(n);
+  if (found == items_.end()) return;
+  playSound("drag");
+  for (auto& rule : rules_.closeUps) {
+    if (found->second.id < rule.first || found->second.id > rule.last || innerWindow) continue;
+    if (rule.when && groups_[rule.when->group].Count != rule.when->count) continue;
+    zoomMc = item.weak_from_this();
+    if (rule.hideItem) item.setVisible(false);
+    gotoAndStop(rule.label);
+    return;
+  }
+  temp = n;
+  dragObj = true;
+  item.setAlpha(1);
+  if (Clip* p = item.parent()) p->setChildIndex(&item, p->children().size());
+  item.startDrag();
+  Point local = item.parent()->globalToLocal(stage()->pointer());
+  item.setPos(local.x, local.y);
+}
+
+bool GameClip::dropMatches(const DropRule& r, int n) const {
+  if (r.scene != currentLabel() || n < r.first || n > r.last) return false;
+  return !r.when || groups_[r.when->group].Count == r.when->count;
+}
+
+bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
+  Clip* target = findDeep(r.target);
+  if (!target || !item.hitTestObject(*target) || target->currentFrame() != r.targetFrame) return false;
+  if (r.setUsed) setFlag("h", n, true);
+  if (r.hideItem) item.setVisible(false);
+  if (r.gotoFrame > 0) target->gotoAndStop(r.gotoFrame);
+  if (r.playFrom > 0) target->gotoAndPlay(r.playFrom);
+  if (r.showPart) {
+    if (Clip* part = target->child("obj" + std::to_string(n))) {
+      part->setVisible(true);
+      if (r.partPlayFrom > 0) part->gotoAndPlay(r.partPlayFrom);
+    }
+  }
+  if (r.group >= 0 && (r.countDown || r.clearOnComplete)) {
+    Group& g = groups_[r.group];
+    const GroupRule* gr = rules_.groupRule(r.group);
+    bool all = true;
+    if (gr)
+      for (int m = gr->first; m <= gr->last; ++m) all = all && flag("h", m);
+    if (r.countDown) {
+      g.Count -= 1;
+      showGroupTexts(r.group);
+      if (g.Count <= 0) {
+        setSlotTexts(*this, slotTexts_, g.Pos, "", "");
+        g.Var = g.Pos = 0;
+      }
+      if (all) target->gotoAndPlay(2);
+    } else if (all) {
+      target->gotoAndPlay(2);
+      setSlotTexts(*this, slotTexts_, g.Pos, "", "");
+      g.Count = g.num = 0;
+      g.Var = g.Pos = 0;
+    }
+  }
+  return true;
+}
+
+void GameClip::stage_reles_fun() {
+  if (temp == 0 || !dragObj) return;
+  int n = temp;
+  Clip* item = panelItem(n);
+  dragObj = false;
+  if (!item) {
+    temp = 0;
+    return;
+  }
+  item->stopDrag();
+  if (Clip* p = item->parent()) p->setChildIndex(item, items_[n].Ind);
+  bool done = false;
+  for (auto& rule : rules_.drops) {
+    if (!dropMatches(rule, n)) continue;
+    done = applyDrop(rule, *item, n);
+    break;
+  }
+  if (done) {
+    playSound("drop");
+    panel_free_fun(*item);
+  } else {
+    playSound("dropfail");
+    Point p = slotPoint(items_[n].refId);
+    item->setPos(p.x, p.y);
+  }
+  temp = 0;
+  applyWindow();
+}
+
+}  // namespace kh

@@ -1,0 +1,175 @@
+#include "level_engine/level_check.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "level_engine/game_clip.h"
+#include "runtime/stage.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+namespace {
+
+bool scriptedSceneFrame(int f) {
+  return (f >= 16 && f <= 25) || f == 27 || f == 28 || f == 31 || (f >= 34 && f <= 67) || (f >= 71 && f <= 75) ||
+         (f >= 79 && f <= 91);
+}
+
+// Instance names anywhere under a node, following symbols by kind.
+void collectNames(const json& node, const json* symbols, std::multiset<std::string>& names,
+                  std::vector<std::pair<std::string, std::string>>& placed, const std::string& where, int depth) {
+  if (!node.is_object() || depth > 64) return;
+  if (node.contains("name") && node["name"].is_string()) {
+    names.insert(node["name"].get<std::string>());
+    placed.emplace_back(node["name"].get<std::string>(), where);
+  }
+  std::string kind = node.contains("kind") && node["kind"].is_string() ? node["kind"].get<std::string>() : "Clip";
+  if (symbols && symbols->contains(kind)) collectNames((*symbols)[kind], symbols, names, placed, where, depth + 1);
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (std::size_t i = 0; i < it->size(); ++i)
+      collectNames((*it)[i], symbols, names, placed, where + ".children[" + std::to_string(i) + "]", depth + 1);
+}
+
+int numberAfter(const std::string& name, std::size_t prefix) {
+  if (name.size() <= prefix) return -1;
+  int n = 0;
+  for (std::size_t i = prefix; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+    if (n > 100000) return -1;
+  }
+  return n;
+}
+
+}  // namespace
+
+static std::vector<std::string> check(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds);
+
+std::vector<std::string> checkLevel(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds) {
+  // A value of the wrong type where the document format expects another ends the check with its message.
+  try {
+    return check(doc, folder, kinds);
+  } catch (const std::exception& e) {
+    return {std::string("document: ") + e.what()};
+  }
+}
+
+static std::vector<std::string> check(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds) {
+  std::vector<std::string> faults;
+  Stage stage;
+  Loader loader(stage, kinds);
+  ClipPtr root = loader.build(doc, folder, faults);
+  if (!root) return faults;
+  stage.root().addChild(root);  // builds the first frame's children
+  if (root->kind() != "level_root") faults.push_back("root: the level root must be of kind \"level_root\"");
+  auto* game = dynamic_cast<GameClip*>(root->child("gameMc"));
+  if (!game) {
+    faults.push_back("root: no child \"gameMc\" of kind \"game_mc_1\"");
+    return faults;
+  }
+  // Where the game clip sits in the document, for messages.
+  std::string at = "root.children[?]";
+  const json* gameNode = nullptr;
+  const json& kids = doc["root"].contains("children") ? doc["root"]["children"] : json::array();
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (kids[i].is_object() && kids[i].contains("name") && kids[i]["name"] == "gameMc") {
+      at = "root.children[" + std::to_string(i) + "]";
+      gameNode = &kids[i];
+    }
+  const json* symbols = doc.contains("symbols") && doc["symbols"].is_object() ? &doc["symbols"] : nullptr;
+
+  const LevelRules& r = game->rules();
+  auto fault = [&](const std::string& where, const std::string& what) { faults.push_back(at + where + ": " + what); };
+
+  if (game->totalFrames() != GameClip::kGoverFrame)
+    fault("", "the game clip must have " + std::to_string(GameClip::kGoverFrame) + " frames");
+  if (r.totalObject < 1 || r.totalObject > GameClip::totalBox)
+    fault(".settings", "totalObject must be 1 to " + std::to_string(GameClip::totalBox) + " (no larger than totalBox)");
+  for (auto [label, frame] : std::vector<std::pair<const char*, int>>{
+           {"start", 1}, {"inst", 3}, {"init", 7}, {"s92", 77}, {"cong", 110}, {"gover", 113}})
+    if (game->labelFrame(label) != frame) fault(".labels", std::string("\"") + label + "\" must be on frame " + std::to_string(frame));
+  for (auto& [frame, label] : game->labels()) {
+    for (auto [fixed, f] : std::vector<std::pair<const char*, int>>{
+             {"start", 1}, {"inst", 3}, {"init", 7}, {"s92", 77}, {"cong", 110}, {"gover", 113}})
+      if (label == fixed && frame != f) fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(f));
+    if (label.size() < 2 || label[0] != 's') continue;
+    int n = numberAfter(label, 1);
+    if (n >= 44 && n <= 56 && frame != 79 + (n - 44))
+      fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(79 + (n - 44)));
+    if (n > 0 && sceneKindOf(label) != SceneKind::InnerWindow && n != 92 && !scriptedSceneFrame(frame) &&
+        !(frame >= 98 && frame <= 107))
+      fault(".labels", "scene \"" + label + "\" is on frame " + std::to_string(frame) + ", which runs no scene script");
+  }
+  if (!game->labelFrame("s1")) fault(".labels", "no first room \"s1\"");
+
+  auto label = [&](const std::string& where, const std::string& l) {
+    if (!game->labelFrame(l)) fault(where, "label \"" + l + "\" is not a label of the game clip");
+  };
+  auto itemNo = [&](const std::string& where, int n) {
+    if (n < 1 || n > r.totalObject) fault(where, "item " + std::to_string(n) + " is not 1 to totalObject");
+  };
+
+  std::multiset<std::string> names;
+  std::vector<std::pair<std::string, std::string>> placed;
+  if (gameNode) collectNames(*gameNode, symbols, names, placed, at, 0);
+
+  for (std::size_t i = 0; i < r.groups.size(); ++i) {
+    std::string w = ".settings.groups[" + std::to_string(i) + "]";
+    itemNo(w, r.groups[i].first);
+    itemNo(w, r.groups[i].last);
+  }
+  for (std::size_t i = 0; i < r.closeUps.size(); ++i) {
+    std::string w = ".settings.closeUps[" + std::to_string(i) + "]";
+    itemNo(w, r.closeUps[i].first);
+    itemNo(w, r.closeUps[i].last);
+    label(w, r.closeUps[i].label);
+    if (sceneKindOf(r.closeUps[i].label) != SceneKind::InnerWindow) fault(w, "a close-up opens an inner window s44 to s56");
+  }
+  for (std::size_t i = 0; i < r.drops.size(); ++i) {
+    std::string w = ".settings.drops[" + std::to_string(i) + "]";
+    const DropRule& d = r.drops[i];
+    itemNo(w, d.first);
+    itemNo(w, d.last);
+    label(w, d.scene);
+    if (!names.count(d.target)) fault(w, "target \"" + d.target + "\" is not placed on the game clip");
+    if (d.group >= 0 && !r.groupRule(d.group)) fault(w, std::string("group ") + kGroupNames[d.group] + " has no range");
+  }
+  for (std::size_t i = 0; i < r.closes.size(); ++i) {
+    std::string w = ".settings.closes[" + std::to_string(i) + "]";
+    label(w, r.closes[i].window);
+    itemNo(w, r.closes[i].takenFlag);
+  }
+  for (auto& [frame, clues] : r.clues) {
+    std::string w = ".settings.clues." + std::to_string(frame);
+    if (!scriptedSceneFrame(frame)) fault(w, "frame " + std::to_string(frame) + " is not a scripted scene frame");
+    for (int n : clues)
+      if (n < 1 || n > 70) fault(w, "clue " + std::to_string(n) + " is not 1 to 70");
+  }
+  for (auto& [n, art] : r.itemArt) itemNo(".settings.items", n);
+  for (auto& [name, where] : placed) {
+    std::string w = where.substr(at.size());
+    if (name.rfind("obj_mc", 0) == 0) {
+      int n = numberAfter(name, 6);
+      if (n < 1 || n > r.totalObject) fault(w, "world item " + name + " names no item of this level");
+    } else if (name.rfind("arw", 0) == 0 || name.rfind("pMc", 0) == 0) {
+      int n = numberAfter(name, 3);
+      if (n >= 0) label(w, "s" + std::to_string(n));
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {"cannot read " + file.string()};
+  std::stringstream text;
+  text << in.rdbuf();
+  json doc = json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded()) return {file.string() + ": not a valid document"};
+  return checkLevel(doc, file.parent_path(), kinds);
+}
+
+}  // namespace kh

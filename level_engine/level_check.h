@@ -1,0 +1,22 @@
+// The level checker: builds a level document with the given kinds and checks that everything it refers to
+// resolves (labels, instance names, item, flag and clue numbers, art files), naming each fault with its place.
+// The level host refuses a document with faults; tools/levelcheck runs the same check from the command line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/loader.h"
+
+namespace kh {
+
+// Faults of a document whose files live in `folder`; empty when it is sound.
+std::vector<std::string> checkLevel(const nlohmann::json& doc, const std::filesystem::path& folder,
+                                    const KindRegistry& kinds);
+// Reads and checks a level file.
+std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds);
+
+}  // namespace kh

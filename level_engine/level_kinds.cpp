@@ -1,0 +1,83 @@
+#include "level_engine/level_kinds.h"
+
+#include "runtime/stage.h"
+#include "runtime/store.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+namespace {
+
+// The level root: stops on its one frame and, once on the display, hides the shell's loading cover.
+class LevelRoot : public Clip {
+ public:
+  LevelRoot() : Clip("level_root", 1) {
+    setFrameScript(1, [this] { stop(); });
+    onAddedToStage([this] {
+      if (hidden_ || !stage()) return;
+      hidden_ = true;
+      if (Clip* cover = stage()->root().findDeep("LoaderAnim")) cover->setVisible(false);
+    });
+  }
+
+ private:
+  bool hidden_ = false;
+};
+
+}  // namespace
+
+void registerEngineKinds(KindRegistry& kinds) { registerEngineKinds(kinds, {}); }
+
+void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save) {
+  kinds.add("level_root", [](const json&, LoadContext&) -> ClipPtr { return std::make_shared<LevelRoot>(); });
+  kinds.add(GameClip::kKind, [save](const json& node, LoadContext& ctx) -> ClipPtr {
+    auto name = node.find("name");
+    std::string where = (name != node.end() && name->is_string() ? name->get<std::string>() : GameClip::kKind) +
+                        std::string(".settings");
+    auto settings = node.find("settings");
+    LevelRules rules = readLevelRules(settings != node.end() ? *settings : json::object(), ctx, where);
+    auto g = std::make_shared<GameClip>(std::move(rules), save);
+    return g;
+  });
+}
+
+json dumpLevelState(Clip& gameMc) {
+  auto* g = dynamic_cast<GameClip*>(&gameMc);
+  if (!g) return nullptr;
+  json out;
+  out["label"] = g->currentLabel();
+  out["frame"] = g->currentFrame();
+  out["input"] = g->inputEnabled();
+  for (const char* fam : {"t", "h", "seen_c", "code_c", "door"}) out[fam] = g->trueFlags(fam);
+  json inv = json::array(), texts = json::array();
+  for (std::size_t s = 1; s < g->objArr().size(); ++s) {
+    inv.push_back(g->objArr()[s]);
+    int slot = static_cast<int>(s);
+    texts.push_back({{"txt", g->slotText(slot, false)}, {"txt1", g->slotText(slot, true)}});
+  }
+  out["inventory"] = inv;
+  out["slotText"] = texts;
+  json groups = json::object();
+  for (auto& rule : g->rules().groups) {
+    const auto& gr = g->group(rule.group);
+    groups[kGroupNames[rule.group]] = {{"Var", gr.Var}, {"Pos", gr.Pos}, {"Count", gr.Count}, {"num", gr.num}};
+  }
+  out["groups"] = groups;
+  out["zoomed"] = g->zoomed;
+  out["innerWindow"] = g->innerWindow;
+  out["currFrame"] = g->currFrame;
+  out["zoomFrame"] = g->zoomFrame;
+  out["soundStatus"] = g->soundStatus;
+  out["pauseStatus"] = g->pauseStatus;
+  Sound* sound = g->stage() ? g->stage()->sound : nullptr;
+  out["music"] = sound ? sound->musicPlaying() : false;
+  Store* store = g->SharedA();
+  out["saved"] = store ? store->has("Arr") : false;
+  json labels = json::object();
+  for (auto& [frame, label] : g->labels()) labels[label] = frame;
+  out["labels"] = labels;
+  return out;
+}
+
+}  // namespace kh

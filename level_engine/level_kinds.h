@@ -1,0 +1,18 @@
+// The kinds the level engine adds to the loader: the level root "level_root" (hides the shell's loading cover
+// once on the display) and the game clip "game_mc_1". Also the dump's `level` object for the driver.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "level_engine/game_clip.h"
+#include "runtime/loader.h"
+
+namespace kh {
+
+// Without a save source the game clip has no store until the level host names one (setSaveStore).
+void registerEngineKinds(KindRegistry& kinds);
+void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save);
+// The dump's `level` object for a game clip; null for a clip that is not one.
+nlohmann::json dumpLevelState(Clip& gameMc);
+
+}  // namespace kh

@@ -1,0 +1,91 @@
+// A level's own values and rules, read from the game clip's settings in the level document: item count, item
+// groups, close-up rules, drop rules, close rules, clue frames and item art. The vocabulary is fixed here; the
+// values are data.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/art.h"
+
+namespace kh {
+
+class LoadContext;
+
+// The ten item groups, in order: bull .. kull.
+inline constexpr int kGroupCount = 10;
+inline constexpr const char* kGroupNames[kGroupCount] = {"bull", "cull", "dull", "eull", "full",
+                                                         "gull", "hull", "iull", "jull", "kull"};
+// Index of a group name, or -1.
+int groupIndex(const std::string& name);
+
+// Members first..last share one slot, showing the count held and `size`.
+struct GroupRule {
+  int group = -1;  // index into kGroupNames
+  int first = 0, last = 0;
+  int size = 0;
+  bool contains(int item) const { return item >= first && item <= last; }
+};
+
+// "the group's Count is N": a condition on one group counter.
+struct CountCondition {
+  int group = -1;
+  int count = 0;
+};
+
+struct CloseUpRule {
+  int first = 0, last = 0;  // item numbers the rule matches (one item: first == last)
+  std::optional<CountCondition> when;
+  bool hideItem = false;
+  std::string label;  // the inner window to open, "s44" .. "s56"
+};
+
+struct DropRule {
+  // Match.
+  std::string scene;
+  int first = 0, last = 0;  // one item, or a group's range
+  int group = -1;           // the group counted or completed by this rule, or -1
+  std::optional<CountCondition> when;
+  // Test.
+  std::string target;
+  int targetFrame = 1;
+  // Effect.
+  bool setUsed = true;   // h + item
+  bool hideItem = true;
+  int gotoFrame = 0;     // send the target there and stop (0: no)
+  int playFrom = 0;      // let the target play on from there (0: no)
+  bool showPart = false; // show the target's part `obj` + item
+  int partPlayFrom = 0;  // and let the part play from this frame (0: no)
+  bool countDown = false;      // count the group down per member; all placed: target plays from frame 2
+  bool clearOnComplete = false;  // all members placed: target plays from frame 2, group cleared
+};
+
+struct CloseRule {
+  std::string window;  // inner-window label
+  int takenFlag = 0;   // t + N
+};
+
+struct LevelRules {
+  int totalObject = 0;
+  int levelNumber = 0;  // from the document; the level host may set it instead
+  std::vector<GroupRule> groups;
+  std::vector<CloseUpRule> closeUps;
+  std::vector<DropRule> drops;
+  std::vector<CloseRule> closes;
+  std::map<int, std::vector<int>> clues;  // frame -> seen_c numbers set on entry
+  std::map<int, ArtPtr> itemArt;          // panel item pictures
+  std::string title;                      // shown on the start page
+  // The group rule of an item, or null.
+  const GroupRule* groupOf(int item) const;
+  const GroupRule* groupRule(int group) const;
+};
+
+// Reads the settings of a game clip node. Faults are reported through `ctx` with their place; what can be read
+// is kept.
+LevelRules readLevelRules(const nlohmann::json& settings, LoadContext& ctx, const std::string& where);
+
+}  // namespace kh

@@ -1,0 +1,371 @@
+// Navigation, inventory, drag and drop, pages and the level save, on the fixture level.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "level_engine/level_kinds.h"
+
+namespace kh {
+namespace {
+
+using nlohmann::json;
+
+class Engine : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kh-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               "-" + std::to_string(::getpid()));
+  std::unique_ptr<LevelRun> run;
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    run = std::make_unique<LevelRun>(dir);
+  }
+  void TearDown() override {
+    run.reset();
+    std::filesystem::remove_all(dir);
+  }
+  GameClip& g() { return *run->game; }
+  json state() { return dumpLevelState(g()); }
+  // Drops the running level without exit work, as a crash would, and opens it again on the same store file.
+  void crashAndReopen() {
+    run->db->drain();
+    run.reset();
+    run = std::make_unique<LevelRun>(dir);
+  }
+};
+
+TEST(SceneKinds, ByLabel) {
+  struct Case {
+    const char* label;
+    SceneKind kind;
+  };
+  for (auto [label, kind] : std::vector<Case>{{"s1", SceneKind::Room},       {"s10", SceneKind::Room},
+                                              {"s11", SceneKind::Zoom},      {"s44", SceneKind::InnerWindow},
+                                              {"s56", SceneKind::InnerWindow}, {"s57", SceneKind::Zoom},
+                                              {"s64", SceneKind::BackOnly},  {"s91", SceneKind::BackOnly},
+                                              {"s92", SceneKind::Zoom},      {"sx", SceneKind::Zoom},
+                                              {"s", SceneKind::Zoom},        {"s1a", SceneKind::Zoom},
+                                              {"s0", SceneKind::Zoom}})
+    EXPECT_EQ(sceneKindOf(label), kind) << label;
+}
+
+TEST_F(Engine, FadeJumpsAfter301MsAndBlocksInputFor653) {
+  run->wait(5);
+  run->tap("play_btn");
+  EXPECT_FALSE(g().inputEnabled());
+  EXPECT_TRUE(run->save().keys().empty());
+  run->wait(300);
+  EXPECT_EQ(g().currentLabel(), "start");
+  run->wait(1);
+  EXPECT_EQ(g().currentLabel(), "inst");
+  run->wait(351);
+  EXPECT_FALSE(g().inputEnabled());
+  run->wait(2);
+  EXPECT_TRUE(g().inputEnabled());
+  EXPECT_FALSE(g().findDeep("black_mc")->visible());
+}
+
+TEST_F(Engine, NavigationKeepsSceneStateAndBackAndCloseReturn) {
+  run->startGame();
+  json s = state();
+  EXPECT_EQ(s["currFrame"], 16);
+  EXPECT_EQ(s["zoomed"], false);
+  EXPECT_FALSE(g().findDeep("bck_btn")->visible());
+  run->takeSounds();
+
+  // A hotspot pressed twice jumps once: the second press finds it disarmed.
+  run->tap("pMc12");
+  run->tap("pMc12");
+  EXPECT_EQ(run->takeSounds(), (std::vector<std::string>{"button3"}));
+  run->wait(2);
+  EXPECT_EQ(g().currentLabel(), "s12");
+  EXPECT_EQ(state()["zoomFrame"], 18);
+  EXPECT_TRUE(g().findDeep("bck_btn")->visible());
+  // A label that is not a number is a zoom scene; back from any zoom scene goes to the last room.
+  g().gotoAndStop("sx");
+  EXPECT_EQ(state()["zoomFrame"], 21);
+  run->tap("bck_btn");
+  EXPECT_EQ(g().currentLabel(), "s1");
+
+  // Back-only scene entered from a room: back goes to the last zoom scene.
+  g().gotoAndStop("s2");
+  g().gotoAndStop("s64");
+  EXPECT_TRUE(g().findDeep("bck_btn")->visible());
+  run->tap("bck_btn");
+  EXPECT_EQ(g().currentLabel(), "sx");
+
+  // Settings counts as a zoom scene: back returns to the room, not to the zoom scene before it.
+  g().gotoAndStop("s12");
+  run->tap("settings");
+  EXPECT_EQ(g().currentLabel(), "s92");
+  run->tap("bck_btn");
+  EXPECT_EQ(g().currentLabel(), "s2");
+}
+
+TEST_F(Engine, BackOnlySceneBeforeAnyZoomSceneGoesToLastRoomOrFirstRoom) {
+  run->startGame();
+  g().gotoAndStop("s2");
+  g().gotoAndStop("s64");
+  g().goto_bg_fun();
+  EXPECT_EQ(g().currentLabel(), "s2");
+  g().currFrame = 0;
+  g().gotoAndStop("s64");
+  g().goto_bg_fun();
+  EXPECT_EQ(g().currentLabel(), "s1");
+}
+
+TEST_F(Engine, TakeFliesIntoSlotsWithInputOffAndGroupsShareOne) {
+  run->startGame();
+  run->tap("obj_mc2");
+  EXPECT_FALSE(g().inputEnabled());
+  EXPECT_TRUE(g().flag("t2"));
+  run->tap("obj_mc1");  // input is off during a flight
+  run->wait(1201);
+  EXPECT_FALSE(g().inputEnabled());
+  run->wait(1);
+  EXPECT_TRUE(g().inputEnabled());
+  run->tapAndSettle("obj_mc1");
+  EXPECT_EQ(state()["inventory"], json::parse("[[2],[1]]"));
+  EXPECT_EQ(state()["slotText"][0], json::parse(R"({"txt":"1","txt1":"2"})"));
+  EXPECT_EQ(state()["groups"]["bull"], json::parse(R"({"Var":1,"Pos":1,"Count":1,"num":2})"));
+  // In a zoom scene the flight is shorter; the member joins its group's slot.
+  run->tapAndSettle("pMc12", 5);
+  run->tap("obj_mc3");
+  run->wait(702);
+  EXPECT_TRUE(g().inputEnabled());
+  EXPECT_EQ(state()["inventory"], json::parse("[[2,3],[1]]"));
+  EXPECT_EQ(g().slotText(1, false), "2");
+  // A world item already taken is hidden when its scene is shown again.
+  g().gotoAndStop("s1");
+  EXPECT_FALSE(g().findDeep("obj_mc1")->visible());
+}
+
+TEST_F(Engine, UsingUpAMiddleSlotClosesTheInventoryUp) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->tapAndSettle("obj_mc2");
+  g().gotoAndStop("s2");
+  run->tapAndSettle("door1", 400);
+  run->tapAndSettle("obj_mc7");
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[2],[7]]"));
+  run->drag("obj2", "box1");  // item 2 has no rule here
+  EXPECT_EQ(run->takeSounds().back(), "dropfail");
+  g().panel_free_fun(*g().panelItem(2));
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[7]]"));
+  EXPECT_EQ(g().item(7).refId, 2);
+  EXPECT_EQ(state()["slotText"][1], json::parse(R"({"txt":"","txt1":""})"));
+  run->wait(301);
+  EXPECT_DOUBLE_EQ(g().panelItem(7)->y(), 187.5);
+  g().panel_free_fun(*g().panelItem(2));  // not held: nothing
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[7]]"));
+}
+
+TEST_F(Engine, DropsNeedTheRuleTheOverlapAndTheTargetFrame) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  // Right item, wrong scene.
+  run->drag("obj1", "exit");
+  EXPECT_EQ(run->takeSounds().back(), "dropfail");
+  EXPECT_EQ(g().item(1).refId, 1);
+  EXPECT_DOUBLE_EQ(g().panelItem(1)->x(), 45);
+  g().gotoAndStop("s2");
+  // Right scene, overlapping nothing.
+  run->drag("obj1", "arw1");
+  EXPECT_EQ(run->takeSounds().back(), "dropfail");
+  EXPECT_FALSE(g().flag("h1"));
+  // Released over itself: handled once.
+  Point at = run->centre("obj1");
+  run->stage.pointerDown(at);
+  run->stage.pointerUp(at);
+  EXPECT_EQ(run->takeSounds(), (std::vector<std::string>{"drag", "dropfail"}));
+  run->drag("obj1", "box1");
+  EXPECT_EQ(run->takeSounds().back(), "drop");
+  EXPECT_TRUE(g().flag("h1"));
+  EXPECT_EQ(g().findDeep("box1")->currentFrame(), 2);
+  EXPECT_EQ(state()["inventory"], json::array());
+}
+
+TEST_F(Engine, GroupCountsDownAndClearsOnComplete) {
+  run->startGame();
+  g().gotoAndStop("s2");
+  for (int n : {5, 6}) {
+    // Held as if taken, through the widget path.
+    g().setFlag("t", n, true);
+  }
+  g().return_inv_fun(*g().panelItem(5));
+  g().return_inv_fun(*g().panelItem(6));
+  EXPECT_EQ(state()["groups"]["cull"], json::parse(R"({"Var":1,"Pos":1,"Count":2,"num":2})"));
+  g().gotoAndStop("s13");
+  run->drag("obj6", "board2");
+  EXPECT_TRUE(g().flag("h6"));
+  EXPECT_EQ(g().slotText(1, false), "2") << "a group that does not count down keeps its count";
+  run->drag("obj5", "board2");
+  EXPECT_EQ(state()["groups"]["cull"], json::parse(R"({"Var":0,"Pos":0,"Count":0,"num":0})"));
+  EXPECT_TRUE(g().findDeep("board2")->playing());
+  EXPECT_EQ(state()["inventory"], json::array());
+}
+
+TEST_F(Engine, CloseUpOpensOutsideInnerWindowsAndDragsInside) {
+  run->startGame();
+  g().gotoAndStop("s2");
+  g().setFlag("t", 4, true);
+  g().return_inv_fun(*g().panelItem(4));
+  run->takeSounds();
+  run->tap("obj4");
+  EXPECT_EQ(g().currentLabel(), "s44");
+  EXPECT_EQ(run->takeSounds(), std::vector<std::string>{"drag"});
+  EXPECT_FALSE(g().panelItem(4)->visible());
+  EXPECT_TRUE(state()["innerWindow"]);
+  // Close without item 6 taken: the item comes back, the player returns to the room.
+  run->tap("close_btn");
+  EXPECT_EQ(g().currentLabel(), "s2");
+  EXPECT_TRUE(g().panelItem(4)->visible());
+  EXPECT_EQ(g().item(4).refId, 1);
+  // Inside an inner window the same press drags.
+  g().gotoAndStop("s44");
+  run->drag("obj4", "clue");
+  EXPECT_EQ(g().currentLabel(), "s44");
+  EXPECT_EQ(run->takeSounds().back(), "dropfail");
+}
+
+TEST_F(Engine, PagingMovesSlotsAndItemsFollow) {
+  run->startGame();
+  Clip* pre = g().findDeep("pre_mc");
+  Clip* nex = g().findDeep("nex_mc");
+  EXPECT_FALSE(pre->visible());
+  for (int i = 0; i < 9; ++i) {
+    g().nex_fun();
+    g().nex_fun();  // while a move runs: nothing
+    run->wait(502);
+  }
+  EXPECT_DOUBLE_EQ(g().panelDy(), -2430);
+  EXPECT_FALSE(nex->visible());
+  EXPECT_TRUE(pre->visible());
+  g().pre_fun();
+  run->wait(502);
+  EXPECT_DOUBLE_EQ(g().panelDy(), -2160);
+  // A take while paged flies to the slot's moved place.
+  run->tapAndSettle("obj_mc1");
+  EXPECT_DOUBLE_EQ(g().panelItem(1)->y(), 122.5 - 2160);
+  EXPECT_EQ(g().panelItem(1)->alpha(), 0) << "slot 1 is off this page";
+}
+
+TEST_F(Engine, PauseAndMusicToggle) {
+  run->startGame();
+  EXPECT_TRUE(run->sound.musicPlaying());
+  run->tap("settings");
+  run->tap("mute_mc");
+  EXPECT_FALSE(run->sound.musicPlaying());
+  EXPECT_EQ(g().findDeep("mute_mc")->currentFrame(), 2);
+  run->takeSounds();
+  run->tap("pause_mc");
+  EXPECT_TRUE(g().pauseStatus);
+  g().pause_fun();  // pressed again: only the sound
+  EXPECT_EQ(run->takeSounds(), (std::vector<std::string>{"button", "button"}));
+  run->tap("playMc");
+  EXPECT_FALSE(g().pauseStatus);
+  EXPECT_FALSE(run->sound.musicPlaying()) << "music switched off stays off after continue";
+  run->tap("mute_mc");
+  EXPECT_TRUE(run->sound.musicPlaying());
+}
+
+TEST_F(Engine, SaveEveryPeriodAndResumeRestoresBeforeFirstRoom) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->tapAndSettle("obj_mc2");
+  g().gotoAndStop("s2");
+  run->tapAndSettle("door1", 400);
+  g().setFlag("seen_c", 9, true);
+  run->wait(1200);
+  Store& st = run->save();
+  ASSERT_TRUE(st.has("Arr"));
+  EXPECT_EQ(toStoreJson(*st.get("onArr")), json::parse(R"(["", ["", 1], ["", 2]])"));
+  EXPECT_EQ(st.get("ArrT")->asList().size(), 9u);
+  EXPECT_EQ(st.get("ArrD")->asList().size(), 26u);
+  EXPECT_TRUE(st.get("ArrD")->asList()[1].asBool());
+  EXPECT_TRUE(st.get("ArrD")->asList()[16].isUndefined());
+  EXPECT_TRUE(st.get("ArrL")->asList()[14].isUndefined());
+  EXPECT_TRUE(st.get("ArrL")->asList()[15].isBool());
+  EXPECT_EQ(st.get("bullCount")->asNumber(), 1);
+  EXPECT_EQ(st.get("default_coin")->asNumber(), 25);
+
+  crashAndReopen();
+  run->wait(5);
+  EXPECT_TRUE(g().findDeep("resume_btn")->visible());
+  run->startGame(true);
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[2]]"));
+  EXPECT_EQ(state()["groups"]["bull"], json::parse(R"({"Var":1,"Pos":2,"Count":1,"num":2})"));
+  EXPECT_TRUE(g().flag("seen_c9"));
+  EXPECT_FALSE(g().findDeep("obj_mc1")->visible()) << "a taken item is hidden on arrival in s1";
+  g().gotoAndStop("s2");
+  EXPECT_EQ(g().findDeep("door1")->currentFrame(), 4) << "the open door shows open";
+}
+
+TEST_F(Engine, SaveDuringAFlightHoldsTheItem) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->tap("obj_mc2");
+  run->wait(100);  // in flight, no slot chosen yet
+  g().save_fun();
+  EXPECT_EQ(toStoreJson(*run->save().get("onArr")), json::parse(R"(["", ["", 1], ["", 2]])"));
+  EXPECT_EQ(run->save().get("bullCount")->asNumber(), 1);
+  EXPECT_EQ(run->save().get("bullnum")->asNumber(), 2);
+  run->wait(600);  // slot chosen, still flying
+  g().save_fun();
+  EXPECT_EQ(toStoreJson(*run->save().get("onArr")), json::parse(R"(["", ["", 1], ["", 2]])"));
+  crashAndReopen();
+  run->startGame(true);
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[2]]"));
+  EXPECT_EQ(g().slotText(2, false), "1");
+}
+
+TEST_F(Engine, PlayClearsTheSaveAndCompletionLeavesNone) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->wait(1200);
+  crashAndReopen();
+  run->wait(5);
+  run->tap("play_btn");
+  crashAndReopen();  // before the first save of the new game
+  run->wait(5);
+  EXPECT_FALSE(g().findDeep("resume_btn")->visible());
+  run->startGame();
+  EXPECT_EQ(state()["t"], json::array());
+  g().gotoAndStop("cong");
+  EXPECT_EQ(g().currentLabel(), "gover");
+  EXPECT_TRUE(run->save().keys().empty());
+  run->wait(5000);
+  EXPECT_TRUE(run->save().keys().empty()) << "the save timer stopped";
+}
+
+TEST_F(Engine, UnloadedLevelIgnoresReleases) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->stage.pointerDown(run->centre("obj1"));
+  Loader loader(run->stage, run->kinds);
+  loader.unload(*run->holder);
+  run->game = nullptr;
+  run->stage.pointerUp({400, 240});
+  run->wait(2000);
+  SUCCEED();
+}
+
+TEST_F(Engine, ResumeDropsEntriesThatAreNotItems) {
+  run->wait(5);
+  Store& st = run->save();
+  st.set("Arr", Value(std::vector<Value>{Value("")}));
+  st.set("onArr", *fromStoreJson(json::parse(R"(["", ["", 1, 99, "x", 1, {"number": "NaN"}, 1e300], 7, ["", 2.5], ["", 3]])")));
+  st.set("ArrT", Value("not a list"));
+  st.set("bullCount", Value(1));
+  st.set("bullnum", Value(2));
+  st.set("cullCount", *fromStoreJson(json::parse(R"({"number": "NaN"})")));
+  st.set("cullnum", Value(1e300));
+  st.flush();
+  crashAndReopen();
+  run->startGame(true);
+  EXPECT_EQ(state()["inventory"], json::parse("[[1],[3]]"));
+  EXPECT_EQ(g().slotText(2, false), "1");
+  EXPECT_EQ(state()["groups"]["cull"], json::parse(R"({"Var":0,"Pos":0,"Count":0,"num":0})"));
+}
+
+}  // namespace
+}  // namespace kh

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "fixture_kinds.h"
+#include "harness.h"
+#include "level_engine/level_check.h"
+#include "level_engine/level_kinds.h"
+
+namespace kh {
+namespace {
+
+using nlohmann::json;
+
+class LevelCheck : public ::testing::Test {
+ public:
+  KindRegistry kinds;
+  json doc;
+  std::filesystem::path folder = std::filesystem::path(LevelRun::fixturePath()).parent_path();
+  void SetUp() override {
+    registerEngineKinds(kinds);
+    registerFixtureKinds(kinds);
+    std::ifstream in(LevelRun::fixturePath());
+    doc = json::parse(in);
+  }
+  json& game() { return doc["root"]["children"][0]; }
+  json& settings() { return game()["settings"]; }
+};
+
+TEST_F(LevelCheck, FixtureLevelIsSound) { EXPECT_EQ(checkLevel(doc, folder, kinds), std::vector<std::string>{}); }
+
+TEST_F(LevelCheck, BrokenReferencesAreNamedWithTheirPlace) {
+  struct Case {
+    std::function<void(LevelCheck&)> breakIt;
+    const char* expect;
+  };
+  std::vector<Case> cases = {
+      {[](LevelCheck& t) { t.settings()["drops"][0]["target"] = "nothing"; },
+       "root.children[0].settings.drops[0]: target \"nothing\" is not placed"},
+      {[](LevelCheck& t) { t.settings()["drops"][1]["scene"] = "s9"; },
+       "settings.drops[1]: label \"s9\" is not a label"},
+      {[](LevelCheck& t) { t.settings()["closeUps"][0]["item"] = 9; }, "settings.closeUps[0]: item 9 is not 1 to"},
+      {[](LevelCheck& t) { t.settings()["closeUps"][0]["window"] = "s12"; }, "a close-up opens an inner window"},
+      {[](LevelCheck& t) { t.settings()["totalObject"] = 60; }, "totalObject must be"},
+      {[](LevelCheck& t) { t.settings()["clues"]["29"] = json::array({1}); },
+       "settings.clues.29: frame 29 is not a scripted scene frame"},
+      {[](LevelCheck& t) { t.settings()["clues"]["18"] = json::array({71}); }, "clue 71 is not 1 to 70"},
+      {[](LevelCheck& t) { t.game()["labels"]["s44"] = 80; }, "\"s44\" must be on frame 79"},
+      {[](LevelCheck& t) { t.game()["labels"]["s92"] = 78; }, "\"s92\" must be on frame 77"},
+      {[](LevelCheck& t) { t.game()["children"][0]["children"][2]["name"] = "arw7"; },
+       "root.children[0].children[0].children[2]: label \"s7\" is not a label"},
+      {[](LevelCheck& t) { t.game()["children"][0]["children"][4]["children"][0]["name"] = "obj_mc12"; },
+       "children[4].children[0]: world item obj_mc12 names no item"},
+      {[](LevelCheck& t) { t.settings()["items"]["3"] = json{{"svg", "missing.svg"}, {"box", {0, 0, 1, 1}}}; },
+       "art file not found"},
+      {[](LevelCheck& t) { t.settings()["groups"][0]["group"] = "zull"; }, "unknown group \"zull\""},
+      {[](LevelCheck& t) { t.game()["children"][0]["kind"] = 5; }, "document: "},
+      {[](LevelCheck& t) { t.settings()["drops"] = "none"; }, "drops must be a list"},
+  };
+  json original = doc;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    doc = original;
+    cases[i].breakIt(*this);
+    auto faults = checkLevel(doc, folder, kinds);
+    std::string all;
+    for (auto& f : faults) all += f + "\n";
+    EXPECT_NE(all.find(cases[i].expect), std::string::npos) << "case " << i << ":\n" << all;
+  }
+}
+
+}  // namespace
+}  // namespace kh

@@ -1,0 +1,140 @@
+// The level engine's budgets: what a level save (`save_fun`) costs the display thread, a level load from the
+// start of the load to the first drawn frame of its start page, and a display frame with a scene change.
+// Runs on the engine's fixture level (tests/fixtures/levels/engine) with its stand-in widget kinds.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "level_engine/game_clip.h"
+#include "level_engine/level_kinds.h"
+#include "platform/headless/headless_services.h"
+#include "render/renderer.h"
+#include "runtime/loader.h"
+#include "runtime/stage.h"
+#include "runtime/store.h"
+#include "tests/level_engine/fixture_kinds.h"
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixture() { return std::string(KEYHOLE_SOURCE_DIR) + "/tests/fixtures/levels/engine/level.json"; }
+
+struct Level {
+  fs::path dir = fs::temp_directory_path() / ("kh_bench_level_" + std::to_string(::getpid()));
+  Stage stage;
+  RecordingSound sound;
+  std::unique_ptr<StoreDb> db;
+  KindRegistry kinds;
+  std::shared_ptr<Clip> holder = std::make_shared<Clip>("Holder");
+  GameClip* game = nullptr;
+
+  Level() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    stage.sound = &sound;
+    db = StoreDb::open(dir / "keyhole.db", nullptr);
+    registerEngineKinds(kinds, {db.get(), [] { return 1; }});
+    registerFixtureKinds(kinds);
+    stage.root().addChild(holder);
+  }
+  ~Level() {
+    stage.shutDown(*holder);
+    holder->removeFromParent();
+    db->drain();
+    fs::remove_all(dir);
+  }
+  void load() {
+    Loader loader(stage, kinds);
+    loader.load(fixture(), *holder, [this](Clip& root) { game = dynamic_cast<GameClip*>(root.child("gameMc")); },
+                nullptr);
+    stage.advance(1);
+  }
+  void unload() {
+    Loader loader(stage, kinds);
+    loader.unload(*holder);
+    game = nullptr;
+  }
+  // Into play with a few items held, as a save in the middle of a level finds it.
+  void play() {
+    load();
+    stage.advance(5);
+    game->play_fun();
+    stage.advance(700);
+    game->nextfun();
+    stage.advance(900);
+    for (int n : {1, 2, 5, 6, 7}) {
+      game->setFlag("t", n, true);
+      game->return_inv_fun(*game->panelItem(n));
+    }
+    for (int n = 1; n <= 12; ++n) game->setFlag("seen_c", n, true);
+    game->setFlag("door", 1, true);
+  }
+};
+
+// save_fun on the display thread: builds every key and hands the flush to the writer; the commit is waited for
+// untimed.
+void BM_SaveFunDisplayThread(benchmark::State& state) {
+  Level level;
+  level.play();
+  if (!level.game) {
+    state.SkipWithError("the fixture level did not load");
+    return;
+  }
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    level.game->save_fun();
+    auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    level.db->drain();
+  }
+}
+BENCHMARK(BM_SaveFunDisplayThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A level load: reading and building the document, its start page, and the first composite with a renderer
+// that has drawn nothing yet.
+void BM_LevelLoadToFirstFrame(benchmark::State& state) {
+  Level level;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<Renderer>(800, 480);
+    state.ResumeTiming();
+    level.load();
+    renderer->render(level.stage, true);
+    state.PauseTiming();
+    if (!level.game) state.SkipWithError("the fixture level did not load");
+    level.unload();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A display frame in which the game clip changes scene: the jump, the new scene's widgets, and the composite.
+void BM_SceneChangeFrame(benchmark::State& state) {
+  Level level;
+  level.play();
+  if (!level.game) {
+    state.SkipWithError("the fixture level did not load");
+    return;
+  }
+  Renderer renderer(800, 480);
+  const char* scenes[] = {"s1", "s2", "s12", "s13"};
+  for (const char* s : scenes) {
+    level.game->gotoAndStop(s);
+    renderer.render(level.stage, true);
+  }
+  int i = 0;
+  for (auto _ : state) {
+    level.game->gotoAndStop(scenes[++i % 4]);
+    level.stage.displayFrame();
+    renderer.render(level.stage);
+  }
+}
+BENCHMARK(BM_SceneChangeFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kh

@@ -1,0 +1,29 @@
+// levelcheck FILE...: checks level documents and prints each fault with its place; exit 1 on any fault.
+#include <iostream>
+
+#include "level_engine/level_check.h"
+#include "level_engine/level_kinds.h"
+#if __has_include("widgets/widget_kinds.h")
+#include "widgets/widget_kinds.h"
+#define KEYHOLE_HAS_WIDGETS 1
+#endif
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: levelcheck LEVEL.json...\n";
+    return 2;
+  }
+  kh::KindRegistry kinds;
+  kh::registerEngineKinds(kinds);
+#ifdef KEYHOLE_HAS_WIDGETS
+  kh::registerWidgetKinds(kinds);
+#endif
+  int rc = 0;
+  for (int i = 1; i < argc; ++i) {
+    auto faults = kh::checkLevelFile(argv[i], kinds);
+    for (auto& f : faults) std::cout << argv[i] << ": " << f << "\n";
+    if (!faults.empty()) rc = 1;
+    else std::cout << argv[i] << ": ok\n";
+  }
+  return rc;
+}
