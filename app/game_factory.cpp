@@ -1,6 +1,7 @@
 #include "app/game_factory.h"
 
 #include "app/demo_app.h"
+#include "app/game_app.h"
 
 namespace kh {
 
@@ -12,7 +13,7 @@ AppFactory demoFactory() {
 
 AppFactory gameFactory() {
   return [](Stage& stage, const AppOptions& opts) -> std::unique_ptr<DrivenApp> {
-    return std::make_unique<DemoApp>(stage, opts);
+    return std::make_unique<GameApp>(stage, opts, GameApp::defaultConfig());
   };
 }
 

@@ -1,0 +1,90 @@
+#include "app/game_app.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "economy/economy.h"
+#include "level_engine/level_kinds.h"
+#include "runtime/kit.h"
+#include "runtime/stage.h"
+#include "shell/level_host.h"
+#if __has_include("widgets/widget_kinds.h")
+#include "widgets/widget_kinds.h"
+#define KEYHOLE_HAS_WIDGET_KINDS 1
+#endif
+
+namespace kh {
+
+namespace fs = std::filesystem;
+
+GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : stage_(stage) {
+  std::error_code ec;
+  fs::create_directories(opts.dataDir, ec);
+  if (ec) stage_.log("cannot make the data folder " + opts.dataDir + ": " + ec.message());
+  db_ = StoreDb::open(fs::path(opts.dataDir) / "keyhole.db", [this](const std::string& l) { stage_.log(l); });
+
+  // One registry for every level file: the engine's kinds (the level root, the game clip) and the widgets.
+  LevelSaveSource save;
+  save.stores = db_.get();
+  save.levelNumber = [this] { return main_ ? main_->lev : 0; };
+  registerEngineKinds(kinds_, save);
+#ifdef KEYHOLE_HAS_WIDGET_KINDS
+  registerWidgetKinds(kinds_);
+#endif
+
+  main_ = std::make_shared<Main>(stage_, db_->store(kProfileScope, kProfileStore), kinds_, std::move(config));
+  stage_.root().addChild(main_);
+}
+
+GameApp::~GameApp() {
+  if (main_) {
+    stage_.shutDown(*main_);
+    main_->removeFromParent();
+    main_.reset();
+  }
+}
+
+ShellConfig GameApp::defaultConfig() {
+  ShellConfig c;
+  c.levelFolder = kit::assetRoot() + "/levels/test";
+  // The sounds are written beside the game binary at build time.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  c.soundFolder = ec ? std::string("assets/sounds") : (exe.parent_path() / "assets" / "sounds").string();
+  return c;
+}
+
+nlohmann::json GameApp::state() {
+  using nlohmann::json;
+  Main& m = *main_;
+  json level = nullptr;
+  if (Clip* game = m.host().gameMc()) {
+    level = dumpLevelState(*game);
+    // A game clip that is not the engine's still reports where it stands.
+    if (level.is_null())
+      level = {{"label", game->currentLabel()}, {"frame", game->currentFrame()}, {"input", game->inputEnabled()}};
+  }
+  return {{"page", m.pageName()},
+          {"coins", static_cast<long long>(m.profile.coinPoint)},
+          {"lev", m.lev ? json(m.lev) : json()},
+          {"shown", m.shownPanels()},
+          {"level", level}};
+}
+
+bool GameApp::debugGoto(const std::string& label, std::string& error) {
+  Clip* game = main_->host().gameMc();
+  if (!game) {
+    error = "no level is loaded";
+    return false;
+  }
+  if (!game->labelFrame(label)) {
+    error = "the game clip has no label \"" + label + "\"";
+    return false;
+  }
+  game->gotoAndStop(label);
+  return true;
+}
+
+void GameApp::exitWork() {}
+
+}  // namespace kh

@@ -1,0 +1,35 @@
+// The real game as the window and the driver run it: the stores, the kinds a level file may use, and the shell
+// `Main` on the stage.
+#pragma once
+
+#include <memory>
+
+#include "platform/headless/driven_app.h"
+#include "runtime/loader.h"
+#include "runtime/store.h"
+#include "shell/main.h"
+
+namespace kh {
+
+class GameApp : public DrivenApp {
+ public:
+  GameApp(Stage& stage, const AppOptions& opts, ShellConfig config);
+  ~GameApp() override;
+
+  nlohmann::json state() override;
+  StoreDb& stores() override { return *db_; }
+  bool debugGoto(const std::string& label, std::string& error) override;
+  void exitWork() override;
+
+  Main& shell() { return *main_; }
+  // Where the installed game keeps its level files and sounds.
+  static ShellConfig defaultConfig();
+
+ private:
+  Stage& stage_;
+  std::unique_ptr<StoreDb> db_;
+  KindRegistry kinds_;
+  std::shared_ptr<Main> main_;
+};
+
+}  // namespace kh

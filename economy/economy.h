@@ -1,0 +1,54 @@
+// Coins and levels: the balance and its displays, the level-select page with its six level buttons and their
+// prices, and the earn panel that the level select and the help panels open.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "runtime/clip.h"
+
+namespace kh {
+
+class Main;
+
+class Economy {
+ public:
+  // Level prices by level number; entry 0 unused.
+  static constexpr std::array<int, 7> checkCoinsOpen = {0, 0, 0, 0, 0, 0, 0};
+
+  explicit Economy(Main& shell);
+
+  // The level-select page, and the earn panel that lies above every page.
+  ClipPtr buildLevelPage();
+  ClipPtr buildEarnPanel();
+  // The game page's buy dialogs for hints and walkthroughs, with their coin displays; hidden at first.
+  ClipPtr buildHintBox();
+  ClipPtr buildWalkPanel();
+  Clip* earnPanel() const { return earn_.get(); }
+
+  // The level-select set-up, run by the page's entry script after it has stopped all sound.
+  void levelSelectSetup();
+  // Sets the level buttons' looks from the profile, arms them, and shows the balance.
+  void readdfun();
+  // A click on level button `S`N.
+  void continuefun(Clip& button);
+  // Pays the price of the chosen level when the balance covers it.
+  void earnBalance();
+  // Refreshes every coin display of the page on show and of the earn panel, then stores the balance.
+  void Updatefun();
+  // Whether the hint panel holds a hint page for a scene label of the current level.
+  bool hintcheckfun(const std::string& label) const;
+
+  void openEarn();
+  void close_btfun();
+  void hideEarn();
+
+ private:
+  Clip* levelButton(int n) const;
+  static void setCoins(Clip* display, double coins);
+
+  Main& shell_;
+  ClipPtr earn_;
+};
+
+}  // namespace kh

@@ -1,0 +1,232 @@
+#include "shell/level_host.h"
+
+#include <exception>
+
+#include "economy/economy.h"
+#include "runtime/kit.h"
+#include "runtime/loader.h"
+#include "runtime/stage.h"
+#include "shell/main.h"
+#include "shell/pages.h"
+
+namespace kh {
+
+namespace {
+
+ClipPtr group(const std::string& name) {
+  auto c = std::make_shared<Clip>("Clip");
+  c->setName(name);
+  return c;
+}
+
+ClipPtr optionBar(double coins) {
+  auto bar = group("optionbt");
+  auto opt = std::make_shared<Clip>("Shape");
+  opt->setName("opt");
+  ShapeArt::Style st;
+  st.form = ShapeArt::Form::RoundRect;
+  st.fill = 0xb31f2a44;
+  st.radius = 18;
+  opt->setArt(std::make_shared<ShapeArt>(Rect{6, 402, 312, 72}, st));
+  bar->addChild(opt);
+  auto inner = group("mc");
+  auto menu = kit::iconButton("Menu_bt", "btn_settings.svg");
+  menu->setPos(44, 436);
+  inner->addChild(menu);
+  auto totmc = pages::coinCounter("totmc", coins);
+  totmc->setPos(84, 414);
+  totmc->setVisible(false);
+  inner->addChild(totmc);
+  bar->addChild(inner);
+  auto hint = kit::iconButton("hint_mc", "btn_hint.svg");
+  hint->setPos(280, 436);
+  hint->setVisible(false);
+  bar->addChild(hint);
+  return bar;
+}
+
+ClipPtr optionPanel() {
+  auto c = group("optionPanel");
+  c->addChild(kit::modalShade("shade", 0.55));
+  auto card = kit::panel("card", kit::PanelSize::Dialog, "Options");
+  card->setPos(400, 240);
+  auto levels = kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary);
+  levels->setPos(-108, 4);
+  levels->setScale(0.9);
+  card->addChild(levels);
+  auto menu = kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary);
+  menu->setPos(108, 4);
+  menu->setScale(0.9);
+  card->addChild(menu);
+  auto mute = kit::iconButton("mute_mc", "btn_music_on.svg");
+  mute->setPos(0, 86);
+  card->addChild(mute);
+  auto close = kit::iconButton("closebt", "btn_close.svg");
+  close->setPos(190, -107);
+  close->setScale(0.8);
+  card->addChild(close);
+  c->addChild(card);
+  c->setVisible(false);
+  return c;
+}
+
+ClipPtr loaderAnim() {
+  auto c = group("LoaderAnim");
+  c->addChild(kit::modalShade("shade", 0.94));
+  auto spin = pages::spinner("spinner");
+  spin->setPos(400, 210);
+  c->addChild(spin);
+  c->addChild(kit::label("caption", {200, 278, 400, 32}, "Loading", 22, kit::color::cream));
+  auto close = kit::iconButton("load_close", "btn_close.svg");
+  close->setPos(752, 48);
+  c->addChild(close);
+  return c;
+}
+
+}  // namespace
+
+LevelHost::LevelHost(Main& shell) : shell_(shell) {}
+
+LevelHost::~LevelHost() = default;
+
+ClipPtr LevelHost::buildGamePage() {
+  auto page = group("gamePage");
+  double coins = shell_.profile.coinPoint;
+  // The cover hides the level while it loads; the option bar and the panels stay above it, so the options
+  // menu is a way out while the cover shows.
+  page->addChild(loaderAnim());
+  page->addChild(optionBar(coins));
+  page->addChild(shell_.economy().buildHintBox());
+  page->addChild(shell_.economy().buildWalkPanel());
+  page->addChild(optionPanel());
+  return page;
+}
+
+Clip* LevelHost::pagePart(const std::string& path) const {
+  Clip* page = shell_.currentFrame() == Main::kGameFrame ? shell_.page() : nullptr;
+  return page ? page->find(path) : nullptr;
+}
+
+std::string LevelHost::levelPath(int n) const {
+  return shell_.shellConfig().levelFolder + "/level-" + std::to_string(n) + ".json";
+}
+
+void LevelHost::setUp() {
+  Stage& stage = shell_.stageRef();
+  shell_.stop();
+  shell_.economy().hideEarn();
+  shell_.initRate();
+  if (stage.sound) stage.sound->stopAll();
+  std::string coins = std::to_string(static_cast<long long>(shell_.profile.coinPoint));
+  for (const char* display : {"hintbox", "walkpanel", "optionbt.mc.totmc"})
+    if (Clip* d = pagePart(display))
+      if (Clip* t = d->findDeep("totalcoins")) t->setText(coins);
+  Clip* cover = pagePart("LoaderAnim");
+  if (cover) {
+    cover->setVisible(true);
+    if (Clip* caption = cover->child("caption")) caption->setText("Loading level " + std::to_string(shell_.lev));
+  }
+  if (Clip* done = shell_.levelCompletedPlay()) done->setVisible(false);
+  for (const char* panel : {"optionPanel", "walkpanel", "hintbox"})
+    if (Clip* p = pagePart(panel)) p->setVisible(false);
+
+  if (Clip* menu = pagePart("optionbt.mc.Menu_bt"))
+    menu->on(PointerEv::Press, "Menu_btfun", [this](PointerEvent&) { Menu_btfun(); });
+  if (cover)
+    if (Clip* close = cover->child("load_close"))
+      close->on(PointerEv::Press, "load_close", [this](PointerEvent&) { load_closefun(); });
+
+  std::string path = levelPath(shell_.lev);
+  Clip* page = shell_.page();
+  std::uint64_t entry = ++entry_;
+  holder_ = group("mc");
+  if (page) page->addChildAt(holder_, 0);
+  loader_ = std::make_shared<Loader>(stage, shell_.kinds());
+  if (stage.sound) stage.sound->setSoundFolder(shell_.shellConfig().soundFolder);
+  // The callbacks keep the loader alive until its load has reported.
+  std::weak_ptr<int> alive = life_;
+  auto loader = loader_;
+  try {
+    loader_->load(
+        path, *holder_,
+        [loader, alive, entry, this](Clip&) {
+          if (!alive.expired() && entry == entry_) shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
+        },
+        [loader](const std::string&) {});
+  } catch (const std::exception& e) {
+    stage.log("level load could not start: " + std::string(e.what()));
+  }
+
+  watching_ = true;
+  shell_.onEnterFrame("checkLastFrame", [this] { checkLastFrame(); });
+}
+
+Clip* LevelHost::gameMc() const {
+  if (!holder_ || holder_->children().empty()) return nullptr;
+  return holder_->children().front()->child("gameMc");
+}
+
+void LevelHost::checkLastFrame() {
+  Clip* game = gameMc();
+  if (!game) return;
+  std::string label = game->currentLabel();
+  // Hidden, then shown again when the scene has a hint page: set once, so an unchanged button redraws nothing.
+  if (Clip* hint = pagePart("optionbt.hint_mc")) hint->setVisible(shell_.economy().hintcheckfun(label));
+  if (Clip* totmc = pagePart("optionbt.mc.totmc")) totmc->setVisible(true);
+  if (label != "end") return;
+  tearDown();
+  int n = shell_.lev;
+  if (n >= 1 && n <= Profile::kReadLevels) {
+    shell_.profile.Walkthrough_[n] = true;
+    shell_.profile.levelCompletedPoints_[n] = true;
+  }
+  shell_.storeobject1();
+  shell_.gotoAndStop("level");
+}
+
+void LevelHost::tearDown() {
+  if (watching_) shell_.offEnterFrame("checkLastFrame");
+  watching_ = false;
+  ++entry_;
+  if (holder_) {
+    if (loader_) loader_->unload(*holder_);
+    while (!holder_->children().empty()) holder_->removeChild(holder_->children().back().get());
+    holder_->removeFromParent();
+  }
+  holder_.reset();
+  loader_.reset();
+}
+
+void LevelHost::Menu_btfun() {
+  Clip* panel = pagePart("optionPanel");
+  if (!panel) return;
+  panel->setVisible(true);
+  if (Clip* close = panel->find("card.closebt"))
+    close->on(PointerEv::Press, "closebtfun", [this](PointerEvent&) { closebtfun(); });
+  if (Clip* levels = panel->find("card.levelSelect"))
+    levels->on(PointerEv::Press, "levelSelectfun", [this](PointerEvent&) { levelSelectfun(); });
+  if (Clip* menu = panel->find("card.menubt"))
+    menu->on(PointerEv::Press, "menubtfun", [this](PointerEvent&) { menubtfun(); });
+}
+
+void LevelHost::closebtfun() {
+  if (Clip* panel = pagePart("optionPanel")) panel->setVisible(false);
+}
+
+void LevelHost::levelSelectfun() {
+  shell_.ads().ad_play();
+  tearDown();
+  shell_.gotoAndStop("level");
+}
+
+void LevelHost::menubtfun() {
+  tearDown();
+  shell_.gotoAndStop("mainpage");
+}
+
+void LevelHost::load_closefun() {
+  tearDown();
+  shell_.gotoAndStop("level");
+}
+
+}  // namespace kh

@@ -1,0 +1,53 @@
+// The level host of the game page: loads the chosen level's file into a fresh holder, watches the level's game
+// clip every display frame (hint button, coin display, the label "end"), tears the level down, and runs the
+// option bar, the options panel and the loading cover.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/clip.h"
+
+namespace kh {
+
+class Main;
+class Loader;
+
+class LevelHost {
+ public:
+  explicit LevelHost(Main& shell);
+  ~LevelHost();
+
+  ClipPtr buildGamePage();
+  // The game page set-up, in order: the entry script of the shell's frame 4 after it has stopped.
+  void setUp();
+  // Per display frame while a level is hosted.
+  void checkLastFrame();
+  // Unloads the level and empties the holder; safe when nothing has loaded.
+  void tearDown();
+
+  void Menu_btfun();
+  void closebtfun();
+  void levelSelectfun();
+  void menubtfun();
+  void load_closefun();
+
+  // The level's game clip, or null while nothing with a `gameMc` is loaded.
+  Clip* gameMc() const;
+  // The file of level N.
+  std::string levelPath(int n) const;
+  bool watching() const { return watching_; }
+
+ private:
+  Clip* pagePart(const std::string& path) const;
+
+  Main& shell_;
+  ClipPtr holder_;
+  std::shared_ptr<Loader> loader_;
+  bool watching_ = false;
+  // Bumped by every set-up and teardown, so a load that completes late knows it is stale.
+  std::uint64_t entry_ = 0;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace kh

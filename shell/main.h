@@ -1,0 +1,108 @@
+// `Main`: the shell, the root clip of the game. Its timeline holds the four pages (start-up, title, level select,
+// game), one a frame; above them lie the shell's panels and overlays (the earn panel, the no-network overlay, the
+// exit dialog). It owns the player profile, the services the start-up frame starts, the economy of coins and
+// levels, and the level host of the game page.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/clip.h"
+#include "runtime/loader.h"
+#include "services/ads.h"
+#include "services/connectivity_watch.h"
+#include "services/rating.h"
+#include "services/settings.h"
+#include "shell/profile.h"
+
+namespace kh {
+
+class Stage;
+class Store;
+struct KeyEvent;
+class Economy;
+class LevelHost;
+
+// Where the shell finds its level files and their sounds.
+struct ShellConfig {
+  // The level-file folder: level N is FOLDER/level-N.json.
+  std::string levelFolder;
+  // Folder of the named sounds a level plays.
+  std::string soundFolder;
+};
+
+class Main : public Clip {
+ public:
+  // Pages by frame.
+  static constexpr int kStartFrame = 1, kTitleFrame = 2, kLevelFrame = 3, kGameFrame = 4;
+  // Frame of the start-up loading clip that hands over, and the one it rests on.
+  static constexpr int kHandOverFrame = 95, kRestFrame = 111;
+
+  // Registers the page scripts and the back key and loads the profile; the start-up frame runs once the shell
+  // is added to the stage.
+  Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig config);
+  ~Main() override;
+
+  // True while the user is idle or the application is in the background.
+  static bool advar;
+
+  Stage& stageRef() { return stage_; }
+  Profile profile;
+  // The chosen level, 1 to 6; 0 before the first choice.
+  int lev = 0;
+  // Today's day of the month, read once at construction.
+  int today = 15;
+
+  // The profile's two save routines.
+  void storeobject();
+  void storeobject1();
+  // Offers the rating prompt while the player has never chosen to rate.
+  void initRate();
+
+  // The page on show: "startup", "mainpage", "level" or "game".
+  std::string pageName() const;
+  // The page clip on show.
+  Clip* page() const;
+  // Names of the shell's panels and overlays now shown.
+  std::vector<std::string> shownPanels() const;
+
+  Economy& economy() { return *economy_; }
+  LevelHost& host() { return *host_; }
+  Ads& ads() { return *ads_; }
+  const Settings& config() const { return settings_; }
+  const ShellConfig& shellConfig() const { return shellConfig_; }
+  const KindRegistry& kinds() const { return kinds_; }
+
+  Clip* netcheck() const { return netcheck_.get(); }
+  Clip* gamesClose_mc() const { return gamesClose_.get(); }
+  Clip* levelCompletedPlay() const { return levelCompletedPlay_.get(); }
+  Clip* loadingClip() const;
+
+ private:
+  void startUpFrame();
+  void titleFrame();
+  void levelFrame();
+  void gameFrame();
+  void onLoadingFrame95(Clip& loading);
+  void onProbeStatus(bool reachable);
+  void backKey(KeyEvent& e);
+
+  Stage& stage_;
+  // Used when the backend offers no platform services at all.
+  PlatformServices noServices_;
+  Store& room1_;
+  const KindRegistry& kinds_;
+  ShellConfig shellConfig_;
+  const Settings& settings_;
+  std::unique_ptr<ConnectivityWatch> watch_;
+  std::unique_ptr<Rating> rating_;
+  std::unique_ptr<Ads> ads_;
+  std::unique_ptr<Economy> economy_;
+  std::unique_ptr<LevelHost> host_;
+  ClipPtr netcheck_;
+  ClipPtr gamesClose_;
+  ClipPtr levelCompletedPlay_;
+};
+
+}  // namespace kh

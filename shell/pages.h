@@ -1,0 +1,24 @@
+// The look of the shell's own pages and panels, in the house style: the start-up page with its loading clip,
+// the title page, the no-network overlay, the exit dialog and the level-complete panel.
+#pragma once
+
+#include "runtime/clip.h"
+
+namespace kh::pages {
+
+// The start-up page, holding the loading clip `loadingMc` (111 frames, playing from frame 1).
+ClipPtr startPage();
+// The title page with `play_btnm` and `more_btn`.
+ClipPtr titlePage();
+// `netcheck`: a full-screen cover with a notice, hidden at first.
+ClipPtr netcheck();
+// `gamesClose_mc`: the exit dialog with `yes_btn` and `no_btn`, centred on its origin.
+ClipPtr exitDialog();
+// `levelCompletedPlay`: hidden at first.
+ClipPtr levelCompleted();
+// A spinner that turns while it is on the stage.
+ClipPtr spinner(const std::string& name);
+// Renames the number field of a kit coin display to `totalcoins`, the name the coin code writes.
+ClipPtr coinCounter(const std::string& name, double coins);
+
+}  // namespace kh::pages

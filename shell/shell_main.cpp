@@ -1,0 +1,191 @@
+#include "shell/main.h"
+
+#include "economy/economy.h"
+#include "runtime/stage.h"
+#include "runtime/store.h"
+#include "shell/level_host.h"
+#include "shell/pages.h"
+
+namespace kh {
+
+bool Main::advar = false;
+
+namespace {
+
+// The dialog's shown and parked places, in shell coordinates.
+constexpr Point kExitShown{400, 216};
+constexpr Point kExitParked{400, 1200};
+
+}  // namespace
+
+Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig config)
+    : Clip("Main", kGameFrame),
+      stage_(stage),
+      room1_(room1),
+      kinds_(kinds),
+      shellConfig_(std::move(config)),
+      settings_(settings()) {
+  setName("main");
+  advar = false;
+  PlatformServices& services = stage_.services ? *stage_.services : noServices_;
+  watch_ = std::make_unique<ConnectivityWatch>(stage_, services.reachability, settings_.probeUrl);
+  watch_->onStatus = [this](bool reachable) { onProbeStatus(reachable); };
+  rating_ = std::make_unique<Rating>(stage_, services.rating, settings_.storeAppId);
+  rating_->onRateChosen = [this] {
+    profile.rating_check = true;
+    storeobject();
+  };
+  ads_ = std::make_unique<Ads>(stage_, services, settings_);
+  economy_ = std::make_unique<Economy>(*this);
+  host_ = std::make_unique<LevelHost>(*this);
+  if (stage_.platform) today = stage_.platform->today();
+
+  // The pages, one a frame, below the panels.
+  addLabel(kTitleFrame, "mainpage");
+  addLabel(kLevelFrame, "level");
+  addLabel(kGameFrame, "game");
+  place({.from = kStartFrame, .to = kStartFrame, .name = "startPage", .make = [this] {
+           ClipPtr p = pages::startPage();
+           if (Clip* loading = p->child("loadingMc"))
+             loading->setFrameScript(kHandOverFrame, [this, loading] { onLoadingFrame95(*loading); });
+           return p;
+         }});
+  place({.from = kTitleFrame, .to = kTitleFrame, .name = "titlePage", .make = [] { return pages::titlePage(); }});
+  place({.from = kLevelFrame, .to = kLevelFrame, .name = "levelPage", .make = [this] {
+           return economy_->buildLevelPage();
+         }});
+  place({.from = kGameFrame, .to = kGameFrame, .name = "gamePage", .make = [this] {
+           return host_->buildGamePage();
+         }});
+  levelCompletedPlay_ = pages::levelCompleted();
+  addChild(levelCompletedPlay_);
+  addChild(economy_->buildEarnPanel());
+  netcheck_ = pages::netcheck();
+  addChild(netcheck_);
+  gamesClose_ = pages::exitDialog();
+  addChild(gamesClose_);
+
+  // Construction, in order: the page scripts, the back key, the profile. Touches already arrive as points.
+  setFrameScript(kStartFrame, [this] { startUpFrame(); });
+  setFrameScript(kTitleFrame, [this] { titleFrame(); });
+  setFrameScript(kLevelFrame, [this] { levelFrame(); });
+  setFrameScript(kGameFrame, [this] { gameFrame(); });
+  stage_.onKeyDown("Main", [this](KeyEvent& e) {
+    if (e.key == Key::Back) backKey(e);
+  });
+  profile.load(room1_, [this](const std::string& line) { stage_.log(line); });
+}
+
+Main::~Main() {
+  stage_.offKeyDown("Main");
+  stage_.offLifecycle("Main");
+  if (host_) host_->tearDown();
+}
+
+void Main::storeobject() { profile.storeobject(room1_); }
+void Main::storeobject1() { profile.storeobject1(room1_); }
+void Main::initRate() { rating_->initRate(profile.rating_check); }
+
+void Main::startUpFrame() {
+  watch_->init1();
+  netcheck_->setVisible(false);
+  stop();
+  // The stage stretches the design area to the screen exactly; nothing to set here.
+  if (stage_.platform) stage_.platform->setIdleThreshold(40000);
+  stage_.onLifecycle("Main", [this](Lifecycle e) {
+    switch (e) {
+      case Lifecycle::Idle: advar = true; break;
+      case Lifecycle::Present: advar = false; break;
+      case Lifecycle::Deactivate:
+        if (stage_.sound) stage_.sound->stopAll();
+        advar = true;
+        break;
+      case Lifecycle::Activate: advar = false; break;
+    }
+  });
+  rating_->subscribe();
+  ads_->startUp();
+}
+
+Clip* Main::loadingClip() const {
+  Clip* p = currentFrame() == kStartFrame ? child("startPage") : nullptr;
+  return p ? p->child("loadingMc") : nullptr;
+}
+
+void Main::onLoadingFrame95(Clip& loading) {
+  loading.setVisible(false);
+  if (netcheck_->visible()) {
+    loading.gotoAndStop(kRestFrame);
+    return;
+  }
+  gotoAndStop(kTitleFrame);
+}
+
+void Main::onProbeStatus(bool reachable) {
+  netcheck_->setVisible(!reachable);
+  // The network came back after the loading clip came to rest: move on as the hand-over would have.
+  Clip* loading = loadingClip();
+  if (reachable && loading && loading->currentFrame() == kRestFrame) gotoAndStop(kTitleFrame);
+}
+
+void Main::titleFrame() {
+  stop();
+  if (stage_.sound) stage_.sound->stopAll();
+  Clip* p = page();
+  if (!p) return;
+  if (Clip* play = p->child("play_btnm"))
+    play->on(PointerEv::Press, "play", [this](PointerEvent&) { gotoAndStop("level"); });
+  if (Clip* more = p->child("more_btn"))
+    more->on(PointerEv::Click, "more", [this](PointerEvent&) {
+      if (stage_.platform) stage_.platform->openUrl(settings_.developerPage);
+    });
+}
+
+void Main::levelFrame() {
+  stop();
+  if (stage_.sound) stage_.sound->stopAll();
+  economy_->levelSelectSetup();
+}
+
+void Main::gameFrame() { host_->setUp(); }
+
+void Main::backKey(KeyEvent& e) {
+  gamesClose_->setPos(kExitShown.x, kExitShown.y);
+  if (Clip* yes = gamesClose_->find("card.yes_btn"))
+    yes->on(PointerEv::Press, "exit", [this](PointerEvent&) {
+      if (stage_.platform) stage_.platform->exit();
+    });
+  if (Clip* no = gamesClose_->find("card.no_btn"))
+    no->on(PointerEv::Press, "park", [this](PointerEvent&) { gamesClose_->setPos(kExitParked.x, kExitParked.y); });
+  e.preventDefault();
+  initRate();
+}
+
+std::string Main::pageName() const {
+  switch (currentFrame()) {
+    case kTitleFrame: return "mainpage";
+    case kLevelFrame: return "level";
+    case kGameFrame: return "game";
+    default: return "startup";
+  }
+}
+
+Clip* Main::page() const {
+  static const char* names[] = {"", "startPage", "titlePage", "levelPage", "gamePage"};
+  return child(names[currentFrame()]);
+}
+
+std::vector<std::string> Main::shownPanels() const {
+  std::vector<std::string> shown;
+  if (netcheck_->visible()) shown.push_back("netcheck");
+  if (gamesClose_->y() < kDesignHeight) shown.push_back("gamesClose_mc");
+  if (currentFrame() == kGameFrame)
+    if (Clip* p = page())
+      for (const char* name : {"LoaderAnim", "optionPanel", "hintbox", "walkpanel"})
+        if (Clip* c = p->child(name); c && c->visible()) shown.push_back(name);
+  if (Clip* earn = economy_->earnPanel(); earn && earn->visible()) shown.push_back("earn");
+  if (levelCompletedPlay_->visible()) shown.push_back("levelCompletedPlay");
+  return shown;
+}
+
+}  // namespace kh

@@ -1,0 +1,197 @@
+// The shell driven in-process through the headless driver, where a test needs what a script cannot reach: a
+// level folder of its own, the `advar` flag, or a look inside the shell.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "platform/headless/driver.h"
+#include "shell/level_host.h"
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ShellFlowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("kh-shell-" + std::to_string(getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "levels");
+    config_ = GameApp::defaultConfig();
+    config_.levelFolder = (dir_ / "levels").string();
+  }
+  void TearDown() override {
+    driver_.reset();
+    fs::remove_all(dir_);
+  }
+  void start(AppOptions opts = {}) {
+    opts.dataDir = (dir_ / "data").string();
+    ShellConfig config = config_;
+    driver_ = std::make_unique<Driver>(
+        [this, config](Stage& s, const AppOptions& o) {
+          auto app = std::make_unique<GameApp>(s, o, config);
+          app_ = app.get();
+          return app;
+        },
+        opts, out_);
+  }
+  void writeLevel(int n, const std::string& text) { std::ofstream(dir_ / "levels" / ("level-" + std::to_string(n) + ".json")) << text; }
+  void copyTestLevel(int n) {
+    fs::copy_file(fs::path(KEYHOLE_SOURCE_DIR) / "levels/test/level-1.json",
+                  dir_ / "levels" / ("level-" + std::to_string(n) + ".json"), fs::copy_options::overwrite_existing);
+  }
+  // Runs lines; each must succeed.
+  void run(const std::string& lines) {
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) ASSERT_TRUE(driver_->runLine(line)) << line << "\n" << out_.str();
+  }
+  json dump() {
+    out_.str("");
+    run("dump");
+    return json::parse(out_.str());
+  }
+  bool logged(const json& d, const std::string& part) {
+    for (auto& l : d["events"]["log"])
+      if (l.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+  }
+  // From start-up through the title page to a level button.
+  void toLevel(int n) { run("wait 3500\ntap play_btnm\nwait 50\ntap S" + std::to_string(n) + "\nrate later\nframes 1"); }
+
+  fs::path dir_;
+  ShellConfig config_;
+  std::ostringstream out_;
+  std::unique_ptr<Driver> driver_;
+  GameApp* app_ = nullptr;
+};
+
+TEST_F(ShellFlowTest, BrokenOrMissingLevelKeepsTheCoverAndLeavesSafely) {
+  writeLevel(1, "{ not a document");
+  writeLevel(2, R"({"root": {"kind": "level_root", "children": [{"name": "gameMc", "kind": "no_such_kind"}]}})");
+  start();
+  run("wait 3500\ntap play_btnm\nwait 50");
+  for (int n : {1, 2, 3}) {
+    run("tap S" + std::to_string(n) + "\nrate later\nframes 1");
+    json d = dump();
+    EXPECT_EQ(d["page"], "game") << n;
+    EXPECT_TRUE(logged(d, "load failed")) << n;
+    EXPECT_EQ(d["level"], nullptr) << n;
+    EXPECT_EQ(d["shown"], json::array({"LoaderAnim"})) << n;
+    // The watch keeps waiting; the cover's close control and the options menu both leave.
+    run("frames 5");
+    if (n == 2) {
+      run("tap Menu_bt\ntap menubt");
+      EXPECT_EQ(dump()["page"], "mainpage");
+      run("tap play_btnm\nwait 50");
+    } else {
+      run("tap load_close");
+      EXPECT_EQ(dump()["page"], "level");
+      run("wait 50");
+    }
+    EXPECT_FALSE(app_->shell().host().watching());
+  }
+}
+
+TEST_F(ShellFlowTest, LevelWithoutGameClipNeverEndsAndIsLeftByTheMenu) {
+  writeLevel(1, R"({"root": {"kind": "level_root", "children": [{"name": "other", "frames": 2, "labels": {"end": 2}}]}})");
+  start();
+  toLevel(1);
+  run("frames 10");
+  json d = dump();
+  EXPECT_EQ(d["page"], "game");
+  EXPECT_EQ(d["level"], nullptr);
+  EXPECT_TRUE(app_->shell().host().watching());
+  run("tap Menu_bt\ntap levelSelect");
+  EXPECT_EQ(dump()["page"], "level");
+  EXPECT_FALSE(app_->shell().profile.levelCompletedPoints_[1]);
+}
+
+TEST_F(ShellFlowTest, EndFinishesTheLevelOnTheNextDisplayFrame) {
+  copyTestLevel(3);
+  start();
+  toLevel(3);
+  run("goto end");
+  EXPECT_EQ(dump()["page"], "game");
+  run("frames 1");
+  json d = dump();
+  EXPECT_EQ(d["page"], "level");
+  EXPECT_FALSE(app_->shell().host().watching());
+  EXPECT_EQ(app_->shell().host().gameMc(), nullptr);
+  Store& room1 = app_->stores().store("main", "room1");
+  EXPECT_EQ(*room1.get("Walkthrough_3"), Value(true));
+  EXPECT_EQ(*room1.get("levelCompletedPoints_3"), Value(true));
+  EXPECT_EQ(*room1.get("Walkthrough_2"), Value(false));
+}
+
+TEST_F(ShellFlowTest, GamePageShowsTheBalanceAndTheHintButtonFollowsTheScene) {
+  copyTestLevel(2);
+  start();
+  run("put room1 coinPoint 37\nrestart");
+  // A hint panel whose level-2 pages explain scene "s2" only.
+  auto panel = std::make_shared<Clip>("Clip", 6);
+  panel->setName("hintboxpanel");
+  panel->stop();
+  auto ss = std::make_shared<Clip>("Clip", 3);
+  ss->setName("ss");
+  ss->stop();
+  ss->addLabel(2, "s2");
+  ss->addLabel(3, "s9");
+  panel->addChild(ss);
+  app_->shell().addChild(panel);
+  toLevel(2);
+  Clip& root = driver_->stage().root();
+  for (const char* display : {"hintbox.coins.totalcoins", "walkpanel.coins.totalcoins", "optionbt.mc.totmc.totalcoins"})
+    EXPECT_EQ(root.find("main.gamePage." + std::string(display))->text(), "37") << display;
+  Clip* hint = root.find("main.gamePage.optionbt.hint_mc");
+  const std::pair<const char*, bool> scenes[] = {{"s1", false}, {"s2", true}, {"s3", false}, {"s2", true}};
+  for (auto [label, shown] : scenes) {
+    run(std::string("goto ") + label + "\nframes 1");
+    EXPECT_EQ(hint->visible(), shown) << label;
+  }
+  // The watch redraws nothing while the level stands still.
+  driver_->stage().clearDirty();
+  run("frames 5");
+  EXPECT_FALSE(driver_->stage().dirty());
+}
+
+TEST_F(ShellFlowTest, DamagedProfileDatabaseStartsFromDefaultsAndIsKeptAside) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "keyhole.db") << "this is not a database, only words where pages should be";
+  start();
+  json d = dump();
+  EXPECT_EQ(d["coins"], 10);
+  EXPECT_EQ(d["page"], "startup");
+  bool keptAside = false;
+  for (auto& entry : fs::directory_iterator(dir_ / "data"))
+    keptAside |= entry.path().filename().string().find("damaged") != std::string::npos;
+  EXPECT_TRUE(keptAside);
+  run("wait 3500\ntap play_btnm\nwait 50");
+  EXPECT_EQ(*app_->stores().store("main", "room1").get("coinPoint"), Value(10));
+}
+
+TEST_F(ShellFlowTest, IdleAndBackgroundSetAdvar) {
+  start();
+  EXPECT_EQ(static_cast<HeadlessPlatform*>(driver_->stage().platform)->idleThreshold, 40000);
+  EXPECT_FALSE(Main::advar);
+  const std::pair<const char*, bool> steps[] = {
+      {"app idle", true}, {"app present", false}, {"app deactivate", true}, {"app activate", false}};
+  Sound& sound = *driver_->stage().sound;
+  for (auto [line, want] : steps) {
+    sound.startMusic("bgsnd_a", 0, 0);
+    run(line);
+    EXPECT_EQ(Main::advar, want) << line;
+    // Going to the background stops all sound; nothing else does, and coming back starts none.
+    EXPECT_EQ(sound.musicPlaying(), std::string(line) != "app deactivate") << line;
+    sound.stopAll();
+  }
+}
+
+}  // namespace
+}  // namespace kh
