@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "economy/economy.h"
+#include "level_engine/game_clip.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
@@ -85,6 +86,9 @@ bool GameApp::debugGoto(const std::string& label, std::string& error) {
   return true;
 }
 
-void GameApp::exitWork() {}
+// An orderly exit saves the level in play once more, so nothing done since the last periodic save is lost.
+void GameApp::exitWork() {
+  if (auto* game = dynamic_cast<GameClip*>(main_->host().gameMc()); game && game->saving()) game->save_fun();
+}
 
 }  // namespace kh

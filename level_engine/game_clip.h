@@ -167,6 +167,8 @@ class GameClip : public Clip {
   // ---- Save and resume (store "mynew" of this level).
   void save_fun();
   void save_init_fun();
+  // Whether play is on and the periodic save runs.
+  bool saving() const { return saveInt_ != 0; }
   // Opens the store when first needed; null when the level has no store (logged once).
   Store* SharedA();
   // The level host may name the store directly (a test, or a host that opened it itself).
