@@ -1,0 +1,181 @@
+// Code locks: the press that completes the code opens the lock, gates hold it shut, wrong presses spoil the
+// visit, tap counts must be exact, and a solved lock rests at "end" on every later visit.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "harness_dirs.h"
+
+namespace kh {
+namespace {
+
+struct PressOrder {
+  const char* name;
+  std::vector<int> buttons;  // b1..b4 of the lock 3, 2, 4, 1 from frame 1
+};
+
+class CodeLockOrders : public ::testing::TestWithParam<PressOrder> {};
+
+TEST_P(CodeLockOrders, OpensOnThePressThatCompletesTheCode) {
+  WidgetRun run(freshDir(std::string("lock-") + GetParam().name));
+  run.game->setFlag("seen_c1", true);
+  run.show("s2");
+  const auto& order = GetParam().buttons;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_FALSE(run.game->flag("code_c1")) << "open before press " << i;
+    run.press("b" + std::to_string(order[i]));
+  }
+  Clip* lock = run.find("lock1");
+  EXPECT_TRUE(run.game->flag("code_c1"));
+  EXPECT_EQ(lock->currentFrame(), 2);
+  EXPECT_FALSE(run.game->inputEnabled());
+  run.frames(13);
+  EXPECT_EQ(lock->currentFrame(), 15);
+  EXPECT_TRUE(run.game->inputEnabled());
+  EXPECT_TRUE(run.find("obj_mc3")->armed(PointerEv::Press, "obj_take_fun"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyOrder, CodeLockOrders,
+                         ::testing::Values(PressOrder{"in_turn", {1, 1, 2, 3, 3, 3}},
+                                           PressOrder{"mixed", {3, 1, 3, 2, 3, 1}},
+                                           PressOrder{"last_is_b2", {3, 3, 1, 3, 1, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodeLock, ButtonWhoseTargetIsOneSpoilsTheVisitUntilTheSceneIsEnteredAgain) {
+  WidgetRun run(freshDir("lock-spoilt"));
+  run.game->setFlag("seen_c1", true);
+  run.show("s2");
+  run.press("b4");  // target 1: one press and it never comes back this visit
+  for (int b : {1, 1, 2, 3, 3, 3}) run.press("b" + std::to_string(b));
+  EXPECT_FALSE(run.game->flag("code_c1"));
+  EXPECT_EQ(run.find("b4")->currentFrame(), 2);
+  run.show("s1");
+  run.show("s2");
+  EXPECT_EQ(run.find("b4")->currentFrame(), 1);
+  for (int b : {1, 1, 2, 3, 3, 3}) run.press("b" + std::to_string(b));
+  EXPECT_TRUE(run.game->flag("code_c1"));
+}
+
+TEST(CodeLock, ButtonOnItsLastFrameStaysThere) {
+  WidgetRun run(freshDir("lock-last"));
+  run.show("s4");
+  for (int i = 0; i < 4; ++i) run.press("b1");
+  EXPECT_EQ(run.find("b1")->currentFrame(), 3);
+}
+
+TEST(CodeLock, CodeDialledBeforeTheGateOpensOnlyOnALaterPressThatKeepsIt) {
+  WidgetRun run(freshDir("lock-gate"));
+  run.show("s4");  // targets 3, 1, 2 on three-frame buttons
+  run.press("b1");
+  run.press("b1");
+  run.press("b3");
+  run.game->setFlag("seen_c8", true);
+  EXPECT_FALSE(run.game->flag("code_c11")) << "one of two gates is not enough";
+  run.press("b1");  // stays on its last frame: the code still stands, but a gate is missing
+  EXPECT_FALSE(run.game->flag("code_c11"));
+  run.game->setFlag("seen_c9", true);
+  EXPECT_FALSE(run.game->flag("code_c11")) << "the check runs only on a press";
+  run.press("b1");
+  EXPECT_TRUE(run.game->flag("code_c11"));
+}
+
+TEST(CodeLock, QuickLockOpensWithoutBlockingUsesItsItemUpAndIgnoresLaterPresses) {
+  WidgetRun run(freshDir("lock-quick"));
+  run.take(1);
+  run.game->setFlag("seen_c8", true);
+  run.game->setFlag("seen_c9", true);
+  run.show("s4");
+  run.takeSounds();
+  for (int b : {1, 1, 3}) run.press("b" + std::to_string(b));
+  Clip* lock = run.find("lock11");
+  EXPECT_TRUE(run.game->flag("code_c11"));
+  EXPECT_TRUE(run.game->inputEnabled());
+  EXPECT_EQ(run.game->objArr().size(), 1u) << "item 1 is used up";
+  run.press("b2");  // before the rest frame: the solved flag already holds
+  EXPECT_EQ(run.find("b2")->currentFrame(), 1);
+  run.frames(1);
+  EXPECT_EQ(lock->currentFrame(), 3);
+  EXPECT_TRUE(run.find("obj_mc10")->armed(PointerEv::Press, "obj_take_fun"));
+  EXPECT_EQ(run.takeSounds(), std::vector<std::string>(4, "button2"));
+}
+
+TEST(CodeLock, SolvedOnCreationRestsAtEndWithItsItemOrWithoutItOnceTaken) {
+  WidgetRun run(freshDir("lock-solved"));
+  run.game->setFlag("code_c1", true);
+  run.show("s2");
+  Clip* lock = run.find("lock1");
+  EXPECT_EQ(lock->currentFrame(), 15);
+  EXPECT_TRUE(run.game->inputEnabled());
+  for (int b = 1; b <= 4; ++b) EXPECT_FALSE(run.find("b" + std::to_string(b))->armed(PointerEv::Press, "lock_fun"));
+  run.take(3);
+  run.show("s1");
+  run.show("s2");
+  EXPECT_EQ(run.find("lock1")->currentFrame(), 15);
+  EXPECT_EQ(run.lookup("obj_mc3"), nullptr);
+}
+
+void tapPads(WidgetRun& run, const std::vector<int>& counts) {
+  // Interleaved: one round over the pads that still need taps, until every count is reached.
+  std::vector<int> left = counts;
+  for (bool any = true; any;) {
+    any = false;
+    for (std::size_t k = 0; k < left.size(); ++k)
+      if (left[k] > 0) {
+        run.tap("c" + std::to_string(k + 1));
+        --left[k];
+        any = true;
+      }
+  }
+}
+
+TEST(CountLock, OpensOnTheTapThatCompletesEveryCount) {
+  WidgetRun run(freshDir("count"));
+  run.game->setFlag("seen_c3", true);
+  run.show("s3");
+  tapPads(run, {5, 6, 7, 8});
+  EXPECT_FALSE(run.game->flag("code_c3"));
+  run.tap("c4");
+  EXPECT_TRUE(run.game->flag("code_c3"));
+  EXPECT_FALSE(run.game->inputEnabled());
+  run.frames(13);
+  EXPECT_EQ(run.find("lock3")->currentFrame(), 15);
+  EXPECT_TRUE(run.find("obj_mc4")->armed(PointerEv::Press, "obj_take_fun"));
+}
+
+TEST(CountLock, OneExtraTapSpoilsTheVisit) {
+  WidgetRun run(freshDir("count-over"));
+  run.game->setFlag("seen_c3", true);
+  run.show("s3");
+  run.tap("c2");
+  run.tap("c2");
+  tapPads(run, {5, 5, 7, 9});  // c2 ends on 7 taps
+  EXPECT_FALSE(run.game->flag("code_c3"));
+  run.show("s1");
+  run.show("s3");
+  tapPads(run, {5, 6, 7, 9});
+  EXPECT_TRUE(run.game->flag("code_c3"));
+}
+
+TEST(CountLock, WithoutItsGateTheRightCountsOpenNothing) {
+  WidgetRun run(freshDir("count-gate"));
+  run.show("s3");
+  tapPads(run, {5, 6, 7, 9});
+  EXPECT_FALSE(run.game->flag("code_c3"));
+}
+
+TEST(CountLock, PadStaysLitFor250msWhileTapsStillCount) {
+  WidgetRun run(freshDir("count-blink"));
+  run.game->setFlag("seen_c3", true);
+  run.show("s3");
+  Clip* pad = run.find("c1");
+  run.tap("c1");
+  EXPECT_EQ(pad->currentFrame(), 2);
+  run.wait(200);
+  tapPads(run, {4, 6, 7, 9});  // all taps within the first blink
+  EXPECT_EQ(pad->currentFrame(), 2);
+  EXPECT_TRUE(run.game->flag("code_c3"));
+  run.wait(60);
+  EXPECT_EQ(pad->currentFrame(), 1);
+}
+
+}  // namespace
+}  // namespace kh

@@ -1,0 +1,256 @@
+// Code locks: the cycling-button lock (`code_lock`) and the tap-count lock (`count_lock`). Both wait for their
+// gate flags, set their solved flag on opening, may use up an inventory item, and play an opening animation.
+#include "widgets/locks.h"
+
+#include "level_engine/game_clip.h"
+#include "widgets/parts.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+namespace {
+
+// What both lock kinds share: gates, solved flag, used-up item, animation and rest effects.
+struct LockConfig {
+  std::vector<int> targets;
+  std::vector<std::string> gates;
+  std::string solved;
+  int usesUp = 0;
+  Animation anim;
+  Effects effects;
+
+  static LockConfig read(SettingsReader& r, const json& node, std::size_t minTargets, std::size_t maxTargets) {
+    LockConfig s;
+    s.targets = r.integers("targets");
+    if (s.targets.size() < minTargets || s.targets.size() > maxTargets)
+      r.fail("targets must list " + std::to_string(minTargets) +
+             (minTargets == maxTargets ? "" : " to " + std::to_string(maxTargets)) + " whole numbers from 1");
+    s.gates = r.flags("gates");
+    s.solved = r.flag("solved");
+    if (s.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
+    s.usesUp = r.integer("usesUp", 0, 1);
+    s.anim = Animation::read(r, node, "end", false);
+    s.effects = Effects::read(r, node);
+    return s;
+  }
+};
+
+class LockBase : public Widget {
+ public:
+  LockBase(const std::string& kind, SettingsReader& r, LockConfig config) : Widget(kind, r), config_(std::move(config)) {
+    blockInput(config_.anim);
+    onFrame(config_.anim.rest, [this] {
+      stop();
+      apply(config_.effects);
+    });
+  }
+
+ protected:
+  bool solved() {
+    GameClip* g = game();
+    return g && g->flag(config_.solved);
+  }
+  // The moment of solving: the item is used up, the flag set, the opening played.
+  void open() {
+    GameClip* g = game();
+    if (!g) return;
+    if (config_.usesUp)
+      if (Clip* item = g->panelItem(config_.usesUp)) g->panel_free_fun(*item);
+    g->setFlag(config_.solved, true);
+    gotoAndPlay(2);
+  }
+  LockConfig config_;
+};
+
+class CodeLock : public LockBase {
+ public:
+  CodeLock(SettingsReader& r, LockConfig config, std::string sound)
+      : LockBase("code_lock", r, std::move(config)), sound_(std::move(sound)) {
+    onFrame(1, [this] { first(); });
+  }
+
+ private:
+  void first() {
+    stop();
+    if (solved()) {
+      goEnd("end", config_.anim.rest);
+      return;
+    }
+    for (std::size_t i = 1; i <= config_.targets.size(); ++i) {
+      Clip* b = button(i);
+      if (!b) {
+        log("no button b" + std::to_string(i));
+        continue;
+      }
+      b->setHandCursor(true);
+      b->on(PointerEv::Press, "lock_fun", [this](PointerEvent& e) { press(e.currentTarget); });
+    }
+  }
+
+  Clip* button(std::size_t i) const { return child("b" + std::to_string(i)); }
+
+  void press(Clip* b) {
+    GameClip* g = game();
+    if (!g || !b) return;
+    if (!sound_.empty()) g->playSound(sound_);
+    if (solved()) return;
+    b->nextFrame();
+    b->stop();
+    if (all(config_.gates)) check();
+  }
+
+  void check() {
+    for (std::size_t i = 1; i <= config_.targets.size(); ++i) {
+      Clip* b = button(i);
+      if (!b || b->currentFrame() != config_.targets[i - 1]) return;
+    }
+    open();
+  }
+
+  std::string sound_;
+};
+
+class CountLock : public LockBase {
+ public:
+  CountLock(SettingsReader& r, LockConfig config) : LockBase("count_lock", r, std::move(config)) {
+    onFrame(1, [this] { first(); });
+  }
+
+ private:
+  void first() {
+    stop();
+    counts_.assign(config_.targets.size(), 0);
+    if (solved()) {
+      goEnd("end", config_.anim.rest);
+      return;
+    }
+    for (std::size_t k = 1; k <= config_.targets.size(); ++k) {
+      Clip* pad = child("c" + std::to_string(k));
+      if (!pad) {
+        log("no pad c" + std::to_string(k));
+        continue;
+      }
+      pad->setHandCursor(true);
+      pad->on(PointerEv::Click, "count_fun", [this, k](PointerEvent& e) { tap(e.currentTarget, k); });
+    }
+  }
+
+  // Counts every tap, also once open: a count past its target never comes back during the visit.
+  void tap(Clip* pad, std::size_t k) {
+    if (pad) pad->gotoAndStop(2);
+    counts_[k - 1] += 1;
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+      if (counts_[i] != config_.targets[i]) return;
+    if (all(config_.gates)) open();
+  }
+
+  std::vector<int> counts_;
+};
+
+// Faces for built buttons: "symbols" lists texts or art objects, face k on frame k.
+std::vector<ArtPtr> readFaces(SettingsReader& r, double size) {
+  std::vector<ArtPtr> faces;
+  auto found = r.settings().find("symbols");
+  const json& list = found == r.settings().end() ? json() : *found;
+  if (!list.is_array() || list.empty()) {
+    r.fail("symbols must list the faces of a button (texts or art objects)");
+    return faces;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].is_string())
+      faces.push_back(symbolFace(list[i].get<std::string>(), size));
+    else if (auto a = r.ctx().art(list[i], r.where() + ".symbols[" + std::to_string(i) + "]"))
+      faces.push_back(a);
+    else
+      r.fail("symbols[" + std::to_string(i) + "] is neither a text nor an art object");
+  }
+  return faces;
+}
+
+// Places built children in rows: "layout": {"x", "y", "dx", "dy", "perRow", "size"}.
+struct Layout {
+  double x = 0, y = 0, dx = 70, dy = 70, size = 56;
+  int perRow = 100;
+  static Layout read(SettingsReader& r) {
+    Layout l;
+    auto found = r.settings().find("layout");
+    if (found == r.settings().end()) return l;
+    const json& o = *found;
+    if (!o.is_object()) {
+      r.fail("layout must be {\"x\", \"y\", \"dx\", \"dy\", \"perRow\", \"size\"}");
+      return l;
+    }
+    for (auto [key, out] : {std::pair{"x", &l.x}, {"y", &l.y}, {"dx", &l.dx}, {"dy", &l.dy}, {"size", &l.size}})
+      if (o.contains(key)) {
+        if (o[key].is_number())
+          *out = o[key].get<double>();
+        else
+          r.fail(std::string("layout.") + key + " must be a number");
+      }
+    if (o.contains("perRow")) {
+      if (o["perRow"].is_number_integer() && o["perRow"].get<int>() >= 1)
+        l.perRow = o["perRow"].get<int>();
+      else
+        r.fail("layout.perRow must be a whole number from 1");
+    }
+    return l;
+  }
+  void put(Clip& c, std::size_t i) const {
+    int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
+    c.setPos(x + col * dx, y + row * dy);
+  }
+};
+
+}  // namespace
+
+void registerLockKinds(KindRegistry& kinds) {
+  kinds.add("code_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
+    SettingsReader r(node, ctx, "code_lock");
+    LockConfig config = LockConfig::read(r, node, 1, 18);
+    std::string sound = r.text("sound", "");
+    std::vector<ArtPtr> faces;
+    Layout layout;
+    bool build = r.has("symbols");
+    if (build) {
+      layout = Layout::read(r);
+      faces = readFaces(r, layout.size);
+      for (std::size_t i = 0; i < config.targets.size(); ++i)
+        if (config.targets[i] > static_cast<int>(faces.size()))
+          r.fail("target " + std::to_string(config.targets[i]) + " of b" + std::to_string(i + 1) +
+                 " is past the last symbol");
+    }
+    else
+      for (std::size_t i = 1; i <= config.targets.size(); ++i)
+        if (!nodeHasChild(node, "b" + std::to_string(i), false))
+          r.fail("has no button b" + std::to_string(i) + " (place it, or give \"symbols\" to build the buttons)");
+    if (!r.ok()) return nullptr;
+    auto lock = std::make_shared<CodeLock>(r, config, sound);
+    if (build)
+      for (std::size_t i = 0; i < config.targets.size(); ++i) {
+        Clip* b = lock->addChild(makeLockButton("b" + std::to_string(i + 1), faces, layout.size));
+        layout.put(*b, i);
+      }
+    return lock;
+  });
+
+  kinds.add("count_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
+    SettingsReader r(node, ctx, "count_lock");
+    LockConfig config = LockConfig::read(r, node, 4, 4);
+    bool build = r.has("layout");
+    Layout layout = build ? Layout::read(r) : Layout{};
+    for (int k = 1; k <= 4 && !build; ++k)
+      if (!nodeHasChild(node, "c" + std::to_string(k), false))
+        r.fail("has no pad c" + std::to_string(k) + " (place it, or give \"layout\" to build the pads)");
+    if (!r.ok()) return nullptr;
+    auto lock = std::make_shared<CountLock>(r, config);
+    if (build)
+      for (std::size_t k = 0; k < 4; ++k) {
+        Clip* pad = lock->addChild(makeBlinkPad("c" + std::to_string(k + 1), layout.size));
+        layout.put(*pad, k);
+      }
+    return lock;
+  });
+}
+
+}  // namespace kh

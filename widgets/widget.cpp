@@ -1,0 +1,324 @@
+#include "widgets/widget.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "level_engine/game_clip.h"
+#include "runtime/stage.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+int trailingNumber(const std::string& name) {
+  std::size_t i = name.size();
+  while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+  if (i == name.size() || name.size() - i > 6) return 0;
+  return std::stoi(name.substr(i));
+}
+
+std::string textField(const json& obj, const char* key) {
+  if (!obj.is_object()) return {};
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string{};
+}
+
+int intField(const json& obj, const char* key, int fallback) {
+  if (!obj.is_object()) return fallback;
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+// ---- Settings
+
+static std::string placeOf(const json& node, const std::string& kind) {
+  std::string name = textField(node, "name");
+  std::string symbol = textField(node.value("settings", json::object()), "symbol");
+  std::string who = !symbol.empty() ? symbol : !name.empty() ? name : kind;
+  return kind + " " + who + " settings";
+}
+
+SettingsReader::SettingsReader(const json& node, LoadContext& ctx, const std::string& kind)
+    : settings_(json::object()), ctx_(ctx), where_(placeOf(node, kind)) {
+  if (auto s = node.find("settings"); s != node.end()) {
+    if (s->is_object())
+      settings_ = *s;
+    else
+      fail("settings must be an object");
+  }
+}
+
+SettingsReader::SettingsReader(const json& settings, LoadContext& ctx, std::string where, bool)
+    : settings_(settings.is_object() ? settings : json::object()), ctx_(ctx), where_(std::move(where)) {
+  if (!settings.is_object()) fail("must be an object");
+}
+
+SettingsReader SettingsReader::nested(const json& obj, const std::string& at) {
+  return SettingsReader(obj, ctx_, where_ + "." + at, true);
+}
+
+void SettingsReader::fail(const std::string& what) {
+  ok_ = false;
+  ctx_.error(where_, what);
+}
+
+int SettingsReader::integer(const char* key, int fallback, int min) {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return fallback;
+  if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 100000) {
+    fail(std::string(key) + " must be a whole number from " + std::to_string(min));
+    return fallback;
+  }
+  return it->get<int>();
+}
+
+std::vector<int> SettingsReader::integers(const char* key, int min) {
+  std::vector<int> out;
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return out;
+  if (!it->is_array()) {
+    fail(std::string(key) + " must be a list of whole numbers");
+    return out;
+  }
+  for (auto& v : *it) {
+    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 100000) {
+      fail(std::string(key) + " must hold whole numbers from " + std::to_string(min));
+      return {};
+    }
+    out.push_back(v.get<int>());
+  }
+  return out;
+}
+
+std::string SettingsReader::text(const char* key, const std::string& fallback) {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return fallback;
+  if (!it->is_string()) {
+    fail(std::string(key) + " must be a text");
+    return fallback;
+  }
+  return it->get<std::string>();
+}
+
+bool SettingsReader::boolean(const char* key, bool fallback) {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return fallback;
+  if (!it->is_boolean()) {
+    fail(std::string(key) + " must be true or false");
+    return fallback;
+  }
+  return it->get<bool>();
+}
+
+static bool isFlagName(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+  return i > 0 && i < s.size() && trailingNumber(s) > 0 && s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+std::string SettingsReader::flag(const char* key) {
+  std::string f = text(key, "");
+  if (settings_.contains(key) && !isFlagName(f)) {
+    fail(std::string(key) + " must name a flag such as \"code_c1\"");
+    return {};
+  }
+  return f;
+}
+
+std::vector<std::string> SettingsReader::flags(const char* key) {
+  std::vector<std::string> out;
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return out;
+  if (!it->is_array()) {
+    fail(std::string(key) + " must be a list of flag names");
+    return out;
+  }
+  for (auto& v : *it) {
+    if (!v.is_string() || !isFlagName(v.get<std::string>())) {
+      fail(std::string(key) + " must hold flag names such as \"seen_c1\"");
+      return {};
+    }
+    out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+bool nodeHasChild(const json& node, const std::string& name, bool deep) {
+  auto kids = node.find("children");
+  if (kids == node.end() || !kids->is_array()) return false;
+  for (auto& k : *kids) {
+    if (!k.is_object()) continue;
+    if (textField(k, "name") == name) return true;
+    if (deep && nodeHasChild(k, name, true)) return true;
+  }
+  return false;
+}
+
+Effects Effects::read(SettingsReader& r, const json& node) {
+  Effects e;
+  e.reveal = r.integers("reveal");
+  for (int n : e.reveal)
+    if (!nodeHasChild(node, "obj_mc" + std::to_string(n), true))
+      r.fail("reveals obj_mc" + std::to_string(n) + ", which it does not hold");
+  e.sets = r.integers("sets");
+  e.cong = r.boolean("cong", false);
+  return e;
+}
+
+Animation Animation::read(SettingsReader& r, const json& node, const std::string& label, bool still) {
+  Animation a;
+  int labelled = 0;
+  if (auto l = node.find("labels"); l != node.end() && l->is_object()) {
+    auto f = l->find(label);
+    if (f != l->end() && f->is_number_integer()) labelled = f->get<int>();
+  }
+  a.rest = r.integer("rest", labelled ? labelled : still ? 2 : 0, 1);
+  if (a.rest == 0) r.fail("needs a rest frame (settings \"rest\" or the label \"" + label + "\")");
+  a.off = r.integer("off", still ? 0 : 2);
+  a.on = r.integer("on", still || a.rest < 2 ? 0 : a.rest - 1);
+  if (a.off && a.rest && (a.off >= a.rest || a.on < a.off || a.on >= a.rest))
+    r.fail("input frames must run off <= on < rest");
+  int last = intField(node, "frames", 1);
+  if (a.rest > last) r.fail("rest frame " + std::to_string(a.rest) + " is past the last frame " + std::to_string(last));
+  return a;
+}
+
+// ---- Widget
+
+Widget::Widget(const std::string& kind, SettingsReader& r) : Clip(r.text("symbol", kind), 1) {
+  setFrameScript(1, [this] {
+    install();
+    enter(1);
+  });
+  auto m = r.settings().find("motion");
+  if (m == r.settings().end()) return;
+  if (!m->is_object()) {
+    r.fail("motion must map a part to its keys [[frame, {x, y, rotation, scaleX, scaleY, alpha}], ...]");
+    return;
+  }
+  static const char* props[] = {"x", "y", "rotation", "scaleX", "scaleY", "alpha"};
+  for (auto& [part, keys] : m->items()) {
+    std::vector<Key> list;
+    bool good = keys.is_array() && !keys.empty();
+    for (auto& k : good ? keys : json::array()) {
+      if (!k.is_array() || k.size() != 2 || !k[0].is_number_integer() || k[0].get<int>() < 1 || !k[1].is_object()) {
+        good = false;
+        break;
+      }
+      Key key{k[0].get<int>(), {}};
+      for (auto& [p, v] : k[1].items()) {
+        if (std::find_if(std::begin(props), std::end(props), [&](const char* q) { return p == q; }) == std::end(props) ||
+            !v.is_number()) {
+          good = false;
+          break;
+        }
+        key.props[p] = v.get<double>();
+      }
+      if (!list.empty() && key.frame <= list.back().frame) good = false;
+      list.push_back(std::move(key));
+    }
+    if (!good) {
+      r.fail("motion of \"" + part + "\" must be keys [[frame, {x, y, rotation, scaleX, scaleY, alpha}], ...] in frame order");
+      continue;
+    }
+    motion_[part] = std::move(list);
+  }
+}
+
+GameClip* Widget::game() { return parent() ? GameClip::of(*parent()) : nullptr; }
+
+void Widget::log(const std::string& line) {
+  if (stage()) stage()->log(kind() + " " + name() + ": " + line);
+}
+
+void Widget::onFrame(int frame, std::function<void()> fn) { behaviour_[frame].push_back(std::move(fn)); }
+
+void Widget::install() {
+  if (installed_) return;
+  installed_ = true;
+  for (int f = 2; f <= totalFrames(); ++f) setFrameScript(f, [this, f] { enter(f); });
+  for (auto& [f, fns] : behaviour_)
+    if (f > totalFrames()) log("frame " + std::to_string(f) + " is past the last frame " + std::to_string(totalFrames()));
+}
+
+void Widget::enter(int frame) {
+  moveParts(frame);
+  auto it = behaviour_.find(frame);
+  if (it == behaviour_.end()) return;
+  for (auto& fn : it->second) {
+    fn();
+    // A behaviour that jumped elsewhere (a done state going to its label) ends this frame's work.
+    if (currentFrame() != frame) return;
+  }
+}
+
+void Widget::moveParts(int frame) {
+  for (auto& [path, keys] : motion_) {
+    Clip* part = find(path);
+    if (!part) continue;
+    std::size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].frame <= frame) ++i;
+    const Key& a = keys[i];
+    const Key* b = i + 1 < keys.size() && frame > a.frame ? &keys[i + 1] : nullptr;
+    double t = b ? double(frame - a.frame) / double(b->frame - a.frame) : 0;
+    // Ease in and out so parts start and land softly.
+    t = t * t * (3 - 2 * t);
+    for (auto& [p, v] : a.props) {
+      double to = v;
+      if (b) {
+        auto q = b->props.find(p);
+        if (q != b->props.end()) to = v + (q->second - v) * t;
+      }
+      if (p == "x") part->setX(to);
+      else if (p == "y") part->setY(to);
+      else if (p == "rotation") part->setRotation(to);
+      else if (p == "scaleX") part->setScaleX(to);
+      else if (p == "scaleY") part->setScaleY(to);
+      else if (p == "alpha") part->setAlpha(to);
+    }
+  }
+}
+
+void Widget::blockInput(const Animation& a) {
+  if (a.off)
+    onFrame(a.off, [this] {
+      if (GameClip* g = game()) g->stag_disable_fun();
+    });
+  if (a.on)
+    onFrame(a.on, [this] {
+      if (GameClip* g = game()) g->stag_enable_fun();
+    });
+}
+
+void Widget::apply(const Effects& e) {
+  GameClip* g = game();
+  if (!g) return;
+  for (int n : e.reveal) {
+    Clip* item = findDeep("obj_mc" + std::to_string(n));
+    if (item)
+      g->add_obj_fun(*item);
+    else
+      log("no world item obj_mc" + std::to_string(n) + " on frame " + std::to_string(currentFrame()));
+  }
+  for (int n : e.sets) g->setFlag("seen_c", n, true);
+  if (e.cong) g->gotoAndStop("cong");
+}
+
+void Widget::goEnd(const std::string& label, int frame) {
+  if (labelFrame(label)) {
+    gotoAndStop(label);
+    return;
+  }
+  log("no label \"" + label + "\"; resting on frame " + std::to_string(frame));
+  gotoAndStop(frame);
+}
+
+bool Widget::all(const std::vector<std::string>& flags) {
+  GameClip* g = game();
+  if (!g) return false;
+  for (auto& f : flags)
+    if (!g->flag(f)) return false;
+  return true;
+}
+
+}  // namespace kh

@@ -1,0 +1,15 @@
+#include "widgets/widget_kinds.h"
+
+#include "widgets/locks.h"
+#include "widgets/receptacles.h"
+#include "widgets/spots.h"
+
+namespace kh {
+
+void registerWidgetKinds(KindRegistry& kinds) {
+  registerSpotKinds(kinds);
+  registerLockKinds(kinds);
+  registerReceptacleKinds(kinds);
+}
+
+}  // namespace kh
