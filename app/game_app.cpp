@@ -48,6 +48,8 @@ GameApp::~GameApp() {
 ShellConfig GameApp::defaultConfig() {
   ShellConfig c;
   c.levelFolder = kit::assetRoot() + "/levels/test";
+  // Level 1 is Level A; the other numbers load the placeholder levels until their own are made.
+  c.levelFiles[1] = kit::assetRoot() + "/levels/a/level-1.json";
   // The sounds are written beside the game binary at build time.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

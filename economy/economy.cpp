@@ -1,5 +1,8 @@
 #include "economy/economy.h"
 
+#include "economy/earn.h"
+#include "economy/hints.h"
+#include "economy/walkthrough.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "shell/main.h"
@@ -38,23 +41,15 @@ ClipPtr levelCard(int n) {
   return b;
 }
 
-ClipPtr buyDialog(const std::string& name, const std::string& title, double coins) {
-  auto c = kit::panel(name, kit::PanelSize::Dialog, title);
-  c->setPos(400, 240);
-  auto display = pages::coinCounter("coins", coins);
-  display->setPos(-80, -60);
-  c->addChild(display);
-  auto close = kit::iconButton("close_bt", "btn_close.svg");
-  close->setPos(190, -107);
-  close->setScale(0.8);
-  c->addChild(close);
-  c->setVisible(false);
-  return c;
-}
-
 }  // namespace
 
-Economy::Economy(Main& shell) : shell_(shell) {}
+Economy::Economy(Main& shell)
+    : shell_(shell),
+      hints_(std::make_unique<Hints>(shell, *this)),
+      walk_(std::make_unique<Walkthrough>(shell, *this)),
+      earn_(std::make_unique<Earn>(shell, *this, shell.ads())) {}
+
+Economy::~Economy() = default;
 
 ClipPtr Economy::buildLevelPage() {
   auto page = std::make_shared<Clip>("Clip");
@@ -86,31 +81,11 @@ ClipPtr Economy::buildLevelPage() {
   return page;
 }
 
-ClipPtr Economy::buildEarnPanel() {
-  auto c = std::make_shared<Clip>("Clip");
-  c->setName("earn");
-  c->addChild(kit::modalShade("shade", 0.55));
-  auto card = kit::panel("card", kit::PanelSize::Dialog, "Earn coins");
-  card->setPos(400, 240);
-  auto display = pages::coinCounter("coins", shell_.profile.coinPoint);
-  display->setPos(-80, -66);
-  card->addChild(display);
-  Rect body = kit::panelBody(kit::PanelSize::Dialog);
-  card->addChild(kit::label("message", {body.x + 20, body.y + 64, body.w - 40, 80},
-                            "Spend coins on hints and walkthroughs. A daily gift and free coins are offered here.",
-                            19, kit::color::outline));
-  auto close = kit::iconButton("close_bt", "btn_close.svg");
-  close->setPos(190, -107);
-  close->setScale(0.8);
-  card->addChild(close);
-  c->addChild(card);
-  c->setVisible(false);
-  earn_ = c;
-  return c;
-}
+ClipPtr Economy::buildEarnPanel() { return earn_->buildEarnPanel(); }
+Clip* Economy::earnPanel() const { return earn_->earnPanel(); }
 
-ClipPtr Economy::buildHintBox() { return buyDialog("hintbox", "Hint", shell_.profile.coinPoint); }
-ClipPtr Economy::buildWalkPanel() { return buyDialog("walkpanel", "Walkthrough", shell_.profile.coinPoint); }
+ClipPtr Economy::buildHintBox() { return hints_->buildHintBox(); }
+ClipPtr Economy::buildWalkPanel() { return walk_->buildWalkPanel(); }
 
 Clip* Economy::levelButton(int n) const {
   Clip* p = shell_.currentFrame() == Main::kLevelFrame ? shell_.page() : nullptr;
@@ -186,7 +161,7 @@ void Economy::Updatefun() {
   double coins = shell_.profile.coinPoint;
   Clip* page = shell_.page();
   if (page && shell_.currentFrame() == Main::kLevelFrame) setCoins(page->child("totmc"), coins);
-  setCoins(earn_.get(), coins);
+  setCoins(earnPanel(), coins);
   if (page && shell_.currentFrame() == Main::kGameFrame) {
     setCoins(page->find("optionbt.mc.totmc"), coins);
     setCoins(page->child("hintbox"), coins);
@@ -195,39 +170,10 @@ void Economy::Updatefun() {
   shell_.storeobject();
 }
 
-bool Economy::hintcheckfun(const std::string& label) const {
-  // The hint panel holds, on frame L, the hint pages `ss` of level L, one labelled frame per scene.
-  Clip* panel = shell_.child("hintboxpanel");
-  if (!panel || label.empty()) return false;
-  panel->gotoAndStop(shell_.lev);
-  Clip* ss = panel->child("ss");
-  if (!ss) return false;
-  // The first frame that reports the label is the labelled frame itself; with no match `ss` rests on its last
-  // frame. Found from the labels, so a lookup that lands where `ss` already is rebuilds and redraws nothing.
-  for (const auto& [frame, name] : ss->labels()) {
-    if (name != label) continue;
-    ss->gotoAndStop(frame);
-    return true;
-  }
-  ss->gotoAndStop(ss->totalFrames());
-  return false;
-}
+bool Economy::hintcheckfun(const std::string& label) { return hints_->hintcheckfun(label); }
 
-void Economy::openEarn() {
-  if (!earn_) return;
-  setCoins(earn_.get(), shell_.profile.coinPoint);
-  earn_->setVisible(true);
-  if (Clip* close = earn_->find("card.close_bt"))
-    close->on(PointerEv::Press, "close_btfun", [this](PointerEvent&) { close_btfun(); });
-}
-
-void Economy::close_btfun() {
-  hideEarn();
-  if (shell_.currentFrame() == Main::kLevelFrame) readdfun();
-}
-
-void Economy::hideEarn() {
-  if (earn_) earn_->setVisible(false);
-}
+void Economy::openEarn() { earn_->openEarn(); }
+void Economy::close_btfun() { earn_->close_btfun(); }
+void Economy::hideEarn() { earn_->hideEarn(); }
 
 }  // namespace kh

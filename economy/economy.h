@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "runtime/clip.h"
@@ -10,6 +11,9 @@
 namespace kh {
 
 class Main;
+class Hints;
+class Walkthrough;
+class Earn;
 
 class Economy {
  public:
@@ -17,6 +21,7 @@ class Economy {
   static constexpr std::array<int, 7> checkCoinsOpen = {0, 0, 0, 0, 0, 0, 0};
 
   explicit Economy(Main& shell);
+  ~Economy();
 
   // The level-select page, and the earn panel that lies above every page.
   ClipPtr buildLevelPage();
@@ -24,7 +29,11 @@ class Economy {
   // The game page's buy dialogs for hints and walkthroughs, with their coin displays; hidden at first.
   ClipPtr buildHintBox();
   ClipPtr buildWalkPanel();
-  Clip* earnPanel() const { return earn_.get(); }
+  Clip* earnPanel() const;
+  // The help and earn panels: hints, walkthroughs, the earn panel with the daily spin and the rewards.
+  Hints& hints() { return *hints_; }
+  Walkthrough& walkthrough() { return *walk_; }
+  Earn& earn() { return *earn_; }
 
   // The level-select set-up, run by the page's entry script after it has stopped all sound.
   void levelSelectSetup();
@@ -37,7 +46,7 @@ class Economy {
   // Refreshes every coin display of the page on show and of the earn panel, then stores the balance.
   void Updatefun();
   // Whether the hint panel holds a hint page for a scene label of the current level.
-  bool hintcheckfun(const std::string& label) const;
+  bool hintcheckfun(const std::string& label);
 
   void openEarn();
   void close_btfun();
@@ -48,7 +57,9 @@ class Economy {
   static void setCoins(Clip* display, double coins);
 
   Main& shell_;
-  ClipPtr earn_;
+  std::unique_ptr<Hints> hints_;
+  std::unique_ptr<Walkthrough> walk_;
+  std::unique_ptr<Earn> earn_;
 };
 
 }  // namespace kh

@@ -4,8 +4,8 @@
 //
 // Hint pages are content. Level N's pages sit beside its level file, as hints-N.json for level-N.json:
 //   {"pages": [{"label": "s3", "title": "The desk", "steps": ["Look at ...", "Then ..."]}, ...]}
-// A page's label is the scene label it explains ("s" and a number); its steps say what to look at and what to
-// do next. A missing file means the level has no hints; a bad file or page is logged and skipped.
+// A page's label is the label of the scene it explains ("s3"); its steps (up to five) say what to look at and
+// what to do next. A missing file means the level has no hints; a bad file or page is logged and skipped.
 #pragma once
 
 #include <map>

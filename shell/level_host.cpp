@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "economy/economy.h"
+#include "economy/hints.h"
+#include "economy/walkthrough.h"
+#include "level_engine/level_check.h"
 #include "runtime/kit.h"
 #include "runtime/loader.h"
 #include "runtime/stage.h"
@@ -98,7 +101,14 @@ ClipPtr LevelHost::buildGamePage() {
   page->addChild(optionBar(coins));
   page->addChild(shell_.economy().buildHintBox());
   page->addChild(shell_.economy().buildWalkPanel());
-  page->addChild(optionPanel());
+  Clip* options = page->addChild(optionPanel());
+  if (Clip* card = options->child("card")) {
+    ClipPtr walk = shell_.economy().walkthrough().buildWalkButton();
+    walk->setPos(-108, 86);
+    walk->setScale(0.9);
+    card->addChild(walk);
+    if (Clip* mute = card->child("mute_mc")) mute->setPos(108, 86);
+  }
   return page;
 }
 
@@ -108,6 +118,7 @@ Clip* LevelHost::pagePart(const std::string& path) const {
 }
 
 std::string LevelHost::levelPath(int n) const {
+  if (auto it = shell_.shellConfig().levelFiles.find(n); it != shell_.shellConfig().levelFiles.end()) return it->second;
   return shell_.shellConfig().levelFolder + "/level-" + std::to_string(n) + ".json";
 }
 
@@ -132,6 +143,8 @@ void LevelHost::setUp() {
 
   if (Clip* menu = pagePart("optionbt.mc.Menu_bt"))
     menu->on(PointerEv::Press, "Menu_btfun", [this](PointerEvent&) { Menu_btfun(); });
+  if (Clip* hint = pagePart("optionbt.hint_mc"))
+    hint->on(PointerEv::Press, "hint_btfun", [this](PointerEvent&) { shell_.economy().hints().hint_btfun(); });
   if (cover)
     if (Clip* close = cover->child("load_close"))
       close->on(PointerEv::Press, "load_close", [this](PointerEvent&) { load_closefun(); });
@@ -142,6 +155,11 @@ void LevelHost::setUp() {
   holder_ = group("mc");
   if (page) page->addChildAt(holder_, 0);
   loader_ = std::make_shared<Loader>(stage, shell_.kinds());
+  // An engine level whose references do not resolve is refused whole, with the checker's messages in the log.
+  // Other level files only need a root holding `gameMc`, which the loader's own checks cover.
+  loader_->setCheck([&kinds = shell_.kinds()](const nlohmann::json& doc, const std::filesystem::path& folder) {
+    return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
+  });
   if (stage.sound) stage.sound->setSoundFolder(shell_.shellConfig().soundFolder);
   // The callbacks keep the loader alive until its load has reported.
   std::weak_ptr<int> alive = life_;
@@ -207,6 +225,10 @@ void LevelHost::Menu_btfun() {
     levels->on(PointerEv::Press, "levelSelectfun", [this](PointerEvent&) { levelSelectfun(); });
   if (Clip* menu = panel->find("card.menubt"))
     menu->on(PointerEv::Press, "menubtfun", [this](PointerEvent&) { menubtfun(); });
+  if (Clip* walk = panel->find("card.walk_bt"))
+    walk->on(PointerEv::Press, "walkthrough_Func", [this](PointerEvent&) {
+      shell_.economy().walkthrough().walkthrough_Func();
+    });
 }
 
 void LevelHost::closebtfun() {

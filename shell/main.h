@@ -4,6 +4,7 @@
 // levels, and the level host of the game page.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class LevelHost;
 struct ShellConfig {
   // The level-file folder: level N is FOLDER/level-N.json.
   std::string levelFolder;
+  // Level numbers whose file lies elsewhere (a finished level in its own folder); they win over the folder.
+  std::map<int, std::string> levelFiles;
   // Folder of the named sounds a level plays.
   std::string soundFolder;
 };

@@ -1,6 +1,7 @@
 #include "shell/profile.h"
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 #include "runtime/store.h"
@@ -12,7 +13,7 @@ namespace {
 std::string show(double v) {
   if (std::isnan(v)) return "NaN";
   std::ostringstream s;
-  s << v;
+  s << std::setprecision(15) << v;
   return s.str();
 }
 
@@ -42,13 +43,15 @@ class Reader {
   void list(const std::string& key, Value& field) {
     if (const Value* v = get(key, Value::Type::List, "the default")) field = *v;
   }
-  // The balance: a whole number of coins, at least 0.
+  // The balance: a whole number of coins, at least 0, and small enough for every coin display to show.
   void coins(const std::string& key, double& field) {
     const Value* v = get(key, Value::Type::Number, show(field));
     if (!v) return;
     double n = v->asNumber();
-    if (!std::isfinite(n) || n < 0 || n != std::floor(n)) {
-      if (log_) log_("profile: " + key + " holds " + show(n) + ", not a whole number of coins; kept " + show(field));
+    if (!std::isfinite(n) || n < 0 || n > Profile::kMaxCoins || n != std::floor(n)) {
+      if (log_)
+        log_("profile: " + key + " holds " + show(n) + ", not a whole number of coins from 0 to " +
+             show(Profile::kMaxCoins) + "; kept " + show(field));
       return;
     }
     field = n;

@@ -18,6 +18,8 @@ struct Profile {
   static constexpr int kReadLevels = 30;
   static constexpr int kLevels = 6;
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  // The largest balance a stored profile may hold; anything above it is damage, not coins earned.
+  static constexpr double kMaxCoins = std::numeric_limits<int>::max();
 
   double coinPoint = 10;
   double mycoinvar = 0;
@@ -42,7 +44,8 @@ struct Profile {
   static Value defaultHintarr();
   static std::array<bool, kReadLevels + 1> defaultOpen();
 
-  // Reads every key; a key that is absent, undefined, null or of the wrong type keeps its default (logged).
+  // Reads every key; a key that is absent, undefined, null or of the wrong type keeps its default (logged), and so
+  // does a balance that is not a whole number from 0 to kMaxCoins.
   void load(const Store& store, const LogFn& log);
   // The balance and rating keys, then commit.
   void storeobject(Store& store) const;

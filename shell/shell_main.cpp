@@ -1,6 +1,8 @@
 #include "shell/main.h"
 
+#include "economy/earn.h"
 #include "economy/economy.h"
+#include "economy/hints.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 #include "shell/level_host.h"
@@ -50,7 +52,13 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
              loading->setFrameScript(kHandOverFrame, [this, loading] { onLoadingFrame95(*loading); });
            return p;
          }});
-  place({.from = kTitleFrame, .to = kTitleFrame, .name = "titlePage", .make = [] { return pages::titlePage(); }});
+  place({.from = kTitleFrame, .to = kTitleFrame, .name = "titlePage", .make = [this] {
+           ClipPtr p = pages::titlePage();
+           ClipPtr opener = economy_->earn().buildMoreGamesOpener();
+           opener->setPos(732, 52);
+           p->addChild(opener);
+           return p;
+         }});
   place({.from = kLevelFrame, .to = kLevelFrame, .name = "levelPage", .make = [this] {
            return economy_->buildLevelPage();
          }});
@@ -58,8 +66,12 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
            return host_->buildGamePage();
          }});
   levelCompletedPlay_ = pages::levelCompleted();
+  addChild(economy_->hints().buildPanel());
   addChild(levelCompletedPlay_);
   addChild(economy_->buildEarnPanel());
+  addChild(economy_->earn().buildSpinPanel());
+  addChild(economy_->earn().buildMoreGamesPanel());
+  addChild(economy_->earn().buildAnnouncement());
   netcheck_ = pages::netcheck();
   addChild(netcheck_);
   gamesClose_ = pages::exitDialog();
@@ -183,7 +195,14 @@ std::vector<std::string> Main::shownPanels() const {
     if (Clip* p = page())
       for (const char* name : {"LoaderAnim", "optionPanel", "hintbox", "walkpanel"})
         if (Clip* c = p->child(name); c && c->visible()) shown.push_back(name);
-  if (Clip* earn = economy_->earnPanel(); earn && earn->visible()) shown.push_back("earn");
+  if (economy_->hints().panelShown()) shown.push_back("hintboxpanel");
+  Earn& earn = economy_->earn();
+  if (Clip* panel = earn.earnPanel(); panel && panel->visible()) {
+    shown.push_back("earn");
+    if (Clip* notice = earn.giftNotice(); notice && notice->visible()) shown.push_back("giftnotget");
+  }
+  if (Clip* spin = earn.spinPanel(); spin && spin->visible()) shown.push_back("spinPanel");
+  if (Clip* more = earn.moreGamesPanel(); more && more->visible()) shown.push_back("moregamespanel");
   if (levelCompletedPlay_->visible()) shown.push_back("levelCompletedPlay");
   return shown;
 }

@@ -92,6 +92,10 @@ TEST_F(ProfileTest, OneStoredKeyIsTakenOrKeepsItsDefault) {
       {"coinPoint", Value(2.5), false, true},
       {"coinPoint", Value(nan), false, true},
       {"coinPoint", Value(HUGE_VAL), false, true},
+      // Above what a display can show: the balance would come out negative.
+      {"coinPoint", Value(1e300), false, true},
+      {"coinPoint", Value(3e9), false, true},
+      {"coinPoint", Value(2147483647.0), true, false},
       {"rating_check", Value(1), false, true},
       {"rating_check", Value(true), true, false},
       {"giftDay", Value(true), false, true},

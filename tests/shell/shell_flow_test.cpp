@@ -26,6 +26,7 @@ class ShellFlowTest : public testing::Test {
     fs::create_directories(dir_ / "levels");
     config_ = GameApp::defaultConfig();
     config_.levelFolder = (dir_ / "levels").string();
+    config_.levelFiles.clear();
   }
   void TearDown() override {
     driver_.reset();
@@ -130,21 +131,35 @@ TEST_F(ShellFlowTest, EndFinishesTheLevelOnTheNextDisplayFrame) {
   EXPECT_EQ(*room1.get("Walkthrough_2"), Value(false));
 }
 
+TEST_F(ShellFlowTest, CoverClosedBeforeTheLoadLandsShowsNothingOfItLater) {
+  copyTestLevel(1);
+  start();
+  run("wait 3500\ntap play_btnm\nwait 50");
+  Main& m = app_->shell();
+  // Enter the game page and close the cover before the load's completion has had its turn.
+  m.lev = 1;
+  m.gotoAndStop("game");
+  m.host().load_closefun();
+  EXPECT_EQ(m.pageName(), "level");
+  run("rate later\nframes 2");
+  json d = dump();
+  EXPECT_FALSE(logged(d, "level 1 loaded"));
+  EXPECT_EQ(m.host().gameMc(), nullptr);
+  // The next entry loads afresh: one level in the new holder.
+  run("wait 50\ntap S1\nrate later\nframes 1");
+  d = dump();
+  EXPECT_EQ(d["level"]["label"], "start");
+  EXPECT_EQ(d["shown"], json::array());
+  EXPECT_EQ(driver_->stage().root().find("main.gamePage.mc")->children().size(), 1u);
+}
+
 TEST_F(ShellFlowTest, GamePageShowsTheBalanceAndTheHintButtonFollowsTheScene) {
   copyTestLevel(2);
   start();
   run("put room1 coinPoint 37\nrestart");
-  // A hint panel whose level-2 pages explain scene "s2" only.
-  auto panel = std::make_shared<Clip>("Clip", 6);
-  panel->setName("hintboxpanel");
-  panel->stop();
-  auto ss = std::make_shared<Clip>("Clip", 3);
-  ss->setName("ss");
-  ss->stop();
-  ss->addLabel(2, "s2");
-  ss->addLabel(3, "s9");
-  panel->addChild(ss);
-  app_->shell().addChild(panel);
+  // Level 2's hint pages explain scene "s2" only (and a scene the level does not have).
+  std::ofstream(dir_ / "levels" / "hints-2.json")
+      << R"({"pages": [{"label": "s2", "steps": ["Look up."]}, {"label": "s9", "steps": ["Look down."]}]})";
   toLevel(2);
   Clip& root = driver_->stage().root();
   for (const char* display : {"hintbox.coins.totalcoins", "walkpanel.coins.totalcoins", "optionbt.mc.totmc.totalcoins"})

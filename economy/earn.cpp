@@ -1,0 +1,386 @@
+#include "economy/earn.h"
+
+#include <array>
+
+#include "economy/economy.h"
+#include "economy/panel_parts.h"
+#include "runtime/kit.h"
+#include "runtime/stage.h"
+#include "services/ads.h"
+#include "shell/main.h"
+#include "shell/pages.h"
+
+namespace kh {
+
+namespace {
+
+using parts::RowLook;
+using Right = RowLook::Right;
+
+struct Offer {
+  int n;
+  RowLook open, taken;
+};
+
+// The offer rows, with the place of each in the earn card (top-left corners).
+const std::array<Offer, 5>& offers() {
+  static const std::array<Offer, 5> list = {{
+      {1, {"btn_spin.svg", "Daily gift", "One spin a day", Right::Reward, "+10"},
+       {"btn_spin.svg", "Daily gift", "Taken today", Right::Check, ""}},
+      {3, {"star.svg", "Share on Facebook", "Tell your friends", Right::Reward, "+5"},
+       {"star.svg", "Share on Facebook", "Shared, thank you", Right::Check, ""}},
+      {4, {"star.svg", "Invite on Facebook", "Invite your friends", Right::Reward, "+5"},
+       {"star.svg", "Invite on Facebook", "Invited, thank you", Right::Check, ""}},
+      {10, {"star.svg", "Share on Twitter", "Post about the game", Right::Reward, "+5"},
+       {"star.svg", "Share on Twitter", "Shared, thank you", Right::Check, ""}},
+      {11, {"star.svg", "Share the game", "Send it to a friend", Right::Reward, "+5"},
+       {"star.svg", "Share the game", "Shared, thank you", Right::Check, ""}},
+  }};
+  return list;
+}
+
+Point rowPlace(int n) {
+  switch (n) {
+    case 1: return {-297, -62};
+    case 3: return {-297, 10};
+    case 4: return {7, 10};
+    case 10: return {-297, 82};
+    case 11: return {7, 82};
+    default: return {7, -62};  // the rewarded-video row
+  }
+}
+
+ClipPtr group(const std::string& name) {
+  auto c = std::make_shared<Clip>("Clip");
+  c->setName(name);
+  return c;
+}
+
+// Where the wheel stands on each frame: at rest on 1, then two turns and three wedges, slowing to a stop on 11.
+double wheelAngle(int frame) {
+  if (frame <= 1) return 0;
+  double t = static_cast<double>(frame - 1) / (Earn::kWheelFrames - 1);
+  double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+  return (720 + 135) * eased;
+}
+
+// The four other titles, in the order of the store-page settings.
+const char* const kOtherTitles[4] = {"Lighthouse", "Clock Tower", "Greenhouse", "Observatory"};
+
+}  // namespace
+
+Earn::Earn(Main& shell, Economy& economy, Ads& ads) : shell_(shell), economy_(economy), ads_(ads) {}
+
+Earn::~Earn() = default;
+
+ClipPtr Earn::buildEarnPanel() {
+  auto c = group("earn");
+  c->addChild(kit::modalShade("shade", 0.55));
+  auto card = kit::panel("card", kit::PanelSize::Wide, "Earn coins");
+  card->setPos(400, 240);
+  auto display = pages::coinCounter("coins", shell_.profile.coinPoint);
+  display->setPos(-80, -120);
+  card->addChild(display);
+  for (const Offer& o : offers()) {
+    auto row = std::make_shared<Clip>("OfferRow", 2);
+    row->setName("mc" + std::to_string(o.n));
+    row->stop();
+    row->setHandCursor(o.n == 1);
+    RowLook open = o.open, taken = o.taken;
+    row->place({.from = 1, .to = 1, .name = "face", .make = [open] { return parts::rowFace("face", open); }});
+    row->place({.from = 2, .to = 2, .name = "face", .make = [taken] { return parts::rowFace("face", taken); }});
+    Point at = rowPlace(o.n);
+    row->setPos(at.x, at.y);
+    card->addChild(row);
+  }
+  // The rewarded-video clip, placed here as the row "watch a video".
+  auto video = group("videoReward");
+  Point at = rowPlace(0);
+  video->setPos(at.x, at.y);
+  auto button = parts::rowFace("reward_btn", {"btn_video.svg", "Watch a video", "A short advert pays", Right::Reward,
+                                              "+" + std::to_string(kVideoPrize)});
+  button->setHandCursor(true);
+  button->on(PointerEv::Click, "reward", [this](PointerEvent&) { rewardVideo(); });
+  video->addChild(button);
+  card->addChild(video);
+  auto close = parts::closeButton("close_bt");
+  close->setPos(270, -155);
+  close->setScale(0.8);
+  card->addChild(close);
+  c->addChild(card);
+
+  auto notice = group("giftnotget");
+  notice->addChild(kit::modalShade("shade", 0.35));
+  auto small = kit::panel("card", kit::PanelSize::Small, "Gift taken");
+  small->setPos(400, 240);
+  Rect body = kit::panelBody(kit::PanelSize::Small);
+  small->addChild(kit::label("message", {body.x + 14, body.y + 16, body.w - 28, 80},
+                             "You have spun the wheel today. Come back tomorrow for another gift.", 18,
+                             kit::color::outline, TextArt::Align::Center, false));
+  auto noticeClose = parts::closeButton("close_bt");
+  noticeClose->setPos(130, -63);
+  noticeClose->setScale(0.6);
+  small->addChild(noticeClose);
+  notice->addChild(small);
+  notice->setVisible(false);
+  c->addChild(notice);
+
+  c->setVisible(false);
+  earn_ = c;
+  return c;
+}
+
+ClipPtr Earn::buildSpinPanel() {
+  auto c = group("spinPanel");
+  c->addChild(kit::modalShade("shade", 0.45));
+  auto card = kit::panel("card", kit::PanelSize::Wide, "Daily gift");
+  card->setPos(400, 240);
+  auto wheel = std::make_shared<Clip>("SpinWheel", kWheelFrames);
+  wheel->setName("spinbt");
+  wheel->setHandCursor(true);
+  wheel->stop();
+  Clip* face = wheel->addChild(kit::picture("wheel", "spin_wheel.svg", 240, 240, true));
+  for (int f = 1; f <= kWheelFrames; ++f) wheel->setFrameScript(f, [face, f] { face->setRotation(wheelAngle(f)); });
+  Clip* w = wheel.get();
+  wheel->setFrameScript(kWheelFrames, [this, w, face] {
+    face->setRotation(wheelAngle(kWheelFrames));
+    w->stop();
+    spincloseadd();
+    endspin();
+  });
+  wheel->setPos(-140, 28);
+  card->addChild(wheel);
+  auto pointer = kit::picture("pointer", "spin_pointer.svg", 48, 56);
+  pointer->setPos(-164, -108);
+  card->addChild(pointer);
+  card->addChild(kit::label("msg", {20, -70, 270, 130}, "", 21, kit::color::ink, TextArt::Align::Center));
+  auto prize = kit::picture("prize", "coin.svg", 60, 60);
+  prize->setPos(92, 66);
+  card->addChild(prize);
+  card->addChild(kit::label("prize_txt", {156, 76, 90, 40}, "+" + std::to_string(kSpinPrize), 30, kit::color::ink,
+                            TextArt::Align::Left));
+  auto close = parts::closeButton("close_bt");
+  close->setPos(270, -155);
+  close->setScale(0.8);
+  card->addChild(close);
+  c->addChild(card);
+  c->setVisible(false);
+  spin_ = c;
+  return c;
+}
+
+ClipPtr Earn::buildAnnouncement() {
+  auto c = group("puzzleearnIns");
+  c->addChild(parts::roundRect("strip", {230, 0, 340, 50}, kit::color::ink, 22, kit::color::amber, 3));
+  auto coin = kit::picture("coin", "coin.svg", 36, 36);
+  coin->setPos(246, 6);
+  c->addChild(coin);
+  c->addChild(kit::label("txt", {288, 9, 270, 30}, "Puzzle solved! +" + std::to_string(kPuzzlePrize) + " coins", 20,
+                         kit::color::cream, TextArt::Align::Left));
+  c->setPos(0, kBannerParkedY);
+  banner_ = c;
+  return c;
+}
+
+ClipPtr Earn::buildMoreGamesPanel() {
+  auto c = group("moregamespanel");
+  c->addChild(kit::modalShade("shade", 0.55));
+  auto card = kit::panel("card", kit::PanelSize::Wide, "More games");
+  card->setPos(400, 240);
+  const Settings& s = shell_.config();
+  for (int i = 0; i < 4; ++i) {
+    auto b = parts::rowFace("store_bt" + std::to_string(i + 1),
+                            {"btn_store.svg", kOtherTitles[i], "Another escape, free in the store", Right::None, ""});
+    b->setHandCursor(true);
+    b->setPos(i % 2 ? 7 : -297, i < 2 ? -70 : 20);
+    std::string url = s.moreGamesPages[i];
+    b->on(PointerEv::Press, "store", [this, url](PointerEvent&) {
+      if (Platform* platform = shell_.stageRef().platform) platform->openUrl(url);
+    });
+    card->addChild(b);
+  }
+  card->addChild(kit::label("note", {-280, 112, 560, 40}, "Each opens its page in the store.", 17,
+                            kit::color::outline, TextArt::Align::Center, false));
+  auto close = parts::closeButton("close_bt");
+  close->setPos(270, -155);
+  close->setScale(0.8);
+  close->on(PointerEv::Press, "close", [this](PointerEvent&) { showMoreGames(false); });
+  card->addChild(close);
+  c->addChild(card);
+  // The panel hides itself when it first shows its frame 1.
+  Clip* raw = c.get();
+  c->setFrameScript(1, [raw] { raw->setVisible(false); });
+  moreGames_ = c;
+  return c;
+}
+
+ClipPtr Earn::buildMoreGamesOpener() {
+  auto b = kit::iconButton("moregames_btn", "btn_store.svg");
+  b->addChild(kit::label("caption", {-60, 34, 120, 22}, "Other games", 15, kit::color::cream));
+  b->on(PointerEv::Press, "open", [this](PointerEvent&) { showMoreGames(true); });
+  return b;
+}
+
+void Earn::showMoreGames(bool on) {
+  if (moreGames_) moreGames_->setVisible(on);
+}
+
+Clip* Earn::giftNotice() const { return earn_ ? earn_->child("giftnotget") : nullptr; }
+
+bool Earn::giftAvailable() const { return shell_.profile.giftDay != shell_.today; }
+
+void Earn::openEarn() {
+  if (!earn_) return;
+  checkMyAllOffer();
+  parts::setCoins(earn_.get(), shell_.profile.coinPoint);
+  earn_->setVisible(true);
+  if (Clip* close = earn_->find("card.close_bt"))
+    close->on(PointerEv::Press, "close_btfun", [this](PointerEvent&) { close_btfun(); });
+  for (const Offer& o : offers())
+    if (Clip* row = earn_->find("card.mc" + std::to_string(o.n))) {
+      int n = row->nameNumber();
+      row->on(PointerEv::Press, "row", [this, n](PointerEvent&) { rowPressed(n); });
+    }
+}
+
+void Earn::close_btfun() {
+  hideEarn();
+  if (shell_.currentFrame() == Main::kLevelFrame) economy_.readdfun();
+}
+
+void Earn::hideEarn() {
+  if (earn_) earn_->setVisible(false);
+}
+
+void Earn::checkMyAllOffer() {
+  int page = shell_.currentFrame();
+  if (!earn_ || (page != Main::kGameFrame && page != Main::kLevelFrame)) return;
+  const Profile& p = shell_.profile;
+  const std::pair<int, bool> taken[] = {{1, !giftAvailable()},
+                                        {3, p.isFacebookAvaiable},
+                                        {4, p.isFacebookAvaiable1},
+                                        {10, p.isTwitterAvaiable},
+                                        {11, p.commanShare}};
+  for (auto [n, yes] : taken)
+    if (Clip* row = earn_->find("card.mc" + std::to_string(n))) row->gotoAndStop(yes ? 2 : 1);
+}
+
+void Earn::rowPressed(int n) {
+  if (n != 1) return;
+  if (giftAvailable()) {
+    doGiftBoxAction();
+    return;
+  }
+  Clip* notice = giftNotice();
+  if (!notice) return;
+  notice->setVisible(true);
+  if (Clip* close = notice->find("card.close_bt")) {
+    Clip* raw = close;
+    close->on(PointerEv::Press, "close", [notice, raw](PointerEvent&) {
+      notice->setVisible(false);
+      raw->off(PointerEv::Press, "close");
+    });
+  }
+}
+
+void Earn::doGiftBoxAction() {
+  if (!spin_) return;
+  spin_->setVisible(true);
+  if (Clip* msg = spin_->find("card.msg"))
+    msg->setText("Tap the wheel to spin. Every spin wins " + std::to_string(kSpinPrize) + " coins!");
+  if (Clip* close = spin_->find("card.close_bt"))
+    close->on(PointerEv::Press, "spinclose_btfun1", [this](PointerEvent&) { spinclose_btfun1(); });
+  if (Clip* wheel = spin_->find("card.spinbt"))
+    wheel->on(PointerEv::Press, "spinOpen", [this](PointerEvent&) { spinOpen(); });
+}
+
+void Earn::spinOpen() {
+  Clip* wheel = spin_ ? spin_->find("card.spinbt") : nullptr;
+  if (!wheel) return;
+  wheel->gotoAndPlay(2);
+  // Locked while the wheel turns: neither closed nor spun again.
+  if (Clip* close = spin_->find("card.close_bt")) {
+    close->off(PointerEv::Press, "spinclose_btfun1");
+    close->setAlpha(0.5);
+  }
+  wheel->off(PointerEv::Press, "spinOpen");
+  if (Clip* msg = spin_->find("card.msg")) msg->setText("Good luck!");
+}
+
+void Earn::spincloseadd() {
+  if (Clip* close = spin_ ? spin_->find("card.close_bt") : nullptr) {
+    close->on(PointerEv::Press, "spinclose_btfun1", [this](PointerEvent&) { spinclose_btfun1(); });
+    close->setAlpha(1);
+  }
+}
+
+void Earn::endspin() {
+  shell_.profile.giftDay = shell_.today;
+  shell_.storeobject1();
+  earnCoins(kSpinPrize);
+  checkMyAllOffer();
+  spincloseadd();
+  if (Clip* msg = spin_ ? spin_->find("card.msg") : nullptr)
+    msg->setText("You won " + std::to_string(kSpinPrize) + " coins! Come back tomorrow for another spin.");
+}
+
+void Earn::spinclose_btfun1() {
+  if (spin_) spin_->setVisible(false);
+}
+
+void Earn::rewardVideo() {
+  std::weak_ptr<int> alive = life_;
+  ads_.requestRewarded([this, alive](int amount, const std::string& type) {
+    if (!alive.expired()) onReward(amount, type);
+  });
+}
+
+void Earn::onReward(int, const std::string&) {
+  // The network's amount and type are only logged (by the advertising layer); a video always pays the same.
+  earnCoins(kVideoPrize);
+}
+
+void Earn::earnCoins(int coins) {
+  shell_.profile.coinPoint += coins;
+  economy_.Updatefun();
+}
+
+void Earn::coin_fun() {
+  if (!banner_) return;
+  Tweens& tweens = shell_.stageRef().tweens();
+  std::weak_ptr<Clip> weak = banner_;
+  tweens.start(banner_, TweenProp::Y, kBannerShownY, 500, Ease::OutQuad, [this, weak] {
+    auto banner = weak.lock();
+    if (!banner) return;
+    banner->setTimeout(3000, [this, weak] {
+      if (auto b = weak.lock()) shell_.stageRef().tweens().start(b, TweenProp::Y, kBannerParkedY, 500, Ease::InQuad);
+    });
+  });
+  earnCoins(kPuzzlePrize);
+}
+
+void Earn::watchVideoSuccess() { earnCoins(kFullVideoPrize); }
+
+void Earn::share(bool& flag, double& day) {
+  flag = true;
+  day = shell_.today;
+  earnCoins(kSharePrize);
+  shell_.storeobject1();
+  checkMyAllOffer();
+}
+
+void Earn::FBShareSuccess() { share(shell_.profile.isFacebookAvaiable, shell_.profile.lastFbShare); }
+void Earn::FBShareSuccess2() { share(shell_.profile.isFacebookAvaiable1, shell_.profile.lastFbInvite); }
+void Earn::FBShareSuccess1() { share(shell_.profile.isTwitterAvaiable, shell_.profile.lastTwShare); }
+
+bool Earn::runAction(const std::string& name) {
+  if (name == "coin_fun") coin_fun();
+  else if (name == "watchVideoSuccess" || name == "fullyWatchVideoFunction") watchVideoSuccess();
+  else if (name == "FBShareSuccess" || name == "doFacebookAction") FBShareSuccess();
+  else if (name == "FBShareSuccess2" || name == "doFacebookAction2") FBShareSuccess2();
+  else if (name == "FBShareSuccess1" || name == "doFacebookAction1") FBShareSuccess1();
+  else return false;
+  return true;
+}
+
+}  // namespace kh

@@ -1,0 +1,41 @@
+// Parts the help and earn panels share, in the house style: the buy dialog with its coin display and two-frame
+// `opt`, message texts, offer rows, close controls and plain shapes.
+#pragma once
+
+#include <string>
+
+#include "runtime/clip.h"
+
+namespace kh::parts {
+
+// Where a buy dialog's action button sits, in the dialog's coordinates.
+inline constexpr double kButtonY = 80;
+
+// A flat shape in a clip of its own.
+ClipPtr disc(const std::string& name, Rect box, Color fill);
+ClipPtr roundRect(const std::string& name, Rect box, Color fill, double radius, Color stroke = 0,
+                  double strokeWidth = 0);
+// The coral close control, centred on its origin.
+ClipPtr closeButton(const std::string& name);
+// A dialog card centred on (400, 240) with a coin display `totalcoins`, `close_bt` and the two-frame `opt`:
+// frame 1 the offer with `btnok` (labelled `okText`), frame 2 the shortage with `btnearn`. Hidden at first.
+ClipPtr buyDialog(const std::string& name, const std::string& title, double coins, const std::string& offer,
+                  const std::string& okText, const std::string& shortage);
+// Body text of a dialog card, above its action button.
+ClipPtr message(const std::string& name, const std::string& text);
+// Writes the balance into the `totalcoins` text inside `display`.
+void setCoins(Clip* display, double coins);
+
+// One row of the earn panel, 290 x 62 from its top-left: a card with an icon, a title and a line below.
+struct RowLook {
+  std::string icon;   // art kit file
+  std::string title;
+  std::string line;
+  enum class Right { Reward, Check, None };
+  Right right = Right::Reward;
+  std::string badge;  // the reward's text ("+10") beside a coin
+};
+// The row's face as one clip named `name`; every part inside it passes presses up to it.
+ClipPtr rowFace(const std::string& name, const RowLook& look);
+
+}  // namespace kh::parts

@@ -1,0 +1,61 @@
+#include "economy/coins_harness.h"
+#include "services/settings.h"
+
+namespace kh::testing_coins {
+namespace {
+
+std::string link(int level) { return settings().walkthroughLinks[static_cast<std::size_t>(level) - 1]; }
+
+TEST_F(CoinsTest, WalkthroughBoughtWithExactlyThePriceIsFreeForThatLevelOnly) {
+  start();
+  setCoins(39);
+  toLevelSelect();
+  enterLevel(1, "s1");
+  run("tap Menu_bt\ntap walk_bt");
+  json d = dump();
+  EXPECT_EQ(d["shown"], json::array({"walkpanel"}));
+  EXPECT_EQ(at("gamePage.walkpanel.opt")->currentFrame(), 1);
+  run("tap btnok");
+  d = dump();
+  EXPECT_EQ(d["coins"], 19);
+  EXPECT_EQ(d["shown"], json::array());
+  EXPECT_EQ(d["events"]["urls"], json::array({link(1)}));
+  json store = room1();
+  EXPECT_EQ(store["Walkthrough_1"], true);
+  EXPECT_EQ(store["coinPoint"], 19);
+  // Paid: the control opens the link straight away, without the panel and without spending.
+  run("tap Menu_bt\ntap walk_bt");
+  d = dump();
+  EXPECT_EQ(d["shown"], json::array());
+  EXPECT_EQ(d["coins"], 19);
+  EXPECT_EQ(d["events"]["urls"], json::array({link(1)}));
+
+  // Level 2 is not free, and 19 coins are one too few.
+  run("tap Menu_bt\ntap menubt\ntap play_btnm\nwait 50");
+  enterLevel(2, "s1");
+  run("tap Menu_bt\ntap walk_bt");
+  EXPECT_EQ(at("gamePage.walkpanel.opt")->currentFrame(), 2);
+  EXPECT_EQ(at("gamePage.walkpanel.opt.btnok"), nullptr);
+  run("tap btnearn");
+  d = dump();
+  EXPECT_EQ(d["shown"], json::array({"earn"}));
+  EXPECT_EQ(d["events"]["urls"], json::array());
+  EXPECT_EQ(room1()["Walkthrough_2"], false);
+}
+
+TEST_F(CoinsTest, FinishedLevelsWalkthroughOpensAtOnce) {
+  start();
+  toLevelSelect();
+  enterLevel(2, "s1");
+  run("goto end\nframes 1\nwait 50");
+  ASSERT_EQ(dump()["page"], "level");
+  enterLevel(2, "s1");
+  run("tap Menu_bt\ntap walk_bt");
+  json d = dump();
+  EXPECT_EQ(d["shown"], json::array());
+  EXPECT_EQ(d["coins"], 10);
+  EXPECT_EQ(d["events"]["urls"], json::array({link(2)}));
+}
+
+}  // namespace
+}  // namespace kh::testing_coins
