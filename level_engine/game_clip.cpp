@@ -39,7 +39,8 @@ bool splitFlagName(std::string_view name, std::string_view& family, int& n) {
 }  // namespace
 
 SceneKind sceneKindOf(std::string_view label) {
-  if (label.size() < 2) return SceneKind::Zoom;
+  // A scene label is the letter s and a number; any other label counts as a zoom scene.
+  if (label.size() < 2 || label[0] != 's') return SceneKind::Zoom;
   std::string_view rest = label.substr(1);
   double n = 0;
   auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
@@ -314,6 +315,11 @@ void GameClip::changeFrame() {
       zoomFrame = currentFrame();
       break;
   }
+  // A close-up left by another way than its close button (the settings button is there too) gives its hidden
+  // panel item back to the inventory, so a held item never stays invisible in its slot.
+  if (!innerWindow)
+    if (auto zoom = zoomMc.lock(); zoom && !zoom->visible() && item(zoom->nameNumber()).refId != 0)
+      zoom->setVisible(true);
 }
 
 // A return to frame 0 (no such scene entered yet) goes to the last room, or the first room if none.
@@ -407,10 +413,12 @@ void GameClip::stopMusic() {
 
 // ---- Store
 
+// The number the level host gives wins: one level file may be loaded under several numbers, each with its own
+// save. The document's own number serves only when the host gives none.
 int GameClip::levelNumber() const {
   if (levelNumber_ > 0) return levelNumber_;
-  if (rules_.levelNumber > 0) return rules_.levelNumber;
-  return save_.levelNumber ? save_.levelNumber() : 0;
+  if (int host = save_.levelNumber ? save_.levelNumber() : 0; host > 0) return host;
+  return rules_.levelNumber > 0 ? rules_.levelNumber : 0;
 }
 
 Store* GameClip::SharedA() {

@@ -292,6 +292,8 @@ void GameClip::panel_free_fun(Clip& panelItem) {
   }
   if (it.refId >= 1 && it.refId <= totalBox) slots_[it.refId].free = 0;
   it.refId = 0;
+  // A re-layout slide still running would carry the used item back into its old slot.
+  if (stage()) stage()->tweens().cancelWithin(&panelItem);
   panelItem.setPos(it.px, it.py);
   panelItem.setScale(1);
   panelItem.setVisible(true);

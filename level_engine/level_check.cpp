@@ -46,6 +46,15 @@ int numberAfter(const std::string& name, std::size_t prefix) {
 
 }  // namespace
 
+bool isEngineLevel(const json& doc) {
+  if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return false;
+  const json& root = doc["root"];
+  if (!root.contains("children") || !root["children"].is_array()) return false;
+  for (const json& c : root["children"])
+    if (c.is_object() && c.value("name", "") == "gameMc" && c.value("kind", "") == GameClip::kKind) return true;
+  return false;
+}
+
 static std::vector<std::string> check(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds);
 
 std::vector<std::string> checkLevel(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds) {

@@ -16,6 +16,8 @@ namespace kh {
 // Faults of a document whose files live in `folder`; empty when it is sound.
 std::vector<std::string> checkLevel(const nlohmann::json& doc, const std::filesystem::path& folder,
                                     const KindRegistry& kinds);
+// Whether a document's root holds a game clip of the engine's kind, which the checker applies to.
+bool isEngineLevel(const nlohmann::json& doc);
 // Reads and checks a level file.
 std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds);
 

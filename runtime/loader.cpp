@@ -213,7 +213,9 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
       error = path + ": not a valid document";
     } else {
       std::vector<std::string> errors;
-      root = build(doc, std::filesystem::path(path).parent_path(), errors);
+      std::filesystem::path folder = std::filesystem::path(path).parent_path();
+      if (check_) errors = check_(doc, folder);
+      if (errors.empty()) root = build(doc, folder, errors);
       for (std::size_t i = 0; i < errors.size() && i < 20; ++i) error += (i ? "; " : "") + errors[i];
       if (!root) error = path + ": " + error;
     }

@@ -73,6 +73,9 @@ bool parseColor(const nlohmann::json& v, Color& out);
 class Loader {
  public:
   Loader(Stage& stage, const KindRegistry& kinds) : stage_(stage), kinds_(kinds) {}
+  // Faults of a document, found before it is built; `load` refuses a document that has any.
+  using Check = std::function<std::vector<std::string>(const nlohmann::json& doc, const std::filesystem::path& folder)>;
+  void setCheck(Check check) { check_ = std::move(check); }
   // Builds a tree from a document in memory; null, with `errors` filled, when it does not build.
   ClipPtr build(const nlohmann::json& doc, const std::filesystem::path& folder, std::vector<std::string>& errors) const;
   // Reads the document at `path`, builds it into `holder`, and reports on the display thread at the next turn:
@@ -85,6 +88,7 @@ class Loader {
  private:
   Stage& stage_;
   const KindRegistry& kinds_;
+  Check check_;
 };
 
 }  // namespace kh

@@ -1,6 +1,7 @@
 // A level on the engine played through the real game and its headless driver, with the real widget kinds:
 // level select, start page, take, a save that survives `crash`, resume, a drop that completes the level, the
-// win page and play-again. The game reads its levels from $KEYHOLE_ASSETS/levels/test, set up here.
+// win page and play-again. The game reads its levels from $KEYHOLE_ASSETS/levels/test, set up here; the fixture
+// is played as level 2 (level 1 is Level A), while its document names level 1: the host's number names the save.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,12 +23,12 @@ TEST(DriverPlaythrough, StartToWinWithACrashBetween) {
   fs::create_directories(dir / "levels" / "test");
   fs::create_directory_symlink(fs::path(KEYHOLE_TEST_DIR).parent_path() / "art", dir / "art");
   fs::copy_file(fs::path(KEYHOLE_TEST_DIR) / "fixtures/levels/engine/driver/level-1.json",
-                dir / "levels/test/level-1.json");
+                dir / "levels/test/level-2.json");
   std::ofstream(dir / "play.khs") << R"(
 wait 3300
 tap play_btnm
 wait 50
-tap S1
+tap S2
 rate later
 frames 2
 wait 10
@@ -39,11 +40,12 @@ wait 800
 tap obj_mc1
 wait 2500
 dump
+store level 2
 crash
 wait 3300
 tap play_btnm
 wait 50
-tap S1
+tap S2
 rate later
 frames 2
 wait 10
@@ -57,7 +59,7 @@ wait 10
 drag obj1 board1
 wait 400
 dump
-store level 1
+store level 2
 tap playAgain
 wait 700
 dump
@@ -80,20 +82,21 @@ dump
   int rc = ::pclose(p);
   fs::remove_all(dir);
   ASSERT_EQ(rc, 0) << all;
-  ASSERT_EQ(out.size(), 6u) << all;
+  ASSERT_EQ(out.size(), 7u) << all;
   EXPECT_EQ(out[0]["level"]["label"], "start");
   EXPECT_EQ(out[0]["level"]["saved"], false);
   EXPECT_EQ(out[1]["level"]["inventory"], json::parse("[[1]]"));
   EXPECT_EQ(out[1]["level"]["saved"], true);
+  EXPECT_EQ(out[2]["onArr"], json::parse(R"(["", ["", 1]])")) << "the save is level 2's";
   // After the crash: the start page offered resume, and the resumed game holds the item.
-  EXPECT_EQ(out[2]["level"]["label"], "s1");
-  EXPECT_EQ(out[2]["level"]["inventory"], json::parse("[[1]]"));
-  EXPECT_EQ(out[2]["level"]["t"], json::parse("[1]"));
-  EXPECT_EQ(out[3]["level"]["label"], "gover");
-  EXPECT_EQ(out[3]["events"]["sounds"], json::parse(R"(["button2", "drag", "drop", "win"])"));
-  EXPECT_EQ(out[4], json::object()) << "completion leaves no save";
-  EXPECT_EQ(out[5]["level"]["label"], "start");
-  EXPECT_EQ(out[5]["level"]["t"], json::array());
+  EXPECT_EQ(out[3]["level"]["label"], "s1");
+  EXPECT_EQ(out[3]["level"]["inventory"], json::parse("[[1]]"));
+  EXPECT_EQ(out[3]["level"]["t"], json::parse("[1]"));
+  EXPECT_EQ(out[4]["level"]["label"], "gover");
+  EXPECT_EQ(out[4]["events"]["sounds"], json::parse(R"(["button2", "drag", "drop", "win"])"));
+  EXPECT_EQ(out[5], json::object()) << "completion leaves no save";
+  EXPECT_EQ(out[6]["level"]["label"], "start");
+  EXPECT_EQ(out[6]["level"]["t"], json::array());
 }
 
 }  // namespace

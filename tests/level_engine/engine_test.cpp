@@ -44,8 +44,21 @@ TEST(SceneKinds, ByLabel) {
                                               {"s64", SceneKind::BackOnly},  {"s91", SceneKind::BackOnly},
                                               {"s92", SceneKind::Zoom},      {"sx", SceneKind::Zoom},
                                               {"s", SceneKind::Zoom},        {"s1a", SceneKind::Zoom},
-                                              {"s0", SceneKind::Zoom}})
+                                              {"s0", SceneKind::Zoom},       {"x5", SceneKind::Zoom},
+                                              {"S5", SceneKind::Zoom}})
     EXPECT_EQ(sceneKindOf(label), kind) << label;
+}
+
+TEST(LevelNumber, TheHostsNumberNamesTheSaveBeforeTheDocuments) {
+  LevelRules rules;
+  rules.levelNumber = 1;
+  int host = 2;
+  GameClip g(rules, {nullptr, [&host] { return host; }});
+  EXPECT_EQ(g.levelNumber(), 2);
+  host = 0;
+  EXPECT_EQ(g.levelNumber(), 1) << "the document's number serves when the host gives none";
+  g.setLevelNumber(3);
+  EXPECT_EQ(g.levelNumber(), 3);
 }
 
 TEST_F(Engine, FadeJumpsAfter301MsAndBlocksInputFor653) {
@@ -220,11 +233,24 @@ TEST_F(Engine, CloseUpOpensOutsideInnerWindowsAndDragsInside) {
   EXPECT_EQ(g().currentLabel(), "s2");
   EXPECT_TRUE(g().panelItem(4)->visible());
   EXPECT_EQ(g().item(4).refId, 1);
+  // Left through the settings scene instead of the close button, the close-up still gives the item back.
+  run->tap("obj4");
+  ASSERT_EQ(g().currentLabel(), "s44");
+  run->tap("settings");
+  EXPECT_TRUE(g().panelItem(4)->visible());
+  run->tap("bck_btn");
+  EXPECT_EQ(g().currentLabel(), "s2");
   // Inside an inner window the same press drags.
   g().gotoAndStop("s44");
   run->drag("obj4", "clue");
   EXPECT_EQ(g().currentLabel(), "s44");
   EXPECT_EQ(run->takeSounds().back(), "dropfail");
+  // Opened from a zoom scene, the close-up returns to that zoom scene.
+  g().gotoAndStop("s12");
+  run->tap("obj4");
+  ASSERT_EQ(g().currentLabel(), "s44");
+  run->tap("close_btn");
+  EXPECT_EQ(g().currentLabel(), "s12");
 }
 
 TEST_F(Engine, PagingMovesSlotsAndItemsFollow) {
@@ -264,6 +290,10 @@ TEST_F(Engine, PauseAndMusicToggle) {
   run->tap("playMc");
   EXPECT_FALSE(g().pauseStatus);
   EXPECT_FALSE(run->sound.musicPlaying()) << "music switched off stays off after continue";
+  // The toggle shows the setting it stands for when the settings scene is entered again.
+  run->tap("bck_btn");
+  run->tap("settings");
+  EXPECT_EQ(g().findDeep("mute_mc")->currentFrame(), 2);
   run->tap("mute_mc");
   EXPECT_TRUE(run->sound.musicPlaying());
 }

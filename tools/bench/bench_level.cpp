@@ -1,6 +1,6 @@
 // The level engine's budgets: what a level save (`save_fun`) costs the display thread, a level load from the
 // start of the load to the first drawn frame of its start page, and a display frame with a scene change.
-// Runs on the engine's fixture level (tests/fixtures/levels/engine) with its stand-in widget kinds.
+// Runs on Level A with the real widget kinds; the load includes the level check the level host runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,20 +8,21 @@
 #include <memory>
 
 #include "level_engine/game_clip.h"
+#include "level_engine/level_check.h"
 #include "level_engine/level_kinds.h"
 #include "platform/headless/headless_services.h"
 #include "render/renderer.h"
 #include "runtime/loader.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
-#include "tests/level_engine/fixture_kinds.h"
+#include "widgets/widget_kinds.h"
 
 namespace kh {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixture() { return std::string(KEYHOLE_SOURCE_DIR) + "/tests/fixtures/levels/engine/level.json"; }
+std::string fixture() { return std::string(KEYHOLE_SOURCE_DIR) + "/levels/a/level-1.json"; }
 
 struct Level {
   fs::path dir = fs::temp_directory_path() / ("kh_bench_level_" + std::to_string(::getpid()));
@@ -38,7 +39,7 @@ struct Level {
     stage.sound = &sound;
     db = StoreDb::open(dir / "keyhole.db", nullptr);
     registerEngineKinds(kinds, {db.get(), [] { return 1; }});
-    registerFixtureKinds(kinds);
+    registerWidgetKinds(kinds);
     stage.root().addChild(holder);
   }
   ~Level() {
@@ -49,6 +50,7 @@ struct Level {
   }
   void load() {
     Loader loader(stage, kinds);
+    loader.setCheck([this](const nlohmann::json& doc, const fs::path& folder) { return checkLevel(doc, folder, kinds); });
     loader.load(fixture(), *holder, [this](Clip& root) { game = dynamic_cast<GameClip*>(root.child("gameMc")); },
                 nullptr);
     stage.advance(1);
@@ -81,7 +83,7 @@ void BM_SaveFunDisplayThread(benchmark::State& state) {
   Level level;
   level.play();
   if (!level.game) {
-    state.SkipWithError("the fixture level did not load");
+    state.SkipWithError("the level did not load");
     return;
   }
   for (auto _ : state) {
@@ -105,7 +107,7 @@ void BM_LevelLoadToFirstFrame(benchmark::State& state) {
     level.load();
     renderer->render(level.stage, true);
     state.PauseTiming();
-    if (!level.game) state.SkipWithError("the fixture level did not load");
+    if (!level.game) state.SkipWithError("the level did not load");
     level.unload();
     renderer.reset();
     state.ResumeTiming();
@@ -118,7 +120,7 @@ void BM_SceneChangeFrame(benchmark::State& state) {
   Level level;
   level.play();
   if (!level.game) {
-    state.SkipWithError("the fixture level did not load");
+    state.SkipWithError("the level did not load");
     return;
   }
   Renderer renderer(800, 480);
