@@ -1,0 +1,961 @@
+#!/usr/bin/env python3
+"""Writes Level A, "The lakeside cabin": level-1.json and every picture in art/.
+
+Run from this folder: python3 make_level.py. The art is drawn here in code so that the lock buttons and the clue
+pictures share one drawing of each symbol: the symbol a button shows on frame k is the one the clue draws.
+
+Rooms: s1 the main room, s2 the kitchen corner, s3 the loft. Zoom scenes:
+  s12 front door (finale lock)      s13 the painting (clue 1)        s14 the table (first lock)
+  s15 the wall by the table         s16 the trunk (board2)           s17 the carved plank (clue 5)
+  s18 the stove (oven door)         s19 the stove tile (clue 4)      s20 the window seat (tap lock)
+  s21 the frosted pane (clue 6)     s22 the bookshelf                s23 the card on the shelf (clue 7)
+  s24 the cupboard (dice lock)      s25 the desk (number lock, strongbox, calendar)
+  s26 the lamp table (lamp, symbol drawer)                           s27 the note in the cupboard (clue 9)
+  s44 the lantern (board1), opened from the inventory.
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.join(HERE, "art")
+
+# Palette: the house colours plus the cabin's woods, pines and lake.
+INK, INK_L, NIGHT, CREAM, CREAM_S = "#1f2a44", "#2d3b5e", "#0b0f1a", "#f6ecd9", "#e8d8b9"
+RIM, RIM_L, RIM_D, OUTLINE = "#c99a5b", "#dcb77a", "#8f6534", "#3b2f2f"
+AMBER, AMBER_L, AMBER_E = "#f2b33d", "#f9cf6e", "#c7861f"
+TEAL, TEAL_L, TEAL_E = "#2a9d8f", "#4dbdaf", "#1d7268"
+CORAL, CORAL_L, CORAL_E = "#e76f51", "#f29478", "#b94d33"
+GLOW, WHITE = "#ffd27a", "#fffaf0"
+LOG, LOG_L, LOG_D, LOG_GAP = "#8a5a35", "#a06c43", "#6e4527", "#3f2615"
+PLANK, PLANK_L, PLANK_D = "#5a3b24", "#6b4a30", "#3d2716"
+PINE, PINE_L, LAKE, SNOW = "#2f5d50", "#3f7a68", "#3f6e8c", "#e8eef4"
+IRON, IRON_L = "#3a3f47", "#596170"
+
+# ---------------------------------------------------------------- SVG helpers
+
+
+def svg(w, h, body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+            f'<defs>{SHARED_DEFS}{defs}</defs>\n{body}\n</svg>\n')
+
+
+SHARED_DEFS = (
+    '<filter id="soft" x="-20%" y="-20%" width="140%" height="140%" color-interpolation-filters="sRGB">'
+    '<feGaussianBlur stdDeviation="3"/></filter>'
+    '<filter id="blur6" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="8"/></filter>'
+    f'<linearGradient id="log" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{LOG_L}"/>'
+    f'<stop offset="0.55" stop-color="{LOG}"/><stop offset="1" stop-color="{LOG_D}"/></linearGradient>'
+    f'<linearGradient id="plank" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{PLANK_L}"/>'
+    f'<stop offset="1" stop-color="{PLANK_D}"/></linearGradient>'
+    f'<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1a2440"/>'
+    f'<stop offset="1" stop-color="#3d5a80"/></linearGradient>'
+    f'<linearGradient id="brass" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{AMBER_L}"/>'
+    f'<stop offset="1" stop-color="{AMBER_E}"/></linearGradient>'
+    f'<linearGradient id="iron" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{IRON_L}"/>'
+    f'<stop offset="1" stop-color="{IRON}"/></linearGradient>'
+    f'<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="{GLOW}" stop-opacity="0.55"/>'
+    f'<stop offset="1" stop-color="{GLOW}" stop-opacity="0"/></radialGradient>'
+    f'<radialGradient id="vig" cx="0.5" cy="0.5" r="0.78"><stop offset="0.55" stop-color="{NIGHT}" stop-opacity="0"/>'
+    f'<stop offset="1" stop-color="{NIGHT}" stop-opacity="0.7"/></radialGradient>'
+)
+
+
+def shadow(shape, dy=4, op=0.45):
+    """The same shape, dropped and blurred in the night colour, drawn before it."""
+    return f'<g transform="translate(0 {dy})" opacity="{op}" filter="url(#soft)" fill="{NIGHT}" stroke="none">{shape}</g>'
+
+
+def rect(x, y, w, h, fill, r=0, stroke=None, sw=2, extra=""):
+    s = f' stroke="{stroke}" stroke-width="{sw}"' if stroke else ""
+    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="{fill}"{s} {extra}/>'
+
+
+def raised(x, y, w, h, fill, r=8, stroke=OUTLINE, dy=4):
+    shape = rect(x, y, w, h, fill, r)
+    return shadow(shape, dy) + rect(x, y, w, h, fill, r, stroke, 2, 'stroke-opacity="0.4"')
+
+
+def circle(cx, cy, r, fill, stroke=None, sw=2):
+    s = f' stroke="{stroke}" stroke-width="{sw}"' if stroke else ""
+    return f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{fill}"{s}/>'
+
+
+def poly(points, fill, stroke=None, sw=2):
+    s = f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round"' if stroke else ""
+    pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+    return f'<polygon points="{pts}" fill="{fill}"{s}/>'
+
+
+def text(t, x, y, size, fill=INK, weight="bold", anchor="middle"):
+    return (f'<text x="{x}" y="{y}" font-family="DejaVu Sans" font-size="{size}" font-weight="{weight}" '
+            f'fill="{fill}" text-anchor="{anchor}">{t}</text>')
+
+
+def star_points(cx, cy, r1, r2, n=5, rot=-90):
+    pts = []
+    for i in range(n * 2):
+        r = r1 if i % 2 == 0 else r2
+        a = math.radians(rot + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def write(name, content):
+    with open(os.path.join(ART, name), "w") as f:
+        f.write(content)
+    return "art/" + name
+
+
+# ---------------------------------------------------------------- symbols (drawn in a 40 x 40 box)
+
+
+def sym(name, c):
+    """One symbol, in colour c, in the box (0, 0, 40, 40)."""
+    if name == "circle":
+        return circle(20, 20, 14, c)
+    if name == "triangle":
+        return poly([(20, 5), (36, 34), (4, 34)], c)
+    if name == "square":
+        return rect(7, 7, 26, 26, c, 2)
+    if name == "diamond":
+        return poly([(20, 3), (36, 20), (20, 37), (4, 20)], c)
+    if name == "cross":
+        return poly([(15, 4), (25, 4), (25, 15), (36, 15), (36, 25), (25, 25), (25, 36), (15, 36), (15, 25), (4, 25),
+                     (4, 15), (15, 15)], c)
+    if name == "sun":
+        rays = "".join(
+            f'<line x1="{20 + 12 * math.cos(a):.1f}" y1="{20 + 12 * math.sin(a):.1f}" x2="{20 + 18 * math.cos(a):.1f}" '
+            f'y2="{20 + 18 * math.sin(a):.1f}" stroke="{c}" stroke-width="3.5" stroke-linecap="round"/>'
+            for a in [i * math.pi / 4 for i in range(8)])
+        return circle(20, 20, 9, c) + rays
+    if name == "moon":
+        return f'<path d="M26 4 A16 16 0 1 0 36 28 A13 13 0 1 1 26 4 Z" fill="{c}"/>'
+    if name == "star":
+        return poly(star_points(20, 21, 17, 7), c)
+    if name == "leaf":
+        return (f'<path d="M6 34 C6 14 18 4 36 4 C36 22 26 34 6 34 Z" fill="{c}"/>'
+                f'<path d="M8 32 L28 12" stroke="{WHITE}" stroke-opacity="0.55" stroke-width="2" stroke-linecap="round"/>')
+    if name == "drop":
+        return f'<path d="M20 3 C26 13 33 20 33 26 A13 13 0 0 1 7 26 C7 20 14 13 20 3 Z" fill="{c}"/>'
+    if name == "fish":
+        return (f'<path d="M4 20 C10 10 24 8 30 20 C24 32 10 30 4 20 Z" fill="{c}"/>'
+                + poly([(28, 20), (38, 11), (38, 29)], c) + circle(11, 18, 2, WHITE))
+    if name == "pine":
+        return (poly([(20, 2), (30, 15), (25, 15), (34, 26), (26, 26), (36, 34), (4, 34), (14, 26), (6, 26), (15, 15),
+                      (10, 15)], c) + rect(17, 33, 6, 6, c))
+    if name == "snowflake":
+        arms = ""
+        for i in range(6):
+            a = math.radians(i * 60 - 90)
+            x2, y2 = 20 + 17 * math.cos(a), 20 + 17 * math.sin(a)
+            arms += f'<line x1="20" y1="20" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{c}" stroke-width="3.5" stroke-linecap="round"/>'
+            for s in (-1, 1):
+                b = a + s * math.radians(40)
+                mx, my = 20 + 10 * math.cos(a), 20 + 10 * math.sin(a)
+                arms += (f'<line x1="{mx:.1f}" y1="{my:.1f}" x2="{mx + 6 * math.cos(b):.1f}" y2="{my + 6 * math.sin(b):.1f}" '
+                         f'stroke="{c}" stroke-width="2.5" stroke-linecap="round"/>')
+        return arms
+    if name.startswith("d"):  # dice face with N pips
+        n = int(name[1:])
+        spots = {1: [(20, 20)], 2: [(11, 11), (29, 29)], 3: [(10, 10), (20, 20), (30, 30)],
+                 4: [(11, 11), (29, 11), (11, 29), (29, 29)], 5: [(10, 10), (30, 10), (20, 20), (10, 30), (30, 30)],
+                 6: [(11, 9), (29, 9), (11, 20), (29, 20), (11, 31), (29, 31)]}[n]
+        return "".join(circle(x, y, 4.6, c) for x, y in spots)
+    raise ValueError(name)
+
+
+def sym_at(name, x, y, size, c):
+    """A symbol centred on (x, y), `size` units across."""
+    s = size / 40
+    return f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({s:.3f})">{sym(name, c)}</g>'
+
+
+# The faces of each lock's buttons, frame 1 first.
+FACES = {
+    "A_lock_c1": ["circle", "triangle", "square", "diamond", "cross"],
+    "A_lock_c2": ["sun", "moon", "star", "leaf", "drop"],
+    "A_lock_c8": ["d1", "d2", "d3", "d4", "d5", "d6"],
+    "A_lock_c10": [str(n) for n in range(1, 13)],
+    "A_lock_c11": ["sun", "moon", "star", "leaf", "drop", "fish", "pine", "snowflake"],
+}
+TARGETS = {
+    "A_lock_c1": [3, 2, 4, 1],
+    "A_lock_c2": [4, 2, 1, 3, 5],
+    "A_lock_c8": [3, 3, 3, 5, 2, 4, 4, 4],
+    "A_lock_c10": [2, 7, 5, 10],
+    "A_lock_c11": [8, 5, 4, 3, 6, 2, 1, 7],
+}
+COUNT_TARGETS = [5, 6, 7, 9]
+COUNT_ICONS = ["fish", "pine", "snowflake", "leaf"]
+# Glass panes 5..9: their symbols in the order the lantern holds them, which is the code of A_lock_c2.
+PANES = {5: ("leaf", "#5aa469"), 6: ("moon", "#5b7fc7"), 7: ("sun", "#e0a526"), 8: ("star", "#9b6bc4"),
+         9: ("drop", "#3fa7b5")}
+assert [FACES["A_lock_c2"].index(PANES[n][0]) + 1 for n in range(5, 10)] == TARGETS["A_lock_c2"]
+
+
+def face_code(lock):
+    return [FACES[lock][t - 1] for t in TARGETS[lock]]
+
+
+def symbol_files():
+    names = set()
+    for lock, faces in FACES.items():
+        if lock != "A_lock_c10":
+            names.update(faces)
+    names.update(COUNT_ICONS)
+    for n in sorted(names):
+        write(f"sym_{n}.svg", svg(40, 40, sym(n, INK)))
+
+
+def code_row(symbols, x, y, cell, gap, shown=None, ink=INK, card=CREAM, numbers=False):
+    """A clue: a row of cells holding symbols; cells not in `shown` (indices) hold a dot."""
+    out = ""
+    for i, s in enumerate(symbols):
+        cx = x + i * (cell + gap)
+        out += rect(cx, y, cell, cell, card, cell * 0.18, OUTLINE, 1.5, 'stroke-opacity="0.5"')
+        if shown is None or i in shown:
+            if numbers:
+                out += text(s, cx + cell / 2, y + cell * 0.7, cell * 0.55, ink)
+            else:
+                out += sym_at(s, cx + cell / 2, y + cell / 2, cell * 0.78, ink)
+        else:
+            out += circle(cx + cell / 2, y + cell / 2, cell * 0.07, ink)
+    return out
+
+
+# ---------------------------------------------------------------- scene pieces
+
+
+def logwall(y0=0, y1=480, h=40, x0=0, x1=710):
+    out = rect(x0, y0, x1 - x0, y1 - y0, LOG_GAP)
+    y = y0
+    i = 0
+    while y < y1:
+        hh = min(h, y1 - y)
+        out += rect(x0 - 10, y + 2, x1 - x0 + 20, hh - 4, "url(#log)", hh / 2.2)
+        # knots and grain
+        kx = x0 + (137 * (i + 1)) % max(1, (x1 - x0 - 60)) + 30
+        out += f'<ellipse cx="{kx}" cy="{y + hh / 2}" rx="7" ry="3.5" fill="{LOG_D}" opacity="0.7"/>'
+        out += (f'<path d="M{x0} {y + hh * 0.62} Q {x0 + (x1 - x0) / 2} {y + hh * 0.5} {x1} {y + hh * 0.66}" '
+                f'stroke="{LOG_D}" stroke-width="1.2" fill="none" opacity="0.5"/>')
+        y += h
+        i += 1
+    return out
+
+
+def floor(y=360, x1=710):
+    out = rect(0, y, x1, 480 - y, "url(#plank)")
+    for i in range(1, 6):
+        yy = y + i * (480 - y) / 6 * (0.7 + i * 0.1)
+        if yy < 480:
+            out += f'<line x1="0" y1="{yy:.0f}" x2="{x1}" y2="{yy:.0f}" stroke="{PLANK_D}" stroke-width="2" opacity="0.7"/>'
+    out += rect(0, y - 8, x1, 10, LOG_D)
+    return out
+
+
+def vignette():
+    return rect(0, 0, 710, 480, "url(#vig)")
+
+
+def window_view(x, y, w, h, frost=False):
+    """A night window onto the frozen lake: sky, moon, pines, snow."""
+    clip = f"win{x}_{y}"
+    inner = (rect(x, y, w, h, "url(#sky)")
+             + circle(x + w * 0.75, y + h * 0.25, min(w, h) * 0.09, "#dfe7f2")
+             + rect(x, y + h * 0.62, w, h * 0.38, LAKE)
+             + rect(x, y + h * 0.8, w, h * 0.2, SNOW))
+    for i in range(6):
+        px = x + w * (0.05 + i * 0.18)
+        ph = h * (0.25 + 0.08 * (i % 3))
+        inner += poly([(px, y + h * 0.64 - ph), (px + w * 0.07, y + h * 0.64), (px - w * 0.07, y + h * 0.64)], PINE)
+    if frost:
+        inner += rect(x, y, w, h, WHITE, 0, extra='opacity="0.18"')
+    out = f'<clipPath id="{clip}"><rect x="{x}" y="{y}" width="{w}" height="{h}"/></clipPath>'
+    out += f'<g clip-path="url(#{clip})">{inner}</g>'
+    out += rect(x - 10, y - 10, w + 20, h + 20, "none", 6, LOG_D, 12)
+    out += f'<line x1="{x + w / 2}" y1="{y}" x2="{x + w / 2}" y2="{y + h}" stroke="{LOG_D}" stroke-width="7"/>'
+    out += f'<line x1="{x}" y1="{y + h / 2}" x2="{x + w}" y2="{y + h / 2}" stroke="{LOG_D}" stroke-width="7"/>'
+    return out
+
+
+def lamp_glow(x, y, r):
+    return f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#glow)"/>'
+
+
+def pine_sprig(x, y):
+    return (f'<path d="M{x} {y} l40 -10" stroke="{PINE}" stroke-width="3"/>'
+            + "".join(f'<path d="M{x + 5 * i} {y - 1.2 * i} l-4 -9 M{x + 5 * i} {y - 1.2 * i} l4 9" stroke="{PINE_L}" '
+                      f'stroke-width="2.5" stroke-linecap="round"/>' for i in range(1, 8)))
+
+
+def door_front(x, y, w, h):
+    """The cabin's front door: planks, iron straps, a brass handle."""
+    out = shadow(rect(x, y, w, h, PLANK, 10), 5)
+    out += rect(x - 14, y - 14, w + 28, h + 14, LOG_D, 12)
+    out += rect(x, y, w, h, "url(#plank)", 8)
+    n = 5
+    for i in range(1, n):
+        out += f'<line x1="{x + i * w / n}" y1="{y + 4}" x2="{x + i * w / n}" y2="{y + h - 4}" stroke="{PLANK_D}" stroke-width="3"/>'
+    for yy in (y + h * 0.18, y + h * 0.82):
+        out += rect(x + 6, yy - 8, w - 12, 16, "url(#iron)", 4)
+        for i in range(4):
+            out += circle(x + 20 + i * (w - 40) / 3, yy, 3, "#7b8494")
+    return out
+
+
+def table(x, y, w, h=100):
+    out = shadow(rect(x, y, w, 20, PLANK_L, 6), 6)
+    out += rect(x + 14, y + 18, 16, h - 18, PLANK_D, 3) + rect(x + w - 30, y + 18, 16, h - 18, PLANK_D, 3)
+    out += rect(x, y, w, 20, PLANK_L, 6, OUTLINE, 2, 'stroke-opacity="0.35"')
+    return out
+
+
+def frame_picture(x, y, w, h, inner):
+    out = shadow(rect(x, y, w, h, RIM, 6), 5)
+    out += rect(x, y, w, h, "url(#brass)", 6, RIM_D, 3)
+    out += rect(x + 10, y + 10, w - 20, h - 20, CREAM, 3)
+    return out + inner
+
+
+def painting_lake(x, y, w, h):
+    return (rect(x, y, w, h, "#8fb3cc") + rect(x, y + h * 0.55, w, h * 0.45, LAKE)
+            + poly([(x, y + h * 0.6), (x + w * 0.3, y + h * 0.2), (x + w * 0.55, y + h * 0.6)], "#6d8ca8")
+            + poly([(x + w * 0.4, y + h * 0.6), (x + w * 0.7, y + h * 0.28), (x + w, y + h * 0.6)], "#5a7a96")
+            + poly([(x + w * 0.1, y + h * 0.62), (x + w * 0.16, y + h * 0.35), (x + w * 0.22, y + h * 0.62)], PINE))
+
+
+def stove(x, y, w, h):
+    out = shadow(rect(x, y, w, h, IRON, 10), 6)
+    out += rect(x + w * 0.4, 0, w * 0.2, y, "url(#iron)")
+    out += rect(x, y, w, h, "url(#iron)", 10, NIGHT, 2)
+    out += rect(x - 8, y - 6, w + 16, 14, IRON_L, 5)
+    out += rect(x + 10, y + h - 10, 20, 18, IRON, 3) + rect(x + w - 30, y + h - 10, 20, 18, IRON, 3)
+    return out
+
+
+def bookshelf(x, y, w, h, rows=4):
+    out = shadow(rect(x, y, w, h, PLANK_D, 6), 6)
+    out += rect(x, y, w, h, PLANK_D, 6, OUTLINE, 2)
+    colours = [CORAL, TEAL, AMBER, "#6d5a8c", "#4f7a4c", CREAM_S, "#a8553a"]
+    rh = h / rows
+    for r in range(rows):
+        ry = y + r * rh
+        out += rect(x + 8, ry + 8, w - 16, rh - 14, "#2a1a0f", 3)
+        bx = x + 12
+        k = r * 3
+        while bx < x + w - 24:
+            bw = 10 + (k * 7) % 9
+            bh = rh - 22 - (k * 5) % 12
+            out += rect(bx, ry + rh - 8 - bh, bw, bh, colours[k % len(colours)], 2)
+            bx += bw + 2
+            k += 1
+        out += rect(x, ry + rh - 8, w, 8, PLANK, 2)
+    return out
+
+
+def bed(x, y, w, h):
+    out = shadow(rect(x, y, w, h, PLANK, 10), 6)
+    out += rect(x, y - 40, 18, h + 40, PLANK_D, 5)
+    out += rect(x, y, w, h, PLANK, 8)
+    out += rect(x + 14, y - 20, w - 20, 36, "#9c3d2e", 12)
+    for i in range(5):
+        out += rect(x + 20 + i * (w - 30) / 5, y - 20, (w - 30) / 10, 36, "#b8543f", 2)
+    out += rect(x + 24, y - 38, 60, 26, CREAM, 12)
+    return out
+
+
+def rug(cx, cy, rx, ry):
+    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"/>', 3, 0.3)
+            + f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#9c3d2e"/>'
+            + f'<ellipse cx="{cx}" cy="{cy}" rx="{rx * 0.78}" ry="{ry * 0.7}" fill="none" stroke="{AMBER}" stroke-width="4"/>')
+
+
+def scene_svg(name, body):
+    return write(name, svg(710, 480, body + vignette()))
+
+
+# ---------------------------------------------------------------- items
+
+
+def item_svg(n):
+    """Item n in a 60 x 60 box."""
+    if n in (1, 11):
+        fill = "url(#brass)" if n == 1 else "url(#iron)"
+        edge = AMBER_E if n == 1 else NIGHT
+        body = (circle(18, 30, 12, fill, edge) + circle(18, 30, 5, "#00000000", edge, 3)
+                + rect(28, 26, 26, 8, fill, 2, edge, 2) + rect(44, 34, 5, 9, fill, 1, edge, 1.5)
+                + rect(36, 34, 5, 7, fill, 1, edge, 1.5))
+    elif n in (2, 3, 4):
+        colour = {2: TEAL_L, 3: CORAL_L, 4: AMBER_L}[n]
+        if n == 2:
+            shape = circle(30, 30, 22, colour, OUTLINE)
+        elif n == 3:
+            shape = rect(9, 9, 42, 42, colour, 5, OUTLINE)
+        else:
+            shape = poly([(30 + 23 * math.cos(math.radians(a)), 30 + 23 * math.sin(math.radians(a)))
+                          for a in range(0, 360, 60)], colour, OUTLINE)
+        body = shape + f'<g opacity="0.35">{sym_at("pine", 30, 30, 24, OUTLINE)}</g>'
+    elif n in PANES:
+        s, colour = PANES[n]
+        body = (rect(10, 6, 40, 48, colour, 4, "#2b3340", 3) + rect(13, 9, 10, 40, WHITE, 3, extra='opacity="0.25"')
+                + sym_at(s, 30, 30, 28, WHITE))
+    elif n == 10:
+        teeth = star_points(30, 30, 24, 17, 8, -90)
+        body = poly(teeth, "#aab3bf", "#5b6470") + circle(30, 30, 8, "#5b6470")
+    elif n == 12:
+        body = (rect(17, 8, 26, 8, "#8f6534", 3) + f'<path d="M14 18 h32 l4 30 a6 6 0 0 1 -6 6 h-28 a6 6 0 0 1 -6 -6 z" '
+                f'fill="#c98f3a" stroke="{OUTLINE}" stroke-width="2"/>' + rect(18, 28, 24, 14, CREAM, 3)
+                + text("OIL", 30, 39, 9, OUTLINE))
+    elif n == 13:
+        body = (rect(22, 20, 16, 34, CREAM, 4, OUTLINE) + f'<path d="M30 20 v-6" stroke="{OUTLINE}" stroke-width="2"/>'
+                + f'<path d="M30 4 c6 6 5 10 0 12 c-5 -2 -6 -6 0 -12 z" fill="{AMBER}"/>')
+    elif n == 14:
+        body = (f'<path d="M22 12 a8 8 0 0 1 16 0" fill="none" stroke="{IRON}" stroke-width="3"/>'
+                + rect(14, 14, 32, 8, "url(#iron)", 3) + rect(16, 22, 28, 26, GLOW, 3, IRON, 3)
+                + "".join(f'<line x1="{16 + 7 * i}" y1="22" x2="{16 + 7 * i}" y2="48" stroke="{IRON}" stroke-width="2"/>'
+                          for i in range(1, 4))
+                + rect(12, 48, 36, 8, "url(#iron)", 3))
+    else:
+        raise ValueError(n)
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+
+
+def item_art(n, size=44):
+    return {"svg": f"art/item{n}.svg", "box": [-size / 2, -size / 2, size, size]}
+
+
+def world_item(n, x, y, size=56, **kw):
+    node = {"name": f"obj_mc{n}", "x": x, "y": y, "art": item_art(n, size)}
+    node.update(kw)
+    return node
+
+
+def holder(n, x, y, size=56):
+    return {"kind": "item_holder", "name": f"A_holder{n}", "settings": {"symbol": f"A_holder{n}", "item": n},
+            "children": [world_item(n, x, y, size)]}
+
+
+def zoom(n, x, y, w, h):
+    """An invisible tap area over something worth a closer look."""
+    return {"kind": "zoom_spot", "name": f"pMc{n}", "x": x, "y": y,
+            "art": {"rect": [0, 0, w, h], "fill": "#ffffff"}}
+
+
+def arrow(n, x, y, d):
+    return {"kind": "arrow_spot", "name": f"arw{n}", "x": x, "y": y, "settings": {"dir": d}}
+
+
+def pic(name, file, x=0, y=0, w=710, h=480, **kw):
+    node = {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
+    node.update(kw)
+    return node
+
+
+# ---------------------------------------------------------------- the level
+
+
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s12": 34, "s14": 35, "s13": 36, "s18": 41, "s15": 42, "s20": 43, "s22": 44,
+          "s25": 46, "s26": 47, "s16": 49, "s19": 50, "s17": 51, "s23": 53, "s24": 54, "s27": 55, "s21": 59,
+          "s44": 79}
+CLUES = {36: [1], 41: [4], 42: [1, 5], 43: [6], 44: [7], 46: [10], 47: [2], 49: [3], 50: [4], 51: [5], 53: [7],
+         54: [8], 55: [9], 59: [6]}
+TITLES = {"s1": "The lakeside cabin"}
+
+scenes = []
+
+
+def scene(label, bg, kids):
+    f = LABELS[label]
+    scenes.append({"name": "scene_" + label, "from": f, "to": f, "children": [pic("bg", bg)] + kids})
+
+
+def code_lock(symbol, x, y, plate, layout, frames, children, reveal=(), sets=(), cong=False, uses=0, motion=None,
+              numbers=False, size=52):
+    faces = FACES[symbol]
+    if numbers:
+        sym_list = faces
+    else:
+        sym_list = [{"svg": f"art/sym_{f}.svg", "box": [-size * 0.36, -size * 0.36, size * 0.72, size * 0.72]}
+                    for f in faces]
+    settings = {"symbol": symbol, "targets": TARGETS[symbol], "solved": "code_c" + symbol.split("_c")[1],
+                "symbols": sym_list, "layout": dict(layout, size=size)}
+    if reveal:
+        settings["reveal"] = list(reveal)
+    if sets:
+        settings["sets"] = list(sets)
+    if cong:
+        settings["cong"] = True
+    if uses:
+        settings["usesUp"] = uses
+    if motion:
+        settings["motion"] = motion
+    node = {"kind": "code_lock", "name": symbol, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": settings, "children": children}
+    if plate:
+        node["art"] = plate
+    return node
+
+
+def fade_away(start, end):
+    """Motion keys that fade a control out once its lock is open and then move it off the scene, so that the
+    invisible control does not sit over what the lock reveals (a clip at opacity 0 still takes taps)."""
+    keys = [[1, {"alpha": 1}]] + ([[start, {"alpha": 1}]] if start > 1 else [])
+    return keys + [[end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
+
+
+def gates(node, flags):
+    node["settings"]["gates"] = flags
+    return node
+
+
+def card(x, y, w, h, fill=CREAM):
+    return shadow(rect(x, y, w, h, fill, 10), 4) + rect(x, y, w, h, fill, 10, RIM, 3)
+
+
+def build():
+    os.makedirs(ART, exist_ok=True)
+    symbol_files()
+    for n in range(1, 15):
+        item_svg(n)
+
+    dice = face_code("A_lock_c8")
+    nums = face_code("A_lock_c10")
+    # Clues show each lock's own symbols; a dot stands for a cell that another clue fills.
+    c1w = 4 * 64 + 3 * 14 + 32
+    c11w, c11h = 8 * 52 + 7 * 10 + 32, 52 + 32
+
+    # ---- s1: the main room
+    bg = (logwall(0, 352) + floor(352) + rug(460, 420, 150, 38)
+          + door_front(505, 110, 130, 242)
+          + circle(620, 235, 7, "url(#brass)", AMBER_E)
+          + rect(550, 215, 44, 50, "url(#brass)", 6, AMBER_E)
+          + table(60, 262, 220, 92) + raised(120, 236, 80, 28, "#7a4b2a", 5)
+          + frame_picture(70, 70, 150, 110, painting_lake(80, 80, 130, 90))
+          + raised(236, 96, 96, 44, PLANK_L, 6) + text("~ ~ ~", 284, 124, 16, PLANK_D)
+          + lamp_glow(150, 40, 90)
+          + f'<path d="M150 0 v22" stroke="{IRON}" stroke-width="3"/>' + circle(150, 30, 10, GLOW))
+    bgf = scene_svg("s1.svg", bg)
+    trunk_small = trunk_parts(0.3)
+    scene("s1", bgf, [
+        trunk_small,
+        holder(2, 420, 410, 46),
+        zoom(12, 490, 96, 160, 262), zoom(14, 60, 226, 222, 90), zoom(15, 62, 60, 280, 130),
+        zoom(16, 335, 280, 176, 80),
+        arrow(2, 672, 400, "right"), arrow(3, 40, 300, "left"),
+    ])
+
+    # ---- s12: the front door and the finale lock
+    door_bg = (logwall(0, 480) + door_front(150, 40, 410, 440) + lamp_glow(355, 200, 260))
+    bgf = scene_svg("s12.svg", door_bg)
+    plate = write("lock11_plate.svg", svg(340, 200, card(6, 6, 328, 184, "url(#brass)")
+                                          + rect(20, 20, 300, 160, "#5a3b24", 10)))
+    bolt = write("bolt.svg", svg(120, 30, rect(4, 4, 112, 22, "url(#iron)", 8, NIGHT, 2)))
+    light = write("doorlight.svg", svg(400, 420, f'<rect x="0" y="0" width="400" height="420" fill="{GLOW}" opacity="0.9"/>'
+                                       + window_view(60, 60, 280, 300)))
+    lock11 = code_lock("A_lock_c11", 185, 130, {"svg": plate, "box": [0, 0, 340, 200]},
+                       {"x": 55, "y": 65, "dx": 76, "dy": 72, "perRow": 4}, 50,
+                       [{"name": "bolt", "x": 110, "y": -40, "art": {"svg": bolt, "box": [0, 0, 120, 30]}},
+                        {"name": "light", "x": -15, "y": -90, "alpha": 0,
+                         "art": {"svg": light, "box": [0, 0, 370, 390]}}],
+                       cong=True,
+                       motion={"bolt": [[1, {"x": 110}], [20, {"x": 250}]],
+                               "light": [[1, {"alpha": 0}], [22, {"alpha": 0}], [48, {"alpha": 1}]]})
+    scene("s12", bgf, [gates(lock11, ["seen_c11"])])
+
+    # ---- s15: the wall by the table: the painting (clue 1) and a carved plank (clue 5)
+    bg = logwall(0, 480) + frame_picture(40, 40, 320, 330, painting_lake(52, 52, 296, 160))
+    bg += (f'<g transform="translate(62 226) scale({276 / c1w:.3f})">' + clue_inline(face_code("A_lock_c1"), None, 64, 14)
+           + '</g>')
+    bg += raised(400, 150, 290, 90, PLANK_L, 10) + f'<g transform="translate(410 168) scale(0.6)">' \
+        + code_row(dice, 0, 0, 46, 8, {2, 3}, card="#d9b98a") + '</g>'
+    bg += pine_sprig(420, 300) + pine_sprig(520, 330)
+    bgf = scene_svg("s15.svg", bg)
+    scene("s15", bgf, [zoom(13, 40, 40, 320, 330), zoom(17, 400, 150, 290, 90)])
+
+    # ---- s13: the painting, close (clue 1)
+    bg = logwall(0, 480) + frame_picture(60, 20, 590, 440, painting_lake(75, 35, 560, 220))
+    bg += f'<g transform="translate(95 280)">' + clue_inline(face_code("A_lock_c1"), None, 100, 24) + '</g>'
+    scene("s13", scene_svg("s13.svg", bg), [])
+
+    # ---- s17: the carved plank, close (clue 5)
+    bg = logwall(0, 480) + raised(40, 150, 630, 170, PLANK_L, 14)
+    bg += f'<g transform="translate(66 183)">' + code_row(dice, 0, 0, 64, botgap(64, 8, 578), {2, 3}, card="#d9b98a") + '</g>'
+    scene("s17", scene_svg("s17.svg", bg), [])
+
+    # ---- s14: the table and the shape box (A_lock_c1, prize item 5)
+    bg = logwall(0, 300) + rect(0, 300, 710, 180, PLANK_L) + rect(0, 300, 710, 14, PLANK)
+    bg += "".join(f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="{PLANK_D}" stroke-width="2" opacity="0.5"/>'
+                  for y in (350, 400, 450))
+    bgf = scene_svg("s14.svg", bg)
+    box = write("box1.svg", svg(360, 200, card(6, 60, 348, 134, "#7a4b2a") + rect(24, 78, 312, 98, "#5e3920", 8)))
+    lid = write("lid1.svg", svg(370, 70, shadow(rect(4, 10, 362, 50, "#8c5a33", 10), 3) + rect(4, 10, 362, 50, "#8c5a33", 10, OUTLINE)
+                                + rect(150, 26, 70, 14, "url(#brass)", 4)))
+    lock1 = code_lock("A_lock_c1", 175, 130, {"svg": box, "box": [0, 0, 360, 200]},
+                      {"x": 75, "y": 128, "dx": 70}, 15,
+                      [world_item(5, 180, 40, 70), {"name": "lid", "x": -5, "y": 20, "art": {"svg": lid, "box": [0, 0, 370, 70]}}],
+                      reveal=[5],
+                      motion={"lid": [[1, {"y": 20, "rotation": 0}], [14, {"y": -70, "x": 30, "rotation": -12}]],
+                              "obj_mc5": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
+    scene("s14", bgf, [gates(lock1, ["seen_c1"]), holder(6, 610, 360, 70)])
+
+    # ---- s16: the trunk (A_board2, items 1 to 4; opened it gives the lantern back and shows the tap clue)
+    bgf = scene_svg("s16.svg", logwall(0, 330) + floor(330))
+    scene("s16", bgf, [trunk_parts(1.0, big=True)])
+
+    # ---- s2: the kitchen corner
+    bg = (logwall(0, 352) + floor(352) + stove(70, 190, 170, 170)
+          + rect(100, 250, 110, 80, NIGHT, 8, extra='opacity="0.6"') + lamp_glow(155, 290, 60)
+          + window_view(300, 80, 170, 140) + raised(280, 250, 210, 60, "#7a4b2a", 8)
+          + rect(286, 240, 198, 18, "#3f7a68", 8)
+          + shadow(rect(530, 90, 130, 262, PLANK, 8), 6) + rect(530, 90, 130, 262, PLANK, 8, OUTLINE)
+          + f'<line x1="595" y1="96" x2="595" y2="346" stroke="{PLANK_D}" stroke-width="3"/>'
+          + circle(584, 220, 5, "url(#brass)") + circle(606, 220, 5, "url(#brass)")
+          + rect(555, 180, 80, 24, "url(#brass)", 6, AMBER_E))
+    bgf = scene_svg("s2.svg", bg)
+    scene("s2", bgf, [
+        holder(9, 270, 385, 44),
+        zoom(18, 60, 120, 190, 240), zoom(20, 272, 62, 226, 260), zoom(24, 520, 80, 150, 280),
+        arrow(3, 668, 240, "right"), arrow(1, 40, 240, "left"),
+    ])
+
+    # ---- s18: the stove (A_door1, item 1 inside), the painted tile (clue 4), a pane on the warming shelf
+    bg = logwall(0, 480) + stove(150, 140, 410, 270) + rect(130, 120, 450, 20, IRON_L, 6)
+    bg += raised(40, 24, 290, 76, CREAM_S, 8) + f'<g transform="translate(52 38) scale(0.62)">' \
+        + code_row(dice, 0, 0, 46, 8, {0, 1}) + '</g>'
+    bg += rect(175, 170, 360, 210, NIGHT, 12, extra='opacity="0.55"') + lamp_glow(355, 290, 130)
+    bgf = scene_svg("s18.svg", bg)
+    ovendoor = write("ovendoor.svg", svg(360, 210, shadow(rect(6, 6, 348, 190, IRON, 14), 4)
+                                         + rect(6, 6, 348, 190, "url(#iron)", 14, NIGHT, 3)
+                                         + rect(120, 20, 120, 22, "url(#brass)", 8, AMBER_E)
+                                         + "".join(rect(40 + i * 58, 70, 36, 100, NIGHT, 8, extra='opacity="0.35"')
+                                                   for i in range(5))))
+    door1 = {"kind": "door_clip", "name": "A_door1", "x": 175, "y": 170, "frames": 14, "labels": {"end": 14},
+             "settings": {"symbol": "A_door1", "door": 1, "reveal": [1],
+                          "motion": {"leaf": [[1, {"scaleY": 1}], [13, {"scaleY": 0.12}]]}},
+             "art": {"rect": [0, 0, 360, 210], "fill": "#1a1412"},
+             "children": [world_item(1, 180, 120, 80),
+                          {"name": "leaf", "x": 0, "y": 210, "art": {"svg": ovendoor, "box": [0, -210, 360, 210]}}]}
+    scene("s18", bgf, [door1, holder(7, 520, 90, 60), zoom(19, 40, 24, 290, 76)])
+
+    # ---- s19: the stove tile, close (clue 4)
+    bg = logwall(0, 480) + raised(40, 140, 630, 200, CREAM_S, 14)
+    bg += f'<g transform="translate(66 190)">' + code_row(dice, 0, 0, 64, botgap(64, 8, 578), {0, 1}) + '</g>'
+    scene("s19", scene_svg("s19.svg", bg), [])
+
+    # ---- s20: the window seat: the frosted pane (clue 6), the tap box (A_count_c3, prize item 10), a tile
+    bg = logwall(0, 480) + window_view(130, 18, 450, 190, frost=True)
+    bg += f'<g transform="translate(200 92) scale(0.72)" opacity="0.95">' + frost_row(dice, {4, 5}) + '</g>'
+    bg += rect(60, 228, 590, 30, "#3f7a68", 12) + rect(60, 254, 590, 226, "#7a4b2a", 6)
+    bgf = scene_svg("s20.svg", bg)
+    panel = write("tapbox.svg", svg(440, 170, card(6, 6, 428, 158, "#8c5a33") + rect(22, 22, 396, 126, "#5e3920", 10)))
+    drawer = write("drawer.svg", svg(200, 60, shadow(rect(4, 4, 192, 48, "#a06c43", 8), 3)
+                                     + rect(4, 4, 192, 48, "#a06c43", 8, OUTLINE) + rect(80, 20, 40, 12, "url(#brass)", 5)))
+    icons = [{"name": f"icon{k + 1}", "x": 40 + k * 100, "y": 22,
+              "art": {"svg": f"art/sym_{COUNT_ICONS[k]}.svg", "box": [0, 0, 36, 36]}} for k in range(4)]
+    fade = fade_away(3, 9)
+    count = {"kind": "count_lock", "name": "A_count_c3", "x": 135, "y": 232, "frames": 15, "labels": {"end": 15},
+             "settings": {"symbol": "A_count_c3", "targets": COUNT_TARGETS, "gates": ["seen_c3"], "solved": "code_c3",
+                          "reveal": [10], "layout": {"x": 70, "y": 112, "dx": 100, "size": 54},
+                          "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                                         obj_mc10=[[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]])},
+             "art": {"svg": panel, "box": [0, 0, 440, 170]},
+             "children": icons + [world_item(10, 220, 88, 80)]}
+    # the pads stand on the icons' row below them; icons are offset to sit above each pad
+    for k, ic in enumerate(icons):
+        ic["x"] = 70 + k * 100 - 20
+        ic["y"] = 30
+        ic["art"]["box"] = [0, 0, 40, 40]
+    scene("s20", bgf, [count, holder(3, 612, 214, 56), zoom(21, 190, 80, 330, 70)])
+
+    # ---- s21: the frosted pane, close (clue 6)
+    bg = window_view(30, 30, 650, 420, frost=True)
+    bg += f'<g transform="translate(66 200)">' + frost_row(dice, {4, 5}, 64, botgap(64, 8, 578)) + '</g>'
+    scene("s21", scene_svg("s21.svg", bg), [])
+
+    # ---- s24: the cupboard with the dice lock (A_lock_c8, uses the lantern up; opened it shows a note)
+    bg = logwall(0, 480) + shadow(rect(80, 20, 550, 460, PLANK, 10), 6) + rect(80, 20, 550, 460, PLANK_D, 10, OUTLINE)
+    bg += rect(104, 44, 502, 420, "#2a1a0f", 6)
+    bg += "".join(rect(104, y, 502, 12, PLANK, 2) for y in (150, 300))
+    bg += raised(140, 250, 60, 50, "#c98f3a", 6) + raised(520, 100, 50, 50, CREAM_S, 20) + raised(470, 258, 90, 42, TEAL_E, 6)
+    bgf = scene_svg("s24.svg", bg)
+    leafl = write("cup_left.svg", svg(252, 420, rect(2, 2, 248, 416, "url(#plank)", 6, OUTLINE)
+                                      + rect(30, 30, 192, 360, "none", 8, PLANK_D, 4)))
+    leafr = write("cup_right.svg", svg(252, 420, rect(2, 2, 248, 416, "url(#plank)", 6, OUTLINE)
+                                       + rect(30, 30, 192, 360, "none", 8, PLANK_D, 4)))
+    dplate = write("lock8_plate.svg", svg(360, 180, card(6, 6, 348, 168, "url(#brass)") + rect(20, 20, 320, 140, IRON, 10)))
+    note = write("note9.svg", svg(160, 110, shadow(rect(6, 6, 148, 96, CREAM, 6), 3) + rect(6, 6, 148, 96, CREAM, 6, RIM)
+                                  + "".join(f'<line x1="20" y1="{30 + 16 * i}" x2="140" y2="{30 + 16 * i}" stroke="{OUTLINE}" '
+                                            f'stroke-opacity="0.35" stroke-width="3"/>' for i in range(4))))
+    lock8 = code_lock("A_lock_c8", 0, 0, None, {"x": 250, "y": 215, "dx": 70, "dy": 70, "perRow": 4}, 20,
+                      [{"name": "note", "x": 275, "y": 190, "art": {"svg": note, "box": [0, 0, 160, 110]}},
+                       {"kind": "zoom_spot", "name": "pMc27", "from": 20, "to": 20, "x": 275, "y": 190,
+                        "art": {"rect": [0, 0, 160, 110], "fill": "#ffffff"}},
+                       {"name": "leafL", "x": 104, "y": 44, "art": {"svg": leafl, "box": [0, 0, 252, 420]}},
+                       {"name": "leafR", "x": 606, "y": 44, "art": {"svg": leafr, "box": [-252, 0, 252, 420]}},
+                       {"name": "plate", "x": 175, "y": 160, "art": {"svg": dplate, "box": [0, 0, 360, 180]}}],
+                      sets=[9], uses=14, size=50,
+                      motion={"leafL": [[1, {"scaleX": 1}], [19, {"scaleX": 0.08}]],
+                              "leafR": [[1, {"scaleX": 1}], [19, {"scaleX": 0.08}]],
+                              "plate": fade_away(1, 8)})
+    # The buttons ride on the doors' plate: fade them with it once the lock is open.
+    lock8["settings"]["motion"].update({f"b{i}": fade_away(1, 8) for i in range(1, 9)})
+    scene("s24", bgf, [gates(lock8, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])])
+
+    # ---- s27: the note from the cupboard (clue 9)
+    bg = logwall(0, 480) + shadow(rect(60, 60, 590, 360, CREAM, 14), 6) + rect(60, 60, 590, 360, CREAM, 14, RIM, 4)
+    bg += f'<g transform="translate(108 160)">' + code_row(nums, 0, 0, 112, 20, {0, 1}, numbers=True) + '</g>'
+    scene("s27", scene_svg("s27.svg", bg), [])
+
+    # ---- s3: the loft
+    bg = (logwall(0, 352) + floor(352) + bed(70, 280, 200, 80)
+          + shadow(rect(90, 60, 170, 120, CREAM_S, 6), 4) + rect(90, 60, 170, 120, "#a8794a", 6, OUTLINE)
+          + bookshelf(290, 60, 140, 292) + table(460, 262, 180, 92)
+          + raised(480, 226, 70, 38, IRON_L, 5) + raised(565, 232, 54, 32, "#7a4b2a", 5)
+          + raised(510, 90, 90, 110, CREAM, 4) + rect(510, 90, 90, 24, CORAL, 4)
+          + raised(640, 300, 60, 52, PLANK, 6) + rect(656, 262, 28, 40, "url(#brass)", 6, AMBER_E)
+          + lamp_glow(670, 270, 40))
+    bgf = scene_svg("s3.svg", bg)
+    links = [link("A_link_maker", 100, 72, "More games",
+                  "https://play.google.com/store/apps/developer?id=Keyhole+Games"),
+             link("A_link_title1", 100, 112, "Lighthouse",
+                  "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse&hl=en"),
+             link("A_link_title2", 100, 152, "Old mill",
+                  "https://play.google.com/store/apps/details?id=com.keyhole.oldmill")]
+    scene("s3", bgf, links + [
+        holder(11, 200, 262, 44),
+        zoom(22, 284, 52, 152, 300), zoom(25, 460, 80, 160, 275), zoom(26, 632, 250, 76, 104),
+        arrow(1, 668, 190, "right"), arrow(2, 40, 240, "left"),
+    ])
+
+    # ---- s22: the bookshelf, with a card (clue 7) and a pane
+    bg = bookshelf(60, 0, 590, 480, 3)
+    bg += card(380, 200, 230, 100) + f'<g transform="translate(392 230) scale(0.5)">' \
+        + code_row(dice, 0, 0, 46, 8, {6, 7}) + '</g>'
+    bgf = scene_svg("s22.svg", bg)
+    scene("s22", bgf, [holder(8, 200, 265, 64), zoom(23, 380, 200, 230, 100)])
+
+    # ---- s23: the card, close (clue 7)
+    bg = bookshelf(0, 0, 710, 480, 2) + card(30, 130, 650, 220)
+    bg += f'<g transform="translate(66 205)">' + code_row(dice, 0, 0, 64, botgap(64, 8, 578), {6, 7}) + '</g>'
+    scene("s23", scene_svg("s23.svg", bg), [])
+
+    # ---- s25: the desk: the calendar (clue 10), the number lock (A_lock_c10, item 12), the strongbox (A_board3)
+    bg = logwall(0, 290) + rect(0, 290, 710, 190, PLANK_L) + rect(0, 290, 710, 14, PLANK)
+    bg += shadow(rect(40, 20, 300, 200, CREAM, 6), 5) + rect(40, 20, 300, 200, CREAM, 6, OUTLINE)
+    bg += rect(40, 20, 300, 44, CORAL, 6) + text("WINTER", 190, 52, 24, WHITE)
+    bg += f'<g transform="translate(62 84)">' + code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True) + '</g>'
+    bg += "".join(circle(80 + 44 * i, 180, 4, OUTLINE) for i in range(6))
+    bgf = scene_svg("s25.svg", bg)
+    safe = write("safe10.svg", svg(300, 170, card(6, 6, 288, 158, "url(#iron)") + rect(20, 20, 260, 130, IRON, 10)))
+    sdoor = write("safe10_door.svg", svg(300, 170, rect(6, 6, 288, 158, "url(#iron)", 10, NIGHT, 3)
+                                         + rect(18, 18, 264, 134, "none", 8, IRON_L, 2)))
+    lock10 = code_lock("A_lock_c10", 380, 30, {"svg": safe, "box": [0, 0, 300, 170]},
+                       {"x": 51, "y": 86, "dx": 66}, 20,
+                       [world_item(12, 150, 86, 70), {"name": "sdoor", "x": 0, "y": 0, "art": {"svg": sdoor, "box": [0, 0, 300, 170]}}],
+                       reveal=[12], numbers=True, size=54,
+                       motion={"sdoor": [[1, {"scaleX": 1}], [18, {"scaleX": 0.06}]],
+                               "obj_mc12": [[1, {"alpha": 0}], [6, {"alpha": 0}], [18, {"alpha": 1}]]})
+    lock10["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    sbox = write("strongbox.svg", svg(300, 170, card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
+                                      + socket_gear(90, 85) + socket_key(210, 85)))
+    slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
+    board3 = {"kind": "group_board", "name": "board3", "x": 210, "y": 280, "frames": 20, "labels": {"end": 20},
+              "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
+                           "motion": {"lid": [[1, {"y": -40, "rotation": 0}], [19, {"y": -110, "x": 30, "rotation": -10}]],
+                                      "obj_mc13": [[1, {"alpha": 0}], [10, {"alpha": 0}], [19, {"alpha": 1}]]}},
+              "art": {"svg": sbox, "box": [0, 0, 300, 170]},
+              "children": [{"name": "obj10", "x": 90, "y": 85, "art": item_art(10, 60)},
+                           {"name": "obj11", "x": 210, "y": 85, "art": item_art(11, 60), "rotation": 0},
+                           world_item(13, 150, -10, 70),
+                           {"name": "lid", "x": -5, "y": -40, "art": {"svg": slid, "box": [0, 0, 310, 70]}}]}
+    scene("s25", bgf, [gates(lock10, ["seen_c9", "seen_c10"]), board3])
+
+    # ---- s26: the lamp table: the oil lamp (A_board4) and the symbol drawer (A_lock_c2, item 4)
+    bg = logwall(0, 300) + rect(0, 300, 710, 180, PLANK_L) + rect(0, 300, 710, 14, PLANK)
+    # a sketch pinned to the wall: the lantern with five empty panes, which is where this drawer's code is shown
+    bg += shadow(rect(470, 24, 200, 120, CREAM, 6), 4) + rect(470, 24, 200, 120, CREAM, 6, RIM, 2)
+    bg += rect(500, 50, 140, 60, "none", 6, OUTLINE, 3) + "".join(
+        rect(508 + i * 26, 58, 20, 44, "none", 3, OUTLINE, 2) for i in range(5))
+    bg += text("?", 570, 134, 18, OUTLINE) + f'<path d="M540 50 a30 16 0 0 1 60 0" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
+    bgf = scene_svg("s26.svg", bg)
+    lampbase = write("lamp_base.svg", svg(220, 300, shadow(f'<path d="M40 290 h140 l-20 -30 h-100 z"/>', 4)
+                                          + f'<path d="M40 290 h140 l-20 -30 h-100 z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                                          + rect(96, 170, 28, 92, "url(#brass)", 6, AMBER_E)
+                                          + f'<ellipse cx="110" cy="150" rx="64" ry="36" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                                          + rect(92, 96, 36, 30, "url(#iron)", 4)))
+    oil = write("lamp_oil.svg", svg(120, 40, f'<ellipse cx="60" cy="20" rx="52" ry="14" fill="#c98f3a" opacity="0.9"/>'))
+    chimney = write("lamp_glass.svg", svg(100, 130, f'<path d="M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z" '
+                                         f'fill="#dfe7f2" fill-opacity="0.45" stroke="#ffffff" stroke-width="2"/>'))
+    flame = write("lamp_flame.svg", svg(60, 80, f'<circle cx="30" cy="46" r="28" fill="url(#glow)"/>'
+                                        f'<path d="M30 10 c12 14 12 30 0 40 c-12 -10 -12 -26 0 -40 z" fill="{AMBER}"/>'
+                                        f'<path d="M30 26 c5 8 5 16 0 22 c-5 -6 -5 -14 0 -22 z" fill="{WHITE}"/>'))
+    notes_folded = write("notes.svg", svg(110, 70, shadow(rect(5, 5, 100, 60, CREAM, 4), 3) + rect(5, 5, 100, 60, CREAM, 4, RIM, 2)
+                                          + f'<path d="M55 5 v60" stroke="{RIM}" stroke-width="2"/>'))
+    notes_open = write("notes_open.svg", svg(c11w + 20, c11h + 20, card(6, 6, c11w + 8, c11h + 8) +
+                                             f'<g transform="translate(10 10)">' + clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16) + '</g>'))
+    board4 = {"kind": "phased_board", "name": "board4", "x": 40, "y": 60, "frames": 119,
+              "labels": {"end": 9, "end1": 79, "end2": 119},
+              "settings": {"symbol": "A_board4", "phases": [
+                  {"item": 12}, {"item": 13}, {"trigger": "notes", "done": ["seen_c11"], "sets": [11]}],
+                  "motion": {
+                      "oil": [[1, {"alpha": 0, "scaleY": 0.2}], [2, {"alpha": 0, "scaleY": 0.2}], [8, {"alpha": 1, "scaleY": 1}]],
+                      "jar": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [5, {"alpha": 1, "rotation": -60}],
+                              [8, {"alpha": 0, "rotation": -60}]],
+                      "candle": [[1, {"alpha": 0, "y": 20}], [10, {"alpha": 0, "y": 20}], [30, {"alpha": 1, "y": 80}]],
+                      "flame": [[1, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}], [30, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}],
+                                [60, {"alpha": 1, "scaleX": 1, "scaleY": 1}]],
+                      "notes": [[1, {"alpha": 0, "y": 250}], [60, {"alpha": 0, "y": 250}], [78, {"alpha": 1, "y": 215}],
+                                [80, {"alpha": 1, "y": 215}], [100, {"alpha": 0, "y": 180}]],
+                      "sheet": [[1, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}], [88, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}],
+                                [118, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]}},
+              "art": {"svg": lampbase, "box": [0, 0, 220, 300]},
+              "children": [
+                  {"name": "oil", "x": 110, "y": 150, "art": {"svg": oil, "box": [-60, -20, 120, 40]}},
+                  {"name": "jar", "x": 190, "y": 60, "art": item_art(12, 60)},
+                  {"name": "candle", "x": 110, "y": 96, "art": {"svg": "art/item13.svg", "box": [-24, -40, 48, 48]}},
+                  {"name": "flame", "x": 110, "y": 40, "art": {"svg": flame, "box": [-30, -40, 60, 80]}},
+                  {"name": "glass", "x": 60, "y": -30, "art": {"svg": chimney, "box": [0, 0, 100, 130]}},
+                  {"name": "notes", "x": 200, "y": 250, "art": {"svg": notes_folded, "box": [-55, -35, 110, 70]}},
+                  {"name": "sheet", "x": 310, "y": 120, "art": {"svg": notes_open, "box": [-(c11w + 20) / 2, -(c11h + 20) / 2, c11w + 20, c11h + 20]}}]}
+    # the open sheet lies on top of the scene, inside the 710-wide scene area
+    drawer2 = write("drawer2.svg", svg(420, 150, card(6, 6, 408, 138, "#7a4b2a") + rect(20, 20, 380, 110, "#5e3920", 10)))
+    dfront = write("drawer2_front.svg", svg(420, 150, rect(6, 6, 408, 138, "#8c5a33", 10, OUTLINE) + rect(180, 110, 60, 14, "url(#brass)", 5)))
+    lock2 = code_lock("A_lock_c2", 270, 190, {"svg": drawer2, "box": [0, 0, 420, 150]},
+                      {"x": 70, "y": 60, "dx": 70}, 15,
+                      [world_item(4, 210, 75, 70), {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 420, 150]}}],
+                      reveal=[4], uses=14,
+                      motion={"front": [[1, {"y": 0, "alpha": 1}], [14, {"y": 60, "alpha": 0}], [15, {"alpha": 0, "x": -3000}]],
+                              "obj_mc4": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
+    lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 6)})
+    # Stacking: the drawer below, the lamp with its sheet above it.
+    scene("s26", bgf, [gates(lock2, ["seen_c2"]), board4])
+
+    # ---- s44: the lantern (A_board1, the five panes; lit, it returns the lantern and shows the drawer's code)
+    bg = rect(0, 0, 710, 480, "#141b2e") + lamp_glow(355, 250, 300)
+    bgf = scene_svg("s44.svg", bg)
+    housing = write("lantern.svg", svg(560, 360, shadow(rect(20, 60, 520, 240, IRON, 18), 6)
+                                       + f'<path d="M200 40 a80 40 0 0 1 160 0" fill="none" stroke="{IRON}" stroke-width="10"/>'
+                                       + rect(20, 40, 520, 36, "url(#iron)", 10, NIGHT, 2)
+                                       + rect(40, 76, 480, 200, "#2a2f38", 6)
+                                       + "".join(rect(56 + i * 94, 92, 80, 168, "#10141c", 6, IRON_L, 3) for i in range(5))
+                                       + rect(20, 276, 520, 40, "url(#iron)", 10, NIGHT, 2)))
+    light = write("lantern_light.svg", svg(480, 200, f'<rect x="0" y="0" width="480" height="200" rx="20" fill="{GLOW}" opacity="0.5" filter="url(#blur6)"/>'))
+    parts = [{"name": f"obj{n}", "x": 96 + (n - 5) * 94, "y": 176, "art": item_art(n, 120)} for n in range(5, 10)]
+    board1 = {"kind": "group_board", "name": "board1", "x": 75, "y": 60, "frames": 15, "labels": {"end": 15},
+              "settings": {"symbol": "A_board1", "items": [5, 6, 7, 8, 9], "returns": 14, "sets": [2],
+                           "motion": {"light": [[1, {"alpha": 0}], [2, {"alpha": 0}], [14, {"alpha": 1}]]}},
+              "art": {"svg": housing, "box": [0, 0, 560, 360]},
+              "children": [{"name": "light", "x": 40, "y": 76, "art": {"svg": light, "box": [0, 0, 480, 200]}}] + parts}
+    hint = {"name": "hint", "art": {"text": "Fit the five coloured panes into the lantern", "box": [20, 16, 600, 30],
+                                    "size": 18, "color": CREAM, "align": "center", "bold": True}}
+    scene("s44", bgf, [board1, hint])
+
+
+def clue_inline(symbols, shown, cell, gap, pad=0, numbers=False):
+    return code_row(symbols, pad, pad, cell, gap, shown, numbers=numbers)
+
+
+def botgap(cell, n, width):
+    """The gap that spreads n cells of `cell` across `width`."""
+    return (width - n * cell) / (n - 1)
+
+
+def frost_row(symbols, shown, cell=46, gap=8):
+    """The dice drawn in frost on the glass: white, no cards."""
+    out = ""
+    for i, s in enumerate(symbols):
+        cx = i * (cell + gap)
+        out += rect(cx, 0, cell, cell, "none", cell * 0.18, WHITE, 3, 'stroke-opacity="0.85"')
+        if i in shown:
+            out += sym_at(s, cx + cell / 2, cell / 2, cell * 0.8, WHITE)
+        else:
+            out += circle(cx + cell / 2, cell / 2, cell * 0.08, WHITE)
+    return out
+
+
+def socket_gear(cx, cy):
+    return poly(star_points(cx, cy, 30, 22, 8, -90), "#2a1a0f", OUTLINE)
+
+
+def socket_key(cx, cy):
+    return (circle(cx - 12, cy, 16, "#2a1a0f", OUTLINE) + rect(cx, cy - 6, 34, 12, "#2a1a0f", 2, OUTLINE))
+
+
+def trunk_parts(scale, big=False):
+    """The trunk: A_board2 in s16 (big) and its copy in the room (small). Parts obj1..obj4 sit in its sockets."""
+    w, h = 520, 300
+    body = write("trunk.svg", svg(w, h, shadow(rect(10, 90, 500, 200, "#7a4b2a", 16), 6)
+                                  + rect(10, 90, 500, 200, "#7a4b2a", 16, OUTLINE)
+                                  + rect(10, 150, 500, 18, "url(#iron)", 4) + rect(10, 250, 500, 18, "url(#iron)", 4)
+                                  + rect(24, 104, 472, 170, "none", 12, RIM_D, 3)
+                                  + socket_key(100, 200)
+                                  + circle(220, 210, 36, "#2a1a0f", OUTLINE)
+                                  + rect(300, 172, 76, 76, "#2a1a0f", 6, OUTLINE)
+                                  + poly([(440 + 40 * math.cos(math.radians(a)), 210 + 40 * math.sin(math.radians(a)))
+                                          for a in range(0, 360, 60)], "#2a1a0f", OUTLINE)))
+    tap_clue = write("tapclue.svg", svg(480, 230, card(6, 6, 468, 218) + "".join(
+        sym_at(COUNT_ICONS[r], 40, 36 + r * 50, 34, INK)
+        + "".join(sym_at(COUNT_ICONS[r], 96 + i * 40, 36 + r * 50, 30, TEAL_E) for i in range(COUNT_TARGETS[r]))
+        for r in range(4))))
+    lid = write("trunk_lid.svg", svg(w, 110, shadow(rect(6, 10, 508, 90, "#8c5a33", 30), 4)
+                                     + rect(6, 10, 508, 90, "#8c5a33", 30, OUTLINE) + rect(6, 60, 508, 16, "url(#iron)", 4)
+                                     + rect(230, 70, 60, 30, "url(#brass)", 6, AMBER_E)))
+    parts = [{"name": "obj1", "x": 110, "y": 200, "art": item_art(1, 76)},
+             {"name": "obj2", "x": 220, "y": 210, "art": item_art(2, 86)},
+             {"name": "obj3", "x": 338, "y": 210, "art": item_art(3, 88)},
+             {"name": "obj4", "x": 440, "y": 210, "art": item_art(4, 92)}]
+    settings = {"items": [1, 2, 3, 4], "sets": [3],
+                "motion": {"lid": [[1, {"y": 8, "scaleY": 1}], [19, {"y": 70, "scaleY": 0.15}]],
+                           "clue": [[1, {"alpha": 0}], [12, {"alpha": 0}], [19, {"alpha": 1}]]}}
+    if big:
+        settings.update({"symbol": "A_board2", "returns": 14})
+        name, x, y = "board2", 147, 150
+        scale = 0.8
+    else:
+        settings.update({"symbol": "A_board2_copy"})
+        name, x, y = "board2_copy", 345, 262
+    return {"kind": "group_board", "name": name, "x": x, "y": y, "scale": scale, "frames": 20, "labels": {"end": 20},
+            "settings": settings, "art": {"svg": body, "box": [0, 0, w, h]},
+            "children": parts + [{"name": "clue", "x": 20, "y": -150, "art": {"svg": tap_clue, "box": [0, 0, 480, 230]}},
+                                 {"name": "lid", "x": 0, "y": 8, "art": {"svg": lid, "box": [0, 0, w, 110]}}]}
+
+
+def link(symbol, x, y, label, url):
+    return {"kind": "link_button", "name": symbol, "x": x + 75, "y": y + 16, "settings": {"symbol": symbol, "url": url},
+            "art": {"roundrect": [-70, -15, 140, 30], "fill": AMBER, "radius": 12, "stroke": AMBER_E, "strokeWidth": 2},
+            "children": [{"name": "t", "art": {"text": label, "box": [-70, -10, 140, 22], "size": 13, "color": WHITE,
+                                               "align": "center", "bold": True}}]}
+
+
+def main():
+    build()
+    settings = {
+        "title": "The lakeside cabin",
+        "totalObject": 14,
+        "items": {str(n): item_art(n) for n in range(1, 15)},
+        "groups": [{"group": "bull", "items": [5, 9], "size": 5},
+                   {"group": "cull", "items": [1, 4], "size": 4},
+                   {"group": "dull", "items": [10, 11], "size": 2}],
+        "closeUps": [{"item": 14, "hide": True, "window": "s44"},
+                     {"items": [5, 9], "when": {"group": "bull", "count": 5}, "hide": False, "window": "s44"}],
+        "drops": [
+            {"scene": "s44", "group": "bull", "when": {"group": "bull", "count": 5}, "target": "board1", "frame": 1,
+             "effect": {"part": True, "clearOnComplete": True}},
+            {"scene": "s16", "group": "cull", "target": "board2", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s25", "group": "dull", "target": "board3", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s26", "item": 12, "target": "board4", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s26", "item": 13, "target": "board4", "frame": 9, "effect": {"play": 10}},
+        ],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    doc = {"root": {"kind": "level_root", "name": "levelRoot", "children": [
+        {"kind": "game_mc_1", "name": "gameMc", "frames": 113, "labels": LABELS, "settings": settings,
+         "children": scenes}]}}
+    with open(os.path.join(HERE, "level-1.json"), "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,304 @@
+// Level A, the lakeside cabin, played through the real game and its headless driver with taps and drags only:
+// from the level button through every lock, board and door to the win page and play-again; and a second game
+// that restarts the application in the middle, resumes from the level's save and finishes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string taps(const std::string& target, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "tap " + target + "\n";
+  return s;
+}
+
+// Presses each button of a cycling lock until it shows its target frame (buttons start on frame 1).
+std::string dial(const std::string& lock, const std::vector<int>& targets) {
+  std::string s;
+  for (std::size_t i = 0; i < targets.size(); ++i) s += taps(lock + ".b" + std::to_string(i + 1), targets[i] - 1);
+  return s;
+}
+
+// Level select, level 1, its start page.
+const std::string kOpenLevel = "wait 3300\ntap play_btnm\nwait 50\ntap S1\nrate later\nframes 2\nwait 10\n";
+const std::string kNewGame = "tap play_btn\nwait 700\ntap next_btn\nwait 800\n";
+const std::string kResume = "tap resume_btn\nwait 700\ntap next_btn\nwait 800\n";
+
+// From the first room to the trunk: every holder, the oven door, the clue scenes, the shape box, the lantern and
+// the symbol drawer. A group's members share one slot, so a drag starts on the slot (`ref` + N) as a finger does;
+// members go onto a board one right after another, before the slot's slide has settled.
+std::string firstHalf() {
+  return "tap obj_mc2\nwait 1300\n"                      // s1: the round tile on the rug
+         "tap pMc14\nwait 10\ntap obj_mc6\nwait 800\n"   // the table: the moon pane
+         "tap bck_btn\nwait 10\n"
+         "tap pMc15\nwait 10\ntap pMc13\nwait 10\n"       // the wall (clues 1 and 5), then the painting
+         "tap bck_btn\nwait 10\n"
+         "tap pMc14\nwait 10\n" +
+         dial("A_lock_c1", {3, 2, 4, 1}) +
+         "wait 700\ntap obj_mc5\nwait 800\n"             // the leaf pane from the shape box
+         "tap bck_btn\nwait 10\ntap arw2\nwait 10\n"
+         "tap obj_mc9\nwait 1300\n"                      // s2: the drop pane by the stove
+         "tap pMc18\nwait 10\ntap A_door1\nwait 600\n"   // the oven door opens on the brass key
+         "tap obj_mc1\nwait 800\ntap obj_mc7\nwait 800\n"
+         "tap pMc19\nwait 10\ntap bck_btn\nwait 10\n"    // the stove tile (clue 4)
+         "tap pMc20\nwait 10\ntap obj_mc3\nwait 800\n"   // the window seat: the square tile
+         "tap pMc21\nwait 10\ntap bck_btn\nwait 10\n"    // the frosted pane (clue 6)
+         "tap arw3\nwait 10\ntap obj_mc11\nwait 1300\n"  // s3: the iron key on the bed
+         "tap pMc22\nwait 10\ntap obj_mc8\nwait 800\n"   // the bookshelf: the star pane
+         "tap pMc23\nwait 10\ntap bck_btn\nwait 10\n"    // the card (clue 7)
+         "dump\n"
+         "tap obj5\nwait 10\ndump\n"                     // all five panes held: the lantern opens
+         "drag ref2 board1\nwait 10\ndrag ref2 board1\nwait 10\ndrag ref2 board1\nwait 10\ndrag ref2 board1\n"
+         "wait 10\ndump\n"
+         "drag ref2 board1\nwait 600\ndump\n"            // the fifth: the lantern lights and comes to the inventory
+         "drag ref3 board1\nwait 10\ndump\n"             // inside the window the lantern is dragged, and refused
+         "tap close_btn\nwait 10\n"
+         "tap ref3\nwait 10\ndump\n"                     // outside it, a press on the lantern opens its close-up
+         "tap close_btn\nwait 10\ndump\n"
+         "tap pMc26\nwait 10\n" +
+         dial("A_lock_c2", {4, 2, 1, 3, 5}) +
+         "wait 700\ntap obj_mc4\nwait 800\ndump\n"       // the drawer keeps the lantern and gives the hexagon tile
+         "tap bck_btn\nwait 10\ntap arw1\nwait 10\n"
+         "tap pMc16\nwait 10\n"
+         "drag ref1 board2\nwait 10\ndump\n"
+         "drag ref1 board2\nwait 10\ndrag ref1 board2\nwait 10\ndrag ref1 board2\nwait 800\ndump\n";
+}
+
+// From the trunk to the front door; starts in s16 when `fromTrunk`, else in the first room.
+std::string secondHalf(bool fromTrunk) {
+  return std::string(fromTrunk ? "tap bck_btn\nwait 10\n" : "") +
+         "tap arw2\nwait 10\ntap pMc20\nwait 10\n" +
+         taps("A_count_c3.c1", 5) + taps("A_count_c3.c2", 6) + taps("A_count_c3.c3", 7) + taps("A_count_c3.c4", 9) +
+         "wait 700\ntap obj_mc10\nwait 800\n"
+         "tap bck_btn\nwait 10\ntap arw3\nwait 10\ntap pMc25\nwait 10\n"
+         "drag ref1 board3\nwait 10\ndrag ref1 board3\nwait 800\n"   // the strongbox gives the candle
+         "tap obj_mc13\nwait 800\ndump\n"
+         "tap bck_btn\nwait 10\ntap arw1\nwait 10\ntap arw2\nwait 10\ntap pMc24\nwait 10\n" +
+         dial("A_lock_c8", {3, 3, 3, 5, 2, 4, 4, 4}) +
+         "wait 800\ndump\n"
+         "tap pMc27\nwait 10\ntap bck_btn\nwait 10\n"    // the note inside the cupboard (clue 9)
+         "tap arw3\nwait 10\ntap pMc25\nwait 10\n" +
+         dial("A_lock_c10", {2, 7, 5, 10}) +
+         "wait 800\ntap obj_mc12\nwait 800\n"
+         "tap bck_btn\nwait 10\ntap pMc26\nwait 10\n"
+         "drag ref2 board4\nwait 400\n"                  // the oil
+         "drag ref1 board4\nwait 2500\ndump\n"           // the candle: the lamp lights and the notes appear
+         "tap board4.notes\nwait 1500\ndump\n"
+         "tap bck_btn\nwait 10\ntap arw1\nwait 10\ntap pMc12\nwait 10\n" +
+         dial("A_lock_c11", {8, 5, 4, 3, 6, 2, 1, 7}) +
+         "wait 1800\ndump\n"
+         "store level 1\n"
+         "tap playAgain\nwait 700\ndump\n";
+}
+
+struct GameRun {
+  int rc = -1;
+  std::string output;
+  std::vector<json> lines;
+};
+
+GameRun play(const std::string& name, const std::string& script) {
+  GameRun r;
+  fs::path dir = fs::temp_directory_path() / ("kh-levela-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    FILE* f = std::fopen((dir / "play.khs").c_str(), "w");
+    if (!f) return r;
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  std::string cmd = "'" + std::string(KEYHOLE_BINARY) + "' --headless --data '" + (dir / "data").string() +
+                    "' --script '" + (dir / "play.khs").string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[8192];
+  std::string line;
+  while (std::fgets(buf, sizeof buf, p)) {
+    line += buf;
+    if (line.back() != '\n') continue;
+    r.output += line;
+    json j = json::parse(line, nullptr, false);
+    if (!j.is_discarded()) r.lines.push_back(j);
+    line.clear();
+  }
+  r.rc = ::pclose(p);
+  fs::remove_all(dir);
+  return r;
+}
+
+json inv(const char* s) { return json::parse(s); }
+
+json slots(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  json a = json::array();
+  for (auto& [txt, txt1] : texts) a.push_back({{"txt", txt}, {"txt1", txt1}});
+  return a;
+}
+
+bool has(const json& list, int n) {
+  for (auto& v : list)
+    if (v == n) return true;
+  return false;
+}
+
+// The dumps of the first half, checked in both runs.
+void checkFirstHalf(const std::vector<json>& d, std::size_t at) {
+  const json& taken = d[at]["level"];
+  EXPECT_EQ(taken["label"], "s3");
+  EXPECT_EQ(taken["t"], inv("[1, 2, 3, 5, 6, 7, 8, 9, 11]"));
+  EXPECT_EQ(taken["door"], inv("[1]"));
+  EXPECT_EQ(taken["code_c"], inv("[1]"));
+  EXPECT_EQ(taken["seen_c"], inv("[1, 4, 5, 6, 7]"));
+  EXPECT_EQ(taken["inventory"], inv("[[2, 1, 3], [6, 5, 9, 7, 8], [11]]"));
+  EXPECT_EQ(taken["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
+  EXPECT_EQ(taken["groups"]["bull"]["Count"], 5);
+
+  const json& window = d[at + 1]["level"];
+  EXPECT_EQ(window["label"], "s44");
+  EXPECT_EQ(window["innerWindow"], true);
+  EXPECT_EQ(d[at + 1]["events"]["sounds"], inv(R"(["drag"])"));
+
+  // Four panes in: the lantern's slot still shows the count and size it had.
+  const json& four = d[at + 2]["level"];
+  EXPECT_EQ(four["inventory"], inv("[[2, 1, 3], [5], [11]]"));
+  EXPECT_EQ(four["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
+  EXPECT_EQ(four["h"], inv("[6, 7, 8, 9]"));
+
+  // The fifth: the group is cleared and the lit lantern (item 14) is in the inventory.
+  const json& lit = d[at + 3]["level"];
+  EXPECT_EQ(lit["inventory"], inv("[[2, 1, 3], [11], [14]]"));
+  EXPECT_EQ(lit["groups"]["bull"], json({{"Count", 0}, {"Pos", 0}, {"Var", 0}, {"num", 0}}));
+  EXPECT_TRUE(has(lit["seen_c"], 2));
+  EXPECT_EQ(lit["h"], inv("[5, 6, 7, 8, 9]"));
+
+  const json& refused = d[at + 4];
+  EXPECT_EQ(refused["level"]["label"], "s44");
+  EXPECT_EQ(refused["level"]["inventory"], lit["inventory"]);
+  EXPECT_EQ(refused["events"]["sounds"], inv(R"(["drag", "dropfail"])"));
+  const json& closeUp = d[at + 5];
+  EXPECT_EQ(closeUp["level"]["label"], "s44");
+  EXPECT_EQ(closeUp["events"]["sounds"], inv(R"(["drag"])"));
+  const json& closed = d[at + 6]["level"];
+  EXPECT_EQ(closed["label"], "s3") << "closing the window goes back to where it was opened";
+  EXPECT_EQ(closed["inventory"], lit["inventory"]);
+
+  // The symbol drawer keeps the lantern and gives the fourth piece of the trunk.
+  const json& drawer = d[at + 7]["level"];
+  EXPECT_EQ(drawer["label"], "s26");
+  EXPECT_EQ(drawer["code_c"], inv("[1, 2]"));
+  EXPECT_EQ(drawer["inventory"], inv("[[2, 1, 3, 4], [11]]"));
+  EXPECT_EQ(drawer["slotText"], slots({{"4", "4"}, {"1", "2"}}));
+
+  const json& first = d[at + 8]["level"];
+  EXPECT_EQ(first["slotText"], slots({{"3", "4"}, {"1", "2"}}));
+  const json& trunk = d[at + 9]["level"];
+  EXPECT_EQ(trunk["inventory"], inv("[[11], [14]]"));
+  EXPECT_EQ(trunk["groups"]["cull"]["Count"], 0);
+  EXPECT_EQ(trunk["h"], inv("[1, 2, 3, 4, 5, 6, 7, 8, 9]"));
+  EXPECT_TRUE(has(trunk["seen_c"], 3));
+}
+
+void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
+  const json& box = d[at]["level"];
+  EXPECT_EQ(box["label"], "s25");
+  EXPECT_EQ(box["code_c"], inv("[1, 2, 3]"));
+  EXPECT_EQ(box["inventory"], inv("[[14], [13]]"));
+  EXPECT_EQ(box["groups"]["dull"]["Count"], 0);
+
+  const json& cupboard = d[at + 1]["level"];
+  EXPECT_EQ(cupboard["code_c"], inv("[1, 2, 3, 8]"));
+  EXPECT_EQ(cupboard["inventory"], inv("[[13]]")) << "the dice lock uses the lantern up";
+  EXPECT_TRUE(has(cupboard["seen_c"], 9));
+
+  const json& lamp = d[at + 2]["level"];
+  EXPECT_EQ(lamp["inventory"], json::array());
+  EXPECT_TRUE(has(lamp["h"], 12) && has(lamp["h"], 13));
+  EXPECT_FALSE(has(lamp["seen_c"], 11)) << "the notes are not read before they are tapped";
+  EXPECT_TRUE(has(d[at + 3]["level"]["seen_c"], 11));
+
+  const json& won = d[at + 4];
+  EXPECT_EQ(won["level"]["label"], "gover");
+  EXPECT_EQ(won["level"]["code_c"], inv("[1, 2, 3, 8, 10, 11]"));
+  bool win = false;
+  for (auto& s : won["events"]["sounds"]) win = win || s == "win";
+  EXPECT_TRUE(win);
+  EXPECT_EQ(d[at + 5], json::object()) << "the win leaves no save";
+
+  const json& again = d[at + 6]["level"];
+  EXPECT_EQ(again["label"], "start");
+  EXPECT_EQ(again["t"], json::array());
+  EXPECT_EQ(again["inventory"], json::array());
+  EXPECT_EQ(again["saved"], false);
+}
+
+class LevelAPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  }
+};
+
+TEST_F(LevelAPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
+  GameRun r = play("full", kOpenLevel + kNewGame + firstHalf() + secondHalf(true));
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_EQ(r.lines.size(), 17u) << r.output;
+  checkFirstHalf(r.lines, 0);
+  checkSecondHalf(r.lines, 10);
+}
+
+TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
+  // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
+  GameRun r = play("resume", kOpenLevel + kNewGame + firstHalf() + "wait 1300\nrestart\n" + kOpenLevel + "dump\n" +
+                             kResume + "dump\n" + secondHalf(false));
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_EQ(r.lines.size(), 19u) << r.output;
+  checkFirstHalf(r.lines, 0);
+  const json& start = r.lines[10]["level"];
+  EXPECT_EQ(start["label"], "start");
+  EXPECT_EQ(start["saved"], true);
+  // Resumed: in the first room with every flag, the groups and the inventory as they were.
+  const json& resumed = r.lines[11]["level"];
+  EXPECT_EQ(resumed["label"], "s1");
+  EXPECT_EQ(resumed["inventory"], inv("[[11], [14]]"));
+  EXPECT_EQ(resumed["slotText"], r.lines[9]["level"]["slotText"]);
+  EXPECT_EQ(resumed["t"], r.lines[9]["level"]["t"]);
+  EXPECT_EQ(resumed["h"], r.lines[9]["level"]["h"]);
+  EXPECT_EQ(resumed["seen_c"], r.lines[9]["level"]["seen_c"]);
+  EXPECT_EQ(resumed["code_c"], r.lines[9]["level"]["code_c"]);
+  EXPECT_EQ(resumed["groups"], r.lines[9]["level"]["groups"]);
+  checkSecondHalf(r.lines, 12);
+}
+
+TEST_F(LevelAPlaythrough, FourPanesAreDraggedNotOpenedAndEveryDropIsRefused) {
+  // Panes 6, 9, 7 and 8 share one slot; without the fifth a press drags one, and it goes back to the slot.
+  GameRun r = play("four", kOpenLevel + kNewGame +
+                           "tap pMc14\nwait 10\ntap obj_mc6\nwait 800\ntap bck_btn\nwait 10\n"
+                           "tap arw2\nwait 10\ntap obj_mc9\nwait 1300\n"
+                           "tap pMc18\nwait 10\ntap obj_mc7\nwait 800\ntap bck_btn\nwait 10\n"
+                           "tap arw3\nwait 10\ntap pMc22\nwait 10\ntap obj_mc8\nwait 800\ndump\n"
+                           "tap ref1\nwait 10\ndump\n"
+                           "drag ref1 200,265\nwait 10\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_EQ(r.lines.size(), 3u) << r.output;
+  EXPECT_EQ(r.lines[0]["level"]["inventory"], inv("[[6, 9, 7, 8]]"));
+  EXPECT_EQ(r.lines[0]["level"]["slotText"], slots({{"4", "5"}}));
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(r.lines[i]["level"]["label"], "s22");
+    EXPECT_EQ(r.lines[i]["level"]["inventory"], inv("[[6, 9, 7, 8]]"));
+    EXPECT_EQ(r.lines[i]["level"]["h"], json::array());
+    EXPECT_EQ(r.lines[i]["events"]["sounds"], inv(R"(["drag", "dropfail"])"));
+  }
+}
+
+}  // namespace
+}  // namespace kh
