@@ -111,17 +111,22 @@ int main(int argc, char** argv) {
     if (dump.is_discarded() || !dump["level"].is_object() || !dump["level"]["labels"].is_object()) continue;
     std::string lev = dump["lev"].is_number() ? std::to_string(dump["lev"].get<int>()) : "x";
     if (!levelsShot.insert(lev).second) continue;
+    // Each label from a fresh game brought to the same place, so no shot inherits another's state.
     for (auto& [label, frame] : dump["level"]["labels"].items()) {
       (void)frame;
-      if (!s.run("goto " + label) || !s.run("wait 700")) {
-        std::cerr << "storyboard: level " << lev << " label " << label << ": " << s.last() << "\n";
+      Session fresh(data + "-label");
+      bool reached = true;
+      for (auto& c : shot.commands) reached = reached && fresh.run(c);
+      if (!reached || !fresh.run("goto " + label) || !fresh.run("wait 700")) {
+        std::cerr << "storyboard: level " << lev << " label " << label << ": " << fresh.last() << "\n";
         ++failed;
         continue;
       }
-      if (s.run("screenshot " + (outDir / ("level" + lev + "_" + label + ".png")).string())) ++written;
+      if (fresh.run("screenshot " + (outDir / ("level" + lev + "_" + label + ".png")).string())) ++written;
     }
   }
   std::filesystem::remove_all(data);
+  std::filesystem::remove_all(data + "-label");
   std::cout << "storyboard: wrote " << written << " PNGs to " << outDir.string()
             << (failed ? ", " + std::to_string(failed) + " shots failed" : std::string()) << "\n";
   return failed ? 1 : 0;
