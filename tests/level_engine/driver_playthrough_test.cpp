@@ -4,11 +4,9 @@
 // is played as level 2 (level 1 is Level A), while its document names level 1: the host's number names the save.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "support/game_binary.h"
 
 namespace kh {
 namespace {
@@ -24,64 +22,17 @@ TEST(DriverPlaythrough, StartToWinWithACrashBetween) {
   fs::create_directory_symlink(fs::path(KEYHOLE_TEST_DIR).parent_path() / "art", dir / "art");
   fs::copy_file(fs::path(KEYHOLE_TEST_DIR) / "fixtures/levels/engine/driver/level-1.json",
                 dir / "levels/test/level-2.json");
-  std::ofstream(dir / "play.khs") << R"(
-wait 3300
-tap play_btnm
-wait 50
-tap S2
-rate later
-frames 2
-wait 10
-dump
-tap play_btn
-wait 700
-tap next_btn
-wait 800
-tap obj_mc1
-wait 2500
-dump
-store level 2
-crash
-wait 3300
-tap play_btnm
-wait 50
-tap S2
-rate later
-frames 2
-wait 10
-tap resume_btn
-wait 700
-tap next_btn
-wait 800
-dump
-tap arw2
-wait 10
-drag obj1 board1
-wait 400
-dump
-store level 2
-tap playAgain
-wait 700
-dump
-)";
-  std::string cmd = "KEYHOLE_ASSETS='" + dir.string() + "' '" + KEYHOLE_BINARY + "' --headless --data '" +
-                    (dir / "data").string() + "' --script '" + (dir / "play.khs").string() + "'";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::vector<json> out;
-  std::string line, all;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) {
-    line += buf;
-    if (line.back() != '\n') continue;
-    all += line;
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) out.push_back(j);
-    line.clear();
-  }
-  int rc = ::pclose(p);
+  std::string script = openLevelScript(2) + "dump\n" + kNewGameScript +
+                       "tap obj_mc1\nwait 2500\ndump\n"  // taken, and saved
+                       "store level 2\ncrash\n" +
+                       openLevelScript(2) + kResumeScript + "dump\n" +
+                       "tap arw2\nwait 10\ndrag obj1 board1\nwait 400\ndump\n"  // the drop completes the level
+                       "store level 2\ntap playAgain\nwait 700\ndump\n";
+  GameRun r = playScript(dir, script, "KEYHOLE_ASSETS='" + dir.string() + "'");
   fs::remove_all(dir);
-  ASSERT_EQ(rc, 0) << all;
+  const std::vector<json>& out = r.lines;
+  const std::string& all = r.output;
+  ASSERT_EQ(r.rc, 0) << all;
   ASSERT_EQ(out.size(), 7u) << all;
   EXPECT_EQ(out[0]["level"]["label"], "start");
   EXPECT_EQ(out[0]["level"]["saved"], false);

@@ -3,6 +3,7 @@
 
 #include "harness.h"
 #include "level_engine/level_kinds.h"
+#include "support/test_dir.h"
 
 namespace kh {
 namespace {
@@ -11,13 +12,11 @@ using nlohmann::json;
 
 class Engine : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kh-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                               "-" + std::to_string(::getpid()));
-  std::unique_ptr<LevelRun> run;
+  std::filesystem::path dir;
+  std::unique_ptr<EngineRun> run;
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    run = std::make_unique<LevelRun>(dir);
+    dir = freshTestDir("engine");
+    run = std::make_unique<EngineRun>(dir);
   }
   void TearDown() override {
     run.reset();
@@ -29,7 +28,7 @@ class Engine : public ::testing::Test {
   void crashAndReopen() {
     run->db->drain();
     run.reset();
-    run = std::make_unique<LevelRun>(dir);
+    run = std::make_unique<EngineRun>(dir);
   }
 };
 

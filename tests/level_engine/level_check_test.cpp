@@ -17,11 +17,11 @@ class LevelCheck : public ::testing::Test {
  public:
   KindRegistry kinds;
   json doc;
-  std::filesystem::path folder = std::filesystem::path(LevelRun::fixturePath()).parent_path();
+  std::filesystem::path folder = std::filesystem::path(EngineRun::fixturePath()).parent_path();
   void SetUp() override {
     registerEngineKinds(kinds);
     registerFixtureKinds(kinds);
-    std::ifstream in(LevelRun::fixturePath());
+    std::ifstream in(EngineRun::fixturePath());
     doc = json::parse(in);
   }
   json& game() { return doc["root"]["children"][0]; }

@@ -19,7 +19,7 @@ std::filesystem::path tempDir(const std::string& name) {
 
 TEST(Playthrough, StartPageToWinPageAndPlayAgain) {
   auto dir = tempDir("play");
-  LevelRun run(dir);
+  EngineRun run(dir);
   ASSERT_TRUE(run.game);
   GameClip& g = *run.game;
   EXPECT_EQ(g.currentLabel(), "start");

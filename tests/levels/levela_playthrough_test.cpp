@@ -3,12 +3,11 @@
 // that restarts the application in the middle, resumes from the level's save and finishes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "support/game_binary.h"
 
 namespace kh {
 namespace {
@@ -30,9 +29,7 @@ std::string dial(const std::string& lock, const std::vector<int>& targets) {
 }
 
 // Level select, level 1, its start page.
-const std::string kOpenLevel = "wait 3300\ntap play_btnm\nwait 50\ntap S1\nrate later\nframes 2\nwait 10\n";
-const std::string kNewGame = "tap play_btn\nwait 700\ntap next_btn\nwait 800\n";
-const std::string kResume = "tap resume_btn\nwait 700\ntap next_btn\nwait 800\n";
+const std::string kOpenLevel = openLevelScript(1);
 
 // From the first room to the trunk: every holder, the oven door, the clue scenes, the shape box, the lantern and
 // the symbol drawer. A group's members share one slot, so a drag starts on the slot (`ref` + N) as a finger does;
@@ -101,38 +98,11 @@ std::string secondHalf(bool fromTrunk) {
          "tap playAgain\nwait 700\ndump\n";
 }
 
-struct GameRun {
-  int rc = -1;
-  std::string output;
-  std::vector<json> lines;
-};
-
 GameRun play(const std::string& name, const std::string& script) {
-  GameRun r;
   fs::path dir = fs::temp_directory_path() / ("kh-levela-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  {
-    FILE* f = std::fopen((dir / "play.khs").c_str(), "w");
-    if (!f) return r;
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-  }
-  std::string cmd = "'" + std::string(KEYHOLE_BINARY) + "' --headless --data '" + (dir / "data").string() +
-                    "' --script '" + (dir / "play.khs").string() + "' 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[8192];
-  std::string line;
-  while (std::fgets(buf, sizeof buf, p)) {
-    line += buf;
-    if (line.back() != '\n') continue;
-    r.output += line;
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) r.lines.push_back(j);
-    line.clear();
-  }
-  r.rc = ::pclose(p);
+  GameRun r = playScript(dir, script, {}, true);
   fs::remove_all(dir);
   return r;
 }
@@ -249,7 +219,7 @@ class LevelAPlaythrough : public ::testing::Test {
 };
 
 TEST_F(LevelAPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
-  GameRun r = play("full", kOpenLevel + kNewGame + firstHalf() + secondHalf(true));
+  GameRun r = play("full", kOpenLevel + kNewGameScript + firstHalf() + secondHalf(true));
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 17u) << r.output;
   checkFirstHalf(r.lines, 0);
@@ -258,8 +228,8 @@ TEST_F(LevelAPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
 
 TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
-  GameRun r = play("resume", kOpenLevel + kNewGame + firstHalf() + "wait 1300\nrestart\n" + kOpenLevel + "dump\n" +
-                             kResume + "dump\n" + secondHalf(false));
+  GameRun r = play("resume", kOpenLevel + kNewGameScript + firstHalf() + "wait 1300\nrestart\n" + kOpenLevel +
+                             "dump\n" + kResumeScript + "dump\n" + secondHalf(false));
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 19u) << r.output;
   checkFirstHalf(r.lines, 0);
@@ -281,7 +251,7 @@ TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
 
 TEST_F(LevelAPlaythrough, FourPanesAreDraggedNotOpenedAndEveryDropIsRefused) {
   // Panes 6, 9, 7 and 8 share one slot; without the fifth a press drags one, and it goes back to the slot.
-  GameRun r = play("four", kOpenLevel + kNewGame +
+  GameRun r = play("four", kOpenLevel + kNewGameScript +
                            "tap pMc14\nwait 10\ntap obj_mc6\nwait 800\ntap bck_btn\nwait 10\n"
                            "tap arw2\nwait 10\ntap obj_mc9\nwait 1300\n"
                            "tap pMc18\nwait 10\ntap obj_mc7\nwait 800\ntap bck_btn\nwait 10\n"

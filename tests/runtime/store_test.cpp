@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <cmath>
 #include <limits>
+
+#include "support/test_dir.h"
 
 namespace kh {
 namespace {
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("kh-store-" + std::to_string(getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = freshTestDir("store");
     file_ = dir_ / "keyhole.db";
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -1,13 +1,13 @@
 #include "shell/profile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "runtime/store.h"
+#include "support/test_dir.h"
 
 namespace kh {
 namespace {
@@ -18,10 +18,7 @@ using V = std::vector<Value>;
 class ProfileTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("kh-profile-" + std::to_string(getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = freshTestDir("profile");
     reopen();
   }
   void TearDown() override {

@@ -1,15 +1,12 @@
 // The shell driven in-process through the headless driver, where a test needs what a script cannot reach: a
 // level folder of its own, the `advar` flag, or a look inside the shell.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/game_app.h"
-#include "platform/headless/driver.h"
 #include "shell/level_host.h"
+#include "support/game_driver.h"
 
 namespace kh {
 namespace {
@@ -17,47 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ShellFlowTest : public testing::Test {
+class ShellFlowTest : public GameDriverTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("kh-shell-" + std::to_string(getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "levels");
-    config_ = GameApp::defaultConfig();
-    config_.levelFolder = (dir_ / "levels").string();
-    config_.levelFiles.clear();
-  }
-  void TearDown() override {
-    driver_.reset();
-    fs::remove_all(dir_);
-  }
-  void start(AppOptions opts = {}) {
-    opts.dataDir = (dir_ / "data").string();
-    ShellConfig config = config_;
-    driver_ = std::make_unique<Driver>(
-        [this, config](Stage& s, const AppOptions& o) {
-          auto app = std::make_unique<GameApp>(s, o, config);
-          app_ = app.get();
-          return app;
-        },
-        opts, out_);
-  }
-  void writeLevel(int n, const std::string& text) { std::ofstream(dir_ / "levels" / ("level-" + std::to_string(n) + ".json")) << text; }
-  void copyTestLevel(int n) {
-    fs::copy_file(fs::path(KEYHOLE_SOURCE_DIR) / "levels/test/level-1.json",
-                  dir_ / "levels" / ("level-" + std::to_string(n) + ".json"), fs::copy_options::overwrite_existing);
-  }
-  // Runs lines; each must succeed.
-  void run(const std::string& lines) {
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) ASSERT_TRUE(driver_->runLine(line)) << line << "\n" << out_.str();
-  }
-  json dump() {
-    out_.str("");
-    run("dump");
-    return json::parse(out_.str());
-  }
+  ShellFlowTest() : GameDriverTest("shell") {}
   bool logged(const json& d, const std::string& part) {
     for (auto& l : d["events"]["log"])
       if (l.get<std::string>().find(part) != std::string::npos) return true;
@@ -65,12 +24,6 @@ class ShellFlowTest : public testing::Test {
   }
   // From start-up through the title page to a level button.
   void toLevel(int n) { run("wait 3500\ntap play_btnm\nwait 50\ntap S" + std::to_string(n) + "\nrate later\nframes 1"); }
-
-  fs::path dir_;
-  ShellConfig config_;
-  std::ostringstream out_;
-  std::unique_ptr<Driver> driver_;
-  GameApp* app_ = nullptr;
 };
 
 TEST_F(ShellFlowTest, BrokenOrMissingLevelKeepsTheCoverAndLeavesSafely) {
@@ -158,8 +111,7 @@ TEST_F(ShellFlowTest, GamePageShowsTheBalanceAndTheHintButtonFollowsTheScene) {
   start();
   run("put room1 coinPoint 37\nrestart");
   // Level 2's hint pages explain scene "s2" only (and a scene the level does not have).
-  std::ofstream(dir_ / "levels" / "hints-2.json")
-      << R"({"pages": [{"label": "s2", "steps": ["Look up."]}, {"label": "s9", "steps": ["Look down."]}]})";
+  writeHints(2, R"({"pages": [{"label": "s2", "steps": ["Look up."]}, {"label": "s9", "steps": ["Look down."]}]})");
   toLevel(2);
   Clip& root = driver_->stage().root();
   for (const char* display : {"hintbox.coins.totalcoins", "walkpanel.coins.totalcoins", "optionbt.mc.totmc.totalcoins"})

@@ -33,8 +33,8 @@ TEST(WidgetContract, ItemHolderOffersItsItemUntilTakenThenShowsNothingOnEveryVis
 
 TEST(WidgetContract, LinkButtonOpensItsAddressOnEveryPress) {
   WidgetRun run(freshDir("link"));
-  run.press("link_maker");
-  run.press("link_maker");
+  run.tap("link_maker");
+  run.tap("link_maker");
   std::vector<std::string> want(2, "https://play.google.com/store/apps/developer?id=Keyhole+Games");
   EXPECT_EQ(run.platform.urls, want);
 }
@@ -42,7 +42,7 @@ TEST(WidgetContract, LinkButtonOpensItsAddressOnEveryPress) {
 TEST(WidgetContract, DoorOpensOnceWithInputOffUntilItsEnablingFrame) {
   WidgetRun run(freshDir("door"));
   run.takeSounds();
-  run.press("door1");
+  run.tap("door1");
   Clip* door = run.find("door1");
   EXPECT_TRUE(run.game->flag("door1"));
   EXPECT_EQ(door->currentFrame(), 2);
@@ -58,7 +58,7 @@ TEST(WidgetContract, DoorOpensOnceWithInputOffUntilItsEnablingFrame) {
   ASSERT_NE(prize, nullptr);
   EXPECT_TRUE(prize->armed(PointerEv::Press, "obj_take_fun"));
   EXPECT_EQ(run.takeSounds(), std::vector<std::string>{"slider"});
-  run.press("leaf");
+  run.tap("leaf");
   EXPECT_TRUE(run.takeSounds().empty());
 }
 

@@ -21,18 +21,9 @@ class CatalogueApp : public DrivenApp {
   CatalogueApp(Stage& stage, const AppOptions& opts) : stage_(stage) {
     std::filesystem::create_directories(opts.dataDir);
     db_ = StoreDb::open(std::filesystem::path(opts.dataDir) / "keyhole.db", [&stage](const std::string& l) { stage.log(l); });
-    registerEngineKinds(kinds_, {db_.get(), [] { return 1; }});
-    registerWidgetKinds(kinds_);
-    holder_ = std::make_shared<Clip>("Holder");
-    holder_->setName("mc");
-    stage.root().addChild(holder_);
-    Loader(stage, kinds_).load(WidgetRun::fixturePath(), *holder_, [this](Clip& root) { game_ = root.child("gameMc"); },
-                               [](const std::string& e) { ADD_FAILURE() << e; });
+    holder_ = mountLevel(stage, kinds_, db_.get(), WidgetRun::fixturePath(), registerWidgetKinds, game_);
   }
-  ~CatalogueApp() override {
-    stage_.shutDown(*holder_);
-    holder_->removeFromParent();
-  }
+  ~CatalogueApp() override { unmountLevel(stage_, *holder_); }
   json state() override { return {{"page", "game"}, {"level", game_ ? dumpLevelState(*game_) : json()}}; }
   StoreDb& stores() override { return *db_; }
   bool debugGoto(const std::string& label, std::string& error) override {
@@ -50,7 +41,7 @@ class CatalogueApp : public DrivenApp {
   std::unique_ptr<StoreDb> db_;
   KindRegistry kinds_;
   ClipPtr holder_;
-  Clip* game_ = nullptr;
+  GameClip* game_ = nullptr;
 };
 
 // Runs a script and returns its output lines parsed, one JSON value per line.

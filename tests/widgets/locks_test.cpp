@@ -22,7 +22,7 @@ TEST_P(CodeLockOrders, OpensOnThePressThatCompletesTheCode) {
   const auto& order = GetParam().buttons;
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_FALSE(run.game->flag("code_c1")) << "open before press " << i;
-    run.press("b" + std::to_string(order[i]));
+    run.tap("b" + std::to_string(order[i]));
   }
   Clip* lock = run.find("lock1");
   EXPECT_TRUE(run.game->flag("code_c1"));
@@ -44,37 +44,37 @@ TEST(CodeLock, ButtonWhoseTargetIsOneSpoilsTheVisitUntilTheSceneIsEnteredAgain) 
   WidgetRun run(freshDir("lock-spoilt"));
   run.game->setFlag("seen_c1", true);
   run.show("s2");
-  run.press("b4");  // target 1: one press and it never comes back this visit
-  for (int b : {1, 1, 2, 3, 3, 3}) run.press("b" + std::to_string(b));
+  run.tap("b4");  // target 1: one press and it never comes back this visit
+  for (int b : {1, 1, 2, 3, 3, 3}) run.tap("b" + std::to_string(b));
   EXPECT_FALSE(run.game->flag("code_c1"));
   EXPECT_EQ(run.find("b4")->currentFrame(), 2);
   run.show("s1");
   run.show("s2");
   EXPECT_EQ(run.find("b4")->currentFrame(), 1);
-  for (int b : {1, 1, 2, 3, 3, 3}) run.press("b" + std::to_string(b));
+  for (int b : {1, 1, 2, 3, 3, 3}) run.tap("b" + std::to_string(b));
   EXPECT_TRUE(run.game->flag("code_c1"));
 }
 
 TEST(CodeLock, ButtonOnItsLastFrameStaysThere) {
   WidgetRun run(freshDir("lock-last"));
   run.show("s4");
-  for (int i = 0; i < 4; ++i) run.press("b1");
+  for (int i = 0; i < 4; ++i) run.tap("b1");
   EXPECT_EQ(run.find("b1")->currentFrame(), 3);
 }
 
 TEST(CodeLock, CodeDialledBeforeTheGateOpensOnlyOnALaterPressThatKeepsIt) {
   WidgetRun run(freshDir("lock-gate"));
   run.show("s4");  // targets 3, 1, 2 on three-frame buttons
-  run.press("b1");
-  run.press("b1");
-  run.press("b3");
+  run.tap("b1");
+  run.tap("b1");
+  run.tap("b3");
   run.game->setFlag("seen_c8", true);
   EXPECT_FALSE(run.game->flag("code_c11")) << "one of two gates is not enough";
-  run.press("b1");  // stays on its last frame: the code still stands, but a gate is missing
+  run.tap("b1");  // stays on its last frame: the code still stands, but a gate is missing
   EXPECT_FALSE(run.game->flag("code_c11"));
   run.game->setFlag("seen_c9", true);
   EXPECT_FALSE(run.game->flag("code_c11")) << "the check runs only on a press";
-  run.press("b1");
+  run.tap("b1");
   EXPECT_TRUE(run.game->flag("code_c11"));
 }
 
@@ -85,12 +85,12 @@ TEST(CodeLock, QuickLockOpensWithoutBlockingUsesItsItemUpAndIgnoresLaterPresses)
   run.game->setFlag("seen_c9", true);
   run.show("s4");
   run.takeSounds();
-  for (int b : {1, 1, 3}) run.press("b" + std::to_string(b));
+  for (int b : {1, 1, 3}) run.tap("b" + std::to_string(b));
   Clip* lock = run.find("lock11");
   EXPECT_TRUE(run.game->flag("code_c11"));
   EXPECT_TRUE(run.game->inputEnabled());
   EXPECT_EQ(run.game->objArr().size(), 1u) << "item 1 is used up";
-  run.press("b2");  // before the rest frame: the solved flag already holds
+  run.tap("b2");  // before the rest frame: the solved flag already holds
   EXPECT_EQ(run.find("b2")->currentFrame(), 1);
   run.frames(1);
   EXPECT_EQ(lock->currentFrame(), 3);

@@ -10,8 +10,8 @@ namespace {
 TEST(Hotspot, ArrowIsSpentAfterOnePressAndGoesToItsScene) {
   WidgetRun run(freshDir("arrow"));
   run.takeSounds();
-  run.press("arw2");
-  run.press("arw2");
+  run.tap("arw2");
+  run.tap("arw2");
   EXPECT_EQ(run.takeSounds(), std::vector<std::string>{"button2"});
   run.wait(1);
   EXPECT_EQ(run.game->currentLabel(), "s2");
@@ -24,7 +24,7 @@ TEST(Hotspot, ZoomSpotIsInvisibleButTakesPressesOverItsArea) {
   EXPECT_EQ(spot->alpha(), 0);
   EXPECT_TRUE(spot->handCursor());
   run.takeSounds();
-  run.press("pMc12");
+  run.tap("pMc12");
   EXPECT_EQ(run.takeSounds(), std::vector<std::string>{"button3"});
   run.wait(1);
   EXPECT_EQ(run.game->currentLabel(), "s12");

@@ -1,0 +1,55 @@
+// The built game run as a player's copy would be, headless on a driver script, and the script lines that bring
+// it from start-up into a level.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kh {
+
+struct GameRun {
+  int rc = -1;
+  // Everything it printed, and the lines of that which are JSON (the dumps), in order.
+  std::string output;
+  std::vector<nlohmann::json> lines;
+};
+
+// Writes `script` to `dir`/play.khs and runs the game on it with its data in `dir`/data. `env` (NAME='value' ...)
+// is set for the game; with `withLog` its log (standard error) is read too.
+inline GameRun playScript(const std::filesystem::path& dir, const std::string& script, const std::string& env = {},
+                          bool withLog = false) {
+  GameRun r;
+  if (!(std::ofstream(dir / "play.khs") << script)) return r;
+  std::string cmd = (env.empty() ? "" : env + " ") + "'" + KEYHOLE_BINARY + "' --headless --data '" +
+                    (dir / "data").string() + "' --script '" + (dir / "play.khs").string() + "'" +
+                    (withLog ? " 2>&1" : "");
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[8192];
+  std::string line;
+  while (std::fgets(buf, sizeof buf, p)) {
+    line += buf;
+    if (line.back() != '\n') continue;
+    r.output += line;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) r.lines.push_back(j);
+    line.clear();
+  }
+  r.rc = ::pclose(p);
+  return r;
+}
+
+// Script lines: from start-up through the title page and level select to level N's start page.
+inline std::string openLevelScript(int n) {
+  return "wait 3300\ntap play_btnm\nwait 50\ntap S" + std::to_string(n) + "\nrate later\nframes 2\nwait 10\n";
+}
+// From the start page through the instructions into "s1", as a new game or resuming the save.
+inline const std::string kNewGameScript = "tap play_btn\nwait 700\ntap next_btn\nwait 800\n";
+inline const std::string kResumeScript = "tap resume_btn\nwait 700\ntap next_btn\nwait 800\n";
+
+}  // namespace kh
