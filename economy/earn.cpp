@@ -50,12 +50,6 @@ Point rowPlace(int n) {
   }
 }
 
-ClipPtr group(const std::string& name) {
-  auto c = std::make_shared<Clip>("Clip");
-  c->setName(name);
-  return c;
-}
-
 // Where the wheel stands on each frame: at rest on 1, then two turns and three wedges, slowing to a stop on 11.
 double wheelAngle(int frame) {
   if (frame <= 1) return 0;
@@ -74,13 +68,8 @@ Earn::Earn(Main& shell, Economy& economy, Ads& ads) : shell_(shell), economy_(ec
 Earn::~Earn() = default;
 
 ClipPtr Earn::buildEarnPanel() {
-  auto c = group("earn");
-  c->addChild(kit::modalShade("shade", 0.55));
-  auto card = kit::panel("card", kit::PanelSize::Wide, "Earn coins");
-  card->setPos(400, 240);
-  auto display = pages::coinCounter("coins", shell_.profile.coinPoint);
-  display->setPos(-80, -120);
-  card->addChild(display);
+  auto [c, card, body] = kit::dialog("earn", kit::PanelSize::Wide, "Earn coins");
+  card->addChild(kit::at(pages::coinCounter("coins", shell_.profile.coinPoint), -80, -120));
   for (const Offer& o : offers()) {
     auto row = std::make_shared<Clip>("OfferRow", 2);
     row->setName("mc" + std::to_string(o.n));
@@ -89,41 +78,28 @@ ClipPtr Earn::buildEarnPanel() {
     RowLook open = o.open, taken = o.taken;
     row->place({.from = 1, .to = 1, .name = "face", .make = [open] { return parts::rowFace("face", open); }});
     row->place({.from = 2, .to = 2, .name = "face", .make = [taken] { return parts::rowFace("face", taken); }});
-    Point at = rowPlace(o.n);
-    row->setPos(at.x, at.y);
-    card->addChild(row);
+    Point place = rowPlace(o.n);
+    card->addChild(kit::at(row, place.x, place.y));
   }
   // The rewarded-video clip, placed here as the row "watch a video".
-  auto video = group("videoReward");
-  Point at = rowPlace(0);
-  video->setPos(at.x, at.y);
+  Point place = rowPlace(0);
+  auto video = kit::group("videoReward", place.x, place.y);
   auto button = parts::rowFace("reward_btn", {"btn_video.svg", "Watch a video", "A short advert pays", Right::Reward,
                                               "+" + std::to_string(kVideoPrize)});
   button->setHandCursor(true);
   button->on(PointerEv::Click, "reward", [this](PointerEvent&) { rewardVideo(); });
   video->addChild(button);
   card->addChild(video);
-  auto close = parts::closeButton("close_bt");
-  close->setPos(270, -155);
-  close->setScale(0.8);
-  card->addChild(close);
-  c->addChild(card);
+  card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
 
-  auto notice = group("giftnotget");
-  notice->addChild(kit::modalShade("shade", 0.35));
-  auto small = kit::panel("card", kit::PanelSize::Small, "Gift taken");
-  small->setPos(400, 240);
-  Rect body = kit::panelBody(kit::PanelSize::Small);
-  small->addChild(kit::label("message", {body.x + 14, body.y + 16, body.w - 28, 80},
-                             "You have spun the wheel today. Come back tomorrow for another gift.", 18,
-                             kit::color::outline, TextArt::Align::Center, false));
-  auto noticeClose = parts::closeButton("close_bt");
-  noticeClose->setPos(130, -63);
-  noticeClose->setScale(0.6);
-  small->addChild(noticeClose);
-  notice->addChild(small);
-  notice->setVisible(false);
-  c->addChild(notice);
+  auto notice = kit::dialog("giftnotget", kit::PanelSize::Small, "Gift taken", 0.35);
+  Rect text = notice.body;
+  notice.card->addChild(kit::label("message", {text.x + 14, text.y + 16, text.w - 28, 80},
+                                   "You have spun the wheel today. Come back tomorrow for another gift.", 18,
+                                   kit::color::outline, TextArt::Align::Center, false));
+  notice.card->addChild(kit::at(parts::closeButton("close_bt"), 130, -63, 0.6));
+  notice.root->setVisible(false);
+  c->addChild(notice.root);
 
   c->setVisible(false);
   earn_ = c;
@@ -131,10 +107,7 @@ ClipPtr Earn::buildEarnPanel() {
 }
 
 ClipPtr Earn::buildSpinPanel() {
-  auto c = group("spinPanel");
-  c->addChild(kit::modalShade("shade", 0.45));
-  auto card = kit::panel("card", kit::PanelSize::Wide, "Daily gift");
-  card->setPos(400, 240);
+  auto [c, card, body] = kit::dialog("spinPanel", kit::PanelSize::Wide, "Daily gift", 0.45);
   auto wheel = std::make_shared<Clip>("SpinWheel", kWheelFrames);
   wheel->setName("spinbt");
   wheel->setHandCursor(true);
@@ -148,33 +121,22 @@ ClipPtr Earn::buildSpinPanel() {
     spincloseadd();
     endspin();
   });
-  wheel->setPos(-140, 28);
-  card->addChild(wheel);
-  auto pointer = kit::picture("pointer", "spin_pointer.svg", 48, 56);
-  pointer->setPos(-164, -108);
-  card->addChild(pointer);
+  card->addChild(kit::at(wheel, -140, 28));
+  card->addChild(kit::at(kit::picture("pointer", "spin_pointer.svg", 48, 56), -164, -108));
   card->addChild(kit::label("msg", {20, -70, 270, 130}, "", 21, kit::color::ink, TextArt::Align::Center));
-  auto prize = kit::picture("prize", "coin.svg", 60, 60);
-  prize->setPos(92, 66);
-  card->addChild(prize);
+  card->addChild(kit::at(kit::picture("prize", "coin.svg", 60, 60), 92, 66));
   card->addChild(kit::label("prize_txt", {156, 76, 90, 40}, "+" + std::to_string(kSpinPrize), 30, kit::color::ink,
                             TextArt::Align::Left));
-  auto close = parts::closeButton("close_bt");
-  close->setPos(270, -155);
-  close->setScale(0.8);
-  card->addChild(close);
-  c->addChild(card);
+  card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
   c->setVisible(false);
   spin_ = c;
   return c;
 }
 
 ClipPtr Earn::buildAnnouncement() {
-  auto c = group("puzzleearnIns");
-  c->addChild(parts::roundRect("strip", {230, 0, 340, 50}, kit::color::ink, 22, kit::color::amber, 3));
-  auto coin = kit::picture("coin", "coin.svg", 36, 36);
-  coin->setPos(246, 6);
-  c->addChild(coin);
+  auto c = kit::group("puzzleearnIns");
+  c->addChild(kit::box("strip", {230, 0, 340, 50}, kit::color::ink, 22, kit::color::amber, 3));
+  c->addChild(kit::at(kit::picture("coin", "coin.svg", 36, 36), 246, 6));
   c->addChild(kit::label("txt", {288, 9, 270, 30}, "Puzzle solved! +" + std::to_string(kPuzzlePrize) + " coins", 20,
                          kit::color::cream, TextArt::Align::Left));
   c->setPos(0, kBannerParkedY);
@@ -183,10 +145,7 @@ ClipPtr Earn::buildAnnouncement() {
 }
 
 ClipPtr Earn::buildMoreGamesPanel() {
-  auto c = group("moregamespanel");
-  c->addChild(kit::modalShade("shade", 0.55));
-  auto card = kit::panel("card", kit::PanelSize::Wide, "More games");
-  card->setPos(400, 240);
+  auto [c, card, body] = kit::dialog("moregamespanel", kit::PanelSize::Wide, "More games");
   const Settings& s = shell_.config();
   for (int i = 0; i < 4; ++i) {
     auto b = parts::rowFace("store_bt" + std::to_string(i + 1),
@@ -201,12 +160,8 @@ ClipPtr Earn::buildMoreGamesPanel() {
   }
   card->addChild(kit::label("note", {-280, 112, 560, 40}, "Each opens its page in the store.", 17,
                             kit::color::outline, TextArt::Align::Center, false));
-  auto close = parts::closeButton("close_bt");
-  close->setPos(270, -155);
-  close->setScale(0.8);
+  Clip* close = card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
   close->on(PointerEv::Press, "close", [this](PointerEvent&) { showMoreGames(false); });
-  card->addChild(close);
-  c->addChild(card);
   // The panel hides itself when it first shows its frame 1.
   Clip* raw = c.get();
   c->setFrameScript(1, [raw] { raw->setVisible(false); });

@@ -41,7 +41,7 @@ ClipPtr pageClip(const HintPage& page) {
   for (std::size_t i = 0; i < page.steps.size(); ++i) {
     double y = top + step * static_cast<double>(i);
     std::string n = std::to_string(i + 1);
-    c->addChild(parts::disc("n" + n, {left, y, 30, 30}, kit::color::amber));
+    c->addChild(kit::disc("n" + n, {left, y, 30, 30}, kit::color::amber));
     c->addChild(kit::label("k" + n, {left, y + 3, 30, 24}, n, 16, kit::color::white));
     // Text is centred in its box: the box is centred on the disc and holds two lines.
     double h = std::max(step - 6, 50.0);
@@ -255,17 +255,8 @@ void Hints::hint_btfun() {
   }
   // The box lies on the game page, below a shown panel: the panel makes way for it.
   parkPanel();
-  Clip* opt = box->child("opt");
-  if (!opt) return;
-  if (shell_.profile.coinPoint >= kPrice) {
-    opt->gotoAndStop(1);
-    if (Clip* ok = opt->child("btnok"))
-      ok->on(PointerEv::Press, "hintbtnok_btfun1", [this](PointerEvent&) { hintbtnok_btfun1(); });
-  } else {
-    opt->gotoAndStop(2);
-    if (Clip* earn = opt->child("btnearn"))
-      earn->on(PointerEv::Press, "hintbtnearn_btfun1", [this](PointerEvent&) { hintbtnearn_btfun1(); });
-  }
+  parts::showOffer(box, shell_.profile.coinPoint >= kPrice, {"hintbtnok_btfun1", [this] { hintbtnok_btfun1(); }},
+                   {"hintbtnearn_btfun1", [this] { hintbtnearn_btfun1(); }});
 }
 
 void Hints::hintbtnok_btfun1() {

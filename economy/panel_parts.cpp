@@ -10,38 +10,13 @@ constexpr Color kRowFace = 0xffe8d8b9;
 constexpr Color kRim = 0xffc99a5b;
 }  // namespace
 
-ClipPtr roundRect(const std::string& name, Rect box, Color fill, double radius, Color stroke, double strokeWidth) {
-  auto c = std::make_shared<Clip>("Shape");
-  c->setName(name);
-  ShapeArt::Style st;
-  st.form = radius > 0 ? ShapeArt::Form::RoundRect : ShapeArt::Form::Rect;
-  st.fill = fill;
-  st.radius = radius;
-  st.stroke = stroke;
-  st.strokeWidth = strokeWidth;
-  c->setArt(std::make_shared<ShapeArt>(box, st));
-  return c;
-}
-
-ClipPtr disc(const std::string& name, Rect box, Color fill) {
-  auto c = std::make_shared<Clip>("Shape");
-  c->setName(name);
-  ShapeArt::Style st;
-  st.form = ShapeArt::Form::Ellipse;
-  st.fill = fill;
-  c->setArt(std::make_shared<ShapeArt>(box, st));
-  return c;
-}
-
 ClipPtr closeButton(const std::string& name) { return kit::iconButton(name, "btn_close.svg"); }
 
 ClipPtr buyDialog(const std::string& name, const std::string& title, double coins, const std::string& offer,
                   const std::string& okText, const std::string& shortage) {
   auto c = kit::panel(name, kit::PanelSize::Dialog, title);
   c->setPos(400, 240);
-  auto display = pages::coinCounter("coins", coins);
-  display->setPos(-80, -70);
-  c->addChild(display);
+  c->addChild(kit::at(pages::coinCounter("coins", coins), -80, -70));
   auto opt = std::make_shared<Clip>("Clip", 2);
   opt->setName("opt");
   opt->stop();
@@ -53,12 +28,18 @@ ClipPtr buyDialog(const std::string& name, const std::string& title, double coin
                 return kit::textButton("btnearn", "Get coins", kit::ButtonStyle::Secondary);
               }, .y = kButtonY});
   c->addChild(opt);
-  auto close = closeButton("close_bt");
-  close->setPos(196, -107);
-  close->setScale(0.75);
-  c->addChild(close);
+  c->addChild(kit::at(closeButton("close_bt"), 196, -107, 0.75));
   c->setVisible(false);
   return c;
+}
+
+void showOffer(Clip* dialog, bool affordable, const BuyAction& buy, const BuyAction& earn) {
+  Clip* opt = dialog ? dialog->child("opt") : nullptr;
+  if (!opt) return;
+  opt->gotoAndStop(affordable ? 1 : 2);
+  const BuyAction& action = affordable ? buy : earn;
+  if (Clip* button = opt->child(affordable ? "btnok" : "btnearn"))
+    button->on(PointerEv::Press, action.key, [run = action.run](PointerEvent&) { run(); });
 }
 
 ClipPtr message(const std::string& name, const std::string& text) {
@@ -72,22 +53,16 @@ void setCoins(Clip* display, double coins) {
 }
 
 ClipPtr rowFace(const std::string& name, const RowLook& look) {
-  auto row = roundRect(name, {0, 0, 290, 62}, kRowFace, 14, kRim, 2);
-  auto icon = kit::picture("icon", look.icon, 40, 40);
-  icon->setPos(8, 11);
-  row->addChild(icon);
+  auto row = kit::box(name, {0, 0, 290, 62}, kRowFace, 14, kRim, 2);
+  row->addChild(kit::at(kit::picture("icon", look.icon, 40, 40), 8, 11));
   // Without a reward on the right the texts take the whole row.
   double w = look.right == RowLook::Right::None ? 226 : 172;
   row->addChild(kit::label("title", {54, 9, w, 22}, look.title, 15, kit::color::ink, TextArt::Align::Left));
   row->addChild(kit::label("line", {54, 33, w, 20}, look.line, 13, kit::color::outline, TextArt::Align::Left, false));
   if (look.right == RowLook::Right::Check) {
-    auto check = kit::picture("check", "check_badge.svg", 36, 36);
-    check->setPos(240, 13);
-    row->addChild(check);
+    row->addChild(kit::at(kit::picture("check", "check_badge.svg", 36, 36), 240, 13));
   } else if (look.right == RowLook::Right::Reward) {
-    auto coin = kit::picture("coin", "coin.svg", 26, 26);
-    coin->setPos(238, 7);
-    row->addChild(coin);
+    row->addChild(kit::at(kit::picture("coin", "coin.svg", 26, 26), 238, 7));
     row->addChild(kit::label("badge", {226, 35, 50, 20}, look.badge, 14, kit::color::ink));
   }
   return row;

@@ -1,7 +1,8 @@
 // Parts the help and earn panels share, in the house style: the buy dialog with its coin display and two-frame
-// `opt`, message texts, offer rows, close controls and plain shapes.
+// `opt`, message texts, offer rows and close controls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/clip.h"
@@ -11,16 +12,20 @@ namespace kh::parts {
 // Where a buy dialog's action button sits, in the dialog's coordinates.
 inline constexpr double kButtonY = 80;
 
-// A flat shape in a clip of its own.
-ClipPtr disc(const std::string& name, Rect box, Color fill);
-ClipPtr roundRect(const std::string& name, Rect box, Color fill, double radius, Color stroke = 0,
-                  double strokeWidth = 0);
 // The coral close control, centred on its origin.
 ClipPtr closeButton(const std::string& name);
 // A dialog card centred on (400, 240) with a coin display `totalcoins`, `close_bt` and the two-frame `opt`:
 // frame 1 the offer with `btnok` (labelled `okText`), frame 2 the shortage with `btnearn`. Hidden at first.
 ClipPtr buyDialog(const std::string& name, const std::string& title, double coins, const std::string& offer,
                   const std::string& okText, const std::string& shortage);
+// A press handler for one of a buy dialog's buttons, armed under `key`.
+struct BuyAction {
+  std::string key;
+  std::function<void()> run;
+};
+// Turns the buy dialog's `opt` to the offer with `btnok` running `buy` when `affordable`, else to the shortage with
+// `btnearn` running `earn`.
+void showOffer(Clip* dialog, bool affordable, const BuyAction& buy, const BuyAction& earn);
 // Body text of a dialog card, above its action button.
 ClipPtr message(const std::string& name, const std::string& text);
 // Writes the balance into the `totalcoins` text inside `display`.

@@ -44,17 +44,8 @@ void Walkthrough::walkthrough_Func() {
     walkfuncomman();
     return;
   }
-  Clip* opt = panel->child("opt");
-  if (!opt) return;
-  if (shell_.profile.coinPoint >= kPrice) {
-    opt->gotoAndStop(1);
-    if (Clip* ok = opt->child("btnok"))
-      ok->on(PointerEv::Press, "btnok_btfun1", [this](PointerEvent&) { btnok_btfun1(); });
-  } else {
-    opt->gotoAndStop(2);
-    if (Clip* earn = opt->child("btnearn"))
-      earn->on(PointerEv::Press, "btnearn_btfun1", [this](PointerEvent&) { btnearn_btfun1(); });
-  }
+  parts::showOffer(panel, shell_.profile.coinPoint >= kPrice, {"btnok_btfun1", [this] { btnok_btfun1(); }},
+                   {"btnearn_btfun1", [this] { btnearn_btfun1(); }});
 }
 
 void Walkthrough::btnok_btfun1() {

@@ -25,24 +25,10 @@ const std::vector<Furniture>& furnitureList() {
   return list;
 }
 
-static ClipPtr group(const std::string& name) {
+// The holder of one furniture part (kind "Page").
+static ClipPtr pageClip(const std::string& name) {
   auto c = std::make_shared<Clip>("Page");
   c->setName(name);
-  return c;
-}
-
-static ClipPtr shade(const std::string& name, Color color, double alpha) {
-  auto c = std::make_shared<Clip>("Shade");
-  c->setName(name);
-  ShapeArt::Style st;
-  st.fill = color;
-  c->setArt(std::make_shared<ShapeArt>(Rect{0, 0, kDesignWidth, kDesignHeight}, st));
-  c->setAlpha(alpha);
-  return c;
-}
-
-static ClipPtr at(ClipPtr c, double x, double y) {
-  c->setPos(x, y);
   return c;
 }
 
@@ -67,13 +53,7 @@ static ClipPtr panelItemClip(int n, const LevelRules& rules) {
     c->setArt(it->second);
   } else {
     // A level without a picture for an item still shows something that can be told apart.
-    ShapeArt::Style st;
-    st.form = ShapeArt::Form::RoundRect;
-    st.fill = color::amber;
-    st.stroke = color::outline;
-    st.strokeWidth = 2;
-    st.radius = 8;
-    c->setArt(std::make_shared<ShapeArt>(Rect{-20, -20, 40, 40}, st));
+    c->setArt(boxArt({-20, -20, 40, 40}, color::amber, 8, color::outline, 2));
     c->addChild(label("n", {-20, -12, 40, 24}, std::to_string(n), 16, color::ink));
   }
   c->setPos(kRestX, kRestY);
@@ -82,19 +62,13 @@ static ClipPtr panelItemClip(int n, const LevelRules& rules) {
 
 ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "startPage") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
     p->addChild(at(picture("logo", "title_logo.svg", 416, 128, true), 400, 78));
     if (!rules.title.empty()) {
       auto plate = std::make_shared<Clip>("Plate");
       plate->setName("plate");
-      ShapeArt::Style st;
-      st.form = ShapeArt::Form::RoundRect;
-      st.fill = color::ink;
-      st.stroke = color::amber;
-      st.strokeWidth = 2;
-      st.radius = 18;
-      plate->setArt(std::make_shared<ShapeArt>(Rect{240, 150, 320, 40}, st));
+      plate->setArt(boxArt({240, 150, 320, 40}, color::ink, 18, color::amber, 2));
       p->addChild(plate);
       p->addChild(label("levelTitle", {250, 154, 300, 32}, rules.title, 20, color::cream));
     }
@@ -103,7 +77,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     return p;
   }
   if (name == "instPage") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
     p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 230));
     p->addChild(label("howto", {110, 130, 580, 210},
@@ -116,7 +90,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     return p;
   }
   if (name == "winPage") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
     p->addChild(at(panel("card", PanelSize::Dialog, "You escaped!"), 400, 250));
     p->addChild(at(picture("star1", "star.svg", 56, 56, true), 330, 235));
@@ -128,7 +102,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     return p;
   }
   if (name == "panel_mc") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->setKind("Inventory");
     p->setPos(kPanelX, 0);
     auto column = picture("column", "inv_column.svg", 90, 480);
@@ -147,7 +121,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     return p;
   }
   if (name == "cointxt") {
-    auto c = group(name);
+    auto c = pageClip(name);
     c->setKind("CoinText");
     c->addChild(at(picture("coin", "coin.svg", 30, 30, true), 738, 28));
     c->addChild(label("txt", {754, 14, 40, 28}, "", 18, color::cream, TextArt::Align::Left));
@@ -157,14 +131,14 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + kSlotX, 434);
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {
-    auto p = group(name);
+    auto p = pageClip(name);
     auto bg = picture("bg", "page_bg_menu.svg", 710, 480);
     p->addChild(bg);
-    p->addChild(shade("dim", color::night, 0.35));
+    p->addChild(modalShade("dim", 0.35));
     return p;
   }
   if (name == "settingsPanel") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->addChild(at(panel("card", PanelSize::Small, "Settings"), 355, 240));
     auto mute = std::make_shared<Clip>("MusicToggle", 2);
     mute->setName("mute_mc");
@@ -184,9 +158,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     return p;
   }
   if (name == "pauseBg") {
-    auto p = group(name);
+    auto p = pageClip(name);
     p->setKind("PauseOverlay");
-    p->addChild(shade("dim", color::night, 0.72));
+    p->addChild(modalShade("dim", 0.72));
     p->addChild(at(panel("card", PanelSize::Small, "Paused"), 400, 230));
     p->addChild(at(iconButton("playMc", "btn_play.svg"), 400, 250));
     return p;

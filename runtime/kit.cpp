@@ -15,25 +15,57 @@ std::string assetRoot() {
 
 std::string path(const std::string& file) { return assetRoot() + "/art/kit/" + file; }
 
-ClipPtr picture(const std::string& name, const std::string& file, double w, double h, bool centred) {
-  auto c = std::make_shared<Clip>("Picture");
+namespace {
+// A clip `name` of `kind` that draws `art`.
+ClipPtr drawn(const char* kind, const std::string& name, ArtPtr art) {
+  auto c = std::make_shared<Clip>(kind);
   c->setName(name);
-  Rect box = centred ? Rect{-w / 2, -h / 2, w, h} : Rect{0, 0, w, h};
-  c->setArt(std::make_shared<SvgArt>(path(file), box));
+  c->setArt(std::move(art));
   return c;
+}
+}  // namespace
+
+ClipPtr group(const std::string& name, double x, double y) {
+  auto c = std::make_shared<Clip>("Clip");
+  c->setName(name);
+  c->setPos(x, y);
+  return c;
+}
+
+ClipPtr at(ClipPtr c, double x, double y, double scale) {
+  c->setPos(x, y);
+  c->setScale(scale);
+  return c;
+}
+
+ArtPtr boxArt(Rect box, Color fill, double radius, Color stroke, double strokeWidth) {
+  return std::make_shared<ShapeArt>(box, ShapeArt::Style{.form = radius > 0 ? ShapeArt::Form::RoundRect
+                                                                            : ShapeArt::Form::Rect,
+                                                         .fill = fill,
+                                                         .stroke = stroke,
+                                                         .strokeWidth = strokeWidth,
+                                                         .radius = radius});
+}
+
+ClipPtr box(const std::string& name, Rect box, Color fill, double radius, Color stroke, double strokeWidth) {
+  return drawn("Shape", name, boxArt(box, fill, radius, stroke, strokeWidth));
+}
+
+ClipPtr disc(const std::string& name, Rect box, Color fill) {
+  return drawn("Shape", name, std::make_shared<ShapeArt>(box, ShapeArt::Style{.form = ShapeArt::Form::Ellipse,
+                                                                              .fill = fill}));
+}
+
+ClipPtr picture(const std::string& name, const std::string& file, double w, double h, bool centred) {
+  Rect box = centred ? Rect{-w / 2, -h / 2, w, h} : Rect{0, 0, w, h};
+  return drawn("Picture", name, std::make_shared<SvgArt>(path(file), box));
 }
 
 ClipPtr label(const std::string& name, Rect box, const std::string& text, double size, Color color,
               TextArt::Align align, bool bold) {
-  auto c = std::make_shared<Clip>("TextField");
-  c->setName(name);
-  TextArt::Style st;
-  st.size = size;
-  st.color = color;
-  st.align = align;
-  st.bold = bold;
-  c->setArt(std::make_shared<TextArt>(box, text, st));
-  return c;
+  return drawn("TextField", name,
+               std::make_shared<TextArt>(box, text, TextArt::Style{.size = size, .color = color, .align = align,
+                                                                   .bold = bold}));
 }
 
 ClipPtr iconButton(const std::string& name, const std::string& file) {
@@ -90,13 +122,16 @@ Rect panelBody(PanelSize size) {
 }
 
 ClipPtr modalShade(const std::string& name, double alpha) {
-  auto c = std::make_shared<Clip>("Shade");
-  c->setName(name);
-  ShapeArt::Style st;
-  st.fill = color::night;
-  c->setArt(std::make_shared<ShapeArt>(Rect{0, 0, kDesignWidth, kDesignHeight}, st));
+  auto c = drawn("Shade", name, boxArt({0, 0, kDesignWidth, kDesignHeight}, color::night));
   c->setAlpha(alpha);
   return c;
+}
+
+Dialog dialog(const std::string& name, PanelSize size, const std::string& title, double shadeAlpha) {
+  auto root = group(name);
+  root->addChild(modalShade("shade", shadeAlpha));
+  Clip* card = root->addChild(at(panel("card", size, title), kDesignWidth / 2, kDesignHeight / 2));
+  return {root, card, panelBody(size)};
 }
 
 ClipPtr coinDisplay(const std::string& name, int coins) {

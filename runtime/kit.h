@@ -24,6 +24,17 @@ std::string assetRoot();
 // A file of the art kit.
 std::string path(const std::string& file);
 
+// An empty clip `name` at (x, y) that holds others.
+ClipPtr group(const std::string& name, double x = 0, double y = 0);
+// `c` moved to (x, y) and scaled, for laying a part out where it is built.
+ClipPtr at(ClipPtr c, double x, double y, double scale = 1);
+// A flat box: round-cornered when `radius` > 0, outlined when `strokeWidth` > 0.
+ArtPtr boxArt(Rect box, Color fill, double radius = 0, Color stroke = 0, double strokeWidth = 0);
+// The same box in a clip of its own.
+ClipPtr box(const std::string& name, Rect box, Color fill, double radius = 0, Color stroke = 0,
+            double strokeWidth = 0);
+// A flat disc filling `box`, in a clip of its own.
+ClipPtr disc(const std::string& name, Rect box, Color fill);
 // A kit SVG of size w x h; with `centred` its origin is the picture's centre, else its top-left.
 ClipPtr picture(const std::string& name, const std::string& file, double w, double h, bool centred = false);
 // A text field over `box`.
@@ -41,6 +52,14 @@ ClipPtr panel(const std::string& name, PanelSize size, const std::string& title)
 Rect panelBody(PanelSize size);
 // A full-screen night cover at `alpha` that takes every press, so nothing below it reacts.
 ClipPtr modalShade(const std::string& name, double alpha = 0.55);
+// A modal dialog: the group `name` holding a modalShade "shade" at `shadeAlpha` and, over it, the panel "card"
+// centred on the design area. `card` and its `body` are for laying out the contents.
+struct Dialog {
+  ClipPtr root;
+  Clip* card;
+  Rect body;
+};
+Dialog dialog(const std::string& name, PanelSize size, const std::string& title, double shadeAlpha = 0.55);
 // The coin counter pill with a coin and the number (child "coin_txt").
 ClipPtr coinDisplay(const std::string& name, int coins);
 

@@ -16,73 +16,35 @@ namespace kh {
 
 namespace {
 
-ClipPtr group(const std::string& name) {
-  auto c = std::make_shared<Clip>("Clip");
-  c->setName(name);
-  return c;
-}
-
 ClipPtr optionBar(double coins) {
-  auto bar = group("optionbt");
-  auto opt = std::make_shared<Clip>("Shape");
-  opt->setName("opt");
-  ShapeArt::Style st;
-  st.form = ShapeArt::Form::RoundRect;
-  st.fill = 0xb31f2a44;
-  st.radius = 18;
-  opt->setArt(std::make_shared<ShapeArt>(Rect{6, 402, 312, 72}, st));
-  bar->addChild(opt);
-  auto inner = group("mc");
-  auto menu = kit::iconButton("Menu_bt", "btn_settings.svg");
-  menu->setPos(44, 436);
-  inner->addChild(menu);
-  auto totmc = pages::coinCounter("totmc", coins);
-  totmc->setPos(84, 414);
+  auto bar = kit::group("optionbt");
+  bar->addChild(kit::box("opt", {6, 402, 312, 72}, 0xb31f2a44, 18));
+  auto inner = kit::group("mc");
+  inner->addChild(kit::at(kit::iconButton("Menu_bt", "btn_settings.svg"), 44, 436));
+  Clip* totmc = inner->addChild(kit::at(pages::coinCounter("totmc", coins), 84, 414));
   totmc->setVisible(false);
-  inner->addChild(totmc);
   bar->addChild(inner);
-  auto hint = kit::iconButton("hint_mc", "btn_hint.svg");
-  hint->setPos(280, 436);
+  Clip* hint = bar->addChild(kit::at(kit::iconButton("hint_mc", "btn_hint.svg"), 280, 436));
   hint->setVisible(false);
-  bar->addChild(hint);
   return bar;
 }
 
 ClipPtr optionPanel() {
-  auto c = group("optionPanel");
-  c->addChild(kit::modalShade("shade", 0.55));
-  auto card = kit::panel("card", kit::PanelSize::Dialog, "Options");
-  card->setPos(400, 240);
-  auto levels = kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary);
-  levels->setPos(-108, 4);
-  levels->setScale(0.9);
-  card->addChild(levels);
-  auto menu = kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary);
-  menu->setPos(108, 4);
-  menu->setScale(0.9);
-  card->addChild(menu);
-  auto mute = kit::iconButton("mute_mc", "btn_music_on.svg");
-  mute->setPos(0, 86);
-  card->addChild(mute);
-  auto close = kit::iconButton("closebt", "btn_close.svg");
-  close->setPos(190, -107);
-  close->setScale(0.8);
-  card->addChild(close);
-  c->addChild(card);
+  auto [c, card, body] = kit::dialog("optionPanel", kit::PanelSize::Dialog, "Options");
+  card->addChild(kit::at(kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary), -108, 4, 0.9));
+  card->addChild(kit::at(kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary), 108, 4, 0.9));
+  card->addChild(kit::at(kit::iconButton("mute_mc", "btn_music_on.svg"), 0, 86));
+  card->addChild(kit::at(kit::iconButton("closebt", "btn_close.svg"), 190, -107, 0.8));
   c->setVisible(false);
   return c;
 }
 
 ClipPtr loaderAnim() {
-  auto c = group("LoaderAnim");
+  auto c = kit::group("LoaderAnim");
   c->addChild(kit::modalShade("shade", 0.94));
-  auto spin = pages::spinner("spinner");
-  spin->setPos(400, 210);
-  c->addChild(spin);
+  c->addChild(kit::at(pages::spinner("spinner"), 400, 210));
   c->addChild(kit::label("caption", {200, 278, 400, 32}, "Loading", 22, kit::color::cream));
-  auto close = kit::iconButton("load_close", "btn_close.svg");
-  close->setPos(752, 48);
-  c->addChild(close);
+  c->addChild(kit::at(kit::iconButton("load_close", "btn_close.svg"), 752, 48));
   return c;
 }
 
@@ -93,7 +55,7 @@ LevelHost::LevelHost(Main& shell) : shell_(shell) {}
 LevelHost::~LevelHost() = default;
 
 ClipPtr LevelHost::buildGamePage() {
-  auto page = group("gamePage");
+  auto page = kit::group("gamePage");
   double coins = shell_.profile.coinPoint;
   // The cover hides the level while it loads; the option bar and the panels stay above it, so the options
   // menu is a way out while the cover shows.
@@ -103,10 +65,7 @@ ClipPtr LevelHost::buildGamePage() {
   page->addChild(shell_.economy().buildWalkPanel());
   Clip* options = page->addChild(optionPanel());
   if (Clip* card = options->child("card")) {
-    ClipPtr walk = shell_.economy().walkthrough().buildWalkButton();
-    walk->setPos(-108, 86);
-    walk->setScale(0.9);
-    card->addChild(walk);
+    card->addChild(kit::at(shell_.economy().walkthrough().buildWalkButton(), -108, 86, 0.9));
     if (Clip* mute = card->child("mute_mc")) mute->setPos(108, 86);
   }
   return page;
@@ -152,7 +111,7 @@ void LevelHost::setUp() {
   std::string path = levelPath(shell_.lev);
   Clip* page = shell_.page();
   std::uint64_t entry = ++entry_;
-  holder_ = group("mc");
+  holder_ = kit::group("mc");
   if (page) page->addChildAt(holder_, 0);
   loader_ = std::make_shared<Loader>(stage, shell_.kinds());
   // An engine level whose references do not resolve is refused whole, with the checker's messages in the log.

@@ -10,29 +10,18 @@ namespace kh::pages {
 
 namespace {
 
-ClipPtr group(const std::string& name, double x = 0, double y = 0) {
-  auto c = std::make_shared<Clip>("Clip");
-  c->setName(name);
-  c->setPos(x, y);
-  return c;
-}
-
-ClipPtr rect(const std::string& name, Rect r, Color fill, ShapeArt::Form form = ShapeArt::Form::RoundRect,
-             double radius = 8) {
-  auto c = std::make_shared<Clip>("Shape");
-  c->setName(name);
-  ShapeArt::Style st;
-  st.form = form;
-  st.fill = fill;
-  st.radius = radius;
-  c->setArt(std::make_shared<ShapeArt>(r, st));
-  return c;
+// A full-screen page `name` with the backdrop `bg` and the title logo at height `logoY`.
+ClipPtr logoPage(const std::string& name, const std::string& bg, double logoY) {
+  auto page = kit::group(name);
+  page->addChild(kit::picture("bg", bg, kDesignWidth, kDesignHeight));
+  page->addChild(kit::at(kit::picture("logo", "title_logo.svg", 520, 160), 140, logoY));
+  return page;
 }
 
 }  // namespace
 
 ClipPtr spinner(const std::string& name) {
-  auto holder = group(name);
+  auto holder = kit::group(name);
   auto wheel = kit::picture("wheel", "loading_spinner.svg", 96, 96, true);
   Clip* w = holder->addChild(wheel);
   std::weak_ptr<Clip> weak = wheel;
@@ -53,11 +42,7 @@ ClipPtr coinCounter(const std::string& name, double coins) {
 }
 
 ClipPtr startPage() {
-  auto page = group("startPage");
-  page->addChild(kit::picture("bg", "fade_cover.svg", kDesignWidth, kDesignHeight));
-  auto logo = kit::picture("logo", "title_logo.svg", 520, 160);
-  logo->setPos(140, 70);
-  page->addChild(logo);
+  auto page = logoPage("startPage", "fade_cover.svg", 70);
 
   auto loading = std::make_shared<Clip>("LoadingClip", Main::kRestFrame);
   loading->setName("loadingMc");
@@ -65,9 +50,8 @@ ClipPtr startPage() {
   Clip* l = page->addChild(loading);
   Clip* spin = l->addChild(spinner("spinner"));
   spin->setPos(0, -10);
-  l->addChild(rect("track", {-150, 56, 300, 10}, 0xff2d3b5e, ShapeArt::Form::RoundRect, 5));
-  Clip* bar = l->addChild(rect("bar", {0, 0, 300, 10}, kit::color::amber, ShapeArt::Form::RoundRect, 5));
-  bar->setPos(-150, 56);
+  l->addChild(kit::box("track", {-150, 56, 300, 10}, 0xff2d3b5e, 5));
+  Clip* bar = l->addChild(kit::at(kit::box("bar", {0, 0, 300, 10}, kit::color::amber, 5), -150, 56));
   bar->setScaleX(0);
   l->addChild(kit::label("caption", {-150, 76, 300, 26}, "Loading", 18, kit::color::cream));
   // The bar fills over the frames up to the hand-over.
@@ -78,67 +62,41 @@ ClipPtr startPage() {
 }
 
 ClipPtr titlePage() {
-  auto page = group("titlePage");
-  page->addChild(kit::picture("bg", "page_bg_title.svg", kDesignWidth, kDesignHeight));
-  auto logo = kit::picture("logo", "title_logo.svg", 520, 160);
-  logo->setPos(140, 10);
-  page->addChild(logo);
-  auto play = kit::textButton("play_btnm", "Play");
-  play->setPos(270, 418);
-  page->addChild(play);
-  auto more = kit::textButton("more_btn", "More games", kit::ButtonStyle::Secondary);
-  more->setPos(530, 418);
-  page->addChild(more);
+  auto page = logoPage("titlePage", "page_bg_title.svg", 10);
+  page->addChild(kit::at(kit::textButton("play_btnm", "Play"), 270, 418));
+  page->addChild(kit::at(kit::textButton("more_btn", "More games", kit::ButtonStyle::Secondary), 530, 418));
   return page;
 }
 
 ClipPtr netcheck() {
-  auto c = group("netcheck");
-  c->addChild(kit::modalShade("shade", 0.7));
-  auto card = kit::panel("card", kit::PanelSize::Dialog, "No connection");
-  card->setPos(400, 240);
-  Rect body = kit::panelBody(kit::PanelSize::Dialog);
+  auto [c, card, body] = kit::dialog("netcheck", kit::PanelSize::Dialog, "No connection", 0.7);
   card->addChild(kit::label("message", {body.x + 20, body.y + 22, body.w - 40, 90},
                             "Keyhole needs the internet. Check your connection; the game goes on as soon as the "
                             "network is back.",
                             20, kit::color::outline));
-  Clip* spin = card->addChild(spinner("spinner"));
-  spin->setPos(0, 84);
-  spin->setScale(0.6);
-  c->addChild(card);
+  card->addChild(kit::at(spinner("spinner"), 0, 84, 0.6));
   c->setVisible(false);
   return c;
 }
 
 ClipPtr exitDialog() {
-  auto c = group("gamesClose_mc");
+  auto c = kit::group("gamesClose_mc", 400, 1200);
   // The shade is part of the dialog, so parking the dialog parks it too.
-  auto shade = kit::modalShade("shade", 0.55);
-  shade->setPos(-400, -216);
-  c->addChild(shade);
+  c->addChild(kit::at(kit::modalShade("shade", 0.55), -400, -216));
   auto card = kit::panel("card", kit::PanelSize::Dialog, "Leave the game?");
   Rect body = kit::panelBody(kit::PanelSize::Dialog);
   card->addChild(kit::label("message", {body.x + 20, body.y + 14, body.w - 40, 60},
                             "Your progress is kept. Do you want to close Keyhole?", 20, kit::color::outline));
-  auto yes = kit::iconButton("yes_btn", "btn_yes.svg");
-  yes->setPos(-80, 66);
-  card->addChild(yes);
-  auto no = kit::iconButton("no_btn", "btn_no.svg");
-  no->setPos(80, 66);
-  card->addChild(no);
+  card->addChild(kit::at(kit::iconButton("yes_btn", "btn_yes.svg"), -80, 66));
+  card->addChild(kit::at(kit::iconButton("no_btn", "btn_no.svg"), 80, 66));
   card->addChild(kit::label("yes_txt", {-140, 100, 120, 26}, "Yes", 18, kit::color::outline));
   card->addChild(kit::label("no_txt", {20, 100, 120, 26}, "No", 18, kit::color::outline));
   c->addChild(card);
-  c->setPos(400, 1200);
   return c;
 }
 
 ClipPtr levelCompleted() {
-  auto c = group("levelCompletedPlay");
-  c->addChild(kit::modalShade("shade", 0.55));
-  auto card = kit::panel("card", kit::PanelSize::Small, "Level complete");
-  card->setPos(400, 240);
-  c->addChild(card);
+  ClipPtr c = kit::dialog("levelCompletedPlay", kit::PanelSize::Small, "Level complete").root;
   c->setVisible(false);
   return c;
 }
