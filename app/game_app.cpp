@@ -9,10 +9,7 @@
 #include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "shell/level_host.h"
-#if __has_include("widgets/widget_kinds.h")
 #include "widgets/widget_kinds.h"
-#define KEYHOLE_HAS_WIDGET_KINDS 1
-#endif
 
 namespace kh {
 
@@ -29,9 +26,7 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   save.stores = db_.get();
   save.levelNumber = [this] { return main_ ? main_->lev : 0; };
   registerEngineKinds(kinds_, save);
-#ifdef KEYHOLE_HAS_WIDGET_KINDS
   registerWidgetKinds(kinds_);
-#endif
 
   main_ = std::make_shared<Main>(stage_, db_->store(kProfileScope, kProfileStore), kinds_, std::move(config));
   stage_.root().addChild(main_);
@@ -45,11 +40,15 @@ GameApp::~GameApp() {
   }
 }
 
-ShellConfig GameApp::defaultConfig() {
+ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
   ShellConfig c;
-  c.levelFolder = kit::assetRoot() + "/levels/test";
-  // Level 1 is Level A; the other numbers load the placeholder levels until their own are made.
-  c.levelFiles[1] = kit::assetRoot() + "/levels/a/level-1.json";
+  if (!levelsDir.empty()) {
+    c.levelFolder = levelsDir;
+  } else {
+    // Every level number plays Level A, each with its own save, until Levels B and C are made.
+    c.levelFolder = kit::assetRoot() + "/levels/a";
+    for (int n = 1; n <= 6; ++n) c.levelFiles[n] = kit::assetRoot() + "/levels/a/level-1.json";
+  }
   // The sounds are written beside the game binary at build time.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -22,8 +22,8 @@ class GameApp : public DrivenApp {
   void exitWork() override;
 
   Main& shell() { return *main_; }
-  // Where the installed game keeps its level files and sounds.
-  static ShellConfig defaultConfig();
+  // Where the installed game keeps its level files and sounds; `levelsDir` replaces the built-in levels.
+  static ShellConfig defaultConfig(const std::string& levelsDir = {});
 
  private:
   Stage& stage_;

@@ -13,7 +13,7 @@ AppFactory demoFactory() {
 
 AppFactory gameFactory() {
   return [](Stage& stage, const AppOptions& opts) -> std::unique_ptr<DrivenApp> {
-    return std::make_unique<GameApp>(stage, opts, GameApp::defaultConfig());
+    return std::make_unique<GameApp>(stage, opts, GameApp::defaultConfig(opts.levelsDir));
   };
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 int usage(const std::string& why) {
   std::cerr << "keyhole: " << why << "\n"
-            << "usage: keyhole [--demo] [--data DIR] [--window WxH] [--fullscreen] [--offline]\n"
-            << "       keyhole --headless [--demo] [--data DIR] [--script FILE|-] [--net up|down] [--ads test|fail|none]\n"
+            << "usage: keyhole [--demo] [--data DIR] [--levels DIR] [--window WxH] [--fullscreen] [--offline]\n"
+            << "       keyhole --headless [--demo] [--data DIR] [--levels DIR] [--script FILE|-] [--net up|down] [--ads test|fail|none]\n"
             << "               [--consent required|not-required] [--today DAY]\n";
   return 2;
 }
@@ -39,12 +39,13 @@ int main(int argc, char** argv) {
     } else if (a == "--offline") {
       offline = true;
     } else if (a == "--data" || a == "--script" || a == "--net" || a == "--ads" || a == "--consent" ||
-               a == "--today" || a == "--window") {
+               a == "--today" || a == "--window" || a == "--levels") {
       const char* v = value();
       if (!v) return usage(a + " needs a value");
       std::string s = v;
       if (a == "--data") data = s;
       if (a == "--script") script = s;
+      if (a == "--levels") opts.levelsDir = s;
       if (a == "--net") {
         if (s != "up" && s != "down") return usage("--net takes up or down");
         opts.netUp = s == "up";

@@ -3,11 +3,13 @@ get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(stem ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# NAME.args, when present, holds further options for the binary (one line).
+# NAME.args, when present, holds further options for the binary (one line); @TESTS@ stands for the tests folder.
 set(args "")
 if(EXISTS ${dir}/${stem}.args)
   file(READ ${dir}/${stem}.args args)
   string(STRIP "${args}" args)
+  get_filename_component(tests_dir ${dir} DIRECTORY)
+  string(REPLACE "@TESTS@" "${tests_dir}" args "${args}")
   separate_arguments(args)
 endif()
 execute_process(COMMAND ${BIN} --headless ${args} --data ${WORK}/data --script ${SCRIPT}

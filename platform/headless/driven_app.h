@@ -19,6 +19,8 @@ struct AppOptions {
   std::string ads = "test";  // test, fail, none
   bool consentRequired = false;
   int today = 15;
+  // A folder of level-N.json files that replace the built-in levels (tests and level authors).
+  std::string levelsDir;
 };
 
 // The scope and name under which the stores are kept: the profile, and each level number's save.

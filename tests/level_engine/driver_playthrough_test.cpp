@@ -1,6 +1,6 @@
 // A level on the engine played through the real game and its headless driver, with the real widget kinds:
 // level select, start page, take, a save that survives `crash`, resume, a drop that completes the level, the
-// win page and play-again. The game reads its levels from $KEYHOLE_ASSETS/levels/test, set up here; the fixture
+// win page and play-again. The game reads its levels from a folder set up here (`--levels`); the fixture
 // is played as level 2 (level 1 is Level A), while its document names level 1: the host's number names the save.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(DriverPlaythrough, StartToWinWithACrashBetween) {
                        openLevelScript(2) + kResumeScript + "dump\n" +
                        "tap arw2\nwait 10\ndrag obj1 board1\nwait 400\ndump\n"  // the drop completes the level
                        "store level 2\ntap playAgain\nwait 700\ndump\n";
-  GameRun r = playScript(dir, script, "KEYHOLE_ASSETS='" + dir.string() + "'");
+  GameRun r = playScript(dir, script, {}, false, "--levels '" + (dir / "levels/test").string() + "'");
   fs::remove_all(dir);
   const std::vector<json>& out = r.lines;
   const std::string& all = r.output;

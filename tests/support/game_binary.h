@@ -20,13 +20,13 @@ struct GameRun {
 };
 
 // Writes `script` to `dir`/play.khs and runs the game on it with its data in `dir`/data. `env` (NAME='value' ...)
-// is set for the game; with `withLog` its log (standard error) is read too.
+// is set for the game and `args` passed to it; with `withLog` its log (standard error) is read too.
 inline GameRun playScript(const std::filesystem::path& dir, const std::string& script, const std::string& env = {},
-                          bool withLog = false) {
+                          bool withLog = false, const std::string& args = {}) {
   GameRun r;
   if (!(std::ofstream(dir / "play.khs") << script)) return r;
   std::string cmd = (env.empty() ? "" : env + " ") + "'" + KEYHOLE_BINARY + "' --headless --data '" +
-                    (dir / "data").string() + "' --script '" + (dir / "play.khs").string() + "'" +
+                    (dir / "data").string() + "' --script '" + (dir / "play.khs").string() + "'" + (args.empty() ? "" : " " + args) +
                     (withLog ? " 2>&1" : "");
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

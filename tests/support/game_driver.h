@@ -64,7 +64,7 @@ class GameDriverTest : public testing::Test {
   void writeHints(int n, const std::string& text) { writeLevelFile("hints-" + std::to_string(n) + ".json", text); }
   // The test level as level N.
   void copyTestLevel(int n) {
-    std::filesystem::copy_file(std::filesystem::path(KEYHOLE_SOURCE_DIR) / "levels/test/level-1.json",
+    std::filesystem::copy_file(std::filesystem::path(KEYHOLE_TEST_DIR) / "fixtures/levels/shell/level-1.json",
                                dir_ / "levels" / ("level-" + std::to_string(n) + ".json"),
                                std::filesystem::copy_options::overwrite_existing);
   }
