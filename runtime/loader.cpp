@@ -38,47 +38,47 @@ static double num(const json& node, const char* key, double fallback) {
   return it != node.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-ArtPtr LoadContext::art(const json& spec, const std::string& where) {
-  if (!spec.is_object()) {
+ArtPtr LoadContext::art(const json& desc, const std::string& where) {
+  if (!desc.is_object()) {
     error(where, "art must be an object");
     return nullptr;
   }
   Rect box;
-  if (spec.contains("svg")) {
-    if (!spec["svg"].is_string() || !readRect(spec.value("box", json()), box)) {
+  if (desc.contains("svg")) {
+    if (!desc["svg"].is_string() || !readRect(desc.value("box", json()), box)) {
       error(where, "svg art needs a file name and a box [x, y, w, h]");
       return nullptr;
     }
-    auto file = folder_ / spec["svg"].get<std::string>();
+    auto file = folder_ / desc["svg"].get<std::string>();
     if (!std::filesystem::exists(file)) error(where, "art file not found: " + file.string());
     return std::make_shared<SvgArt>(file.string(), box);
   }
-  if (spec.contains("text")) {
-    if (!spec["text"].is_string() || !readRect(spec.value("box", json()), box)) {
+  if (desc.contains("text")) {
+    if (!desc["text"].is_string() || !readRect(desc.value("box", json()), box)) {
       error(where, "text art needs a text and a box [x, y, w, h]");
       return nullptr;
     }
     TextArt::Style st;
-    st.size = num(spec, "size", st.size);
-    if (spec.contains("color") && !parseColor(spec["color"], st.color)) error(where, "bad colour");
-    std::string align = spec.value("align", "left");
+    st.size = num(desc, "size", st.size);
+    if (desc.contains("color") && !parseColor(desc["color"], st.color)) error(where, "bad colour");
+    std::string align = desc.value("align", "left");
     st.align = align == "center" ? TextArt::Align::Center : align == "right" ? TextArt::Align::Right : TextArt::Align::Left;
-    st.bold = spec.value("bold", false);
-    return std::make_shared<TextArt>(box, spec["text"].get<std::string>(), st);
+    st.bold = desc.value("bold", false);
+    return std::make_shared<TextArt>(box, desc["text"].get<std::string>(), st);
   }
   for (auto [key, form] : {std::pair{"rect", ShapeArt::Form::Rect}, std::pair{"roundrect", ShapeArt::Form::RoundRect},
                            std::pair{"ellipse", ShapeArt::Form::Ellipse}}) {
-    if (!spec.contains(key)) continue;
-    if (!readRect(spec[key], box)) {
+    if (!desc.contains(key)) continue;
+    if (!readRect(desc[key], box)) {
       error(where, std::string(key) + " needs [x, y, w, h]");
       return nullptr;
     }
     ShapeArt::Style st;
     st.form = form;
-    if (spec.contains("fill") && !parseColor(spec["fill"], st.fill)) error(where, "bad fill colour");
-    if (spec.contains("stroke") && !parseColor(spec["stroke"], st.stroke)) error(where, "bad stroke colour");
-    st.strokeWidth = num(spec, "strokeWidth", st.stroke ? 1 : 0);
-    st.radius = num(spec, "radius", form == ShapeArt::Form::RoundRect ? 8 : 0);
+    if (desc.contains("fill") && !parseColor(desc["fill"], st.fill)) error(where, "bad fill colour");
+    if (desc.contains("stroke") && !parseColor(desc["stroke"], st.stroke)) error(where, "bad stroke colour");
+    st.strokeWidth = num(desc, "strokeWidth", st.stroke ? 1 : 0);
+    st.radius = num(desc, "radius", form == ShapeArt::Form::RoundRect ? 8 : 0);
     return std::make_shared<ShapeArt>(box, st);
   }
   error(where, "unknown art (expected svg, text, rect, roundrect or ellipse)");

@@ -38,7 +38,7 @@ class LoadContext {
   ClipPtr build(const nlohmann::json& node, const std::string& where);
   // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
   void applyNode(Clip& clip, const nlohmann::json& node, const std::string& where);
-  ArtPtr art(const nlohmann::json& spec, const std::string& where);
+  ArtPtr art(const nlohmann::json& desc, const std::string& where);
   void error(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
   const std::vector<std::string>& errors() const { return errors_; }
   const std::filesystem::path& folder() const { return folder_; }
