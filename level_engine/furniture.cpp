@@ -111,7 +111,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     for (int i = 1; i <= 55; ++i) p->addChild(slotClip(i));
     for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
     auto pre = picture("pre_mc", "inv_page_up.svg", 56, 36, true);
-    pre->setPos(kSlotX, 68);
+    pre->setPos(kSlotX, 74);
     pre->setHandCursor(true);
     auto nex = picture("nex_mc", "inv_page_down.svg", 56, 36, true);
     nex->setPos(kSlotX, 376);
@@ -123,12 +123,13 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "cointxt") {
     auto c = pageClip(name);
     c->setKind("CoinText");
-    c->addChild(at(picture("coin", "coin.svg", 30, 30, true), 738, 28));
-    c->addChild(label("txt", {754, 14, 40, 28}, "", 18, color::cream, TextArt::Align::Left));
+    c->addChild(at(picture("coin", "coin.svg", 30, 30, true), 738, 414));
+    c->addChild(label("txt", {754, 400, 40, 28}, "", 18, color::cream, TextArt::Align::Left));
     return c;
   }
   if (name == "bck_btn") return at(iconButton(name, "btn_back.svg"), 355, 436);
-  if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + kSlotX, 434);
+  // At the top of the column: the bottom right of the screen is where the advert banner shows.
+  if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + kSlotX, 30, 0.7);
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {
     auto p = pageClip(name);
