@@ -79,14 +79,15 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "instPage") {
     auto p = pageClip(name);
     p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
-    p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 230));
-    p->addChild(label("howto", {110, 130, 580, 210},
+    // Kept above the shell's option bar at the bottom left.
+    p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 212, 0.92));
+    p->addChild(label("howto", {150, 116, 500, 200},
                       "Tap the arrows to walk between rooms and tap a spot to look closer.\n"
                       "Tap an item to put it in your inventory on the right.\n"
                       "Drag an item from the inventory onto the place where it belongs.\n"
                       "Find the clues, open the locks and escape!",
-                      20, color::outline, TextArt::Align::Left, false));
-    p->addChild(at(textButton("next_btn", "Next"), 400, 396));
+                      18, color::outline, TextArt::Align::Left, false));
+    p->addChild(at(textButton("next_btn", "Next"), 400, 352));
     return p;
   }
   if (name == "winPage") {
