@@ -87,9 +87,10 @@ def poly(points, fill, stroke=None, sw=2):
     return f'<polygon points="{pts}" fill="{fill}"{s}/>'
 
 
-def text(t, x, y, size, fill=INK, weight="bold", anchor="middle"):
+def text(t, x, y, size, fill=INK, weight="bold", anchor="middle", extra_opacity=None):
+    op = f' fill-opacity="{extra_opacity}"' if extra_opacity is not None else ""
     return (f'<text x="{x}" y="{y}" font-family="DejaVu Sans" font-size="{size}" font-weight="{weight}" '
-            f'fill="{fill}" text-anchor="{anchor}">{t}</text>')
+            f'fill="{fill}"{op} text-anchor="{anchor}">{t}</text>')
 
 
 def star_points(cx, cy, r1, r2, n=5, rot=-90):
@@ -209,7 +210,7 @@ def symbol_files():
 
 
 def code_row(symbols, x, y, cell, gap, shown=None, ink=INK, card=CREAM, numbers=False):
-    """A clue: a row of cells holding symbols; cells not in `shown` (indices) hold a dot."""
+    """A clue: a row of cells holding symbols; cells not in `shown` (indices) hold a question mark."""
     out = ""
     for i, s in enumerate(symbols):
         cx = x + i * (cell + gap)
@@ -220,7 +221,7 @@ def code_row(symbols, x, y, cell, gap, shown=None, ink=INK, card=CREAM, numbers=
             else:
                 out += sym_at(s, cx + cell / 2, y + cell / 2, cell * 0.78, ink)
         else:
-            out += circle(cx + cell / 2, y + cell / 2, cell * 0.07, ink)
+            out += text("?", cx + cell / 2, y + cell * 0.7, cell * 0.55, ink, extra_opacity=0.45)
     return out
 
 
@@ -281,12 +282,6 @@ def window_view(x, y, w, h, frost=False):
 
 def lamp_glow(x, y, r):
     return f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#glow)"/>'
-
-
-def pine_sprig(x, y):
-    return (f'<path d="M{x} {y} l40 -10" stroke="{PINE}" stroke-width="3"/>'
-            + "".join(f'<path d="M{x + 5 * i} {y - 1.2 * i} l-4 -9 M{x + 5 * i} {y - 1.2 * i} l4 9" stroke="{PINE_L}" '
-                      f'stroke-width="2.5" stroke-linecap="round"/>' for i in range(1, 8)))
 
 
 def door_front(x, y, w, h):
@@ -398,8 +393,18 @@ def item_svg(n):
         body = shape + f'<g opacity="0.35">{sym_at("pine", 30, 30, 24, OUTLINE)}</g>'
     elif n in PANES:
         s, colour = PANES[n]
-        body = (rect(10, 6, 40, 48, colour, 4, "#2b3340", 3) + rect(13, 9, 10, 40, WHITE, 3, extra='opacity="0.25"')
-                + sym_at(s, 30, 30, 28, WHITE))
+        # stained glass in a thin iron frame: a see-through tint, a pale sheen at the top, two glints across it
+        glass = f'<linearGradient id="g{n}" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="{WHITE}" stop-opacity="0.55"/>' \
+                f'<stop offset="0.35" stop-color="{colour}" stop-opacity="0.25"/><stop offset="1" stop-color="{colour}" stop-opacity="0"/></linearGradient>'
+        body = (f'<defs>{glass}</defs>'
+                + rect(11, 5, 38, 50, colour, 2, extra='fill-opacity="0.62"')
+                + rect(11, 5, 38, 50, f"url(#g{n})", 2)
+                + f'<g opacity="0.8">{sym_at(s, 30, 31, 24, WHITE)}</g>'
+                + f'<path d="M15 22 L29 8 M15 31 L35 11 M33 52 L45 40" stroke="{WHITE}" stroke-opacity="0.7" '
+                  f'stroke-width="2.2" stroke-linecap="round"/>'
+                + rect(9, 3, 42, 54, "none", 3, "#4a505a", 3.5)
+                + rect(11.5, 5.5, 37, 49, "none", 1.5, WHITE, 1, 'stroke-opacity="0.35"')
+                + "".join(circle(cx, cy, 1.8, "#8a929e") for cx, cy in ((11, 5), (49, 5), (11, 55), (49, 55))))
     elif n == 10:
         teeth = star_points(30, 30, 24, 17, 8, -90)
         body = poly(teeth, "#aab3bf", "#5b6470") + circle(30, 30, 8, "#5b6470")
@@ -418,7 +423,9 @@ def item_svg(n):
                 + rect(12, 48, 36, 8, "url(#iron)", 3))
     else:
         raise ValueError(n)
-    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+    # a pane's shadow is its frame's only, so the glass stays clear
+    drop = shadow(rect(9, 3, 42, 54, "none", 3, NIGHT, 3.5), 2, 0.4) if n in PANES else shadow(body, 2, 0.4)
+    return write(f"item{n}.svg", svg(60, 60, drop + body))
 
 
 def item_art(n, size=44):
@@ -521,12 +528,12 @@ def build():
 
     dice = face_code("A_lock_c8")
     nums = face_code("A_lock_c10")
-    # Clues show each lock's own symbols; a dot stands for a cell that another clue fills.
+    # Clues show each lock's own symbols; a question mark stands for a cell that another clue fills.
     c1w = 4 * 64 + 3 * 14 + 32
     c11w, c11h = 8 * 52 + 7 * 10 + 32, 52 + 32
 
     # ---- s1: the main room
-    bg = (logwall(0, 352) + floor(352) + rug(460, 420, 150, 38)
+    bg = (logwall(0, 352) + floor(352) + rug(470, 420, 138, 38)
           + door_front(505, 110, 130, 242)
           + circle(620, 235, 7, "url(#brass)", AMBER_E)
           + rect(550, 215, 44, 50, "url(#brass)", 6, AMBER_E)
@@ -569,7 +576,6 @@ def build():
            + '</g>')
     bg += raised(400, 150, 290, 90, PLANK_L, 10) + f'<g transform="translate(410 168) scale(0.6)">' \
         + code_row(dice, 0, 0, 46, 8, {2, 3}, card="#d9b98a") + '</g>'
-    bg += pine_sprig(420, 300) + pine_sprig(520, 330)
     bgf = scene_svg("s15.svg", bg)
     scene("s15", bgf, [zoom(13, 40, 40, 320, 330), zoom(17, 400, 150, 290, 90)])
 
@@ -614,22 +620,27 @@ def build():
           + rect(555, 180, 80, 24, "url(#brass)", 6, AMBER_E))
     bgf = scene_svg("s2.svg", bg)
     scene("s2", bgf, [
-        holder(9, 270, 385, 44),
+        holder(9, 274, 368, 44),
         zoom(18, 60, 120, 190, 240), zoom(20, 272, 62, 226, 260), zoom(24, 520, 80, 150, 280),
         arrow(3, 668, 240, "right"), arrow(1, 40, 240, "left"),
     ])
 
     # ---- s18: the stove (A_door1, item 1 inside), the painted tile (clue 4), a pane on the warming shelf
-    bg = logwall(0, 480) + stove(150, 140, 410, 270) + rect(130, 120, 450, 20, IRON_L, 6)
+    bg = logwall(0, 480) + stove(150, 140, 410, 248) + rect(130, 120, 450, 20, IRON_L, 6)
     bg += raised(40, 24, 290, 76, CREAM_S, 8) + f'<g transform="translate(52 38) scale(0.62)">' \
         + code_row(dice, 0, 0, 46, 8, {0, 1}) + '</g>'
     bg += rect(175, 170, 360, 210, NIGHT, 12, extra='opacity="0.55"') + lamp_glow(355, 290, 130)
     bgf = scene_svg("s18.svg", bg)
+    # A plain oven door hinged at its foot, with a brass pull bar standing out from it so it reads as tappable.
     ovendoor = write("ovendoor.svg", svg(360, 210, shadow(rect(6, 6, 348, 190, IRON, 14), 4)
                                          + rect(6, 6, 348, 190, "url(#iron)", 14, NIGHT, 3)
-                                         + rect(120, 20, 120, 22, "url(#brass)", 8, AMBER_E)
-                                         + "".join(rect(40 + i * 58, 70, 36, 100, NIGHT, 8, extra='opacity="0.35"')
-                                                   for i in range(5))))
+                                         + rect(28, 70, 304, 108, "none", 10, IRON_L, 3)
+                                         + rect(34, 76, 292, 96, "#ffffff", 8, extra='opacity="0.05"')
+                                         + rect(60, 180, 40, 14, IRON_L, 3, NIGHT, 1.5) + rect(260, 180, 40, 14, IRON_L, 3, NIGHT, 1.5)
+                                         + shadow(rect(80, 26, 200, 22, AMBER_E, 11), 5, 0.6)
+                                         + rect(92, 38, 16, 24, IRON_L, 3, NIGHT, 1.5) + rect(252, 38, 16, 24, IRON_L, 3, NIGHT, 1.5)
+                                         + rect(80, 24, 200, 22, "url(#brass)", 11, AMBER_E, 2.5)
+                                         + rect(92, 28, 176, 5, WHITE, 2.5, extra='opacity="0.45"')))
     door1 = {"kind": "door_clip", "name": "A_door1", "x": 175, "y": 170, "frames": 14, "labels": {"end": 14},
              "settings": {"symbol": "A_door1", "door": 1, "reveal": [1],
                           "motion": {"leaf": [[1, {"scaleY": 1}], [13, {"scaleY": 0.12}]]}},
@@ -677,7 +688,9 @@ def build():
     bg = logwall(0, 480) + shadow(rect(80, 20, 550, 460, PLANK, 10), 6) + rect(80, 20, 550, 460, PLANK_D, 10, OUTLINE)
     bg += rect(104, 44, 502, 420, "#2a1a0f", 6)
     bg += "".join(rect(104, y, 502, 12, PLANK, 2) for y in (150, 300))
-    bg += raised(140, 250, 60, 50, "#c98f3a", 6) + raised(520, 100, 50, 50, CREAM_S, 20) + raised(470, 258, 90, 42, TEAL_E, 6)
+    # the shelves' back boards: flat grain, part of the cupboard
+    bg += "".join(f'<line x1="{x}" y1="44" x2="{x}" y2="464" stroke="{PLANK_D}" stroke-width="2" opacity="0.5"/>'
+                  for x in (230, 355, 480))
     bgf = scene_svg("s24.svg", bg)
     leafl = write("cup_left.svg", svg(252, 420, rect(2, 2, 248, 416, "url(#plank)", 6, OUTLINE)
                                       + rect(30, 30, 192, 360, "none", 8, PLANK_D, 4)))
@@ -742,10 +755,9 @@ def build():
 
     # ---- s25: the desk: the calendar (clue 10), the number lock (A_lock_c10, item 12), the strongbox (A_board3)
     bg = logwall(0, 290) + rect(0, 290, 710, 190, PLANK_L) + rect(0, 290, 710, 14, PLANK)
-    bg += shadow(rect(40, 20, 300, 200, CREAM, 6), 5) + rect(40, 20, 300, 200, CREAM, 6, OUTLINE)
+    bg += shadow(rect(40, 20, 300, 150, CREAM, 6), 5) + rect(40, 20, 300, 150, CREAM, 6, OUTLINE)
     bg += rect(40, 20, 300, 44, CORAL, 6) + text("WINTER", 190, 52, 24, WHITE)
     bg += f'<g transform="translate(62 84)">' + code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True) + '</g>'
-    bg += "".join(circle(80 + 44 * i, 180, 4, OUTLINE) for i in range(6))
     bgf = scene_svg("s25.svg", bg)
     safe = write("safe10.svg", svg(300, 170, card(6, 6, 288, 158, "url(#iron)") + rect(20, 20, 260, 130, IRON, 10)))
     sdoor = write("safe10_door.svg", svg(300, 170, rect(6, 6, 288, 158, "url(#iron)", 10, NIGHT, 3)
@@ -760,9 +772,9 @@ def build():
     sbox = write("strongbox.svg", svg(300, 170, card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
                                       + socket_gear(90, 85) + socket_key(210, 85)))
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
-    board3 = {"kind": "group_board", "name": "board3", "x": 210, "y": 280, "frames": 20, "labels": {"end": 20},
+    board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 280, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
-                           "motion": {"lid": [[1, {"y": -40, "rotation": 0}], [19, {"y": -110, "x": 30, "rotation": -10}]],
+                           "motion": {"lid": [[1, {"y": -40, "scaleY": 1}], [19, {"y": -60, "scaleY": 0.25}]],
                                       "obj_mc13": [[1, {"alpha": 0}], [10, {"alpha": 0}], [19, {"alpha": 1}]]}},
               "art": {"svg": sbox, "box": [0, 0, 300, 170]},
               "children": [{"name": "obj10", "x": 90, "y": 85, "art": item_art(10, 60)},
@@ -783,13 +795,26 @@ def build():
                                           + f'<path d="M40 290 h140 l-20 -30 h-100 z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
                                           + rect(96, 170, 28, 92, "url(#brass)", 6, AMBER_E)
                                           + f'<ellipse cx="110" cy="150" rx="64" ry="36" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                                          # the glass font, dark while it is empty
+                                          + f'<ellipse cx="110" cy="152" rx="54" ry="27" fill="#2a2f38" stroke="{AMBER_E}" stroke-width="2"/>'
+                                          + f'<path d="M72 142 a40 16 0 0 1 30 -12" stroke="{WHITE}" stroke-opacity="0.5" stroke-width="3" '
+                                            f'fill="none" stroke-linecap="round"/>'
                                           + rect(92, 96, 36, 30, "url(#iron)", 4)))
-    oil = write("lamp_oil.svg", svg(120, 40, f'<ellipse cx="60" cy="20" rx="52" ry="14" fill="#c98f3a" opacity="0.9"/>'))
-    chimney = write("lamp_glass.svg", svg(100, 130, f'<path d="M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z" '
-                                         f'fill="#dfe7f2" fill-opacity="0.45" stroke="#ffffff" stroke-width="2"/>'))
-    flame = write("lamp_flame.svg", svg(60, 80, f'<circle cx="30" cy="46" r="28" fill="url(#glow)"/>'
-                                        f'<path d="M30 10 c12 14 12 30 0 40 c-12 -10 -12 -26 0 -40 z" fill="{AMBER}"/>'
-                                        f'<path d="M30 26 c5 8 5 16 0 22 c-5 -6 -5 -14 0 -22 z" fill="{WHITE}"/>'))
+    # the oil, filling the glass font: bright amber with a shine, so a filled lamp shows at a glance
+    oil = write("lamp_oil.svg", svg(120, 60, f'<ellipse cx="60" cy="32" rx="52" ry="25" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
+                                    f'<ellipse cx="60" cy="24" rx="44" ry="9" fill="{AMBER_L}"/>'
+                                    f'<path d="M24 34 a36 14 0 0 0 24 14" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="3" '
+                                    f'fill="none" stroke-linecap="round"/>'))
+    chimney = write("lamp_glass.svg", svg(100, 130, f'<path d="{CHIMNEY}" '
+                                         f'fill="#dfe7f2" fill-opacity="0.25" stroke="#ffffff" stroke-width="2"/>'))
+    lampglow = (f'<radialGradient id="lampglow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="{GLOW}" stop-opacity="0.95"/>'
+                f'<stop offset="0.45" stop-color="{GLOW}" stop-opacity="0.6"/><stop offset="1" stop-color="{GLOW}" stop-opacity="0"/>'
+                f'</radialGradient>')
+    flame = write("lamp_flame.svg", svg(300, 300, f'<circle cx="150" cy="156" r="150" fill="url(#lampglow)"/>'
+                                        f'<path d="M150 110 c16 18 16 40 0 54 c-16 -14 -16 -36 0 -54 z" fill="{AMBER}"/>'
+                                        f'<path d="M150 128 c7 10 7 22 0 30 c-7 -8 -7 -20 0 -30 z" fill="{WHITE}"/>'
+                                        # warm light filling the chimney, which is drawn over the flame
+                                        f'<path transform="translate(100 70)" d="{CHIMNEY}" fill="{GLOW}" fill-opacity="0.5"/>', lampglow))
     notes_folded = write("notes.svg", svg(110, 70, shadow(rect(5, 5, 100, 60, CREAM, 4), 3) + rect(5, 5, 100, 60, CREAM, 4, RIM, 2)
                                           + f'<path d="M55 5 v60" stroke="{RIM}" stroke-width="2"/>'))
     notes_open = write("notes_open.svg", svg(c11w + 20, c11h + 20, card(6, 6, c11w + 8, c11h + 8) +
@@ -811,10 +836,10 @@ def build():
                                 [118, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]}},
               "art": {"svg": lampbase, "box": [0, 0, 220, 300]},
               "children": [
-                  {"name": "oil", "x": 110, "y": 150, "art": {"svg": oil, "box": [-60, -20, 120, 40]}},
+                  {"name": "oil", "x": 110, "y": 150, "art": {"svg": oil, "box": [-60, -30, 120, 60]}},
                   {"name": "jar", "x": 190, "y": 60, "art": item_art(12, 60)},
                   {"name": "candle", "x": 110, "y": 96, "art": {"svg": "art/item13.svg", "box": [-24, -40, 48, 48]}},
-                  {"name": "flame", "x": 110, "y": 40, "art": {"svg": flame, "box": [-30, -40, 60, 80]}},
+                  {"name": "flame", "x": 110, "y": 40, "art": {"svg": flame, "box": [-150, -140, 300, 300]}},
                   {"name": "glass", "x": 60, "y": -30, "art": {"svg": chimney, "box": [0, 0, 100, 130]}},
                   {"name": "notes", "x": 200, "y": 250, "art": {"svg": notes_folded, "box": [-55, -35, 110, 70]}},
                   {"name": "sheet", "x": 310, "y": 120, "art": {"svg": notes_open, "box": [-(c11w + 20) / 2, -(c11h + 20) / 2, c11w + 20, c11h + 20]}}]}
@@ -852,6 +877,10 @@ def build():
     scene("s44", bgf, [board1, hint])
 
 
+# The lamp's glass chimney, in its own 100 x 130 box.
+CHIMNEY = "M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z"
+
+
 def clue_inline(symbols, shown, cell, gap, pad=0, numbers=False):
     return code_row(symbols, pad, pad, cell, gap, shown, numbers=numbers)
 
@@ -870,7 +899,7 @@ def frost_row(symbols, shown, cell=46, gap=8):
         if i in shown:
             out += sym_at(s, cx + cell / 2, cell / 2, cell * 0.8, WHITE)
         else:
-            out += circle(cx + cell / 2, cell / 2, cell * 0.08, WHITE)
+            out += text("?", cx + cell / 2, cell * 0.7, cell * 0.55, WHITE, extra_opacity=0.6)
     return out
 
 
