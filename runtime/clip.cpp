@@ -26,12 +26,14 @@ Clip::~Clip() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-int Clip::nameNumber() const {
-  std::size_t i = name_.size();
-  while (i > 0 && std::isdigit(static_cast<unsigned char>(name_[i - 1]))) --i;
-  if (i == name_.size() || name_.size() - i > 9) return 0;
-  return std::stoi(name_.substr(i));
+int trailingNumber(std::string_view name, std::size_t maxDigits) {
+  std::size_t i = name.size();
+  while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+  if (i == name.size() || name.size() - i > std::min<std::size_t>(maxDigits, 9)) return 0;
+  return std::stoi(std::string(name.substr(i)));
 }
+
+int Clip::nameNumber() const { return trailingNumber(name_); }
 
 Clip* Clip::child(std::string_view name) const {
   for (auto& c : children_)

@@ -20,6 +20,9 @@ namespace kh {
 
 class Clip;
 class Stage;
+
+// The number at the end of a name (`obj_mc12` gives 12), or 0 when there is none or it has more than `maxDigits`.
+int trailingNumber(std::string_view name, std::size_t maxDigits = 9);
 using ClipPtr = std::shared_ptr<Clip>;
 
 enum class PointerEv { Press, Release, Click, RollOver, RollOut };

@@ -221,10 +221,12 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
     }
   }
   std::weak_ptr<Clip> weakHolder = holder.weak_from_this();
-  stage_.clock().post([this, weakHolder, root, error, done = std::move(done), failed = std::move(failed)] {
+  // The report needs only the stage, so the loader itself may be gone by the time it runs.
+  Stage& stage = stage_;
+  stage.clock().post([&stage, weakHolder, root, error, done = std::move(done), failed = std::move(failed)] {
     auto h = weakHolder.lock();
     if (!root || !h) {
-      stage_.log("load failed: " + (error.empty() ? std::string("holder gone") : error));
+      stage.log("load failed: " + (error.empty() ? std::string("holder gone") : error));
       if (failed) failed(error.empty() ? "holder gone" : error);
       return;
     }

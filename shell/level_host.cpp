@@ -113,23 +113,21 @@ void LevelHost::setUp() {
   std::uint64_t entry = ++entry_;
   holder_ = kit::group("mc");
   if (page) page->addChildAt(holder_, 0);
-  loader_ = std::make_shared<Loader>(stage, shell_.kinds());
+  loader_ = std::make_unique<Loader>(stage, shell_.kinds());
   // An engine level whose references do not resolve is refused whole, with the checker's messages in the log.
   // Other level files only need a root holding `gameMc`, which the loader's own checks cover.
   loader_->setCheck([&kinds = shell_.kinds()](const nlohmann::json& doc, const std::filesystem::path& folder) {
     return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
   });
   if (stage.sound) stage.sound->setSoundFolder(shell_.shellConfig().soundFolder);
-  // The callbacks keep the loader alive until its load has reported.
   std::weak_ptr<int> alive = life_;
-  auto loader = loader_;
   try {
     loader_->load(
         path, *holder_,
-        [loader, alive, entry, this](Clip&) {
+        [alive, entry, this](Clip&) {
           if (!alive.expired() && entry == entry_) shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
         },
-        [loader](const std::string&) {});
+        nullptr);
   } catch (const std::exception& e) {
     stage.log("level load could not start: " + std::string(e.what()));
   }

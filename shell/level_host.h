@@ -43,7 +43,7 @@ class LevelHost {
 
   Main& shell_;
   ClipPtr holder_;
-  std::shared_ptr<Loader> loader_;
+  std::unique_ptr<Loader> loader_;
   bool watching_ = false;
   // Bumped by every set-up and teardown, so a load that completes late knows it is stale.
   std::uint64_t entry_ = 0;

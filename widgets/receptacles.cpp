@@ -114,7 +114,7 @@ class PartClip : public Widget {
     onFrame(1, [this] {
       stop();
       GameClip* g = game();
-      int n = item_ ? item_ : trailingNumber(name());
+      int n = item_ ? item_ : trailingNumber(name(), 6);
       if (g && n > 0 && g->flag("h", n)) goEnd("end", end_ ? end_ : totalFrames());
     });
     if (end_) onFrame(end_, [this] { stop(); });

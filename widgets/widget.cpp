@@ -10,13 +10,6 @@ namespace kh {
 
 using nlohmann::json;
 
-int trailingNumber(const std::string& name) {
-  std::size_t i = name.size();
-  while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
-  if (i == name.size() || name.size() - i > 6) return 0;
-  return std::stoi(name.substr(i));
-}
-
 std::string textField(const json& obj, const char* key) {
   if (!obj.is_object()) return {};
   auto it = obj.find(key);
@@ -113,7 +106,7 @@ bool SettingsReader::boolean(const char* key, bool fallback) {
 static bool isFlagName(const std::string& s) {
   std::size_t i = 0;
   while (i < s.size() && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
-  return i > 0 && i < s.size() && trailingNumber(s) > 0 && s.find_first_not_of("0123456789", i) == std::string::npos;
+  return i > 0 && i < s.size() && trailingNumber(s, 6) > 0 && s.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
 std::string SettingsReader::flag(const char* key) {

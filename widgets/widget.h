@@ -98,7 +98,4 @@ int intField(const nlohmann::json& obj, const char* key, int fallback);
 // Whether the document node holds a child named `name` (at any depth when `deep`).
 bool nodeHasChild(const nlohmann::json& node, const std::string& name, bool deep);
 
-// The item number at the end of a flag or clip name, or 0.
-int trailingNumber(const std::string& name);
-
 }  // namespace kh

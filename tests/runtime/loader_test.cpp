@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +93,19 @@ TEST_F(LoaderTest, LoadReportsOnNextTurnAndUnloadStopsEverything) {
   stage.advance(100);
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(holder->children().empty());
+}
+
+// The report runs on the stage's queue, so a loader dropped right after `load` (a level left at once) is safe.
+TEST_F(LoaderTest, ReportStillArrivesAfterTheLoaderIsGone) {
+  std::string path = write("level.json", R"({"root": {"name": "root"}})");
+  auto holder = std::make_shared<Clip>();
+  stage.root().addChild(holder);
+  Clip* loaded = nullptr;
+  auto shortLived = std::make_unique<Loader>(stage, kinds);
+  shortLived->load(path, *holder, [&](Clip& root) { loaded = &root; }, nullptr);
+  shortLived.reset();
+  stage.advance(1);
+  EXPECT_NE(loaded, nullptr);
 }
 
 TEST_F(LoaderTest, SymbolsOutliveTheLoadedDocument) {
