@@ -45,9 +45,17 @@ ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
   if (!levelsDir.empty()) {
     c.levelFolder = levelsDir;
   } else {
-    // Every level number plays Level A, each with its own save, until Levels B and C are made.
+    // The three levels, each played by two level numbers (1 and 4 Level A, 2 and 5 Level B, 3 and 6 Level C),
+    // every number with its own save. A level whose document is not there yet is played as Level A.
     c.levelFolder = kit::assetRoot() + "/levels/a";
-    for (int n = 1; n <= 6; ++n) c.levelFiles[n] = kit::assetRoot() + "/levels/a/level-1.json";
+    const std::string levelA = kit::assetRoot() + "/levels/a/level-1.json";
+    for (int n = 1; n <= 6; ++n) {
+      int k = (n - 1) % 3;
+      std::string file = kit::assetRoot() + "/levels/" + static_cast<char>('a' + k) + "/level-" +
+                         std::to_string(k + 1) + ".json";
+      std::error_code missing;
+      c.levelFiles[n] = fs::exists(file, missing) ? file : levelA;
+    }
   }
   // The sounds are written beside the game binary at build time.
   std::error_code ec;

@@ -11,11 +11,11 @@ const Settings& settings() {
     v.storeAppId = "com.keyhole.escape";
     v.probeUrl = "http://example.com/";
     v.developerPage = "https://play.google.com/store/apps/dev?id=7315402866145093112";
-    v.walkthroughLinks = {
-        "https://www.youtube.com/watch?v=kh1Wlk0A1xQ", "https://www.youtube.com/watch?v=kh2Wlk0B2yR",
-        "https://www.youtube.com/watch?v=kh3Wlk0C3zS", "https://www.youtube.com/watch?v=kh4Wlk0D4aT",
-        "https://www.youtube.com/watch?v=kh5Wlk0E5bU", "https://www.youtube.com/watch?v=kh6Wlk0F6cV",
-    };
+    // One video per level; levels 4 to 6 replay Levels A to C and share their videos.
+    const std::string levelA = "https://www.youtube.com/watch?v=kh1Wlk0A1xQ";
+    const std::string levelB = "https://www.youtube.com/watch?v=kh2Wlk0B2yR";
+    const std::string levelC = "https://www.youtube.com/watch?v=kh3Wlk0C3zS";
+    v.walkthroughLinks = {levelA, levelB, levelC, levelA, levelB, levelC};
     v.moreGamesPages[0] = "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse";
     v.moreGamesPages[1] = "https://play.google.com/store/apps/details?id=com.keyhole.clocktower";
     v.moreGamesPages[2] = "https://play.google.com/store/apps/details?id=com.keyhole.greenhouse";
