@@ -4,77 +4,25 @@
 #include <iostream>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/game_factory.h"
 #include "platform/desktop/service_bundle.h"
 #include "platform/headless/driver.h"
 #include "platform/sdl/sdl_window.h"
 #include "runtime/store.h"
 
-namespace {
-
-int usage(const std::string& why) {
-  std::cerr << "keyhole: " << why << "\n"
-            << "usage: keyhole [--demo] [--data DIR] [--levels DIR] [--window WxH] [--fullscreen] [--offline]\n"
-            << "       keyhole --headless [--demo] [--data DIR] [--levels DIR] [--script FILE|-] [--net up|down] [--ads test|fail|none]\n"
-            << "               [--consent required|not-required] [--today DAY]\n";
-  return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  bool headless = false, fullscreen = false, offline = false, demo = false;
-  std::string data, script = "-";
-  kh::AppOptions opts;
-  int width = 1280, height = 768;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--headless") {
-      headless = true;
-    } else if (a == "--demo") {
-      demo = true;
-    } else if (a == "--fullscreen") {
-      fullscreen = true;
-    } else if (a == "--offline") {
-      offline = true;
-    } else if (a == "--data" || a == "--script" || a == "--net" || a == "--ads" || a == "--consent" ||
-               a == "--today" || a == "--window" || a == "--levels") {
-      const char* v = value();
-      if (!v) return usage(a + " needs a value");
-      std::string s = v;
-      if (a == "--data") data = s;
-      if (a == "--script") script = s;
-      if (a == "--levels") opts.levelsDir = s;
-      if (a == "--net") {
-        if (s != "up" && s != "down") return usage("--net takes up or down");
-        opts.netUp = s == "up";
-      }
-      if (a == "--ads") {
-        if (s != "test" && s != "fail" && s != "none") return usage("--ads takes test, fail or none");
-        opts.ads = s;
-      }
-      if (a == "--consent") {
-        if (s != "required" && s != "not-required") return usage("--consent takes required or not-required");
-        opts.consentRequired = s == "required";
-      }
-      if (a == "--today") {
-        char* end = nullptr;
-        long d = std::strtol(s.c_str(), &end, 10);
-        if (*end || d < 1 || d > 31) return usage("--today takes a day of the month, 1 to 31");
-        opts.today = static_cast<int>(d);
-      }
-      if (a == "--window") {
-        if (std::sscanf(s.c_str(), "%dx%d", &width, &height) != 2 || width < 80 || height < 48)
-          return usage("--window takes WIDTHxHEIGHT");
-      }
-    } else {
-      return usage("unknown option " + a);
-    }
+  kh::CommandLine cl = kh::parseCommandLine(argc, argv);
+  if (!cl.error.empty()) {
+    std::cerr << "keyhole: " << cl.error << "\n" << kh::commandLineUsage();
+    return 2;
   }
-  kh::AppFactory factory = demo ? kh::demoFactory() : kh::gameFactory();
+  kh::AppOptions& opts = cl.app;
+  const std::string& data = cl.data;
+  const std::string& script = cl.script;
+  kh::AppFactory factory = cl.demo ? kh::demoFactory() : kh::gameFactory();
 
-  if (headless) {
+  if (cl.headless) {
     opts.dataDir = data.empty() ? "keyhole-data" : data;
     kh::Driver driver(factory, opts, std::cout);
     if (script == "-") return driver.run(std::cin);
@@ -87,9 +35,10 @@ int main(int argc, char** argv) {
   }
 
   kh::WindowOptions w;
-  w.width = width;
-  w.height = height;
-  w.fullscreen = fullscreen;
+  w.width = cl.width;
+  w.height = cl.height;
+  w.fullscreen = cl.fullscreen;
+  if (cl.todayGiven) w.today = opts.today;
   w.dataDir = data;
   // The services live as long as the game that uses them, and are destroyed after it.
   struct Running {
@@ -106,7 +55,11 @@ int main(int argc, char** argv) {
   return kh::runWindow(w, [&](kh::Stage& stage) -> std::shared_ptr<void> {
     auto running = std::make_shared<Running>();
     kh::ServiceOptions so;
-    so.offline = offline;
+    so.offline = cl.offline;
+    so.fixedNet = cl.netGiven;
+    so.netUp = opts.netUp;
+    so.ads = opts.ads;
+    so.consentRequired = opts.consentRequired;
     running->services = kh::makeDesktopServices(stage, so);
     stage.services = &running->services->services();
     kh::AppOptions o = opts;

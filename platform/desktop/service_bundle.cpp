@@ -29,7 +29,7 @@ class NoTracking : public TrackingAuthorisation {
 class Bundle : public ServiceBundle {
  public:
   Bundle(Stage& stage, const ServiceOptions& opts, bool headless) : ads_(stage, adOptions(opts)), rating_(stage) {
-    if (headless) {
+    if (headless || opts.fixedNet) {
       auto scripted = std::make_unique<ScriptedReachability>(stage, opts.netUp);
       scripted_ = scripted.get();
       reachability_ = std::move(scripted);

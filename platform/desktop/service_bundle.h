@@ -31,11 +31,13 @@ struct ServiceOptions {
   std::string ads = "test";      // test: the test ad network; fail: every load fails; none: unsupported
   bool consentRequired = false;  // the consent status the test network reports
   bool offline = false;          // windowed: report the network as reachable instead of probing
+  bool fixedNet = false;         // windowed: probes answer `netUp` instead of probing (--net)
 };
 
 // Headless: probes follow the `net` commands; no thread, no network, deterministic.
 std::unique_ptr<ServiceBundle> makeHeadlessServices(Stage& stage, const ServiceOptions& opts);
-// Windowed: a real probe on a worker thread (or always reachable with `offline`), network-change notifications.
+// Windowed: a real probe on a worker thread (or always reachable with `offline`, or the fixed answer of
+// `fixedNet`), network-change notifications.
 std::unique_ptr<ServiceBundle> makeDesktopServices(Stage& stage, const ServiceOptions& opts);
 
 }  // namespace kh

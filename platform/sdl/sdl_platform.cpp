@@ -33,6 +33,7 @@ void SdlPlatform::openUrl(const std::string& url) {
 }
 
 int SdlPlatform::today() const {
+  if (fixedToday_ >= 1 && fixedToday_ <= 31) return fixedToday_;
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);

@@ -13,7 +13,9 @@ class SdlPlatform : public Platform {
  public:
   static constexpr int kDefaultIdleMs = 5 * 60 * 1000;
 
-  SdlPlatform(std::string dataDir, LogFn log) : dataDir_(std::move(dataDir)), log_(std::move(log)) {}
+  // `fixedToday` 1..31 stands in for the real day of the month (0: the real date).
+  SdlPlatform(std::string dataDir, LogFn log, int fixedToday = 0)
+      : dataDir_(std::move(dataDir)), log_(std::move(log)), fixedToday_(fixedToday) {}
   void openUrl(const std::string& url) override;
   void exit() override { exitRequested_ = true; }
   std::string dataDir() const override { return dataDir_; }
@@ -28,6 +30,7 @@ class SdlPlatform : public Platform {
   LogFn log_;
   bool exitRequested_ = false;
   int idleThresholdMs_ = kDefaultIdleMs;
+  int fixedToday_;
 };
 
 // Whether a text is an http or https address that may go to the browser.

@@ -31,6 +31,7 @@ struct WindowOptions {
   int width = 1280, height = 768;
   bool fullscreen = false;
   std::string dataDir;  // empty: SDL_GetPrefPath("Keyhole", "keyhole")
+  int today = 0;        // 1..31: the day of the month the game is told instead of the real one
   int maxFrames = 0;    // >0: stop after that many display frames (tests)
   bool captureFrames = false;
   std::function<void(const WindowTurn&)> onTurn;

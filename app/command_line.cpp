@@ -1,0 +1,71 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kh {
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine c;
+  auto fail = [&c](const std::string& why) {
+    c.error = why;
+    return c;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--demo") {
+      c.demo = true;
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (a == "--offline") {
+      c.offline = true;
+    } else if (a == "--data" || a == "--script" || a == "--net" || a == "--ads" || a == "--consent" ||
+               a == "--today" || a == "--window" || a == "--levels") {
+      if (i + 1 >= argc) return fail(a + " needs a value");
+      std::string s = argv[++i];
+      if (a == "--data") c.data = s;
+      if (a == "--script") c.script = s;
+      if (a == "--levels") c.app.levelsDir = s;
+      if (a == "--net") {
+        if (s != "up" && s != "down") return fail("--net takes up or down");
+        c.app.netUp = s == "up";
+        c.netGiven = true;
+      }
+      if (a == "--ads") {
+        if (s != "test" && s != "fail" && s != "none") return fail("--ads takes test, fail or none");
+        c.app.ads = s;
+      }
+      if (a == "--consent") {
+        if (s != "required" && s != "not-required") return fail("--consent takes required or not-required");
+        c.app.consentRequired = s == "required";
+      }
+      if (a == "--today") {
+        char* end = nullptr;
+        long d = std::strtol(s.c_str(), &end, 10);
+        if (s.empty() || *end || d < 1 || d > 31) return fail("--today takes a day of the month, 1 to 31");
+        c.app.today = static_cast<int>(d);
+        c.todayGiven = true;
+      }
+      if (a == "--window") {
+        char extra = 0;
+        if (std::sscanf(s.c_str(), "%dx%d%c", &c.width, &c.height, &extra) != 2 || c.width < 80 || c.height < 48)
+          return fail("--window takes WIDTHxHEIGHT");
+      }
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (c.offline && c.netGiven) return fail("--offline and --net cannot be given together");
+  return c;
+}
+
+std::string commandLineUsage() {
+  return "usage: keyhole [--demo] [--data DIR] [--levels DIR] [--window WxH] [--fullscreen] [--offline]\n"
+         "               [--net up|down] [--ads test|fail|none] [--consent required|not-required] [--today DAY]\n"
+         "       keyhole --headless [--demo] [--data DIR] [--levels DIR] [--script FILE|-] [--net up|down]\n"
+         "               [--ads test|fail|none] [--consent required|not-required] [--today DAY]\n";
+}
+
+}  // namespace kh

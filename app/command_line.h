@@ -1,0 +1,26 @@
+// The game's command line, read in one place for the window and the headless driver.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/headless/driven_app.h"
+
+namespace kh {
+
+struct CommandLine {
+  bool headless = false, demo = false, fullscreen = false, offline = false;
+  std::string data, script = "-";
+  int width = 1280, height = 768;
+  AppOptions app;
+  // The window probes the real network and reads the real date unless these were given.
+  bool netGiven = false, todayGiven = false;
+  std::string error;  // set when the line cannot be used; the rest is then meaningless
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The usage text, for a line that failed.
+std::string commandLineUsage();
+
+}  // namespace kh
