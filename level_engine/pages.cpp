@@ -1,6 +1,7 @@
 // Start page, instructions, start of play, settings, pause, completion and win page; the level save.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "level_engine/game_clip.h"
@@ -154,12 +155,31 @@ Value flagList(const GameClip& g, std::string_view family, int last) {
   return Value(std::move(v));
 }
 
-void readFlags(GameClip& g, const Store& store, const char* key, std::string_view family, int last) {
+// A saved value that stands for "not set": the entries of fields never set, and holes.
+bool unset(const Value& v) { return v.isUndefined() || v.isNull() || v.isHole(); }
+
+// Restores a flag family from its list; entries that are not flags (a number, a text, a list) are left out
+// and logged, the flag keeping its start value.
+using Note = std::function<void(const std::string&)>;
+
+void readFlags(GameClip& g, const Note& note, const Store& store, const char* key, std::string_view family, int last) {
   auto v = store.get(key);
-  if (!v || !v->isList()) return;
+  if (!v || unset(*v)) return;
+  if (!v->isList()) {
+    note(std::string("level save: ") + key + " is a " + typeName(v->type()) + ", not a list; left out");
+    return;
+  }
   const auto& list = v->asList();
-  for (int n = 1; n <= last && static_cast<std::size_t>(n) < list.size(); ++n)
-    if (list[static_cast<std::size_t>(n)].isBool()) g.setFlag(family, n, list[static_cast<std::size_t>(n)].asBool());
+  int bad = 0;
+  for (int n = 1; n <= last && static_cast<std::size_t>(n) < list.size(); ++n) {
+    const Value& e = list[static_cast<std::size_t>(n)];
+    if (e.isBool())
+      g.setFlag(family, n, e.asBool());
+    else if (!unset(e))
+      ++bad;
+  }
+  if (bad)
+    note(std::string("level save: ") + key + " holds " + std::to_string(bad) + " entries that are not flags; left out");
 }
 
 constexpr int kSavedGroups = 7;
@@ -169,6 +189,18 @@ int wholeNumber(const std::optional<Value>& v) {
   if (!v || !v->isNumber()) return 0;
   double d = v->asNumber();
   return std::isfinite(d) && d >= -1e6 && d <= 1e6 ? static_cast<int>(d) : 0;
+}
+
+// A group counter from the save: a whole number from 0 to totalBox, else 0 (logged unless it was never set).
+int savedCounter(const Note& note, const Store& store, const std::string& key) {
+  auto v = store.get(key);
+  if (!v || unset(*v)) return 0;
+  int n = wholeNumber(v);
+  if (v->isNumber() && v->asNumber() == n && n >= 0 && n <= GameClip::totalBox) return n;
+  std::string shown = toStoreJson(*v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  note("level save: " + key + " holds " + shown + ", not a count of items; 0 is used");
+  return 0;
 }
 
 }  // namespace
@@ -239,24 +271,30 @@ void GameClip::save_fun() {
 void GameClip::save_init_fun() {
   Store* store = SharedA();
   if (!store || !store->has("Arr")) return;
-  readFlags(*this, *store, "ArrT", "t", rules_.totalObject);
-  readFlags(*this, *store, "ArrH", "h", rules_.totalObject);
-  readFlags(*this, *store, "ArrS", "seen_c", 70);
-  readFlags(*this, *store, "ArrC", "code_c", 70);
-  readFlags(*this, *store, "ArrF", "hinted", 70);
-  readFlags(*this, *store, "ArrD", "door", 25);
-  readFlags(*this, *store, "ArrJ", "j", 25);
-  readFlags(*this, *store, "ArrK", "k", 25);
-  readFlags(*this, *store, "ArrO", "o", 25);
-  readFlags(*this, *store, "ArrP", "p", 25);
-  readFlags(*this, *store, "ArrL", "l", 60);
-  readFlags(*this, *store, "ArrR", "r", 25);
-  readFlags(*this, *store, "ArrG", "g", 100);
-  if (auto z = store->get("ArrZ"); z && z->isList() && z->asList().size() > 1 && z->asList()[1].isNumber())
-    timeCount = z->asList()[1].asNumber();
+  Note note = [this](const std::string& line) { log(line); };
+  readFlags(*this, note, *store, "ArrT", "t", rules_.totalObject);
+  readFlags(*this, note, *store, "ArrH", "h", rules_.totalObject);
+  readFlags(*this, note, *store, "ArrS", "seen_c", 70);
+  readFlags(*this, note, *store, "ArrC", "code_c", 70);
+  readFlags(*this, note, *store, "ArrF", "hinted", 70);
+  readFlags(*this, note, *store, "ArrD", "door", 25);
+  readFlags(*this, note, *store, "ArrJ", "j", 25);
+  readFlags(*this, note, *store, "ArrK", "k", 25);
+  readFlags(*this, note, *store, "ArrO", "o", 25);
+  readFlags(*this, note, *store, "ArrP", "p", 25);
+  readFlags(*this, note, *store, "ArrL", "l", 60);
+  readFlags(*this, note, *store, "ArrR", "r", 25);
+  readFlags(*this, note, *store, "ArrG", "g", 100);
+  if (auto z = store->get("ArrZ"); z && z->isList() && z->asList().size() > 1 && !unset(z->asList()[1])) {
+    const Value& t = z->asList()[1];
+    if (t.isNumber() && std::isfinite(t.asNumber()))
+      timeCount = t.asNumber();
+    else
+      log("level save: ArrZ holds a timeCount that is not a finite number; left out");
+  }
   for (int g = 0; g < kSavedGroups; ++g) {
-    groups_[g].Count = wholeNumber(store->get(std::string(kGroupNames[g]) + "Count"));
-    groups_[g].num = wholeNumber(store->get(std::string(kGroupNames[g]) + "num"));
+    groups_[g].Count = savedCounter(note, *store, std::string(kGroupNames[g]) + "Count");
+    groups_[g].num = savedCounter(note, *store, std::string(kGroupNames[g]) + "num");
   }
   showCoins();
 

@@ -396,5 +396,39 @@ TEST_F(Engine, ResumeDropsEntriesThatAreNotItems) {
   EXPECT_EQ(state()["groups"]["cull"], json::parse(R"({"Var":0,"Pos":0,"Count":0,"num":0})"));
 }
 
+// Values of the wrong type inside the flag lists and counters are logged and left out; the good ones beside
+// them are restored.
+TEST_F(Engine, ResumeLogsAndDropsWrongTypedSaveValues) {
+  run->wait(5);
+  Store& st = run->save();
+  auto put = [&](const char* key, const char* value) { st.set(key, *fromStoreJson(json::parse(value))); };
+  put("Arr", R"([""])");
+  put("ArrT", R"(["", true, {"number": "NaN"}, 1e300, "yes", [true], {"hole": true}, null])");
+  put("ArrD", R"("door")");
+  put("ArrZ", R"(["", {"number": "Infinity"}, 0])");
+  put("bullCount", "1e300");
+  put("bullnum", "-2");
+  put("cullCount", "1.5");
+  put("cullnum", R"({"number": "NaN"})");
+  put("dullCount", "2");
+  st.flush();
+  crashAndReopen();
+  run->startGame(true);
+  EXPECT_EQ(state()["t"], json::parse("[1]"));
+  EXPECT_EQ(g().group(2).Count, 2);
+  EXPECT_EQ(g().group(0).Count, 0);
+  EXPECT_EQ(g().timeCount, 0);
+  auto logged = [&](const std::string& part) {
+    return std::count_if(run->logLines.begin(), run->logLines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(logged("level save: ArrT holds 4 entries that are not flags"), 1);
+  EXPECT_EQ(logged("level save: ArrD is a text, not a list"), 1);
+  EXPECT_EQ(logged("level save: ArrZ holds a timeCount"), 1);
+  for (const char* key : {"bullCount holds 1e+300", "bullnum holds -2", "cullCount holds 1.5", "cullnum holds {\"number\":\"NaN\"}"})
+    EXPECT_EQ(logged(std::string("level save: ") + key), 1) << key;
+  EXPECT_EQ(logged("dullCount"), 0);
+}
+
 }  // namespace
 }  // namespace kh
