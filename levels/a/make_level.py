@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes Level A, "The lakeside cabin": level-1.json and every picture in art/.
 
-Run from this folder: python3 make_level.py. The art is drawn here in code so that the lock buttons and the clue
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how). The art is drawn here in code so that the lock buttons and the clue
 pictures share one drawing of each symbol: the symbol a button shows on frame k is the one the clue draws.
 
 Rooms: s1 the main room, s2 the kitchen corner, s3 the loft. Zoom scenes:
@@ -13,164 +13,27 @@ Rooms: s1 the main room, s2 the kitchen corner, s3 the loft. Zoom scenes:
   s26 the lamp table (lamp, symbol drawer)                           s27 the note in the cupboard (clue 9)
   s44 the lantern (board1), opened from the inventory.
 """
-import json
 import math
 import os
+import sys
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-ART = os.path.join(HERE, "art")
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_L, CREAM, CREAM_S, GLOW, IRON, IRON_L, NIGHT,  # noqa: E402
+                       OUTLINE, RIM, RIM_D, TEAL_L, WHITE, arrow, botgap, card, circle, clue_inline,
+                       code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, link,
+                       linear, poly, raised, rect, rug, shadow, star_points, sym_at, text, world_item, zoom)
 
-# Palette: the house colours plus the cabin's woods, pines and lake.
-INK, INK_L, NIGHT, CREAM, CREAM_S = "#1f2a44", "#2d3b5e", "#0b0f1a", "#f6ecd9", "#e8d8b9"
-RIM, RIM_L, RIM_D, OUTLINE = "#c99a5b", "#dcb77a", "#8f6534", "#3b2f2f"
-AMBER, AMBER_L, AMBER_E = "#f2b33d", "#f9cf6e", "#c7861f"
-TEAL, TEAL_L, TEAL_E = "#2a9d8f", "#4dbdaf", "#1d7268"
-CORAL, CORAL_L, CORAL_E = "#e76f51", "#f29478", "#b94d33"
-GLOW, WHITE = "#ffd27a", "#fffaf0"
+# The cabin's woods, pines and lake, beside the house colours.
 LOG, LOG_L, LOG_D, LOG_GAP = "#8a5a35", "#a06c43", "#6e4527", "#3f2615"
 PLANK, PLANK_L, PLANK_D = "#5a3b24", "#6b4a30", "#3d2716"
 PINE, PINE_L, LAKE, SNOW = "#2f5d50", "#3f7a68", "#3f6e8c", "#e8eef4"
-IRON, IRON_L = "#3a3f47", "#596170"
+CABIN_DEFS = (linear("log", [(0, LOG_L), (0.55, LOG), (1, LOG_D)]) + linear("plank", [(0, PLANK_L), (1, PLANK_D)])
+              + linear("sky", [(0, "#1a2440"), (1, "#3d5a80")]))
 
-# ---------------------------------------------------------------- SVG helpers
-
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
-            f'<defs>{SHARED_DEFS}{defs}</defs>\n{body}\n</svg>\n')
-
-
-SHARED_DEFS = (
-    '<filter id="soft" x="-20%" y="-20%" width="140%" height="140%" color-interpolation-filters="sRGB">'
-    '<feGaussianBlur stdDeviation="3"/></filter>'
-    '<filter id="blur6" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="8"/></filter>'
-    f'<linearGradient id="log" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{LOG_L}"/>'
-    f'<stop offset="0.55" stop-color="{LOG}"/><stop offset="1" stop-color="{LOG_D}"/></linearGradient>'
-    f'<linearGradient id="plank" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{PLANK_L}"/>'
-    f'<stop offset="1" stop-color="{PLANK_D}"/></linearGradient>'
-    f'<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1a2440"/>'
-    f'<stop offset="1" stop-color="#3d5a80"/></linearGradient>'
-    f'<linearGradient id="brass" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{AMBER_L}"/>'
-    f'<stop offset="1" stop-color="{AMBER_E}"/></linearGradient>'
-    f'<linearGradient id="iron" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{IRON_L}"/>'
-    f'<stop offset="1" stop-color="{IRON}"/></linearGradient>'
-    f'<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="{GLOW}" stop-opacity="0.55"/>'
-    f'<stop offset="1" stop-color="{GLOW}" stop-opacity="0"/></radialGradient>'
-    f'<radialGradient id="vig" cx="0.5" cy="0.5" r="0.78"><stop offset="0.55" stop-color="{NIGHT}" stop-opacity="0"/>'
-    f'<stop offset="1" stop-color="{NIGHT}" stop-opacity="0.7"/></radialGradient>'
-)
-
-
-def shadow(shape, dy=4, op=0.45):
-    """The same shape, dropped and blurred in the night colour, drawn before it."""
-    return f'<g transform="translate(0 {dy})" opacity="{op}" filter="url(#soft)" fill="{NIGHT}" stroke="none">{shape}</g>'
-
-
-def rect(x, y, w, h, fill, r=0, stroke=None, sw=2, extra=""):
-    s = f' stroke="{stroke}" stroke-width="{sw}"' if stroke else ""
-    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="{fill}"{s} {extra}/>'
-
-
-def raised(x, y, w, h, fill, r=8, stroke=OUTLINE, dy=4):
-    shape = rect(x, y, w, h, fill, r)
-    return shadow(shape, dy) + rect(x, y, w, h, fill, r, stroke, 2, 'stroke-opacity="0.4"')
-
-
-def circle(cx, cy, r, fill, stroke=None, sw=2):
-    s = f' stroke="{stroke}" stroke-width="{sw}"' if stroke else ""
-    return f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{fill}"{s}/>'
-
-
-def poly(points, fill, stroke=None, sw=2):
-    s = f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round"' if stroke else ""
-    pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-    return f'<polygon points="{pts}" fill="{fill}"{s}/>'
-
-
-def text(t, x, y, size, fill=INK, weight="bold", anchor="middle", extra_opacity=None):
-    op = f' fill-opacity="{extra_opacity}"' if extra_opacity is not None else ""
-    return (f'<text x="{x}" y="{y}" font-family="DejaVu Sans" font-size="{size}" font-weight="{weight}" '
-            f'fill="{fill}"{op} text-anchor="{anchor}">{t}</text>')
-
-
-def star_points(cx, cy, r1, r2, n=5, rot=-90):
-    pts = []
-    for i in range(n * 2):
-        r = r1 if i % 2 == 0 else r2
-        a = math.radians(rot + i * 180 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
-
-
-def write(name, content):
-    with open(os.path.join(ART, name), "w") as f:
-        f.write(content)
-    return "art/" + name
-
-
-# ---------------------------------------------------------------- symbols (drawn in a 40 x 40 box)
-
-
-def sym(name, c):
-    """One symbol, in colour c, in the box (0, 0, 40, 40)."""
-    if name == "circle":
-        return circle(20, 20, 14, c)
-    if name == "triangle":
-        return poly([(20, 5), (36, 34), (4, 34)], c)
-    if name == "square":
-        return rect(7, 7, 26, 26, c, 2)
-    if name == "diamond":
-        return poly([(20, 3), (36, 20), (20, 37), (4, 20)], c)
-    if name == "cross":
-        return poly([(15, 4), (25, 4), (25, 15), (36, 15), (36, 25), (25, 25), (25, 36), (15, 36), (15, 25), (4, 25),
-                     (4, 15), (15, 15)], c)
-    if name == "sun":
-        rays = "".join(
-            f'<line x1="{20 + 12 * math.cos(a):.1f}" y1="{20 + 12 * math.sin(a):.1f}" x2="{20 + 18 * math.cos(a):.1f}" '
-            f'y2="{20 + 18 * math.sin(a):.1f}" stroke="{c}" stroke-width="3.5" stroke-linecap="round"/>'
-            for a in [i * math.pi / 4 for i in range(8)])
-        return circle(20, 20, 9, c) + rays
-    if name == "moon":
-        return f'<path d="M26 4 A16 16 0 1 0 36 28 A13 13 0 1 1 26 4 Z" fill="{c}"/>'
-    if name == "star":
-        return poly(star_points(20, 21, 17, 7), c)
-    if name == "leaf":
-        return (f'<path d="M6 34 C6 14 18 4 36 4 C36 22 26 34 6 34 Z" fill="{c}"/>'
-                f'<path d="M8 32 L28 12" stroke="{WHITE}" stroke-opacity="0.55" stroke-width="2" stroke-linecap="round"/>')
-    if name == "drop":
-        return f'<path d="M20 3 C26 13 33 20 33 26 A13 13 0 0 1 7 26 C7 20 14 13 20 3 Z" fill="{c}"/>'
-    if name == "fish":
-        return (f'<path d="M4 20 C10 10 24 8 30 20 C24 32 10 30 4 20 Z" fill="{c}"/>'
-                + poly([(28, 20), (38, 11), (38, 29)], c) + circle(11, 18, 2, WHITE))
-    if name == "pine":
-        return (poly([(20, 2), (30, 15), (25, 15), (34, 26), (26, 26), (36, 34), (4, 34), (14, 26), (6, 26), (15, 15),
-                      (10, 15)], c) + rect(17, 33, 6, 6, c))
-    if name == "snowflake":
-        arms = ""
-        for i in range(6):
-            a = math.radians(i * 60 - 90)
-            x2, y2 = 20 + 17 * math.cos(a), 20 + 17 * math.sin(a)
-            arms += f'<line x1="20" y1="20" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{c}" stroke-width="3.5" stroke-linecap="round"/>'
-            for s in (-1, 1):
-                b = a + s * math.radians(40)
-                mx, my = 20 + 10 * math.cos(a), 20 + 10 * math.sin(a)
-                arms += (f'<line x1="{mx:.1f}" y1="{my:.1f}" x2="{mx + 6 * math.cos(b):.1f}" y2="{my + 6 * math.sin(b):.1f}" '
-                         f'stroke="{c}" stroke-width="2.5" stroke-linecap="round"/>')
-        return arms
-    if name.startswith("d"):  # dice face with N pips
-        n = int(name[1:])
-        spots = {1: [(20, 20)], 2: [(11, 11), (29, 29)], 3: [(10, 10), (20, 20), (30, 30)],
-                 4: [(11, 11), (29, 11), (11, 29), (29, 29)], 5: [(10, 10), (30, 10), (20, 20), (10, 30), (30, 30)],
-                 6: [(11, 9), (29, 9), (11, 20), (29, 20), (11, 31), (29, 31)]}[n]
-        return "".join(circle(x, y, 4.6, c) for x, y in spots)
-    raise ValueError(name)
-
-
-def sym_at(name, x, y, size, c):
-    """A symbol centred on (x, y), `size` units across."""
-    s = size / 40
-    return f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({s:.3f})">{sym(name, c)}</g>'
-
+# ---------------------------------------------------------------- lock faces and clue codes
 
 # The faces of each lock's buttons, frame 1 first.
 FACES = {
@@ -195,37 +58,15 @@ PANES = {5: ("leaf", "#5aa469"), 6: ("moon", "#5b7fc7"), 7: ("sun", "#e0a526"), 
 assert [FACES["A_lock_c2"].index(PANES[n][0]) + 1 for n in range(5, 10)] == TARGETS["A_lock_c2"]
 
 
-def face_code(lock):
-    return [FACES[lock][t - 1] for t in TARGETS[lock]]
-
-
-def symbol_files():
-    names = set()
-    for lock, faces in FACES.items():
-        if lock != "A_lock_c10":
-            names.update(faces)
-    names.update(COUNT_ICONS)
-    for n in sorted(names):
-        write(f"sym_{n}.svg", svg(40, 40, sym(n, INK)))
-
-
-def code_row(symbols, x, y, cell, gap, shown=None, ink=INK, card=CREAM, numbers=False):
-    """A clue: a row of cells holding symbols; cells not in `shown` (indices) hold a question mark."""
-    out = ""
-    for i, s in enumerate(symbols):
-        cx = x + i * (cell + gap)
-        out += rect(cx, y, cell, cell, card, cell * 0.18, OUTLINE, 1.5, 'stroke-opacity="0.5"')
-        if shown is None or i in shown:
-            if numbers:
-                out += text(s, cx + cell / 2, y + cell * 0.7, cell * 0.55, ink)
-            else:
-                out += sym_at(s, cx + cell / 2, y + cell / 2, cell * 0.78, ink)
-        else:
-            out += text("?", cx + cell / 2, y + cell * 0.7, cell * 0.55, ink, extra_opacity=0.45)
-    return out
-
-
 # ---------------------------------------------------------------- scene pieces
+
+
+def table(x, y, w, h=100):
+    return authoring.table(x, y, w, h, PLANK_L, PLANK_D)
+
+
+def bookshelf(x, y, w, h, rows=4):
+    return authoring.bookshelf(x, y, w, h, rows, PLANK, PLANK_D)
 
 
 def logwall(y0=0, y1=480, h=40, x0=0, x1=710):
@@ -255,10 +96,6 @@ def floor(y=360, x1=710):
     return out
 
 
-def vignette():
-    return rect(0, 0, 710, 480, "url(#vig)")
-
-
 def window_view(x, y, w, h, frost=False):
     """A night window onto the frozen lake: sky, moon, pines, snow."""
     clip = f"win{x}_{y}"
@@ -280,10 +117,6 @@ def window_view(x, y, w, h, frost=False):
     return out
 
 
-def lamp_glow(x, y, r):
-    return f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#glow)"/>'
-
-
 def door_front(x, y, w, h):
     """The cabin's front door: planks, iron straps, a brass handle."""
     out = shadow(rect(x, y, w, h, PLANK, 10), 5)
@@ -297,20 +130,6 @@ def door_front(x, y, w, h):
         for i in range(4):
             out += circle(x + 20 + i * (w - 40) / 3, yy, 3, "#7b8494")
     return out
-
-
-def table(x, y, w, h=100):
-    out = shadow(rect(x, y, w, 20, PLANK_L, 6), 6)
-    out += rect(x + 14, y + 18, 16, h - 18, PLANK_D, 3) + rect(x + w - 30, y + 18, 16, h - 18, PLANK_D, 3)
-    out += rect(x, y, w, 20, PLANK_L, 6, OUTLINE, 2, 'stroke-opacity="0.35"')
-    return out
-
-
-def frame_picture(x, y, w, h, inner):
-    out = shadow(rect(x, y, w, h, RIM, 6), 5)
-    out += rect(x, y, w, h, "url(#brass)", 6, RIM_D, 3)
-    out += rect(x + 10, y + 10, w - 20, h - 20, CREAM, 3)
-    return out + inner
 
 
 def painting_lake(x, y, w, h):
@@ -329,26 +148,6 @@ def stove(x, y, w, h):
     return out
 
 
-def bookshelf(x, y, w, h, rows=4):
-    out = shadow(rect(x, y, w, h, PLANK_D, 6), 6)
-    out += rect(x, y, w, h, PLANK_D, 6, OUTLINE, 2)
-    colours = [CORAL, TEAL, AMBER, "#6d5a8c", "#4f7a4c", CREAM_S, "#a8553a"]
-    rh = h / rows
-    for r in range(rows):
-        ry = y + r * rh
-        out += rect(x + 8, ry + 8, w - 16, rh - 14, "#2a1a0f", 3)
-        bx = x + 12
-        k = r * 3
-        while bx < x + w - 24:
-            bw = 10 + (k * 7) % 9
-            bh = rh - 22 - (k * 5) % 12
-            out += rect(bx, ry + rh - 8 - bh, bw, bh, colours[k % len(colours)], 2)
-            bx += bw + 2
-            k += 1
-        out += rect(x, ry + rh - 8, w, 8, PLANK, 2)
-    return out
-
-
 def bed(x, y, w, h):
     out = shadow(rect(x, y, w, h, PLANK, 10), 6)
     out += rect(x, y - 40, 18, h + 40, PLANK_D, 5)
@@ -358,16 +157,6 @@ def bed(x, y, w, h):
         out += rect(x + 20 + i * (w - 30) / 5, y - 20, (w - 30) / 10, 36, "#b8543f", 2)
     out += rect(x + 24, y - 38, 60, 26, CREAM, 12)
     return out
-
-
-def rug(cx, cy, rx, ry):
-    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"/>', 3, 0.3)
-            + f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#9c3d2e"/>'
-            + f'<ellipse cx="{cx}" cy="{cy}" rx="{rx * 0.78}" ry="{ry * 0.7}" fill="none" stroke="{AMBER}" stroke-width="4"/>')
-
-
-def scene_svg(name, body):
-    return write(name, svg(710, 480, body + vignette()))
 
 
 # ---------------------------------------------------------------- items
@@ -428,37 +217,6 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, drop + body))
 
 
-def item_art(n, size=44):
-    return {"svg": f"art/item{n}.svg", "box": [-size / 2, -size / 2, size, size]}
-
-
-def world_item(n, x, y, size=56, **kw):
-    node = {"name": f"obj_mc{n}", "x": x, "y": y, "art": item_art(n, size)}
-    node.update(kw)
-    return node
-
-
-def holder(n, x, y, size=56):
-    return {"kind": "item_holder", "name": f"A_holder{n}", "settings": {"symbol": f"A_holder{n}", "item": n},
-            "children": [world_item(n, x, y, size)]}
-
-
-def zoom(n, x, y, w, h):
-    """An invisible tap area over something worth a closer look."""
-    return {"kind": "zoom_spot", "name": f"pMc{n}", "x": x, "y": y,
-            "art": {"rect": [0, 0, w, h], "fill": "#ffffff"}}
-
-
-def arrow(n, x, y, d):
-    return {"kind": "arrow_spot", "name": f"arw{n}", "x": x, "y": y, "settings": {"dir": d}}
-
-
-def pic(name, file, x=0, y=0, w=710, h=480, **kw):
-    node = {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
-    node.update(kw)
-    return node
-
-
 # ---------------------------------------------------------------- the level
 
 
@@ -469,60 +227,13 @@ CLUES = {36: [1], 41: [4], 42: [1, 5], 43: [6], 44: [7], 46: [10], 47: [2], 49: 
          54: [8], 55: [9], 59: [6]}
 TITLES = {"s1": "The lakeside cabin"}
 
-scenes = []
-
-
-def scene(label, bg, kids):
-    f = LABELS[label]
-    scenes.append({"name": "scene_" + label, "from": f, "to": f, "children": [pic("bg", bg)] + kids})
-
-
-def code_lock(symbol, x, y, plate, layout, frames, children, reveal=(), sets=(), cong=False, uses=0, motion=None,
-              numbers=False, size=52):
-    faces = FACES[symbol]
-    if numbers:
-        sym_list = faces
-    else:
-        sym_list = [{"svg": f"art/sym_{f}.svg", "box": [-size * 0.36, -size * 0.36, size * 0.72, size * 0.72]}
-                    for f in faces]
-    settings = {"symbol": symbol, "targets": TARGETS[symbol], "solved": "code_c" + symbol.split("_c")[1],
-                "symbols": sym_list, "layout": dict(layout, size=size)}
-    if reveal:
-        settings["reveal"] = list(reveal)
-    if sets:
-        settings["sets"] = list(sets)
-    if cong:
-        settings["cong"] = True
-    if uses:
-        settings["usesUp"] = uses
-    if motion:
-        settings["motion"] = motion
-    node = {"kind": "code_lock", "name": symbol, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
-            "settings": settings, "children": children}
-    if plate:
-        node["art"] = plate
-    return node
-
-
-def fade_away(start, end):
-    """Motion keys that fade a control out once its lock is open and then move it off the scene, so that the
-    invisible control does not sit over what the lock reveals (a clip at opacity 0 still takes taps)."""
-    keys = [[1, {"alpha": 1}]] + ([[start, {"alpha": 1}]] if start > 1 else [])
-    return keys + [[end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
-
-
-def gates(node, flags):
-    node["settings"]["gates"] = flags
-    return node
-
-
-def card(x, y, w, h, fill=CREAM):
-    return shadow(rect(x, y, w, h, fill, 10), 4) + rect(x, y, w, h, fill, 10, RIM, 3)
+level = authoring.Level("A", 1, LABELS, FACES, TARGETS, CABIN_DEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
 
 
 def build():
-    os.makedirs(ART, exist_ok=True)
-    symbol_files()
+    level.symbol_files(COUNT_ICONS)
     for n in range(1, 15):
         item_svg(n)
 
@@ -872,22 +583,12 @@ def build():
                            "motion": {"light": [[1, {"alpha": 0}], [2, {"alpha": 0}], [14, {"alpha": 1}]]}},
               "art": {"svg": housing, "box": [0, 0, 560, 360]},
               "children": [{"name": "light", "x": 40, "y": 76, "art": {"svg": light, "box": [0, 0, 480, 200]}}] + parts}
-    hint = {"name": "hint", "art": {"text": "Fit the five coloured panes into the lantern", "box": [20, 16, 600, 30],
-                                    "size": 18, "color": CREAM, "align": "center", "bold": True}}
+    hint = label_text("hint", "Fit the five coloured panes into the lantern", [20, 16, 600, 30])
     scene("s44", bgf, [board1, hint])
 
 
 # The lamp's glass chimney, in its own 100 x 130 box.
 CHIMNEY = "M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z"
-
-
-def clue_inline(symbols, shown, cell, gap, pad=0, numbers=False):
-    return code_row(symbols, pad, pad, cell, gap, shown, numbers=numbers)
-
-
-def botgap(cell, n, width):
-    """The gap that spreads n cells of `cell` across `width`."""
-    return (width - n * cell) / (n - 1)
 
 
 def frost_row(symbols, shown, cell=46, gap=8):
@@ -923,10 +624,7 @@ def trunk_parts(scale, big=False):
                                   + rect(300, 172, 76, 76, "#2a1a0f", 6, OUTLINE)
                                   + poly([(440 + 40 * math.cos(math.radians(a)), 210 + 40 * math.sin(math.radians(a)))
                                           for a in range(0, 360, 60)], "#2a1a0f", OUTLINE)))
-    tap_clue = write("tapclue.svg", svg(480, 230, card(6, 6, 468, 218) + "".join(
-        sym_at(COUNT_ICONS[r], 40, 36 + r * 50, 34, INK)
-        + "".join(sym_at(COUNT_ICONS[r], 96 + i * 40, 36 + r * 50, 30, TEAL_E) for i in range(COUNT_TARGETS[r]))
-        for r in range(4))))
+    tap_clue = write("tapclue.svg", svg(480, 230, card(6, 6, 468, 218) + count_rows(COUNT_ICONS, COUNT_TARGETS, 40, 36)))
     lid = write("trunk_lid.svg", svg(w, 110, shadow(rect(6, 10, 508, 90, "#8c5a33", 30), 4)
                                      + rect(6, 10, 508, 90, "#8c5a33", 30, OUTLINE) + rect(6, 60, 508, 16, "url(#iron)", 4)
                                      + rect(230, 70, 60, 30, "url(#brass)", 6, AMBER_E)))
@@ -950,14 +648,79 @@ def trunk_parts(scale, big=False):
                                  {"name": "lid", "x": 0, "y": 8, "art": {"svg": lid, "box": [0, 0, w, 110]}}]}
 
 
-def link(symbol, x, y, label, url):
-    return {"kind": "link_button", "name": symbol, "x": x + 75, "y": y + 16, "settings": {"symbol": symbol, "url": url},
-            "art": {"roundrect": [-70, -15, 140, 30], "fill": AMBER, "radius": 12, "stroke": AMBER_E, "strokeWidth": 2},
-            "children": [{"name": "t", "art": {"text": label, "box": [-70, -10, 140, 22], "size": 13, "color": WHITE,
-                                               "align": "center", "bold": True}}]}
+# The hint pages: per scene, what to look at first, then the answer.
+HINTS = [
+    ("s1", "The main room", [
+        "Take the round tile lying on the rug.",
+        "Look closer at the table, the wall by the table, the trunk and the front door.",
+        "The arrows at the edges lead to the kitchen and to the room with the bed.",
+    ]),
+    ("s2", "The kitchen corner", [
+        "Take the teal pane by the stove.",
+        "The stove, the window seat and the cupboard can all be looked at closer.",
+    ]),
+    ("s3", "The room with the bed", [
+        "Take the iron key lying on the bed.",
+        "Look closer at the bookshelf, the desk and the little lamp table.",
+    ]),
+    ("s14", "The shape box", [
+        "Take the blue pane on the table.",
+        "Look at the painting on the wall by the table first: it shows the four shapes of this box, left to right.",
+        "Each tap moves a button one shape on and never back: square, triangle, diamond, circle.",
+    ]),
+    ("s15", "The wall", [
+        "The painting shows the code of the shape box on the table.",
+        "The carved plank holds a part of the cupboard's dice code; tap it to look closer.",
+    ]),
+    ("s22", "The bookshelf", [
+        "Take the purple pane on the shelf.",
+        "The card on the shelf holds the last two dice of the cupboard's code; tap it to look closer.",
+    ]),
+    ("s44", "The lantern", [
+        "Drag the five coloured panes onto the lantern, one by one.",
+        "Once lit, the lantern goes into your inventory: tap it there to look at it again.",
+        "The order of its panes is the code of the symbol drawer on the little lamp table by the desk.",
+    ]),
+    ("s26", "The lamp table", [
+        "Fit the five panes into the lantern first: the order of its panes is this drawer's code.",
+        "Leaf, moon, sun, star, drop.",
+        "Drag the oil, then the candle onto the lamp.",
+        "When it burns, tap the folded notes: they show the code of the front door.",
+    ]),
+    ("s16", "The trunk", [
+        "The trunk takes the brass key and three tiles: round, square and hexagon.",
+        "The hexagon tile is in the symbol drawer on the little lamp table.",
+        "Open, its lid shows how many times to tap each pad of the window seat box.",
+    ]),
+    ("s18", "The stove", [
+        "Tap the oven door to open it and take the brass key.",
+        "Take the yellow pane on the wall beside the chimney.",
+        "The painted tile holds the first two dice of the cupboard's code.",
+    ]),
+    ("s20", "The window seat", [
+        "Take the square tile.",
+        "Open the trunk and look at its lid first: it shows how many times to tap each pad.",
+        "Fish 5, pine 6, snowflake 7, leaf 9. One tap too many spoils the count: leave and come back.",
+        "The frost on the window holds two dice of the cupboard's code.",
+    ]),
+    ("s24", "The cupboard", [
+        "Look at the four clues first, two dice each: the stove tile, the carved plank by the table, the frosted window and the card on the bookshelf.",
+        "Then enter them together: 3 3 3 5 2 4 4 4.",
+        "Open, the cupboard holds a note: tap it.",
+    ]),
+    ("s25", "The desk", [
+        "Read the note in the cupboard first: it gives the first two numbers of the lock; the calendar gives the last two.",
+        "Then enter them: 2 7 5 10.",
+        "The strongbox takes the gear and the iron key.",
+    ]),
+    ("s12", "The front door", [
+        "Light the lamp on the little lamp table and tap its folded notes first: they hold the code.",
+        "Snowflake, drop, leaf, star, fish, moon, sun, pine.",
+    ]),
+]
 
 
-def main():
+def make():
     build()
     settings = {
         "title": "The lakeside cabin",
@@ -978,13 +741,11 @@ def main():
         ],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
     }
-    doc = {"root": {"kind": "level_root", "name": "levelRoot", "children": [
-        {"kind": "game_mc_1", "name": "gameMc", "frames": 113, "labels": LABELS, "settings": settings,
-         "children": scenes}]}}
-    with open(os.path.join(HERE, "level-1.json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    level.game_clip(113, settings)
+    for label, title, steps in HINTS:
+        level.hint(label, title, steps)
+    return level
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(authoring.run(make, HERE, __doc__))
