@@ -411,9 +411,10 @@ class Level:
         return node
 
     def game_clip(self, frames, settings):
-        """The level document: the root and its game clip holding every scene built so far."""
+        """The level document: the root and its game clip holding every scene built so far. Every level's game clip
+        is of the engine's one class, whatever the level's number."""
         self.document = {"root": {"kind": "level_root", "name": "levelRoot", "children": [
-            {"kind": f"game_mc_{self.number}", "name": "gameMc", "frames": frames, "labels": self.labels,
+            {"kind": "game_mc_1", "name": "gameMc", "frames": frames, "labels": self.labels,
              "settings": settings, "children": self.scenes}]}}
         return self.document
 
