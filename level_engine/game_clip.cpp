@@ -203,6 +203,7 @@ void GameClip::enterScripted(int f) {
     currFrame = 0;
     zoomed = false;
     innerWindow = false;
+    openWindow_.clear();
     pauseStatus = false;
     dragObj = false;
     temp = 0;
@@ -293,7 +294,14 @@ void GameClip::goto_fun(const std::string& label) {
 void GameClip::changeFrame() {
   Clip* back = furniture("bck_btn");
   Clip* close = furniture("close_btn");
-  switch (sceneKindOf(currentLabel())) {
+  SceneKind kind = sceneKindOf(currentLabel());
+  // Leaving an inner window by its close button or by the settings page.
+  if ((kind == SceneKind::Room || kind == SceneKind::Zoom) && !openWindow_.empty()) {
+    std::string left = std::move(openWindow_);
+    openWindow_.clear();
+    giveWindowPrizes(left);
+  }
+  switch (kind) {
     case SceneKind::Room:
       innerWindow = false;
       zoomed = false;
@@ -302,6 +310,7 @@ void GameClip::changeFrame() {
       break;
     case SceneKind::InnerWindow:
       innerWindow = true;
+      openWindow_ = currentLabel();
       if (back) back->setVisible(false);
       if (close) close->setVisible(true);
       break;

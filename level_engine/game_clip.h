@@ -86,6 +86,10 @@ class GameClip : public Clip {
   void panel_free_fun(Clip& panelItem);
   // Puts a panel item straight into a free slot (a widget's prize).
   void return_inv_fun(Clip& panelItem);
+  // Gives the untaken prizes of solved window locks (of one inner window, or of every one when `window` is
+  // empty) as if the player had taken them: such a window cannot be opened again once its lock has used up the
+  // item that opens it.
+  void giveWindowPrizes(const std::string& window);
   // Plays a level sound once when sound effects are on.
   void playSound(const std::string& name);
   // Mouse-down handlers hotspots arm on themselves (`arw` + N, `pMc` + N), under the keys "goto_next_room" and
@@ -226,6 +230,7 @@ class GameClip : public Clip {
   mutable std::weak_ptr<Clip> panelRef_;
   mutable std::vector<std::weak_ptr<Clip>> slotRefs_, itemRefs_;
 
+  std::string openWindow_;  // the inner window on show or last shown, until a room or zoom scene is entered
   int fadeStep_ = 0;
   int bgChannel_ = 0;
   TimerId saveInt_ = 0;

@@ -140,6 +140,7 @@ void GameClip::Init() {
   });
   listening_ = true;
   save_init_fun();
+  giveWindowPrizes("");
   applyWindow();
 }
 
@@ -333,10 +334,6 @@ void GameClip::return_inv_fun(Clip& panelItem) {
   int n = panelItem.nameNumber();
   auto found = items_.find(n);
   if (found == items_.end() || found->second.refId != 0) return;
-  if (rules_.groupOf(n)) {
-    // Group members join their group's slot; no level gives one back this way.
-    log("return_inv_fun: item " + std::to_string(n) + " belongs to a group");
-  }
   panelItem.setVisible(true);
   int slot = chooseSlot(n, true);
   if (slot == 0) return;
@@ -351,6 +348,19 @@ void GameClip::return_inv_fun(Clip& panelItem) {
     showGroupTexts(g->group);
   }
   applyWindow();
+}
+
+void GameClip::giveWindowPrizes(const std::string& window) {
+  for (const WindowPrize& w : rules_.windowPrizes) {
+    if ((!window.empty() && w.window != window) || !flag(w.solved)) continue;
+    for (int n : w.prizes) {
+      Clip* item = panelItem(n);
+      if (flag("t", n) || !item) continue;
+      log("item " + std::to_string(n) + " left in " + w.window + " goes to the inventory");
+      setFlag("t", n, true);
+      return_inv_fun(*item);
+    }
+  }
 }
 
 // ---- Paging

@@ -26,6 +26,9 @@ const GroupRule* LevelRules::groupRule(int group) const {
 
 namespace {
 
+// How deep the search for window prizes looks into a scene: far past any real level's nesting.
+constexpr int kMaxPrizeDepth = 32;
+
 struct Reader {
   LoadContext& ctx;
   std::string where;
@@ -260,6 +263,52 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
     }
   }
   return r;
+}
+
+std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules& rules) {
+  std::vector<WindowPrize> out;
+  auto labels = gameNode.find("labels");
+  auto kids = gameNode.find("children");
+  if (labels == gameNode.end() || !labels->is_object() || kids == gameNode.end() || !kids->is_array()) return out;
+  int frames = gameNode.value("frames", 1);
+  auto whole = [](const json& node, const char* key, int fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  };
+  for (const CloseUpRule& rule : rules.closeUps) {
+    auto at = labels->find(rule.label);
+    if (at == labels->end() || !at->is_number_integer()) continue;
+    int frame = at->get<int>();
+    for (const json& kid : *kids) {
+      if (!kid.is_object()) continue;
+      int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
+      if (frame < from || frame > to) continue;
+      // Depth-first through the scene's subtree, to a bounded depth: a deeper document is refused by the loader.
+      std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
+      while (!todo.empty()) {
+        auto [node, depth] = todo.back();
+        todo.pop_back();
+        auto settings = node->find("settings");
+        if (settings != node->end() && settings->is_object()) {
+          int uses = whole(*settings, "usesUp", 0);
+          auto solved = settings->find("solved");
+          auto reveal = settings->find("reveal");
+          if (uses >= rule.first && uses <= rule.last && uses > 0 && solved != settings->end() &&
+              solved->is_string() && reveal != settings->end() && reveal->is_array()) {
+            WindowPrize prize{rule.label, uses, solved->get<std::string>(), {}};
+            for (const json& n : *reveal)
+              if (n.is_number_integer() && n.get<int>() > 0) prize.prizes.push_back(n.get<int>());
+            if (!prize.prizes.empty()) out.push_back(std::move(prize));
+          }
+        }
+        auto inner = node->find("children");
+        if (inner == node->end() || !inner->is_array() || depth >= kMaxPrizeDepth) continue;
+        for (const json& c : *inner)
+          if (c.is_object()) todo.push_back({&c, depth + 1});
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace kh

@@ -69,6 +69,15 @@ struct CloseRule {
   int takenFlag = 0;   // t + N
 };
 
+// A lock inside an inner window that uses up the window's opening item: once it is solved, the window can never
+// be opened again, so its prizes must not stay behind in it.
+struct WindowPrize {
+  std::string window;       // inner-window label
+  int opener = 0;           // the item whose close-up opens the window, used up by the lock
+  std::string solved;       // the lock's solved flag ("code_c3")
+  std::vector<int> prizes;  // the world items the lock offers
+};
+
 struct LevelRules {
   int totalObject = 0;
   int levelNumber = 0;  // from the document; the level host may set it instead
@@ -76,6 +85,7 @@ struct LevelRules {
   std::vector<CloseUpRule> closeUps;
   std::vector<DropRule> drops;
   std::vector<CloseRule> closes;
+  std::vector<WindowPrize> windowPrizes;  // found in the game clip's children, not written as a rule
   std::map<int, std::vector<int>> clues;  // frame -> seen_c numbers set on entry
   std::map<int, ArtPtr> itemArt;          // panel item pictures
   std::string title;                      // shown on the start page
@@ -87,5 +97,8 @@ struct LevelRules {
 // Reads the settings of a game clip node. Faults are reported through `ctx` with their place; what can be read
 // is kept.
 LevelRules readLevelRules(const nlohmann::json& settings, LoadContext& ctx, const std::string& where);
+// The window prizes of a game clip's node: locks placed on an inner window's frame whose settings use up an item
+// that opens that window ("usesUp"), with their solved flag ("solved") and offered items ("reveal").
+std::vector<WindowPrize> findWindowPrizes(const nlohmann::json& gameNode, const LevelRules& rules);
 
 }  // namespace kh

@@ -2,6 +2,8 @@
 // visit, tap counts must be exact, and a solved lock rests at "end" on every later visit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 #include "harness_dirs.h"
 
@@ -175,6 +177,72 @@ TEST(CountLock, PadStaysLitFor250msWhileTapsStillCount) {
   EXPECT_TRUE(run.game->flag("code_c3"));
   run.wait(60);
   EXPECT_EQ(pad->currentFrame(), 1);
+}
+
+// A lock in an inner window that uses up the item opening the window: its prize must never be stranded there.
+class WindowLockPrize : public ::testing::Test {
+ protected:
+  // Takes item 21, opens its window and solves the lock; the prize 22 stays in the window.
+  static void solveInWindow(WidgetRun& run) {
+    run.game->setFlag("seen_c1", true);
+    run.show("s21");
+    run.take(21);
+    run.tap("obj21");
+    run.wait(50);
+    ASSERT_EQ(run.game->currentLabel(), "s44");
+    for (const char* pad : {"c1", "c2", "c3", "c4"}) run.tap(pad);
+    ASSERT_TRUE(run.game->flag("code_c20"));
+    run.wait(600);
+    ASSERT_EQ(run.game->item(21).refId, 0) << "the lock uses its window's item up";
+  }
+  static bool held(WidgetRun& run, int n) {
+    for (auto& list : run.game->objArr())
+      if (std::find(list.begin(), list.end(), n) != list.end()) return true;
+    return false;
+  }
+};
+
+TEST_F(WindowLockPrize, ClosingTheWindowBeforeTheTakeGivesThePrize) {
+  WidgetRun run(freshDir("window-close"));
+  solveInWindow(run);
+  EXPECT_FALSE(run.game->flag("t22"));
+  run.tap("close_btn");
+  run.wait(50);
+  EXPECT_NE(run.game->currentLabel(), "s44");
+  EXPECT_TRUE(run.game->flag("t22"));
+  EXPECT_TRUE(held(run, 22));
+}
+
+TEST_F(WindowLockPrize, ATakenPrizeIsNotGivenTwice) {
+  WidgetRun run(freshDir("window-taken"));
+  solveInWindow(run);
+  run.take(22);
+  run.tap("close_btn");
+  run.wait(50);
+  int copies = 0;
+  for (auto& list : run.game->objArr()) copies += static_cast<int>(std::count(list.begin(), list.end(), 22));
+  EXPECT_EQ(copies, 1);
+}
+
+TEST_F(WindowLockPrize, LeavingThroughTheSettingsPageGivesThePrize) {
+  WidgetRun run(freshDir("window-settings"));
+  solveInWindow(run);
+  run.show("s92");
+  EXPECT_TRUE(held(run, 22));
+}
+
+TEST_F(WindowLockPrize, AResumeAfterTheSolveGivesThePrize) {
+  auto dir = freshDir("window-resume");
+  {
+    WidgetRun run(dir);
+    solveInWindow(run);
+    run.wait(1300);  // a periodic save with the lock solved and its prize still in the window
+    ASSERT_FALSE(run.game->flag("t22"));
+  }
+  WidgetRun again(dir, true, true);
+  EXPECT_TRUE(again.game->flag("t22"));
+  EXPECT_TRUE(held(again, 22));
+  EXPECT_FALSE(held(again, 21));
 }
 
 }  // namespace
