@@ -9,6 +9,27 @@
 
 namespace kh {
 
+namespace {
+
+// A refused drop: the item shakes in its slot, a few swings that die away, landing upright.
+constexpr double kRefusalSwings[] = {14, -11, 7, -4, 0};
+constexpr Millis kRefusalSwingMs = 55;
+
+void refusalShake(Stage& stage, std::weak_ptr<Clip> item, std::size_t swing = 0) {
+  auto c = item.lock();
+  if (!c || swing >= std::size(kRefusalSwings)) return;
+  stage.tweens().start(c, TweenProp::Rotation, kRefusalSwings[swing], kRefusalSwingMs, Ease::InOutQuad,
+                       [&stage, item, swing] { refusalShake(stage, item, swing + 1); });
+}
+
+// A new drag stops a shake at once.
+void stopShake(Stage& stage, Clip& item) {
+  stage.tweens().start(item.shared_from_this(), TweenProp::Rotation, 0, 0);
+  item.setRotation(0);
+}
+
+}  // namespace
+
 Clip* GameClip::panel_mc() const { return child("panel_mc"); }
 
 void GameClip::cachePanel(Clip* panel) const {
@@ -423,6 +444,7 @@ void GameClip::obj_drag_fun(Clip& item) {
   }
   temp = n;
   dragObj = true;
+  if (stage()) stopShake(*stage(), item);
   item.setAlpha(1);
   if (Clip* p = item.parent()) p->setChildIndex(&item, p->children().size());
   item.startDrag();
@@ -496,6 +518,7 @@ void GameClip::stage_reles_fun() {
     playSound("dropfail");
     Point p = slotPoint(items_[n].refId);
     item->setPos(p.x, p.y);
+    if (stage()) refusalShake(*stage(), item->weak_from_this());
   }
   temp = 0;
   applyWindow();

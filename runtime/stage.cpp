@@ -85,11 +85,17 @@ Clip* Stage::hitTest(Point p) const {
   return r == root_.get() ? nullptr : r;
 }
 
-bool Stage::wantsHandCursor() const {
-  for (Clip* c = hitTest(pointer_); c; c = c->parent())
+namespace {
+
+bool tappable(Clip* c) {
+  for (; c; c = c->parent())
     if (c->handCursor()) return true;
   return false;
 }
+
+}  // namespace
+
+bool Stage::wantsHandCursor() const { return tappable(hitTest(pointer_)); }
 
 void Stage::dispatchTo(Clip* target, PointerEv ev, Point p) {
   if (!target) return;
@@ -135,8 +141,16 @@ void Stage::pointerDown(Point p) {
   updateHover();
   Clip* t = hitTest(p);
   pressTarget_ = t ? t->weak_from_this() : std::weak_ptr<Clip>{};
+  bool tap = tappable(t);
   dispatchTo(t, PointerEv::Press, p);
+  auto observers = press_;
+  for (auto& [k, fn] : observers)
+    if (press_.count(k)) fn(p, tap);
 }
+
+void Stage::onPress(const std::string& key, std::function<void(Point, bool)> fn) { press_[key] = std::move(fn); }
+
+void Stage::offPress(const std::string& key) { press_.erase(key); }
 
 void Stage::pointerMove(Point p) {
   pointer_ = p;

@@ -80,6 +80,10 @@ class Stage {
   void onStageRelease(const std::string& key, std::function<void(Point)> fn);
   void offStageRelease(const std::string& key);
   Clip* dragging() const { return drag_.get(); }
+  // Observers of every press, after it was dispatched: the point, and whether it landed on something that reads
+  // as tappable (a clip with the hand cursor, or inside one) as the press found it.
+  void onPress(const std::string& key, std::function<void(Point, bool)> fn);
+  void offPress(const std::string& key);
 
   // Keys and lifecycle. The default action of the back key (when no handler prevents it) is exit.
   void onKeyDown(const std::string& key, std::function<void(KeyEvent&)> fn);
@@ -118,6 +122,7 @@ class Stage {
   std::vector<std::weak_ptr<Clip>> hovered_;  // target and ancestors under the pointer
   std::shared_ptr<Clip> drag_;
   std::map<std::string, std::function<void(Point)>> stageRelease_;
+  std::map<std::string, std::function<void(Point, bool)>> press_;
   std::map<std::string, std::function<void(KeyEvent&)>> keyDown_;
   std::map<std::string, std::function<void(Lifecycle)>> lifecycle_;
 };

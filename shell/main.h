@@ -24,6 +24,7 @@ class Store;
 struct KeyEvent;
 class Economy;
 class LevelHost;
+class PressRipple;
 
 // Where the shell finds its level files and their sounds.
 struct ShellConfig {
@@ -103,6 +104,7 @@ class Main : public Clip {
   std::unique_ptr<Ads> ads_;
   std::unique_ptr<Economy> economy_;
   std::unique_ptr<LevelHost> host_;
+  std::unique_ptr<PressRipple> ripple_;
   ClipPtr netcheck_;
   ClipPtr gamesClose_;
   ClipPtr levelCompletedPlay_;

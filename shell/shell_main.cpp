@@ -7,6 +7,7 @@
 #include "runtime/store.h"
 #include "shell/level_host.h"
 #include "shell/pages.h"
+#include "shell/press_ripple.h"
 
 namespace kh {
 
@@ -40,6 +41,7 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
   ads_ = std::make_unique<Ads>(stage_, services, settings_);
   economy_ = std::make_unique<Economy>(*this);
   host_ = std::make_unique<LevelHost>(*this);
+  ripple_ = std::make_unique<PressRipple>(stage_);
   if (stage_.platform) today = stage_.platform->today();
 
   // The pages, one a frame, below the panels.

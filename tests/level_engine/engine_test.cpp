@@ -184,11 +184,18 @@ TEST_F(Engine, DropsNeedTheRuleTheOverlapAndTheTargetFrame) {
   run->drag("obj1", "arw1");
   EXPECT_EQ(run->takeSounds().back(), "dropfail");
   EXPECT_FALSE(g().flag("h1"));
+  // A refused item shakes in its slot; a new press stands it upright at once.
+  run->wait(30);
+  EXPECT_NE(g().panelItem(1)->rotation(), 0);
   // Released over itself: handled once.
   Point at = run->centre("obj1");
   run->stage.pointerDown(at);
+  EXPECT_EQ(g().panelItem(1)->rotation(), 0);
   run->stage.pointerUp(at);
   EXPECT_EQ(run->takeSounds(), (std::vector<std::string>{"drag", "dropfail"}));
+  run->wait(400);
+  EXPECT_EQ(g().panelItem(1)->rotation(), 0) << "the shake dies away upright";
+  EXPECT_DOUBLE_EQ(g().panelItem(1)->x(), 45);
   run->drag("obj1", "box1");
   EXPECT_EQ(run->takeSounds().back(), "drop");
   EXPECT_TRUE(g().flag("h1"));

@@ -122,10 +122,29 @@ TEST_F(ShellFlowTest, GamePageShowsTheBalanceAndTheHintButtonFollowsTheScene) {
     run(std::string("goto ") + label + "\nframes 1");
     EXPECT_EQ(hint->visible(), shown) << label;
   }
-  // The watch redraws nothing while the level stands still.
+  // The watch redraws nothing while the level stands still (once the last tap's ripple has faded).
+  run("wait 400");
   driver_->stage().clearDirty();
   run("frames 5");
   EXPECT_FALSE(driver_->stage().dirty());
+}
+
+TEST_F(ShellFlowTest, APressOnSomethingTappableShowsARippleThatFades) {
+  start();
+  run("wait 3500");
+  Clip& overlay = driver_->stage().overlay();
+  auto ripples = [&overlay] {
+    int n = 0;
+    for (auto& c : overlay.children()) n += c->name() == "pressRipple";
+    return n;
+  };
+  run("press 20,240\nrelease 20,240");  // the title page's backdrop
+  EXPECT_EQ(ripples(), 0);
+  run("press more_btn");
+  ASSERT_EQ(ripples(), 1);
+  EXPECT_FALSE(overlay.children().back()->inputEnabled()) << "the ripple takes no input";
+  run("release more_btn\nwait 400");
+  EXPECT_EQ(ripples(), 0);
 }
 
 TEST_F(ShellFlowTest, DamagedProfileDatabaseStartsFromDefaultsAndIsKeptAside) {
