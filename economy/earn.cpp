@@ -7,8 +7,7 @@
 #include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "services/ads.h"
-#include "shell/main.h"
-#include "shell/pages.h"
+#include "services/settings.h"
 
 namespace kh {
 
@@ -63,13 +62,13 @@ const char* const kOtherTitles[4] = {"Lighthouse", "Clock Tower", "Greenhouse", 
 
 }  // namespace
 
-Earn::Earn(Main& shell, Economy& economy, Ads& ads) : shell_(shell), economy_(economy), ads_(ads) {}
+Earn::Earn(Economy& economy, Ads& ads) : economy_(economy), ads_(ads) {}
 
 Earn::~Earn() = default;
 
 ClipPtr Earn::buildEarnPanel() {
   auto [c, card, body] = kit::dialog("earn", kit::PanelSize::Wide, "Earn coins");
-  card->addChild(kit::at(pages::coinCounter("coins", shell_.profile.coinPoint), -80, -120));
+  card->addChild(kit::at(economy_.wallet().display("coins"), -80, -120));
   for (const Offer& o : offers()) {
     auto row = std::make_shared<Clip>("OfferRow", 2);
     row->setName("mc" + std::to_string(o.n));
@@ -146,7 +145,7 @@ ClipPtr Earn::buildAnnouncement() {
 
 ClipPtr Earn::buildMoreGamesPanel() {
   auto [c, card, body] = kit::dialog("moregamespanel", kit::PanelSize::Wide, "More games");
-  const Settings& s = shell_.config();
+  const Settings& s = economy_.shell().settings();
   for (int i = 0; i < 4; ++i) {
     auto b = parts::rowFace("store_bt" + std::to_string(i + 1),
                             {"btn_store.svg", kOtherTitles[i], "Another escape, free in the store", Right::None, ""});
@@ -154,7 +153,7 @@ ClipPtr Earn::buildMoreGamesPanel() {
     b->setPos(i % 2 ? 7 : -297, i < 2 ? -70 : 20);
     std::string url = s.moreGamesPages[i];
     b->on(PointerEv::Press, "store", [this, url](PointerEvent&) {
-      if (Platform* platform = shell_.stageRef().platform) platform->openUrl(url);
+      if (Platform* platform = economy_.shell().stage().platform) platform->openUrl(url);
     });
     card->addChild(b);
   }
@@ -182,12 +181,12 @@ void Earn::showMoreGames(bool on) {
 
 Clip* Earn::giftNotice() const { return earn_ ? earn_->child("giftnotget") : nullptr; }
 
-bool Earn::giftAvailable() const { return shell_.profile.giftDay != shell_.today; }
+bool Earn::giftAvailable() const { return economy_.wallet().account().giftDay != economy_.shell().today(); }
 
 void Earn::openEarn() {
   if (!earn_) return;
   checkMyAllOffer();
-  parts::setCoins(earn_.get(), shell_.profile.coinPoint);
+  economy_.wallet().showBalance();
   earn_->setVisible(true);
   if (Clip* close = earn_->find("card.close_bt"))
     close->on(PointerEv::Press, "close_btfun", [this](PointerEvent&) { close_btfun(); });
@@ -200,7 +199,7 @@ void Earn::openEarn() {
 
 void Earn::close_btfun() {
   hideEarn();
-  if (shell_.currentFrame() == Main::kLevelFrame) economy_.readdfun();
+  if (economy_.shell().pageOnShow() == ShellView::Page::LevelSelect) economy_.readdfun();
 }
 
 void Earn::hideEarn() {
@@ -208,9 +207,9 @@ void Earn::hideEarn() {
 }
 
 void Earn::checkMyAllOffer() {
-  int page = shell_.currentFrame();
-  if (!earn_ || (page != Main::kGameFrame && page != Main::kLevelFrame)) return;
-  const Profile& p = shell_.profile;
+  ShellView::Page page = economy_.shell().pageOnShow();
+  if (!earn_ || (page != ShellView::Page::Game && page != ShellView::Page::LevelSelect)) return;
+  const Account& p = economy_.wallet().account();
   const std::pair<int, bool> taken[] = {{1, !giftAvailable()},
                                         {3, p.isFacebookAvaiable},
                                         {4, p.isFacebookAvaiable1},
@@ -270,8 +269,8 @@ void Earn::spincloseadd() {
 }
 
 void Earn::endspin() {
-  shell_.profile.giftDay = shell_.today;
-  shell_.storeobject1();
+  economy_.wallet().account().giftDay = economy_.shell().today();
+  economy_.wallet().writeProgress();
   earnCoins(kSpinPrize);
   checkMyAllOffer();
   spincloseadd();
@@ -295,20 +294,17 @@ void Earn::onReward(int, const std::string&) {
   earnCoins(kVideoPrize);
 }
 
-void Earn::earnCoins(int coins) {
-  shell_.profile.coinPoint += coins;
-  economy_.Updatefun();
-}
+void Earn::earnCoins(int coins) { economy_.wallet().earn(coins); }
 
 void Earn::coin_fun() {
   if (!banner_) return;
-  Tweens& tweens = shell_.stageRef().tweens();
+  Tweens& tweens = economy_.shell().stage().tweens();
   std::weak_ptr<Clip> weak = banner_;
   tweens.start(banner_, TweenProp::Y, kBannerShownY, 500, Ease::OutQuad, [this, weak] {
     auto banner = weak.lock();
     if (!banner) return;
     banner->setTimeout(3000, [this, weak] {
-      if (auto b = weak.lock()) shell_.stageRef().tweens().start(b, TweenProp::Y, kBannerParkedY, 500, Ease::InQuad);
+      if (auto b = weak.lock()) economy_.shell().stage().tweens().start(b, TweenProp::Y, kBannerParkedY, 500, Ease::InQuad);
     });
   });
   earnCoins(kPuzzlePrize);
@@ -318,15 +314,24 @@ void Earn::watchVideoSuccess() { earnCoins(kFullVideoPrize); }
 
 void Earn::share(bool& flag, double& day) {
   flag = true;
-  day = shell_.today;
+  day = economy_.shell().today();
   earnCoins(kSharePrize);
-  shell_.storeobject1();
+  economy_.wallet().writeProgress();
   checkMyAllOffer();
 }
 
-void Earn::FBShareSuccess() { share(shell_.profile.isFacebookAvaiable, shell_.profile.lastFbShare); }
-void Earn::FBShareSuccess2() { share(shell_.profile.isFacebookAvaiable1, shell_.profile.lastFbInvite); }
-void Earn::FBShareSuccess1() { share(shell_.profile.isTwitterAvaiable, shell_.profile.lastTwShare); }
+void Earn::FBShareSuccess() {
+  Account& a = economy_.wallet().account();
+  share(a.isFacebookAvaiable, a.lastFbShare);
+}
+void Earn::FBShareSuccess2() {
+  Account& a = economy_.wallet().account();
+  share(a.isFacebookAvaiable1, a.lastFbInvite);
+}
+void Earn::FBShareSuccess1() {
+  Account& a = economy_.wallet().account();
+  share(a.isTwitterAvaiable, a.lastTwShare);
+}
 
 bool Earn::runAction(const std::string& name) {
   if (name == "coin_fun") coin_fun();

@@ -11,7 +11,6 @@
 
 namespace kh {
 
-class Main;
 class Economy;
 class Ads;
 
@@ -27,7 +26,7 @@ class Earn {
   // The announcement banner's shown and parked heights, in shell coordinates.
   static constexpr double kBannerShownY = 25, kBannerParkedY = -70;
 
-  Earn(Main& shell, Economy& economy, Ads& ads);
+  Earn(Economy& economy, Ads& ads);
   ~Earn();
 
   // Shell panels, each hidden or parked at first.
@@ -80,7 +79,6 @@ class Earn {
   void share(bool& flag, double& day);
   void showMoreGames(bool on);
 
-  Main& shell_;
   Economy& economy_;
   Ads& ads_;
   ClipPtr earn_;

@@ -5,14 +5,10 @@
 #include "economy/walkthrough.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
-#include "shell/main.h"
-#include "shell/pages.h"
 
 namespace kh {
 
 namespace {
-
-std::string coinText(double coins) { return std::to_string(static_cast<long long>(coins)); }
 
 // Top-left corners of the six level cards, in rows of three.
 Point cardPlace(int n) {
@@ -43,11 +39,12 @@ ClipPtr levelCard(int n) {
 
 }  // namespace
 
-Economy::Economy(Main& shell)
+Economy::Economy(ShellView& shell, Account& account, Wallet::Writer write, Ads& ads)
     : shell_(shell),
-      hints_(std::make_unique<Hints>(shell, *this)),
-      walk_(std::make_unique<Walkthrough>(shell, *this)),
-      earn_(std::make_unique<Earn>(shell, *this, shell.ads())) {}
+      wallet_(account, std::move(write)),
+      hints_(std::make_unique<Hints>(*this)),
+      walk_(std::make_unique<Walkthrough>(*this)),
+      earn_(std::make_unique<Earn>(*this, ads)) {}
 
 Economy::~Economy() = default;
 
@@ -58,7 +55,7 @@ ClipPtr Economy::buildLevelPage() {
   page->addChild(kit::picture("strip", "banner_strip.svg", kDesignWidth, 60));
   page->addChild(kit::label("title", {200, 8, 400, 32}, "Choose a level", 24, kit::color::cream));
   // The balance and the earn button sit in the title bar.
-  auto coins = pages::coinCounter("totmc", shell_.profile.coinPoint);
+  auto coins = wallet_.display("totmc");
   coins->setPos(8, 0);
   page->addChild(coins);
   auto earn = kit::iconButton("earn_bt", "btn_coins_plus.svg");
@@ -70,7 +67,7 @@ ClipPtr Economy::buildLevelPage() {
   comm1->setName("comm1");
   auto common = std::make_shared<Clip>("Clip");
   common->setName("commonlevel1");
-  for (int n = 1; n <= Profile::kLevels; ++n) {
+  for (int n = 1; n <= Account::kLevels; ++n) {
     auto card = levelCard(n);
     Point at = cardPlace(n);
     card->setPos(at.x, at.y);
@@ -87,22 +84,20 @@ Clip* Economy::earnPanel() const { return earn_->earnPanel(); }
 ClipPtr Economy::buildHintBox() { return hints_->buildHintBox(); }
 ClipPtr Economy::buildWalkPanel() { return walk_->buildWalkPanel(); }
 
-Clip* Economy::levelButton(int n) const {
-  Clip* p = shell_.currentFrame() == Main::kLevelFrame ? shell_.page() : nullptr;
-  return p ? p->find("comm1.commonlevel1.S" + std::to_string(n)) : nullptr;
+Clip* Economy::levelPage() const {
+  return shell_.pageOnShow() == ShellView::Page::LevelSelect ? shell_.page() : nullptr;
 }
 
-void Economy::setCoins(Clip* display, double coins) {
-  if (!display) return;
-  Clip* field = display->name() == "totalcoins" ? display : display->findDeep("totalcoins");
-  if (field) field->setText(coinText(coins));
+Clip* Economy::levelButton(int n) const {
+  Clip* p = levelPage();
+  return p ? p->find("comm1.commonlevel1.S" + std::to_string(n)) : nullptr;
 }
 
 void Economy::levelSelectSetup() {
   Clip* page = shell_.page();
   if (!page) return;
-  shell_.storeobject1();
-  for (int n = 1; n <= Profile::kLevels; ++n) {
+  wallet_.writeProgress();
+  for (int n = 1; n <= Account::kLevels; ++n) {
     Clip* b = levelButton(n);
     if (b && b->currentFrame() == 1)
       if (Clip* t = b->child("txt1")) t->setText("Coin-" + std::to_string(checkCoinsOpen[n]));
@@ -113,61 +108,31 @@ void Economy::levelSelectSetup() {
     hideEarn();
     readdfun();
   });
-  setCoins(page->child("totmc"), shell_.profile.coinPoint);
+  wallet_.showBalance();
   if (Clip* earn = page->child("earn_bt"))
     earn->on(PointerEv::Press, "earn", [this](PointerEvent&) { openEarn(); });
 }
 
 void Economy::readdfun() {
-  Clip* page = shell_.currentFrame() == Main::kLevelFrame ? shell_.page() : nullptr;
-  if (page) setCoins(page->child("totmc"), shell_.profile.coinPoint);
-  for (int n = 1; n <= Profile::kLevels; ++n) {
+  for (int n = 1; n <= Account::kLevels; ++n) {
     Clip* b = levelButton(n);
     if (!b) continue;
-    if (shell_.profile.levelopen_[n]) b->gotoAndStop(2);
+    if (wallet_.account().levelopen_[n]) b->gotoAndStop(2);
     b->on(PointerEv::Click, "continuefun", [this, b](PointerEvent&) { continuefun(*b); });
   }
-  shell_.storeobject();
+  wallet_.Updatefun();
 }
 
 void Economy::continuefun(Clip& button) {
   int n = button.nameNumber();
-  if (n < 1 || n > Profile::kLevels) return;
-  shell_.lev = n;
-  Profile& p = shell_.profile;
-  if (p.coinPoint >= checkCoinsOpen[n] || button.currentFrame() == 2) {
-    if (button.currentFrame() == 1) {
-      earnBalance();
-      if (Clip* page = shell_.page()) setCoins(page->child("totmc"), p.coinPoint);
-      p.levelopen_[n] = true;
-      shell_.storeobject1();
-    }
-    shell_.gotoAndStop("game");
-    return;
-  }
-  openEarn();
-}
-
-void Economy::earnBalance() {
-  Profile& p = shell_.profile;
-  int price = shell_.lev >= 1 && shell_.lev <= Profile::kLevels ? checkCoinsOpen[shell_.lev] : 0;
-  if (p.coinPoint < price) return;
-  p.coinPoint -= price;
-  p.mycoinvar = 1;
-  shell_.storeobject();
-}
-
-void Economy::Updatefun() {
-  double coins = shell_.profile.coinPoint;
-  Clip* page = shell_.page();
-  if (page && shell_.currentFrame() == Main::kLevelFrame) setCoins(page->child("totmc"), coins);
-  setCoins(earnPanel(), coins);
-  if (page && shell_.currentFrame() == Main::kGameFrame) {
-    setCoins(page->find("optionbt.mc.totmc"), coins);
-    setCoins(page->child("hintbox"), coins);
-    setCoins(page->child("walkpanel"), coins);
-  }
-  shell_.storeobject();
+  if (n < 1 || n > Account::kLevels) return;
+  shell_.setLevel(n);
+  bool open = button.currentFrame() == 2 || wallet_.spend(checkCoinsOpen[n], [n](Account& a) {
+    a.mycoinvar = 1;
+    a.levelopen_[n] = true;
+  });
+  if (open) shell_.playLevel();
+  else openEarn();
 }
 
 bool Economy::hintcheckfun(const std::string& label) { return hints_->hintcheckfun(label); }

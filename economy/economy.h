@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "economy/shell_view.h"
+#include "economy/wallet.h"
 #include "runtime/clip.h"
 
 namespace kh {
 
-class Main;
+class Ads;
 class Hints;
 class Walkthrough;
 class Earn;
@@ -20,8 +22,12 @@ class Economy {
   // Level prices by level number; entry 0 unused.
   static constexpr std::array<int, 7> checkCoinsOpen = {0, 0, 0, 0, 0, 0, 0};
 
-  explicit Economy(Main& shell);
+  // `account` is the shell's profile, written through `write`; `ads` serves the rewarded videos.
+  Economy(ShellView& shell, Account& account, Wallet::Writer write, Ads& ads);
   ~Economy();
+
+  ShellView& shell() { return shell_; }
+  Wallet& wallet() { return wallet_; }
 
   // The level-select page, and the earn panel that lies above every page.
   ClipPtr buildLevelPage();
@@ -41,10 +47,6 @@ class Economy {
   void readdfun();
   // A click on level button `S`N.
   void continuefun(Clip& button);
-  // Pays the price of the chosen level when the balance covers it.
-  void earnBalance();
-  // Refreshes every coin display of the page on show and of the earn panel, then stores the balance.
-  void Updatefun();
   // Whether the hint panel holds a hint page for a scene label of the current level.
   bool hintcheckfun(const std::string& label);
 
@@ -54,9 +56,10 @@ class Economy {
 
  private:
   Clip* levelButton(int n) const;
-  static void setCoins(Clip* display, double coins);
+  Clip* levelPage() const;
 
-  Main& shell_;
+  ShellView& shell_;
+  Wallet wallet_;
   std::unique_ptr<Hints> hints_;
   std::unique_ptr<Walkthrough> walk_;
   std::unique_ptr<Earn> earn_;

@@ -11,8 +11,6 @@
 #include "economy/panel_parts.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
-#include "shell/level_host.h"
-#include "shell/main.h"
 
 namespace kh {
 
@@ -113,16 +111,16 @@ std::string hintPathFor(const std::string& levelPath) {
   return (p.parent_path() / name).string();
 }
 
-Hints::Hints(Main& shell, Economy& economy) : shell_(shell), economy_(economy) {}
+Hints::Hints(Economy& economy) : economy_(economy) {}
 
 Hints::~Hints() = default;
 
 const std::vector<HintPage>& Hints::pages(int level) {
   auto it = pages_.find(level);
   if (it != pages_.end()) return it->second;
-  Stage& stage = shell_.stageRef();
+  Stage& stage = economy_.shell().stage();
   auto log = [&stage](const std::string& l) { stage.log(l); };
-  auto read = readHintPages(hintPathFor(shell_.host().levelPath(level)), log);
+  auto read = readHintPages(hintPathFor(economy_.shell().levelPath(level)), log);
   return pages_.emplace(level, std::move(read)).first->second;
 }
 
@@ -163,7 +161,7 @@ ClipPtr Hints::buildPanel() {
 }
 
 ClipPtr Hints::buildHintBox() {
-  auto box = parts::buyDialog("hintbox", "Hint", shell_.profile.coinPoint,
+  auto box = parts::buyDialog("hintbox", "Hint", economy_.wallet(),
                              "Stuck here? A hint for this scene shows what to look at and what to do next.",
                              "Hint for " + std::to_string(kPrice),
                              "A hint costs " + std::to_string(kPrice) +
@@ -178,7 +176,7 @@ Clip* Hints::ss() const {
 }
 
 std::string Hints::gameLabel() const {
-  Clip* game = shell_.host().gameMc();
+  Clip* game = economy_.shell().gameMc();
   return game ? game->currentLabel() : std::string{};
 }
 
@@ -198,7 +196,7 @@ int Hints::findPage(const std::string& label) const {
 
 bool Hints::hintcheckfun(const std::string& label) {
   mycheckpanel = 0;
-  int lev = shell_.lev;
+  int lev = economy_.shell().level();
   if (!panel_ || lev < 1 || lev > kLevels) return false;
   panel_->gotoAndStop(lev);
   Clip* s = ss();
@@ -214,17 +212,17 @@ bool Hints::hintcheckfun(const std::string& label) {
 }
 
 bool Hints::paid(int level, int frame) const {
-  const Value& row = level >= 0 && static_cast<std::size_t>(level) < shell_.profile.hintarr.asList().size()
-                         ? shell_.profile.hintarr.asList()[static_cast<std::size_t>(level)]
-                         : Value();
+  const auto& rows = economy_.wallet().account().hintarr.asList();
+  const Value& row = level >= 0 && static_cast<std::size_t>(level) < rows.size() ? rows[static_cast<std::size_t>(level)]
+                                                                                  : Value();
   if (!row.isList() || frame < 1 || static_cast<std::size_t>(frame) >= row.asList().size()) return false;
   const Value& v = row.asList()[static_cast<std::size_t>(frame)];
   return !v.isUndefined() && !v.isNull() && !v.isHole();
 }
 
-void Hints::markPaid(int level, int frame) {
+void Hints::markPaid(Account& account, int level, int frame) {
   // Rows keep "" at 0 and holes where nothing was bought; a row of the wrong shape starts afresh.
-  auto& rows = shell_.profile.hintarr.list();
+  auto& rows = account.hintarr.list();
   if (rows.empty()) rows.push_back(Value(""));
   while (rows.size() <= static_cast<std::size_t>(level)) rows.push_back(Value(std::vector<Value>{Value("")}));
   Value& row = rows[static_cast<std::size_t>(level)];
@@ -238,36 +236,35 @@ void Hints::hint_btfun() {
   std::string label = gameLabel();
   if (label == "start") return;
   if (!hintcheckfun(label)) return;
-  economy_.Updatefun();
+  Wallet& wallet = economy_.wallet();
+  wallet.Updatefun();
   Clip* box = hintBox();
   Clip* s = ss();
   if (!box || !s) return;
   box->setVisible(true);
-  parts::setCoins(box, shell_.profile.coinPoint);
   if (Clip* close = box->child("close_bt"))
     close->on(PointerEv::Press, "hintpanelclose_btfun1", [this](PointerEvent&) { hintpanelclose_btfun1(); });
   // The page for the scene on show, wherever a shown panel has left `ss`.
   boxPage_ = findPage(label);
-  if (paid(shell_.lev, boxPage_)) {
+  if (paid(economy_.shell().level(), boxPage_)) {
     box->setVisible(false);
     hintfuncomman();
     return;
   }
   // The box lies on the game page, below a shown panel: the panel makes way for it.
   parkPanel();
-  parts::showOffer(box, shell_.profile.coinPoint >= kPrice, {"hintbtnok_btfun1", [this] { hintbtnok_btfun1(); }},
+  parts::showOffer(box, wallet.covers(kPrice), {"hintbtnok_btfun1", [this] { hintbtnok_btfun1(); }},
                    {"hintbtnearn_btfun1", [this] { hintbtnearn_btfun1(); }});
 }
 
 void Hints::hintbtnok_btfun1() {
-  if (shell_.profile.coinPoint < kPrice) return;
-  if (Clip* box = hintBox()) box->setVisible(false);
-  shell_.profile.coinPoint -= kPrice;
   // The page the box offered, even when the scene has changed since it opened.
-  int lev = shell_.lev;
-  if (lev >= 1 && lev <= kLevels && boxPage_ >= 1) markPaid(lev, boxPage_);
-  shell_.storeobject1();
-  economy_.Updatefun();
+  int lev = economy_.shell().level(), page = boxPage_;
+  bool bought = economy_.wallet().spend(kPrice, [lev, page](Account& account) {
+    if (lev >= 1 && lev <= kLevels && page >= 1) markPaid(account, lev, page);
+  });
+  if (!bought) return;
+  if (Clip* box = hintBox()) box->setVisible(false);
   showPage(boxPage_);
 }
 
@@ -281,7 +278,7 @@ void Hints::hintpanelclose_btfun1() {
 }
 
 void Hints::hintfuncomman() {
-  int lev = shell_.lev;
+  int lev = economy_.shell().level();
   if (!panel_ || lev < 1 || lev > kLevels) return;
   panel_->setPos(kPanelX, kShownY);
   panel_->gotoAndStop(lev);
@@ -295,7 +292,7 @@ void Hints::hintfuncomman() {
 }
 
 void Hints::showPage(int frame) {
-  int lev = shell_.lev;
+  int lev = economy_.shell().level();
   if (!panel_ || lev < 1 || lev > kLevels) return;
   panel_->setPos(kPanelX, kShownY);
   panel_->gotoAndStop(lev);
@@ -310,7 +307,8 @@ void Hints::showPage(int frame) {
     close->on(PointerEv::Press, "hintclose", [this](PointerEvent&) { hintclose(); });
   // A level left while its hint shows takes the hint with it.
   panel_->onEnterFrame("leftGame", [this] {
-    if (shell_.currentFrame() != Main::kGameFrame || !shell_.host().gameMc()) parkPanel();
+    ShellView& shell = economy_.shell();
+    if (shell.pageOnShow() != ShellView::Page::Game || !shell.gameMc()) parkPanel();
   });
 }
 

@@ -18,8 +18,8 @@
 
 namespace kh {
 
-class Main;
 class Economy;
+struct Account;
 
 struct HintPage {
   std::string label;
@@ -38,7 +38,7 @@ class Hints {
   static constexpr int kLevels = 6;
   static constexpr double kPanelX = 389, kShownY = 230, kParkedY = -1000;
 
-  Hints(Main& shell, Economy& economy);
+  explicit Hints(Economy& economy);
   ~Hints();
 
   // The hint panel, a shell clip above the pages; starts parked.
@@ -79,9 +79,8 @@ class Hints {
   void showPage(int frame);
   void parkPanel();
   std::string gameLabel() const;
-  void markPaid(int level, int frame);
+  static void markPaid(Account& account, int level, int frame);
 
-  Main& shell_;
   Economy& economy_;
   ClipPtr panel_;
   std::weak_ptr<Clip> hintBox_;

@@ -1,7 +1,7 @@
 #include "economy/panel_parts.h"
 
+#include "economy/wallet.h"
 #include "runtime/kit.h"
-#include "shell/pages.h"
 
 namespace kh::parts {
 
@@ -12,11 +12,11 @@ constexpr Color kRim = 0xffc99a5b;
 
 ClipPtr closeButton(const std::string& name) { return kit::iconButton(name, "btn_close.svg"); }
 
-ClipPtr buyDialog(const std::string& name, const std::string& title, double coins, const std::string& offer,
+ClipPtr buyDialog(const std::string& name, const std::string& title, Wallet& wallet, const std::string& offer,
                   const std::string& okText, const std::string& shortage) {
   auto c = kit::panel(name, kit::PanelSize::Dialog, title);
   c->setPos(400, 240);
-  c->addChild(kit::at(pages::coinCounter("coins", coins), -80, -70));
+  c->addChild(kit::at(wallet.display("coins"), -80, -70));
   auto opt = std::make_shared<Clip>("Clip", 2);
   opt->setName("opt");
   opt->stop();
@@ -44,12 +44,6 @@ void showOffer(Clip* dialog, bool affordable, const BuyAction& buy, const BuyAct
 
 ClipPtr message(const std::string& name, const std::string& text) {
   return kit::label(name, {-200, -16, 400, 60}, text, 19, kit::color::outline, TextArt::Align::Center, false);
-}
-
-void setCoins(Clip* display, double coins) {
-  if (!display) return;
-  Clip* field = display->name() == "totalcoins" ? display : display->findDeep("totalcoins");
-  if (field) field->setText(std::to_string(static_cast<long long>(coins)));
 }
 
 ClipPtr rowFace(const std::string& name, const RowLook& look) {

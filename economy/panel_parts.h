@@ -7,6 +7,10 @@
 
 #include "runtime/clip.h"
 
+namespace kh {
+class Wallet;
+}
+
 namespace kh::parts {
 
 // Where a buy dialog's action button sits, in the dialog's coordinates.
@@ -14,9 +18,9 @@ inline constexpr double kButtonY = 80;
 
 // The coral close control, centred on its origin.
 ClipPtr closeButton(const std::string& name);
-// A dialog card centred on (400, 240) with a coin display `totalcoins`, `close_bt` and the two-frame `opt`:
+// A dialog card centred on (400, 240) with the wallet's balance display, `close_bt` and the two-frame `opt`:
 // frame 1 the offer with `btnok` (labelled `okText`), frame 2 the shortage with `btnearn`. Hidden at first.
-ClipPtr buyDialog(const std::string& name, const std::string& title, double coins, const std::string& offer,
+ClipPtr buyDialog(const std::string& name, const std::string& title, Wallet& wallet, const std::string& offer,
                   const std::string& okText, const std::string& shortage);
 // A press handler for one of a buy dialog's buttons, armed under `key`.
 struct BuyAction {
@@ -28,8 +32,6 @@ struct BuyAction {
 void showOffer(Clip* dialog, bool affordable, const BuyAction& buy, const BuyAction& earn);
 // Body text of a dialog card, above its action button.
 ClipPtr message(const std::string& name, const std::string& text);
-// Writes the balance into the `totalcoins` text inside `display`.
-void setCoins(Clip* display, double coins);
 
 // One row of the earn panel, 290 x 62 from its top-left: a card with an icon, a title and a line below.
 struct RowLook {

@@ -4,14 +4,14 @@
 #include "economy/panel_parts.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
-#include "shell/main.h"
+#include "services/settings.h"
 
 namespace kh {
 
-Walkthrough::Walkthrough(Main& shell, Economy& economy) : shell_(shell), economy_(economy) {}
+Walkthrough::Walkthrough(Economy& economy) : economy_(economy) {}
 
 ClipPtr Walkthrough::buildWalkPanel() {
-  auto panel = parts::buyDialog("walkpanel", "Walkthrough", shell_.profile.coinPoint,
+  auto panel = parts::buyDialog("walkpanel", "Walkthrough", economy_.wallet(),
                              "See this whole level solved in a video. Pay once, watch it any time.",
                              "Watch for " + std::to_string(kPrice),
                              "The walkthrough costs " + std::to_string(kPrice) +
@@ -26,14 +26,15 @@ ClipPtr Walkthrough::buildWalkButton() {
 }
 
 bool Walkthrough::free() const {
-  int n = shell_.lev;
-  return n >= 1 && n <= Profile::kReadLevels && shell_.profile.Walkthrough_[n];
+  int n = economy_.shell().level();
+  return n >= 1 && n <= Account::kReadLevels && economy_.wallet().account().Walkthrough_[n];
 }
 
 void Walkthrough::walkthrough_Func() {
-  if (Clip* page = shell_.currentFrame() == Main::kGameFrame ? shell_.page() : nullptr)
+  ShellView& shell = economy_.shell();
+  if (Clip* page = shell.pageOnShow() == ShellView::Page::Game ? shell.page() : nullptr)
     if (Clip* options = page->child("optionPanel")) options->setVisible(false);
-  economy_.Updatefun();
+  economy_.wallet().Updatefun();
   Clip* panel = walkPanel();
   if (!panel) return;
   panel->setVisible(true);
@@ -44,18 +45,15 @@ void Walkthrough::walkthrough_Func() {
     walkfuncomman();
     return;
   }
-  parts::showOffer(panel, shell_.profile.coinPoint >= kPrice, {"btnok_btfun1", [this] { btnok_btfun1(); }},
+  parts::showOffer(panel, economy_.wallet().covers(kPrice), {"btnok_btfun1", [this] { btnok_btfun1(); }},
                    {"btnearn_btfun1", [this] { btnearn_btfun1(); }});
 }
 
 void Walkthrough::btnok_btfun1() {
-  int n = shell_.lev;
-  if (n < 1 || n > Profile::kLevels || free() || shell_.profile.coinPoint < kPrice) return;
+  int n = economy_.shell().level();
+  if (n < 1 || n > Account::kLevels || free()) return;
+  if (!economy_.wallet().spend(kPrice, [n](Account& account) { account.Walkthrough_[n] = true; })) return;
   if (Clip* panel = walkPanel()) panel->setVisible(false);
-  shell_.profile.coinPoint -= kPrice;
-  shell_.profile.Walkthrough_[n] = true;
-  shell_.storeobject1();
-  economy_.Updatefun();
   walkfuncomman();
 }
 
@@ -69,10 +67,11 @@ void Walkthrough::walkpanelclose_btfun1() {
 }
 
 void Walkthrough::walkfuncomman() {
-  int n = shell_.lev;
-  const auto& links = shell_.config().walkthroughLinks;
-  if (n < 1 || n > Profile::kLevels || static_cast<std::size_t>(n) > links.size()) return;
-  if (Platform* platform = shell_.stageRef().platform) platform->openUrl(links[static_cast<std::size_t>(n) - 1]);
+  ShellView& shell = economy_.shell();
+  int n = shell.level();
+  const auto& links = shell.settings().walkthroughLinks;
+  if (n < 1 || n > Account::kLevels || static_cast<std::size_t>(n) > links.size()) return;
+  if (Platform* platform = shell.stage().platform) platform->openUrl(links[static_cast<std::size_t>(n) - 1]);
 }
 
 }  // namespace kh

@@ -9,14 +9,13 @@
 
 namespace kh {
 
-class Main;
 class Economy;
 
 class Walkthrough {
  public:
   static constexpr int kPrice = 20;
 
-  Walkthrough(Main& shell, Economy& economy);
+  explicit Walkthrough(Economy& economy);
 
   // The game page's buy dialog; hidden at first.
   ClipPtr buildWalkPanel();
@@ -37,7 +36,6 @@ class Walkthrough {
  private:
   bool free() const;
 
-  Main& shell_;
   Economy& economy_;
   std::weak_ptr<Clip> panel_;
 };

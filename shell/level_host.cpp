@@ -5,6 +5,7 @@
 #include "economy/economy.h"
 #include "economy/hints.h"
 #include "economy/walkthrough.h"
+#include "economy/wallet.h"
 #include "level_engine/level_check.h"
 #include "runtime/kit.h"
 #include "runtime/loader.h"
@@ -16,12 +17,12 @@ namespace kh {
 
 namespace {
 
-ClipPtr optionBar(double coins) {
+ClipPtr optionBar(Wallet& wallet) {
   auto bar = kit::group("optionbt");
   bar->addChild(kit::box("opt", {6, 402, 312, 72}, 0xb31f2a44, 18));
   auto inner = kit::group("mc");
   inner->addChild(kit::at(kit::iconButton("Menu_bt", "btn_settings.svg"), 44, 436));
-  Clip* totmc = inner->addChild(kit::at(pages::coinCounter("totmc", coins), 84, 414));
+  Clip* totmc = inner->addChild(kit::at(wallet.display("totmc"), 84, 414));
   totmc->setVisible(false);
   bar->addChild(inner);
   Clip* hint = bar->addChild(kit::at(kit::iconButton("hint_mc", "btn_hint.svg"), 280, 436));
@@ -56,11 +57,10 @@ LevelHost::~LevelHost() = default;
 
 ClipPtr LevelHost::buildGamePage() {
   auto page = kit::group("gamePage");
-  double coins = shell_.profile.coinPoint;
   // The cover hides the level while it loads; the option bar and the panels stay above it, so the options
   // menu is a way out while the cover shows.
   page->addChild(loaderAnim());
-  page->addChild(optionBar(coins));
+  page->addChild(optionBar(shell_.wallet()));
   page->addChild(shell_.economy().buildHintBox());
   page->addChild(shell_.economy().buildWalkPanel());
   Clip* options = page->addChild(optionPanel());
@@ -87,10 +87,7 @@ void LevelHost::setUp() {
   shell_.economy().hideEarn();
   shell_.initRate();
   if (stage.sound) stage.sound->stopAll();
-  std::string coins = std::to_string(static_cast<long long>(shell_.profile.coinPoint));
-  for (const char* display : {"hintbox", "walkpanel", "optionbt.mc.totmc"})
-    if (Clip* d = pagePart(display))
-      if (Clip* t = d->findDeep("totalcoins")) t->setText(coins);
+  shell_.wallet().showBalance();
   Clip* cover = pagePart("LoaderAnim");
   if (cover) {
     cover->setVisible(true);

@@ -25,6 +25,8 @@ struct KeyEvent;
 class Economy;
 class LevelHost;
 class PressRipple;
+class ShellView;
+class Wallet;
 
 // Where the shell finds its level files and their sounds.
 struct ShellConfig {
@@ -72,6 +74,8 @@ class Main : public Clip {
   std::vector<std::string> shownPanels() const;
 
   Economy& economy() { return *economy_; }
+  // The wallet of the economy: balance, spending and earning.
+  Wallet& wallet();
   LevelHost& host() { return *host_; }
   Ads& ads() { return *ads_; }
   const Settings& config() const { return settings_; }
@@ -92,6 +96,8 @@ class Main : public Clip {
   void onProbeStatus(bool reachable);
   void backKey(KeyEvent& e);
 
+  class EconomySide;
+
   Stage& stage_;
   // Used when the backend offers no platform services at all.
   PlatformServices noServices_;
@@ -102,6 +108,7 @@ class Main : public Clip {
   std::unique_ptr<ConnectivityWatch> watch_;
   std::unique_ptr<Rating> rating_;
   std::unique_ptr<Ads> ads_;
+  std::unique_ptr<ShellView> economySide_;
   std::unique_ptr<Economy> economy_;
   std::unique_ptr<LevelHost> host_;
   std::unique_ptr<PressRipple> ripple_;

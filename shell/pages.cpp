@@ -35,12 +35,6 @@ ClipPtr spinner(const std::string& name) {
   return holder;
 }
 
-ClipPtr coinCounter(const std::string& name, double coins) {
-  auto c = kit::coinDisplay(name, static_cast<int>(coins));
-  if (Clip* t = c->child("coin_txt")) t->setName("totalcoins");
-  return c;
-}
-
 ClipPtr startPage() {
   auto page = logoPage("startPage", "fade_cover.svg", 70);
 

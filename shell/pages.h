@@ -18,7 +18,5 @@ ClipPtr exitDialog();
 ClipPtr levelCompleted();
 // A spinner that turns while it is on the stage.
 ClipPtr spinner(const std::string& name);
-// Renames the number field of a kit coin display to `totalcoins`, the name the coin code writes.
-ClipPtr coinCounter(const std::string& name, double coins);
 
 }  // namespace kh::pages

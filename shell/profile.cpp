@@ -67,19 +67,6 @@ std::string levelKey(const char* prefix, int n) { return prefix + std::to_string
 
 }  // namespace
 
-Value Profile::defaultHintarr() {
-  std::vector<Value> items;
-  items.emplace_back("");
-  for (int l = 1; l <= kReadLevels; ++l) items.emplace_back(std::vector<Value>{Value("")});
-  return Value(std::move(items));
-}
-
-std::array<bool, Profile::kReadLevels + 1> Profile::defaultOpen() {
-  std::array<bool, kReadLevels + 1> open{};
-  for (int l = 1; l <= kLevels; ++l) open[l] = true;
-  return open;
-}
-
 void Profile::load(const Store& store, const LogFn& log) {
   Reader r(store, log);
   r.list("hintarr", hintarr);

@@ -21,6 +21,33 @@ constexpr Point kExitParked{400, 1200};
 
 }  // namespace
 
+// The shell as the economy sees it.
+class Main::EconomySide : public ShellView {
+ public:
+  explicit EconomySide(Main& m) : m_(m) {}
+  Stage& stage() override { return m_.stage_; }
+  const Settings& settings() const override { return m_.settings_; }
+  Page pageOnShow() const override {
+    switch (m_.currentFrame()) {
+      case kTitleFrame: return Page::Title;
+      case kLevelFrame: return Page::LevelSelect;
+      case kGameFrame: return Page::Game;
+      default: return Page::StartUp;
+    }
+  }
+  Clip* page() const override { return m_.page(); }
+  int level() const override { return m_.lev; }
+  void setLevel(int n) override { m_.lev = n; }
+  void playLevel() override { m_.gotoAndStop("game"); }
+  int today() const override { return m_.today; }
+  Clip* levelCompletedPlay() const override { return m_.levelCompletedPlay(); }
+  std::string levelPath(int n) const override { return m_.host().levelPath(n); }
+  Clip* gameMc() const override { return m_.host().gameMc(); }
+
+ private:
+  Main& m_;
+};
+
 Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig config)
     : Clip("Main", kGameFrame),
       stage_(stage),
@@ -39,7 +66,9 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
     storeobject();
   };
   ads_ = std::make_unique<Ads>(stage_, services, settings_);
-  economy_ = std::make_unique<Economy>(*this);
+  economySide_ = std::make_unique<EconomySide>(*this);
+  economy_ = std::make_unique<Economy>(*economySide_, profile,
+                                       Wallet::Writer{[this] { storeobject(); }, [this] { storeobject1(); }}, *ads_);
   host_ = std::make_unique<LevelHost>(*this);
   ripple_ = std::make_unique<PressRipple>(stage_);
   if (stage_.platform) today = stage_.platform->today();
@@ -95,6 +124,8 @@ Main::~Main() {
   stage_.offLifecycle("Main");
   if (host_) host_->tearDown();
 }
+
+Wallet& Main::wallet() { return economy_->wallet(); }
 
 void Main::storeobject() { profile.storeobject(room1_); }
 void Main::storeobject1() { profile.storeobject1(room1_); }

@@ -81,7 +81,7 @@ TEST_F(CoinsTest, ARewardOfAnyReportedAmountPaysExactlyTen) {
   PlatformServices services;
   services.ads = &network;
   Ads ads(driver_->stage(), services, settings());
-  Earn videos(shell(), shell().economy(), ads);
+  Earn videos(shell().economy(), ads);
   const std::pair<int, const char*> rewards[] = {{25, "gems"}, {0, ""}, {10, "coins"}};
   int expected = 10;
   for (auto [amount, type] : rewards) {

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "economy/coins_harness.h"
+#include "economy/wallet.h"
 #include "services/settings.h"
 
 namespace kh::testing_coins {
@@ -55,6 +58,53 @@ TEST_F(CoinsTest, FinishedLevelsWalkthroughOpensAtOnce) {
   EXPECT_EQ(d["shown"], json::array());
   EXPECT_EQ(d["coins"], 10);
   EXPECT_EQ(d["events"]["urls"], json::array({link(2)}));
+}
+
+}  // namespace
+}  // namespace kh::testing_coins
+
+namespace kh::testing_coins {
+namespace {
+
+// A buy dialog stays open while coins go elsewhere: its offer, shown while the balance covered it, pays nothing.
+TEST_F(CoinsTest, AnOfferLeftOpenIsNotPaidOnceTheBalanceFellBelowItsPrice) {
+  struct Case {
+    const char* name;
+    const char* open;
+    // Brings 20 coins below the open offer's price.
+    std::function<void()> spendElsewhere;
+    const char* staleButton;
+    int coinsLeft;
+  };
+  const Case cases[] = {
+      // The walkthrough panel opens above the hint box and buys; the box still shows its offer.
+      {"hint", "tap hint_mc", [&] { run("tap Menu_bt\ntap walk_bt\ntap walkpanel.opt.btnok"); },
+       "gamePage.hintbox.opt.btnok", 0},
+      {"walkthrough", "tap Menu_bt\ntap walk_bt", [&] { ASSERT_TRUE(shell().wallet().spend(15)); },
+       "gamePage.walkpanel.opt.btnok", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    setCoins(20);
+    toLevelSelect();
+    enterLevel(1, "s3");
+    run(c.open);
+    c.spendElsewhere();
+    ASSERT_EQ(dump()["coins"], c.coinsLeft);
+    json before = room1();
+    Clip* stale = at(c.staleButton);
+    ASSERT_NE(stale, nullptr);
+    ASSERT_TRUE(stale->visible());
+    run(std::string("tap ") + c.staleButton);
+    EXPECT_EQ(dump()["coins"], c.coinsLeft);
+    json after = room1();
+    EXPECT_EQ(after["coinPoint"], c.coinsLeft);
+    EXPECT_EQ(after["hintarr"], before["hintarr"]);
+    EXPECT_EQ(after["Walkthrough_1"], before["Walkthrough_1"]);
+    driver_.reset();
+    fs::remove_all(dir_ / "data");
+  }
 }
 
 }  // namespace
