@@ -18,6 +18,7 @@ const std::vector<Furniture>& furnitureList() {
       {"settingsPanel", {{77, 77}, {90, 90}}},
       {"bck_btn", {{7, 109}}},
       {"settings", {{7, 109}}},
+      {"reveal", {{7, 109}}},
       {"close_btn", {{79, 91}}},
       {"pauseBg", {{7, 109}}},
       {"black_mc", {{1, 113}}},
@@ -130,7 +131,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   }
   if (name == "bck_btn") return at(iconButton(name, "btn_back.svg"), 355, 436);
   // At the top of the column: the bottom right of the screen is where the advert banner shows.
-  if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + kSlotX, 30, 0.7);
+  if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + 27, 30, 0.54);
+  // Beside it, the magnifier that outlines what the scene lets you tap.
+  if (name == "reveal") return at(iconButton(name, "btn_reveal.svg"), kPanelX + 64, 30, 0.54);
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {
     auto p = pageClip(name);

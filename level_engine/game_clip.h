@@ -156,6 +156,8 @@ class GameClip : public Clip {
   void nextfun();
   void Main();
   void settings_fun();
+  // Outlines the scene's tappable things for a moment; free, and changes no level state.
+  void reveal_fun();
   void muteSound();
   void pause_fun();
   void pause_fun1();

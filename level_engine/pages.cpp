@@ -66,6 +66,7 @@ void GameClip::Main() {
     bgChannel_ = 0;
   }
   arm(child("settings"), "settings_fun", [this] { settings_fun(); });
+  arm(child("reveal"), "reveal_fun", [this] { reveal_fun(); });
   if (Clip* pause = child("pauseBg")) {
     pause->setVisible(false);
     arm(pause->findDeep("playMc"), "pause_fun1", [this] { pause_fun1(); });

@@ -113,6 +113,35 @@ TEST_F(Engine, NavigationKeepsSceneStateAndBackAndCloseReturn) {
   EXPECT_EQ(g().currentLabel(), "s2");
 }
 
+TEST_F(Engine, RevealOutlinesWhatTheSceneLetsYouTapAndChangesNothing) {
+  run->startGame();
+  json before = state();
+  run->tap("reveal");
+  Clip* marks = g().child("revealMarks");
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->inputEnabled());
+  auto outlined = [marks](const std::string& name, Clip* c) {
+    Point at = centreOf(*c);
+    for (auto& m : marks->children())
+      if (m->stageBounds().contains(at)) return true;
+    ADD_FAILURE() << name << " is not outlined";
+    return false;
+  };
+  for (const char* name : {"pMc12", "obj_mc1"}) outlined(name, run->find(name));
+  EXPECT_LT(marks->children().size(), 10u) << "the inventory column and its buttons are not outlined";
+  json after = state();
+  after["events"] = before["events"];
+  EXPECT_EQ(after, before);
+  run->wait(1700);
+  EXPECT_EQ(g().child("revealMarks"), nullptr) << "the outlines fade after a moment";
+  // Outlines never stay on another scene.
+  run->tap("reveal");
+  run->tap("pMc12");
+  run->wait(400);
+  run->frames(1);
+  EXPECT_EQ(g().child("revealMarks"), nullptr);
+}
+
 TEST_F(Engine, BackOnlySceneBeforeAnyZoomSceneGoesToLastRoomOrFirstRoom) {
   run->startGame();
   g().gotoAndStop("s2");

@@ -1,0 +1,80 @@
+// Hotspot reveal: the magnifier in the level's column outlines, for a moment, everything in the scene on show
+// that takes a tap (hotspots, zoom spots, world items, lock buttons, doors). It costs nothing and changes no
+// level state; the outlines go as soon as the scene changes.
+#include <algorithm>
+
+#include "level_engine/furniture.h"
+#include "level_engine/game_clip.h"
+#include "runtime/art.h"
+#include "runtime/stage.h"
+
+namespace kh {
+
+namespace {
+
+constexpr const char* kMarks = "revealMarks";
+constexpr Millis kHoldMs = 1200, kFadeMs = 400;
+
+bool isFurniture(const Clip& c) {
+  const auto& list = furnitureList();
+  return std::any_of(list.begin(), list.end(), [&c](const Furniture& f) { return f.name == c.name(); });
+}
+
+// The outermost tappable clips inside `c` that are on show and take input.
+void collectTappable(Clip& c, std::vector<Clip*>& out) {
+  for (auto& child : c.children()) {
+    if (!child->visible() || !child->inputEnabled()) continue;
+    if (child->handCursor()) {
+      out.push_back(child.get());
+      continue;
+    }
+    collectTappable(*child, out);
+  }
+}
+
+}  // namespace
+
+void GameClip::reveal_fun() {
+  playSound("button3");
+  if (Clip* old = child(kMarks)) removeChild(old);
+  if (!inputEnabled()) return;
+  std::vector<Clip*> spots;
+  for (auto& c : children())
+    if (!isFurniture(*c) && c->visible() && c->inputEnabled()) {
+      if (c->handCursor())
+        spots.push_back(c.get());
+      else
+        collectTappable(*c, spots);
+    }
+  auto marks = std::make_shared<Clip>("RevealMarks");
+  marks->setName(kMarks);
+  marks->setInputEnabled(false);
+  for (Clip* s : spots) {
+    Rect b = s->boundsIn(this);
+    if (b.empty()) continue;
+    auto mark = std::make_shared<Clip>("RevealMark");
+    mark->setArt(std::make_shared<ShapeArt>(
+        Rect{b.x - 4, b.y - 4, b.w + 8, b.h + 8},
+        ShapeArt::Style{.form = ShapeArt::Form::RoundRect, .fill = 0x33ffd27a, .stroke = 0xffffd27a,
+                        .strokeWidth = 3, .radius = 8}));
+    marks->addChild(mark);
+  }
+  // Above the scene, below the column and the fade cover.
+  std::size_t at = children().size();
+  if (Clip* panel = child("panel_mc")) at = std::min(at, childIndex(panel));
+  addChildAt(marks, at);
+  std::weak_ptr<Clip> weak = marks;
+  int frame = currentFrame();
+  auto drop = [this, weak] {
+    if (auto m = weak.lock())
+      if (m->parent() == this) removeChild(m.get());
+  };
+  marks->onEnterFrame("followScene", [this, frame, drop] {
+    if (currentFrame() != frame) drop();
+  });
+  setTimeout(kHoldMs, [this, weak, drop] {
+    if (auto m = weak.lock()) stage()->tweens().start(m, TweenProp::Alpha, 0, kFadeMs, Ease::InQuad, drop);
+  });
+}
+
+}  // namespace kh
