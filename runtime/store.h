@@ -78,7 +78,7 @@ class Store {
 // One database file and its writer thread.
 class StoreDb {
  public:
-  // Opens or creates the file and reads every store. A damaged file (not a database, failing its quick check,
+  // Opens or creates the file and reads every store. A damaged file (not a database, failing its integrity check,
   // another schema) is renamed beside (NAME.damaged-1, -2, ...), logged, and a fresh file started; when no file
   // can be written at all, the stores live in memory only. Lines from the writer thread (a failed write) reach
   // `log` on the caller's thread, at its next flush, store(), drain() or deliverLog().

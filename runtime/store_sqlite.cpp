@@ -183,9 +183,11 @@ Opened openChecked(const std::string& path, int flags) {
   };
   if (rc != SQLITE_OK) return fail(failure(r.db, rc, "opening"));
   sqlite3_busy_timeout(r.db, 2000);
+  // The full check, not the quick one: a flipped bit can leave rows out of key order or a value NULL, which
+  // only the full check sees. On stores this small it costs about as little.
   std::string check;
-  if (auto f = queryText(r.db, "PRAGMA quick_check", check)) return fail(*f);
-  if (check != "ok") return fail({"quick check: " + check, true});
+  if (auto f = queryText(r.db, "PRAGMA integrity_check", check)) return fail(*f);
+  if (check != "ok") return fail({"integrity check: " + check, true});
   if (auto f = exec(r.db, kPragmas, "setting the journal")) return fail(*f);
   if (auto f = checkSchema(r.db)) return fail(*f);
   return r;

@@ -157,8 +157,16 @@ void otherSchema(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// A real store (profile and a level save) with one bit flipped: its rows are out of key order and a value is NULL,
+// which SQLite's quick check lets through.
+void bitFlippedPastTheQuickCheck(const fs::path& file) {
+  fs::copy_file(fs::path(KEYHOLE_TEST_DIR) / "fixtures/stores/keys-out-of-order.db", file,
+                fs::copy_options::overwrite_existing);
+}
+
 TEST_F(StoreTest, DamagedFileIsKeptBesideAndAFreshOneStarted) {
-  for (Damage damage : {Damage{"garbage", garbage}, Damage{"truncated", truncated}, Damage{"schema", otherSchema}}) {
+  for (Damage damage : {Damage{"garbage", garbage}, Damage{"truncated", truncated}, Damage{"schema", otherSchema},
+                        Damage{"bit flipped past the quick check", bitFlippedPastTheQuickCheck}}) {
     SCOPED_TRACE(damage.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
