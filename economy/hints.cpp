@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
 #include "runtime/kit.h"
+#include "runtime/loader.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -59,14 +61,16 @@ std::vector<HintPage> readHintPages(const std::string& path, const LogFn& log) {
   auto say = [&](const std::string& what) {
     if (log) log("hint pages " + path + ": " + what);
   };
-  nlohmann::json doc;
-  try {
-    std::ifstream in(path);
-    doc = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    say(std::string("not readable JSON (") + e.what() + ")");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string refused;
+  auto parsed = parseDocument(text.str(), refused);
+  if (!parsed) {
+    say("not readable JSON (" + refused + ")");
     return pages;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array()) {
     say("no \"pages\" list");
     return pages;

@@ -176,9 +176,10 @@ std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const
   if (!in) return {"cannot read " + file.string()};
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) return {file.string() + ": not a valid document"};
-  return checkLevel(doc, file.parent_path(), kinds);
+  std::string refused;
+  auto doc = parseDocument(text.str(), refused);
+  if (!doc) return {file.string() + ": " + refused};
+  return checkLevel(*doc, file.parent_path(), kinds);
 }
 
 }  // namespace kh

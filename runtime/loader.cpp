@@ -25,6 +25,86 @@ bool parseColor(const json& v, Color& out) {
   return true;
 }
 
+namespace {
+
+// Walks a document's text without building it and stops at the first list or object nested too deep, keeping
+// the path to it for the message.
+class DepthCheck : public nlohmann::json_sax<json> {
+ public:
+  std::string fault;
+
+  bool null() override { return done(); }
+  bool boolean(bool) override { return done(); }
+  bool number_integer(number_integer_t) override { return done(); }
+  bool number_unsigned(number_unsigned_t) override { return done(); }
+  bool number_float(number_float_t, const string_t&) override { return done(); }
+  bool string(string_t&) override { return done(); }
+  bool binary(binary_t&) override { return done(); }
+  bool start_object(std::size_t) override { return open(false); }
+  bool key(string_t& k) override {
+    path_.back().key = k;
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(true); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    fault = "not a valid document (at byte " + std::to_string(at) + ")";
+    return false;
+  }
+
+ private:
+  struct Level {
+    bool list;
+    std::size_t index = 0;
+    std::string key;
+  };
+  bool done() {
+    if (!path_.empty() && path_.back().list) ++path_.back().index;
+    return true;
+  }
+  bool open(bool list) {
+    if (static_cast<int>(path_.size()) >= kMaxDocumentDepth) {
+      fault = place() + ": lists and objects nested deeper than " + std::to_string(kMaxDocumentDepth);
+      return false;
+    }
+    path_.push_back(Level{list, 0, {}});
+    return true;
+  }
+  bool close() {
+    path_.pop_back();
+    return done();
+  }
+  // Where the value being read sits, as the loader names places ("root.children[2].settings"), cut short
+  // after a few steps.
+  std::string place() const {
+    std::string out;
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+      if (i == 8) return out + "...";
+      const Level& l = path_[i];
+      out += l.list ? "[" + std::to_string(l.index) + "]" : (i ? "." : "") + l.key;
+    }
+    return out.empty() ? "document" : out;
+  }
+  std::vector<Level> path_;
+};
+
+}  // namespace
+
+std::optional<json> parseDocument(std::string_view text, std::string& error) {
+  DepthCheck check;
+  if (!json::sax_parse(text, &check) || !check.fault.empty()) {
+    error = check.fault.empty() ? "not a valid document" : check.fault;
+    return std::nullopt;
+  }
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "not a valid document";
+    return std::nullopt;
+  }
+  return doc;
+}
+
 static bool readRect(const json& v, Rect& r) {
   if (!v.is_array() || v.size() != 4) return false;
   for (auto& n : v)
@@ -163,6 +243,14 @@ ClipPtr LoadContext::build(const json& node, const std::string& where) {
     error(where, "a node must be an object");
     return nullptr;
   }
+  if (errors_.size() >= kMaxErrors) return nullptr;
+  if (++built_ > kMaxDocumentNodes) {
+    if (built_ == kMaxDocumentNodes + 1)
+      error(where, "the document builds more than " + std::to_string(kMaxDocumentNodes) +
+                       " nodes (symbols that place each other many times?)");
+    built_ = kMaxDocumentNodes + 2;
+    return nullptr;
+  }
   if (++depth_ > 64) {
     --depth_;
     error(where, "nodes nested too deep (a symbol that contains itself?)");
@@ -208,14 +296,15 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
   } else {
     std::stringstream text;
     text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-      error = path + ": not a valid document";
+    std::string refused;
+    auto doc = parseDocument(text.str(), refused);
+    if (!doc) {
+      error = path + ": " + refused;
     } else {
       std::vector<std::string> errors;
       std::filesystem::path folder = std::filesystem::path(path).parent_path();
-      if (check_) errors = check_(doc, folder);
-      if (errors.empty()) root = build(doc, folder, errors);
+      if (check_) errors = check_(*doc, folder);
+      if (errors.empty()) root = build(*doc, folder, errors);
       for (std::size_t i = 0; i < errors.size() && i < 20; ++i) error += (i ? "; " : "") + errors[i];
       if (!root) error = path + ": " + error;
     }

@@ -14,7 +14,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,17 +41,22 @@ class LoadContext {
   // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
   void applyNode(Clip& clip, const nlohmann::json& node, const std::string& where);
   ArtPtr art(const nlohmann::json& desc, const std::string& where);
-  void error(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
+  // Past the hundredth fault the build stops: a document that bad says enough with its first ones.
+  void error(const std::string& where, const std::string& what) {
+    if (errors_.size() < kMaxErrors) errors_.push_back(where + ": " + what);
+  }
   const std::vector<std::string>& errors() const { return errors_; }
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  static constexpr std::size_t kMaxErrors = 100;
   const KindRegistry& kinds_;
   std::filesystem::path folder_;
   const nlohmann::json* symbols_;
   std::shared_ptr<const nlohmann::json> symbolsHold_;
   std::vector<std::string> errors_;
   int depth_ = 0;
+  int built_ = 0;  // nodes built by this context, bounded so that symbols placing each other many times end soon
   bool checking_ = true;  // off in the copies a timeline builds, whose document was checked at load
 };
 
@@ -66,6 +73,15 @@ class KindRegistry {
  private:
   std::map<std::string, Factory> factories_;
 };
+
+// Lists and objects a document read from disk may nest; deeper is refused before anything walks it, so no copy,
+// check or build of a document can run out of stack.
+constexpr int kMaxDocumentDepth = 200;
+// Nodes one build of a document may make, symbols expanded: a level holds a few thousand at most.
+constexpr int kMaxDocumentNodes = 50000;
+// Parses a document read from disk: nullopt, with `error` naming the place, for text that is not JSON or that
+// nests deeper than kMaxDocumentDepth.
+std::optional<nlohmann::json> parseDocument(std::string_view text, std::string& error);
 
 // Parses #rrggbb or #aarrggbb; false on anything else.
 bool parseColor(const nlohmann::json& v, Color& out);

@@ -77,6 +77,54 @@ TEST_F(LoaderTest, FaultsNameTheirPlace) {
   }
 }
 
+// A list `depth` deep, in the text form.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string repeat(const std::string& part, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += part;
+  return out;
+}
+
+TEST(ParseDocument, NestingPastTheBoundIsRefusedNamingThePlace) {
+  struct Case {
+    std::string text;
+    const char* expect;  // empty: accepted
+  };
+  const std::size_t bound = kMaxDocumentDepth;
+  for (const auto& [text, expect] : std::vector<Case>{
+           {nested(bound), ""},
+           {nested(bound + 1), "[0][0][0][0][0][0][0]...: lists and objects nested deeper than 200"},
+           {R"({"root": {"children": [{}, {"settings": {"x": )" + nested(1000000) + "}}]}}",
+            "root.children[1].settings.x[0][0][0]...: lists and objects nested deeper"},
+           {repeat(R"({"a": )", 300) + "1" + std::string(300, '}'), "a.a.a.a.a.a.a.a...: lists and objects"},
+           {"{ not json", "not a valid document"},
+           {R"({"a": 1} trailing)", "not a valid document"}}) {
+    std::string error;
+    auto doc = parseDocument(text, error);
+    if (!*expect) {
+      EXPECT_TRUE(doc) << error;
+      continue;
+    }
+    EXPECT_FALSE(doc) << text.substr(0, 60);
+    EXPECT_NE(error.find(expect), std::string::npos) << error;
+  }
+}
+
+TEST_F(LoaderTest, SymbolsPlacingEachOtherManyTimesAreRefused) {
+  // Twenty symbols, each placing the next three times: billions of nodes, were it built.
+  json doc = {{"symbols", json::object()}, {"root", {{"kind", "B0"}}}};
+  for (int i = 0; i < 20; ++i) {
+    json kid = {{"kind", "B" + std::to_string(i + 1)}};
+    doc["symbols"]["B" + std::to_string(i)] = {{"children", {kid, kid, kid}}};
+  }
+  doc["symbols"]["B20"] = json::object();
+  std::vector<std::string> errors;
+  EXPECT_EQ(loader.build(doc, dir, errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("builds more than 50000 nodes"), std::string::npos) << errors[0];
+}
+
 TEST_F(LoaderTest, LoadReportsOnNextTurnAndUnloadStopsEverything) {
   std::string path = write("level.json", R"({"root": {"name": "root", "frames": 3}})");
   auto holder = std::make_shared<Clip>();
