@@ -82,12 +82,14 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
     // Kept above the shell's option bar at the bottom left.
     p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 212, 0.92));
-    p->addChild(label("howto", {150, 116, 500, 200},
-                      "Tap the arrows to walk between rooms and tap a spot to look closer.\n"
-                      "Tap an item to put it in your inventory on the right.\n"
-                      "Drag an item from the inventory onto the place where it belongs.\n"
+    p->addChild(label("howto", {150, 108, 500, 210},
+                      "Tap the arrows to move between rooms; tap a spot to look closer.\n\n"
+                      "Tap an item to take it; drag it from the column to where it belongs.\n\n"
+                      "2/4 on a slot: you have found 2 of the 4 pieces that go together.\n\n"
+                      "Leaving a close-up turns a lock's buttons back; so does its round arrow.\n\n"
+                      "The magnifier at the top right shows what you can tap.\n\n"
                       "Find the clues, open the locks and escape!",
-                      18, color::outline, TextArt::Align::Left, false));
+                      14, color::outline, TextArt::Align::Left, false));
     p->addChild(at(textButton("next_btn", "Next"), 400, 352));
     return p;
   }

@@ -2,7 +2,11 @@
 // gate flags, set their solved flag on opening, may use up an inventory item, and play an opening animation.
 #include "widgets/locks.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "level_engine/game_clip.h"
+#include "runtime/kit.h"
 #include "widgets/parts.h"
 
 namespace kh {
@@ -63,20 +67,44 @@ class LockBase : public Widget {
   LockConfig config_;
 };
 
+// Where a code lock's reset control stands: given in the lock's coordinates, or beside its buttons.
+struct ResetPlace {
+  bool shown = true;
+  std::optional<Point> at;
+  static ResetPlace read(SettingsReader& r) {
+    ResetPlace p;
+    auto found = r.settings().find("reset");
+    if (found == r.settings().end()) return p;
+    const json& v = *found;
+    if (v.is_boolean()) {
+      p.shown = v.get<bool>();
+    } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+      p.at = Point{v[0].get<double>(), v[1].get<double>()};
+    } else {
+      r.fail("reset must be false or the control's place [x, y]");
+    }
+    return p;
+  }
+};
+
 class CodeLock : public LockBase {
  public:
-  CodeLock(SettingsReader& r, LockConfig config, std::string sound)
-      : LockBase("code_lock", r, std::move(config)), sound_(std::move(sound)) {
+  CodeLock(SettingsReader& r, LockConfig config, std::string sound, ResetPlace reset)
+      : LockBase("code_lock", r, std::move(config)), sound_(std::move(sound)), reset_(reset) {
     onFrame(1, [this] { first(); });
   }
 
  private:
+  static constexpr const char* kReset = "reset";
+
   void first() {
     stop();
     if (solved()) {
+      if (Clip* r = child(kReset)) r->setVisible(false);
       goEnd("end", config_.anim.rest);
       return;
     }
+    armReset();
     for (std::size_t i = 1; i <= config_.targets.size(); ++i) {
       Clip* b = button(i);
       if (!b) {
@@ -89,6 +117,47 @@ class CodeLock : public LockBase {
   }
 
   Clip* button(std::size_t i) const { return child("b" + std::to_string(i)); }
+
+  // The reset control turns every button back to its first symbol, as leaving the scene and coming back does.
+  void armReset() {
+    if (!reset_.shown) return;
+    Clip* r = child(kReset);
+    if (!r) {
+      Point at = reset_.at ? *reset_.at : besideButtons();
+      r = addChild(kit::at(kit::iconButton(kReset, "btn_replay.svg"), at.x, at.y, kResetScale));
+    }
+    r->setVisible(true);
+    r->setHandCursor(true);
+    r->on(PointerEv::Press, "reset_fun", [this](PointerEvent&) { resetButtons(); });
+  }
+
+  static constexpr double kResetScale = 0.6;
+  static constexpr double kSceneRight = 706;  // where the inventory column begins
+
+  // Just right of the lock's own drawing, level with the middle of its buttons; left of it when the right
+  // side would reach under the inventory column.
+  Point besideButtons() const {
+    double top = 1e9, bottom = -1e9;
+    for (std::size_t i = 1; i <= config_.targets.size(); ++i)
+      if (Clip* b = button(i)) {
+        Rect r = b->boundsIn(this);
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.bottom());
+      }
+    Rect own = localBounds();
+    double half = 36 * kResetScale, y = top <= bottom ? (top + bottom) / 2 : own.y + own.h / 2;
+    Point right{own.right() + half + 8, y};
+    if (localToGlobal({right.x + half, y}).x <= kSceneRight) return right;
+    return {own.x - half - 8, y};
+  }
+
+  void resetButtons() {
+    GameClip* g = game();
+    if (!g || solved()) return;
+    if (!sound_.empty()) g->playSound(sound_);
+    for (std::size_t i = 1; i <= config_.targets.size(); ++i)
+      if (Clip* b = button(i)) b->gotoAndStop(1);
+  }
 
   void press(Clip* b) {
     GameClip* g = game();
@@ -105,10 +174,12 @@ class CodeLock : public LockBase {
       Clip* b = button(i);
       if (!b || b->currentFrame() != config_.targets[i - 1]) return;
     }
+    if (Clip* r = child(kReset)) r->setVisible(false);
     open();
   }
 
   std::string sound_;
+  ResetPlace reset_;
 };
 
 class CountLock : public LockBase {
@@ -209,6 +280,7 @@ void registerLockKinds(KindRegistry& kinds) {
     SettingsReader r(node, ctx, "code_lock");
     LockConfig config = LockConfig::read(r, node, 1, 18);
     std::string sound = r.text("sound", "");
+    ResetPlace reset = ResetPlace::read(r);
     std::vector<ArtPtr> faces;
     Layout layout;
     bool build = r.has("symbols");
@@ -225,7 +297,7 @@ void registerLockKinds(KindRegistry& kinds) {
         if (!nodeHasChild(node, "b" + std::to_string(i), false))
           r.fail("has no button b" + std::to_string(i) + " (place it, or give \"symbols\" to build the buttons)");
     if (!r.ok()) return nullptr;
-    auto lock = std::make_shared<CodeLock>(r, config, sound);
+    auto lock = std::make_shared<CodeLock>(r, config, sound, reset);
     if (build)
       for (std::size_t i = 0; i < config.targets.size(); ++i) {
         Clip* b = lock->addChild(makeLockButton("b" + std::to_string(i + 1), faces, layout.size));

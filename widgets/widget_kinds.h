@@ -19,7 +19,10 @@
 //   code_lock     "targets" [frame of b1, ...], "gates" ["seen_cN", ...], "solved" "code_cN", "usesUp" N,
 //                 "sound" (played on every press, e.g. "button2"); buttons b1..bN come from the document, or
 //                 are built from "symbols" [TEXT or ART, ...] (face k on frame k) placed by
-//                 "layout" {"x", "y", "dx", "dy", "perRow", "size"}
+//                 "layout" {"x", "y", "dx", "dy", "perRow", "size"}; a reset control (child "reset", built with
+//                 the kit's round arrow unless the document places one) turns every button back to frame 1:
+//                 "reset" [x, y] places it in the lock's coordinates (default: right of the lock, or left of
+//                 it when the right would reach the inventory column), "reset" false leaves it out
 //   count_lock    "targets" [4 tap counts], "gates", "solved", "usesUp"; pads c1..c4 (blink_pad) come from the
 //                 document, or are built when "layout" is given
 //   item_board    "item" N (done when hN) or "done" ["flag", ...]; also serves as a nested reveal (done flag

@@ -57,6 +57,22 @@ TEST(CodeLock, ButtonWhoseTargetIsOneSpoilsTheVisitUntilTheSceneIsEnteredAgain) 
   EXPECT_TRUE(run.game->flag("code_c1"));
 }
 
+TEST(CodeLock, ItsResetControlDoesWhatLeavingAndComingBackDoes) {
+  WidgetRun run(freshDir("lock-reset"));
+  run.game->setFlag("seen_c1", true);
+  run.show("s2");
+  for (int b : {4, 1, 2}) run.tap("b" + std::to_string(b));
+  run.tap("reset");
+  for (int b = 1; b <= 4; ++b) EXPECT_EQ(run.find("b" + std::to_string(b))->currentFrame(), 1) << b;
+  EXPECT_FALSE(run.game->flag("code_c1"));
+  for (int b : {1, 1, 2, 3, 3, 3}) run.tap("b" + std::to_string(b));
+  EXPECT_TRUE(run.game->flag("code_c1"));
+  EXPECT_FALSE(run.find("lock1")->child("reset")->visible()) << "an open lock has nothing to reset";
+  run.show("s1");
+  run.show("s2");
+  EXPECT_FALSE(run.find("lock1")->child("reset") && run.find("lock1")->child("reset")->visible());
+}
+
 TEST(CodeLock, ButtonOnItsLastFrameStaysThere) {
   WidgetRun run(freshDir("lock-last"));
   run.show("s4");
