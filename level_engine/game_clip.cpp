@@ -9,35 +9,6 @@
 
 namespace kh {
 
-namespace {
-
-struct Family {
-  const char* name;
-  int first, last;  // the numbers that hold a Boolean
-};
-constexpr Family kFamilies[] = {{"t", 1, 55},      {"h", 1, 55},   {"seen_c", 1, 70}, {"code_c", 1, 70},
-                                {"door", 1, 15},   {"hinted", 1, 30}, {"j", 1, 50},   {"k", 1, 50},
-                                {"o", 1, 50},      {"p", 1, 50},   {"r", 1, 50},      {"l", 15, 50},
-                                {"g", 1, 100}};
-
-const Family* familyOf(std::string_view name) {
-  for (auto& f : kFamilies)
-    if (name == f.name) return &f;
-  return nullptr;
-}
-
-// "seen_c12" -> ("seen_c", 12); the family is the longest known prefix followed by digits only.
-bool splitFlagName(std::string_view name, std::string_view& family, int& n) {
-  std::size_t i = name.size();
-  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
-  if (i == 0 || i == name.size()) return false;
-  family = name.substr(0, i);
-  auto r = std::from_chars(name.data() + i, name.data() + name.size(), n);
-  return r.ec == std::errc() && familyOf(family);
-}
-
-}  // namespace
-
 SceneKind sceneKindOf(std::string_view label) {
   // A scene label is the letter s and a number; any other label counts as a zoom scene.
   if (label.size() < 2 || label[0] != 's') return SceneKind::Zoom;
@@ -79,8 +50,7 @@ const std::vector<std::string>& GameClip::nameArr() {
 }
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
-    : Clip(kKind, kGoverFrame), rules_(std::move(rules)), save_(std::move(save)) {
-  for (auto& f : kFamilies) flags_[f.name].assign(static_cast<std::size_t>(f.last) + 1, 0);
+    : Clip(kKind, kGoverFrame), rules_(std::move(rules)), save_(std::move(save)), state_(rules_) {
   addLabel(kStartFrame, "start");
   addLabel(kInstFrame, "inst");
   addLabel(kInitFrame, "init");
@@ -100,49 +70,6 @@ GameClip* GameClip::of(Clip& c) {
 
 void GameClip::log(const std::string& line) const {
   if (stage()) stage()->log(line);
-}
-
-// ---- Flags
-
-bool GameClip::hasFlag(std::string_view family, int n) const {
-  const Family* f = familyOf(family);
-  return f && n >= f->first && n <= f->last;
-}
-
-bool GameClip::flag(std::string_view family, int n) const {
-  if (!hasFlag(family, n)) return false;
-  return flags_.find(family)->second[static_cast<std::size_t>(n)] != 0;
-}
-
-void GameClip::setFlag(std::string_view family, int n, bool v) {
-  if (!hasFlag(family, n)) return;
-  flags_.find(family)->second[static_cast<std::size_t>(n)] = v ? 1 : 0;
-}
-
-bool GameClip::flag(std::string_view name) const {
-  std::string_view fam;
-  int n = 0;
-  return splitFlagName(name, fam, n) && flag(fam, n);
-}
-
-void GameClip::setFlag(std::string_view name, bool v) {
-  std::string_view fam;
-  int n = 0;
-  if (splitFlagName(name, fam, n)) setFlag(fam, n, v);
-}
-
-std::vector<int> GameClip::trueFlags(std::string_view family) const {
-  std::vector<int> out;
-  auto it = flags_.find(family);
-  if (it == flags_.end()) return out;
-  for (std::size_t i = 1; i < it->second.size(); ++i)
-    if (it->second[i]) out.push_back(static_cast<int>(i));
-  return out;
-}
-
-GameClip::Group* GameClip::group(std::string_view name) {
-  int g = groupIndex(std::string(name));
-  return g < 0 ? nullptr : &groups_[g];
 }
 
 // ---- Timeline
@@ -184,14 +111,12 @@ void GameClip::enterScripted(int f) {
   manageFurniture(f);
   if (f == kStartFrame) {
     stop();
-    for (auto& [name, values] : flags_) std::fill(values.begin(), values.end(), 0);
-    groups_ = {};
-    objArr_.assign(1, {});
-    inFlight_.clear();
-    timeCount = 0;
-    paperHitted = 0;
-    soundStatus = 1;
-    subStatus = 1;
+    state_.flags.clear();
+    state_.inventory.clearHeld();
+    state_.timeCount = 0;
+    state_.paperHitted = 0;
+    soundStatus_ = 1;
+    subStatus_ = 1;
     SharedA();
     setTimeout(1, [this] { startBgFun(); });
   } else if (f == kInstFrame) {
@@ -199,15 +124,15 @@ void GameClip::enterScripted(int f) {
     setTimeout(1, [this] { instBgFun(); });
   } else if (f == kInitFrame) {
     stop();
-    zoomFrame = 0;
-    currFrame = 0;
-    zoomed = false;
-    innerWindow = false;
+    zoomFrame_ = 0;
+    currFrame_ = 0;
+    zoomed_ = false;
+    innerWindow_ = false;
     openWindow_.clear();
-    pauseStatus = false;
-    dragObj = false;
-    temp = 0;
-    panelMoved = false;
+    pauseStatus_ = false;
+    dragObj_ = false;
+    temp_ = 0;
+    panelMoved_ = false;
     showCoins();
     setTimeout(1, [this] { Main(); });
     setTimeout(1, [this] { Init(); });
@@ -230,7 +155,7 @@ void GameClip::enterScripted(int f) {
       if (Clip* mute = furniture("mute_mc")) {
         mute->setHandCursor(true);
         // The toggle shows the music setting it stands for.
-        mute->gotoAndStop(soundStatus == 1 ? 1 : 2);
+        mute->gotoAndStop(soundStatus_ == 1 ? 1 : 2);
         mute->on(PointerEv::Press, "muteSound", [this](PointerEvent&) { muteSound(); });
       }
       if (Clip* pause = furniture("pause_mc"))
@@ -263,11 +188,11 @@ void GameClip::enable_fun() { setInputEnabled(true); }
 // ---- Navigation
 
 void GameClip::goto_fun(const std::string& label) {
-  pageStr = label;
+  pageStr_ = label;
   disable_fun();
   Clip* black = child("black_mc");
   if (!black) {
-    gotoAndStop(pageStr);
+    gotoAndStop(pageStr_);
     enable_fun();
     return;
   }
@@ -287,7 +212,7 @@ void GameClip::goto_fun(const std::string& label) {
         enable_fun();
       });
     });
-    gotoAndStop(pageStr);
+    gotoAndStop(pageStr_);
   });
 }
 
@@ -303,13 +228,13 @@ void GameClip::changeFrame() {
   }
   switch (kind) {
     case SceneKind::Room:
-      innerWindow = false;
-      zoomed = false;
+      innerWindow_ = false;
+      zoomed_ = false;
       if (back) back->setVisible(false);
-      currFrame = currentFrame();
+      currFrame_ = currentFrame();
       break;
     case SceneKind::InnerWindow:
-      innerWindow = true;
+      innerWindow_ = true;
       openWindow_ = currentLabel();
       if (back) back->setVisible(false);
       if (close) close->setVisible(true);
@@ -318,16 +243,16 @@ void GameClip::changeFrame() {
       if (back) back->setVisible(true);
       break;
     case SceneKind::Zoom:
-      innerWindow = false;
-      zoomed = true;
+      innerWindow_ = false;
+      zoomed_ = true;
       if (back) back->setVisible(true);
-      zoomFrame = currentFrame();
+      zoomFrame_ = currentFrame();
       break;
   }
   // A close-up left by another way than its close button (the settings button is there too) gives its hidden
   // panel item back to the inventory, so a held item never stays invisible in its slot.
-  if (!innerWindow)
-    if (auto zoom = zoomMc.lock(); zoom && !zoom->visible() && item(zoom->nameNumber()).refId != 0)
+  if (!innerWindow_)
+    if (auto zoom = zoomMc_.lock(); zoom && !zoom->visible() && item(zoom->nameNumber()).refId != 0)
       zoom->setVisible(true);
 }
 
@@ -335,21 +260,21 @@ void GameClip::changeFrame() {
 static void returnTo(GameClip& g, int frame) {
   if (frame > 0)
     g.gotoAndStop(frame);
-  else if (g.currFrame > 0)
-    g.gotoAndStop(g.currFrame);
+  else if (g.currFrame() > 0)
+    g.gotoAndStop(g.currFrame());
   else
     g.gotoAndStop("s1");
 }
 
 void GameClip::goto_bg_fun() {
   playSound("button3");
-  returnTo(*this, zoomed ? currFrame : zoomFrame);
+  returnTo(*this, zoomed_ ? currFrame_ : zoomFrame_);
 }
 
 void GameClip::close_fun() {
   if (Clip* close = furniture("close_btn")) close->off(PointerEv::Press, "close_fun");
   std::string label = currentLabel();
-  auto zoom = zoomMc.lock();
+  auto zoom = zoomMc_.lock();
   if (sceneKindOf(label) == SceneKind::InnerWindow && zoom) zoom->setVisible(true);
   for (auto& rule : rules_.closes) {
     if (rule.window != label || !zoom) continue;
@@ -358,15 +283,13 @@ void GameClip::close_fun() {
     else
       zoom->setVisible(true);
   }
-  returnTo(*this, zoomed ? zoomFrame : currFrame);
+  returnTo(*this, zoomed_ ? zoomFrame_ : currFrame_);
 }
 
+// A hotspot's name is three letters (`arw`, `pMc`) and the number of the scene it leads to.
 static int sceneNumberOfHotspot(const Clip& c) {
-  const std::string& name = c.name();
-  if (name.size() <= 3) return -1;
-  int n = 0;
-  auto r = std::from_chars(name.data() + 3, name.data() + name.size(), n);
-  return r.ec == std::errc() && r.ptr == name.data() + name.size() ? n : -1;
+  auto split = splitNumberedName(c.name());
+  return split && split->prefix.size() == 3 ? split->number : -1;
 }
 
 static void hotspot(GameClip& g, PointerEvent& e, const char* sound, const char* key) {
@@ -406,7 +329,7 @@ void GameClip::door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& 
 
 void GameClip::playSound(const std::string& name) {
   Sound* s = stage() ? stage()->sound : nullptr;
-  if (s && subStatus == 1) s->play(name);
+  if (s && subStatus_ == 1) s->play(name);
 }
 
 void GameClip::startMusic() {
@@ -418,31 +341,6 @@ void GameClip::stopMusic() {
   Sound* s = stage() ? stage()->sound : nullptr;
   if (s && bgChannel_) s->stopChannel(bgChannel_);
   bgChannel_ = 0;
-}
-
-// ---- Store
-
-// The number the level host gives wins: one level file may be loaded under several numbers, each with its own
-// save. The document's own number serves only when the host gives none.
-int GameClip::levelNumber() const {
-  if (levelNumber_ > 0) return levelNumber_;
-  if (int host = save_.levelNumber ? save_.levelNumber() : 0; host > 0) return host;
-  return rules_.levelNumber > 0 ? rules_.levelNumber : 0;
-}
-
-Store* GameClip::SharedA() {
-  if (store_) return store_;
-  int n = levelNumber();
-  if (save_.stores && n > 0) {
-    // The scope of a level's save: "level-" and its number, as the driver's `store level N` reads it.
-    store_ = &save_.stores->store("level-" + std::to_string(n), "mynew");
-    return store_;
-  }
-  if (!storeLogged_ && stage()) {
-    storeLogged_ = true;
-    log("level save: no store for this level (no level number)");
-  }
-  return nullptr;
 }
 
 }  // namespace kh

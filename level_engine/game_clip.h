@@ -1,10 +1,14 @@
 // The game clip `gameMc` (kind "game_mc_1"): the timeline every level shares (start page, instructions, scenes,
-// close-ups, settings, completion, win page) and all level state: the flag families, the inventory with its
-// groups, navigation, drag and drop, sound and the level save. Widgets and the shell see the level through this
-// class only; the routines keep the game's own names so behaviour and code match.
+// close-ups, settings, completion, win page), driving the display from the level's state (level_state.h: flags,
+// groups, inventory) and saving it (level_save.h). Navigation, drag and drop, sound and the pages live here.
+// Widgets and the shell see the level through this class only; the routines keep the game's own names so
+// behaviour and code match.
 //
 // Sections: finding the game clip; flags; groups; the widget contract; navigation; inventory; drag and drop;
 // start, pause, sound and completion; save and resume; state read by the dump.
+// Files: game_clip.cpp (timeline, flags, navigation, widget contract, sound), game_inventory.cpp (the inventory
+// column, taking, drag and drop), game_pages.cpp (start, instructions, pause, completion), game_save.cpp (the
+// save store and the periodic save).
 #pragma once
 
 #include <array>
@@ -16,6 +20,8 @@
 #include <vector>
 
 #include "level_engine/level_rules.h"
+#include "level_engine/level_save.h"
+#include "level_engine/level_state.h"
 #include "runtime/clip.h"
 
 namespace kh {
@@ -38,7 +44,7 @@ SceneKind sceneKindOf(std::string_view label);
 class GameClip : public Clip {
  public:
   static constexpr const char* kKind = "game_mc_1";
-  static constexpr int totalBox = 55;
+  static constexpr int totalBox = Inventory::totalBox;
   // Fixed frames of the shared timeline.
   static constexpr int kStartFrame = 1, kInstFrame = 3, kInitFrame = 7, kSettingsFrame = 77, kCongFrame = 110,
                        kGoverFrame = 113;
@@ -50,25 +56,23 @@ class GameClip : public Clip {
   static GameClip* of(Clip& c);
   const LevelRules& rules() const { return rules_; }
 
-  // ---- Flags: families `t`, `h`, `seen_c`, `code_c`, `door`, `hinted`, `j`, `k`, `o`, `p`, `r`, `l`, `g`.
-  // A number outside a family's fields (or `l1` to `l14`, which are text fields) holds no value: reads false,
-  // writes are ignored.
-  bool flag(std::string_view family, int n) const;
-  void setFlag(std::string_view family, int n, bool v);
-  // By field name: "t5", "seen_c12", "door1".
-  bool flag(std::string_view name) const;
-  void setFlag(std::string_view name, bool v);
+  // The level's state: flags, groups, inventory.
+  const LevelState& state() const { return state_; }
+
+  // ---- Flags (FlagSet): by family and number, or by field name ("t5", "seen_c12", "door1").
+  bool flag(std::string_view family, int n) const { return state_.flags.get(family, n); }
+  void setFlag(std::string_view family, int n, bool v) { state_.flags.set(family, n, v); }
+  bool flag(std::string_view name) const { return state_.flags.get(name); }
+  void setFlag(std::string_view name, bool v) { state_.flags.set(name, v); }
   // Whether the field exists and holds a Boolean.
-  bool hasFlag(std::string_view family, int n) const;
+  bool hasFlag(std::string_view family, int n) const { return state_.flags.has(family, n); }
   // True numbers of a family, ascending.
-  std::vector<int> trueFlags(std::string_view family) const;
+  std::vector<int> trueFlags(std::string_view family) const { return state_.flags.trueNumbers(family); }
 
   // ---- Item groups bull .. kull.
-  struct Group {
-    int Var = 0, Pos = 0, Count = 0, num = 0;
-  };
-  Group& group(int index) { return groups_[index]; }
-  const Group& group(int index) const { return groups_[index]; }
+  using Group = kh::Group;
+  Group& group(int index) { return state_.inventory.group(index); }
+  const Group& group(int index) const { return state_.inventory.group(index); }
   // By name ("bull"); null for another name.
   Group* group(std::string_view name);
 
@@ -106,12 +110,11 @@ class GameClip : public Clip {
   void changeFrame();
   void goto_bg_fun();  // back
   void close_fun();    // close an inner window
-  int currFrame = 0;
-  int zoomFrame = 0;
-  bool zoomed = false;
-  bool innerWindow = false;
-  std::weak_ptr<Clip> zoomMc;  // the panel item whose close-up is open
-  std::string pageStr;
+  // The last room and zoom scene entered (frame numbers, 0 for none), and the kind of scene on show.
+  int currFrame() const { return currFrame_; }
+  int zoomFrame() const { return zoomFrame_; }
+  bool zoomed() const { return zoomed_; }
+  bool innerWindow() const { return innerWindow_; }
   bool fadeRunning() const { return fadeStep_ != 0; }
 
   // ---- Inventory.
@@ -122,31 +125,20 @@ class GameClip : public Clip {
   void pre_fun();
   void nex_fun();
   // Slot data, 1 .. totalBox.
-  struct Slot {
-    int free = 0;
-    double dy = 0;
-  };
-  const Slot& slot(int i) const { return slots_[i]; }
-  // Panel item data by item number.
-  struct Item {
-    int num = 0, id = 0, refId = 0;
-    double px = 0, py = 0;
-    std::size_t Ind = 0;
-  };
-  // An item that is not one of the level's reads as all zero.
-  const Item& item(int n) const;
+  using Slot = Inventory::Slot;
+  const Slot& slot(int i) const { return state_.inventory.slot(i); }
+  // Panel item data by item number; an item that is not one of the level's reads as all zero.
+  using Item = Inventory::Item;
+  const Item& item(int n) const { return state_.inventory.item(n); }
   // The inventory: index 0 unused, then one slot list of item numbers per occupied slot, in arrival order.
-  const std::vector<std::vector<int>>& objArr() const { return objArr_; }
+  const std::vector<std::vector<int>>& objArr() const { return state_.inventory.objArr(); }
   // Slot texts: `txt` (count held) and `txt1` (group size).
-  std::string slotText(int slot, bool size) const;
-  bool dragObj = false;
-  bool panelMoved = false;
+  std::string slotText(int slot, bool size) const { return state_.inventory.slotText(slot, size); }
   double panelDy() const { return panelDy_; }
 
   // ---- Drag and drop.
   void obj_drag_fun(Clip& panelItem);
   void stage_reles_fun();
-  int temp = 0;  // item number being dragged, 0 for none
 
   // ---- Start, pause, sound, completion.
   void startBgFun();
@@ -165,9 +157,9 @@ class GameClip : public Clip {
   void removeAllFun();
   void goverBgFun();
   void goto_again();
-  int soundStatus = 1;
-  int subStatus = 1;
-  bool pauseStatus = false;
+  // Music on (1) or off (0), sound effects on (1) or off, the pause overlay shown.
+  int soundStatus() const { return soundStatus_; }
+  bool pauseStatus() const { return pauseStatus_; }
   bool musicPlaying() const { return bgChannel_ != 0; }
 
   // ---- Save and resume (store "mynew" of this level).
@@ -181,11 +173,9 @@ class GameClip : public Clip {
   void setSaveStore(Store* store) { store_ = store; }
   void setLevelNumber(int n) { levelNumber_ = n; }
   int levelNumber() const;
-  static constexpr int default_coin = 25;
+  static constexpr int default_coin = kDefaultCoin;
   // Item names by item number (entry 0 is ""), the same in every level; the tip of a panel item.
   static const std::vector<std::string>& nameArr();
-  double timeCount = 0;
-  double paperHitted = 0;
 
  private:
   void buildTimeline();
@@ -198,11 +188,12 @@ class GameClip : public Clip {
   void obj_take_fun(Clip& worldItem);
   void goto_inv_fun2(std::shared_ptr<Clip> flown, int n);
   void change_obj_fun(std::shared_ptr<Clip> flown, int n);
-  int chooseSlot(int n, bool startList);
   void applyWindow();
   void follow();
   void pageBy(double step);
   void showGroupTexts(int g);
+  // Sets a slot's texts and shows them on its slot clip.
+  void showSlotTexts(int slot, const std::string& txt, const std::string& txt1);
   Point slotPoint(int slot) const;
   void tweenff();
   void startMusic();
@@ -218,16 +209,25 @@ class GameClip : public Clip {
   bool storeLogged_ = false;
   int levelNumber_ = 0;
 
-  std::map<std::string, std::vector<char>, std::less<>> flags_;  // family -> value per number (index 0 unused)
-  std::array<Group, kGroupCount> groups_{};
-  std::array<Slot, totalBox + 1> slots_{};
-  std::map<int, Item> items_;
-  std::vector<std::vector<int>> objArr_{{}};
-  std::array<std::pair<std::string, std::string>, totalBox + 1> slotTexts_{};
+  LevelState state_;
   double panelDy_ = 0;
-  // Items in flight to a slot: item number -> target slot (a save counts them as held there).
-  std::map<int, int> inFlight_;
   std::vector<std::shared_ptr<Clip>> flying_;
+
+  // Navigation.
+  int currFrame_ = 0;
+  int zoomFrame_ = 0;
+  bool zoomed_ = false;
+  bool innerWindow_ = false;
+  std::weak_ptr<Clip> zoomMc_;  // the panel item whose close-up is open
+  std::string pageStr_;
+  // Dragging: the item number being dragged (0 for none), while the pointer holds it; paging under way.
+  int temp_ = 0;
+  bool dragObj_ = false;
+  bool panelMoved_ = false;
+  // Sound and pause.
+  int soundStatus_ = 1;
+  int subStatus_ = 1;
+  bool pauseStatus_ = false;
 
   mutable std::weak_ptr<Clip> panelRef_;
   mutable std::vector<std::weak_ptr<Clip>> slotRefs_, itemRefs_;

@@ -65,12 +65,12 @@ json dumpLevelState(Clip& gameMc) {
     groups[kGroupNames[rule.group]] = {{"Var", gr.Var}, {"Pos", gr.Pos}, {"Count", gr.Count}, {"num", gr.num}};
   }
   out["groups"] = groups;
-  out["zoomed"] = g->zoomed;
-  out["innerWindow"] = g->innerWindow;
-  out["currFrame"] = g->currFrame;
-  out["zoomFrame"] = g->zoomFrame;
-  out["soundStatus"] = g->soundStatus;
-  out["pauseStatus"] = g->pauseStatus;
+  out["zoomed"] = g->zoomed();
+  out["innerWindow"] = g->innerWindow();
+  out["currFrame"] = g->currFrame();
+  out["zoomFrame"] = g->zoomFrame();
+  out["soundStatus"] = g->soundStatus();
+  out["pauseStatus"] = g->pauseStatus();
   Sound* sound = g->stage() ? g->stage()->sound : nullptr;
   out["music"] = sound ? sound->musicPlaying() : false;
   Store* store = g->SharedA();

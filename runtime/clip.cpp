@@ -26,11 +26,23 @@ Clip::~Clip() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-int trailingNumber(std::string_view name, std::size_t maxDigits) {
+std::optional<NumberedName> splitNumberedName(std::string_view name, std::size_t maxDigits) {
   std::size_t i = name.size();
   while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
-  if (i == name.size() || name.size() - i > std::min<std::size_t>(maxDigits, 9)) return 0;
-  return std::stoi(std::string(name.substr(i)));
+  if (i == name.size() || name.size() - i > std::min<std::size_t>(maxDigits, 9)) return std::nullopt;
+  int n = 0;
+  for (std::size_t k = i; k < name.size(); ++k) n = n * 10 + (name[k] - '0');
+  return NumberedName{name.substr(0, i), n};
+}
+
+int trailingNumber(std::string_view name, std::size_t maxDigits) {
+  auto split = splitNumberedName(name, maxDigits);
+  return split ? split->number : 0;
+}
+
+int numberAfter(std::string_view name, std::string_view prefix, std::size_t maxDigits) {
+  auto split = splitNumberedName(name, maxDigits);
+  return split && split->prefix == prefix ? split->number : -1;
 }
 
 int Clip::nameNumber() const { return trailingNumber(name_); }

@@ -21,8 +21,18 @@ namespace kh {
 class Clip;
 class Stage;
 
+// A name read as the text before its number and the number at its end: "seen_c12" is ("seen_c", 12).
+struct NumberedName {
+  std::string_view prefix;
+  int number = 0;
+};
+// The one reader of names with numbers: none when the name does not end in digits or ends in more than
+// `maxDigits` (at most 9) of them. The prefix may be empty.
+std::optional<NumberedName> splitNumberedName(std::string_view name, std::size_t maxDigits = 9);
 // The number at the end of a name (`obj_mc12` gives 12), or 0 when there is none or it has more than `maxDigits`.
 int trailingNumber(std::string_view name, std::size_t maxDigits = 9);
+// The number after `prefix` when the name is exactly `prefix` and digits ("arw12" after "arw" gives 12), else -1.
+int numberAfter(std::string_view name, std::string_view prefix, std::size_t maxDigits = 9);
 using ClipPtr = std::shared_ptr<Clip>;
 
 enum class PointerEv { Press, Release, Click, RollOver, RollOut };

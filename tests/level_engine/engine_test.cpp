@@ -148,7 +148,8 @@ TEST_F(Engine, BackOnlySceneBeforeAnyZoomSceneGoesToLastRoomOrFirstRoom) {
   g().gotoAndStop("s64");
   g().goto_bg_fun();
   EXPECT_EQ(g().currentLabel(), "s2");
-  g().currFrame = 0;
+  // "init" forgets the rooms entered; before its first room shows, a back-only scene leads back to "s1".
+  g().gotoAndStop("init");
   g().gotoAndStop("s64");
   g().goto_bg_fun();
   EXPECT_EQ(g().currentLabel(), "s1");
@@ -319,11 +320,11 @@ TEST_F(Engine, PauseAndMusicToggle) {
   EXPECT_EQ(g().findDeep("mute_mc")->currentFrame(), 2);
   run->takeSounds();
   run->tap("pause_mc");
-  EXPECT_TRUE(g().pauseStatus);
+  EXPECT_TRUE(g().pauseStatus());
   g().pause_fun();  // pressed again: only the sound
   EXPECT_EQ(run->takeSounds(), (std::vector<std::string>{"button", "button"}));
   run->tap("playMc");
-  EXPECT_FALSE(g().pauseStatus);
+  EXPECT_FALSE(g().pauseStatus());
   EXPECT_FALSE(run->sound.musicPlaying()) << "music switched off stays off after continue";
   // The toggle shows the setting it stands for when the settings scene is entered again.
   run->tap("bck_btn");
@@ -453,7 +454,7 @@ TEST_F(Engine, ResumeLogsAndDropsWrongTypedSaveValues) {
   EXPECT_EQ(state()["t"], json::parse("[1]"));
   EXPECT_EQ(g().group(2).Count, 2);
   EXPECT_EQ(g().group(0).Count, 0);
-  EXPECT_EQ(g().timeCount, 0);
+  EXPECT_EQ(g().state().timeCount, 0);
   auto logged = [&](const std::string& part) {
     return std::count_if(run->logLines.begin(), run->logLines.end(),
                          [&](const std::string& l) { return l.find(part) != std::string::npos; });

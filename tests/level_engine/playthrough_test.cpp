@@ -84,7 +84,7 @@ TEST(Playthrough, StartPageToWinPageAndPlayAgain) {
   json st = dumpLevelState(g);
   EXPECT_EQ(st["t"], json::array());
   EXPECT_EQ(st["inventory"], json::array());
-  EXPECT_EQ(g.soundStatus, 1);
+  EXPECT_EQ(g.soundStatus(), 1);
 }
 
 TEST(LevelRoot, HidesTheShellsLoadingCoverOnceOnDisplay) {

@@ -59,22 +59,10 @@ Clip* GameClip::slotClip(int i) const {
   return c && c->parent() == p ? c : nullptr;
 }
 
-const GameClip::Item& GameClip::item(int n) const {
-  static const Item none;
-  auto it = items_.find(n);
-  return it == items_.end() ? none : it->second;
-}
-
-std::string GameClip::slotText(int slot, bool size) const {
-  if (slot < 1 || slot > totalBox) return {};
-  return size ? slotTexts_[slot].second : slotTexts_[slot].first;
-}
-
-static void setSlotTexts(GameClip& g, std::array<std::pair<std::string, std::string>, GameClip::totalBox + 1>& texts,
-                         int slot, const std::string& txt, const std::string& txt1) {
-  if (slot < 1 || slot > GameClip::totalBox) return;
-  texts[slot] = {txt, txt1};
-  if (Clip* s = g.slotClip(slot)) {
+void GameClip::showSlotTexts(int slot, const std::string& txt, const std::string& txt1) {
+  if (slot < 1 || slot > totalBox) return;
+  state_.inventory.setSlotText(slot, txt, txt1);
+  if (Clip* s = slotClip(slot)) {
     if (Clip* t = s->child("txt")) t->setText(txt);
     if (Clip* t = s->child("txt1")) t->setText(txt1.empty() ? "" : "/" + txt1);
     if (Clip* b = s->child("badge")) b->setVisible(!txt.empty());
@@ -82,8 +70,8 @@ static void setSlotTexts(GameClip& g, std::array<std::pair<std::string, std::str
 }
 
 void GameClip::showGroupTexts(int g) {
-  const Group& gr = groups_[g];
-  setSlotTexts(*this, slotTexts_, gr.Pos, std::to_string(gr.Count), std::to_string(gr.num));
+  const Group& gr = group(g);
+  showSlotTexts(gr.Pos, std::to_string(gr.Count), std::to_string(gr.num));
 }
 
 Point GameClip::slotPoint(int slot) const {
@@ -102,9 +90,9 @@ void GameClip::applyWindow() {
       s->setAlpha(in ? 1 : 0);
     }
   }
-  for (auto& [n, it] : items_) {
+  for (auto& [n, it] : state_.inventory.items()) {
     Clip* c = panelItem(n);
-    if (!c || (temp == n && dragObj)) continue;
+    if (!c || (temp_ == n && dragObj_)) continue;
     bool in = it.refId == 0 || (c->y() >= kWindowTop && c->y() < kWindowBottom);
     c->setAlpha(in ? 1 : 0);
     c->setInputEnabled(in);
@@ -119,22 +107,14 @@ void GameClip::Init() {
     log("Init: no inventory panel on this frame");
     return;
   }
-  for (int i = 1; i <= totalBox; ++i) {
-    slots_[i].free = 0;
-    slots_[i].dy = (i - 1) * kSlotStep + kSlotY;
-    if (Clip* s = slotClip(i)) s->setPos(kSlotX, slots_[i].dy);
-    slotTexts_[i] = {};
-  }
-  items_.clear();
+  Inventory& inv = state_.inventory;
+  inv.resetSlots(kSlotY, kSlotStep);
+  for (int i = 1; i <= totalBox; ++i)
+    if (Clip* s = slotClip(i)) s->setPos(kSlotX, inv.slot(i).dy);
   for (int n = 1; n <= rules_.totalObject; ++n) {
     Clip* c = panelItem(n);
     if (!c) continue;
-    Item& it = items_[n];
-    it.px = c->x();
-    it.py = c->y();
-    it.num = it.id = n;
-    it.refId = 0;
-    it.Ind = p->childIndex(c);
+    inv.addItem(n, c->x(), c->y(), p->childIndex(c));
     c->setHandCursor(true);
     c->on(PointerEv::Press, "obj_drag_fun", [this, n](PointerEvent&) {
       if (Clip* item = panelItem(n)) obj_drag_fun(*item);
@@ -169,9 +149,8 @@ void GameClip::Init() {
 
 void GameClip::add_obj_fun(Clip& worldItem) {
   const std::string& name = worldItem.name();
-  int n = 0;
-  if (name.size() <= 6 ||
-      std::from_chars(name.data() + 6, name.data() + name.size(), n).ec != std::errc() || n <= 0) {
+  int n = numberAfter(name, "obj_mc");
+  if (n <= 0) {
     log("add_obj_fun: " + name + " names no item number");
     return;
   }
@@ -191,7 +170,7 @@ void GameClip::obj_take_fun(Clip& worldItem) {
   if (n <= 0 || flag("t", n)) return;
   worldItem.off(PointerEv::Press, "obj_take_fun");
   setFlag("t", n, true);
-  inFlight_[n] = 0;
+  state_.inventory.startFlight(n, 0);
 
   double sx = worldItem.scaleX(), sy = worldItem.scaleY();
   if (Clip* parent = worldItem.parent()) sx *= parent->scaleX(), sy *= parent->scaleY();
@@ -206,7 +185,7 @@ void GameClip::obj_take_fun(Clip& worldItem) {
 
   playSound("taken");
   disable_fun();
-  if (!zoomed && !innerWindow) {
+  if (!zoomed_ && !innerWindow_) {
     Rect b = flown->localBounds();
     double fit = std::min(b.w > 0 ? 100 / b.w : 1.0, b.h > 0 ? 100 / b.h : 1.0);
     auto& tw = stage()->tweens();
@@ -220,34 +199,13 @@ void GameClip::obj_take_fun(Clip& worldItem) {
   }
 }
 
-// Slot of item n: its group's slot, or a fresh one (starting a slot list there when asked).
-int GameClip::chooseSlot(int n, bool startList) {
-  auto newList = [&](int slot) {
-    if (!startList || slot <= 0) return;
-    if (objArr_.size() <= static_cast<std::size_t>(slot)) objArr_.resize(static_cast<std::size_t>(slot) + 1);
-    objArr_[static_cast<std::size_t>(slot)].clear();
-  };
-  if (const GroupRule* g = rules_.groupOf(n)) {
-    Group& gr = groups_[g->group];
-    if (gr.Var == 0) {
-      gr.Var = 1;
-      gr.Pos = getFreeSpace();
-      newList(gr.Pos);
-    }
-    return gr.Pos;
-  }
-  int slot = getFreeSpace();
-  newList(slot);
-  return slot;
-}
-
 void GameClip::goto_inv_fun2(std::shared_ptr<Clip> flown, int n) {
-  int slot = chooseSlot(n, true);
+  int slot = state_.inventory.chooseSlot(n, true);
   if (slot == 0) {
     log("take: no free slot for item " + std::to_string(n));
     return;
   }
-  inFlight_[n] = slot;
+  state_.inventory.startFlight(n, slot);
   Clip* s = slotClip(slot);
   Point target = s ? globalToLocal(s->localToGlobal({0, 0})) : Point{kPanelX + kSlotX, kSlotY};
   Rect b = flown->localBounds();
@@ -261,59 +219,32 @@ void GameClip::goto_inv_fun2(std::shared_ptr<Clip> flown, int n) {
 }
 
 void GameClip::change_obj_fun(std::shared_ptr<Clip> flown, int n) {
-  int slot = inFlight_.count(n) ? inFlight_[n] : 0;
-  inFlight_.erase(n);
+  Inventory& inv = state_.inventory;
+  int slot = inv.endFlight(n);
   enable_fun();
-  if (Clip* c = panelItem(n); c && items_.count(n)) {
-    Item& it = items_[n];
+  if (Clip* c = panelItem(n); c && inv.hasItem(n)) {
+    Item& it = *inv.findItem(n);
     it.id = n;
     it.refId = slot;
     Point p = slotPoint(slot);
     c->setPos(p.x, p.y);
     c->setVisible(true);
-    if (objArr_.size() <= static_cast<std::size_t>(slot)) objArr_.resize(static_cast<std::size_t>(slot) + 1);
-    objArr_[static_cast<std::size_t>(slot)].push_back(n);
+    inv.addToSlot(slot, n);
   }
-  if (const GroupRule* g = rules_.groupOf(n)) {
-    Group& gr = groups_[g->group];
-    gr.num = g->size;
-    gr.Count += 1;
-    showGroupTexts(g->group);
-  }
+  if (const GroupRule* g = inv.countIn(n)) showGroupTexts(g->group);
   flying_.erase(std::remove(flying_.begin(), flying_.end(), flown), flying_.end());
   flown->removeFromParent();
   applyWindow();
 }
 
-int GameClip::getFreeSpace() {
-  for (int i = 1; i <= totalBox; ++i) {
-    if (slots_[i].free != 0) continue;
-    bool owned = false;
-    for (auto& g : groups_) owned = owned || g.Pos == i;
-    if (owned) continue;
-    slots_[i].free = 1;
-    return i;
-  }
-  return 0;
-}
+int GameClip::getFreeSpace() { return state_.inventory.getFreeSpace(); }
 
 // ---- Using up, re-layout, direct return
 
 void GameClip::panel_free_fun(Clip& panelItem) {
   int n = panelItem.nameNumber();
-  auto found = items_.find(n);
-  if (found == items_.end() || found->second.refId == 0) return;
-  Item& it = found->second;
-  for (std::size_t s = 1; s < objArr_.size(); ++s) {
-    auto& list = objArr_[s];
-    auto at = std::find(list.begin(), list.end(), n);
-    if (at == list.end()) continue;
-    list.erase(at);
-    if (list.empty()) objArr_.erase(objArr_.begin() + static_cast<std::ptrdiff_t>(s));
-    break;
-  }
-  if (it.refId >= 1 && it.refId <= totalBox) slots_[it.refId].free = 0;
-  it.refId = 0;
+  if (!state_.inventory.useUp(n)) return;
+  const Item& it = item(n);
   // A re-layout slide still running would carry the used item back into its old slot.
   if (stage()) stage()->tweens().cancelWithin(&panelItem);
   panelItem.setPos(it.px, it.py);
@@ -323,28 +254,26 @@ void GameClip::panel_free_fun(Clip& panelItem) {
 }
 
 void GameClip::reset_obj_fun() {
-  for (auto& g : groups_) g.Var = g.Pos = 0;
-  for (int i = 1; i <= totalBox; ++i) {
-    slots_[i].free = 0;
-    setSlotTexts(*this, slotTexts_, i, "", "");
-  }
-  for (std::size_t s = 1; s < objArr_.size(); ++s)
-    for (int n : objArr_[s]) {
-      auto it = items_.find(n);
+  Inventory& inv = state_.inventory;
+  inv.releaseSlots();
+  for (int i = 1; i <= totalBox; ++i) showSlotTexts(i, "", "");
+  for (std::size_t s = 1; s < inv.objArr().size(); ++s)
+    for (int n : inv.objArr()[s]) {
+      Item* it = inv.findItem(n);
       Clip* c = panelItem(n);
-      if (it == items_.end() || it->second.refId == 0 || !c) continue;
-      it->second.id = it->second.num;
+      if (!it || it->refId == 0 || !c) continue;
+      it->id = it->num;
       obj_reset_fun(*c);
     }
 }
 
 void GameClip::obj_reset_fun(Clip& panelItem) {
   int n = panelItem.nameNumber();
-  auto found = items_.find(n);
-  if (found == items_.end()) return;
-  int slot = chooseSlot(n, false);
+  Item* found = state_.inventory.findItem(n);
+  if (!found) return;
+  int slot = state_.inventory.chooseSlot(n, false);
   if (slot == 0) return;
-  found->second.refId = slot;
+  found->refId = slot;
   Point p = slotPoint(slot);
   stage()->tweens().start(panelItem.shared_from_this(), TweenProp::X, p.x, 300, Ease::OutQuad);
   stage()->tweens().start(panelItem.shared_from_this(), TweenProp::Y, p.y, 300, Ease::OutQuad);
@@ -353,21 +282,18 @@ void GameClip::obj_reset_fun(Clip& panelItem) {
 
 void GameClip::return_inv_fun(Clip& panelItem) {
   int n = panelItem.nameNumber();
-  auto found = items_.find(n);
-  if (found == items_.end() || found->second.refId != 0) return;
+  Inventory& inv = state_.inventory;
+  Item* found = inv.findItem(n);
+  if (!found || found->refId != 0) return;
   panelItem.setVisible(true);
-  int slot = chooseSlot(n, true);
+  int slot = inv.chooseSlot(n, true);
   if (slot == 0) return;
-  objArr_[static_cast<std::size_t>(slot)].push_back(n);
-  found->second.refId = slot;
-  found->second.id = found->second.num;
+  inv.addToSlot(slot, n);
+  found->refId = slot;
+  found->id = found->num;
   Point p = slotPoint(slot);
   panelItem.setPos(p.x, p.y);
-  if (const GroupRule* g = rules_.groupOf(n)) {
-    groups_[g->group].Count += 1;
-    groups_[g->group].num = g->size;
-    showGroupTexts(g->group);
-  }
+  if (const GroupRule* g = inv.countIn(n)) showGroupTexts(g->group);
   applyWindow();
 }
 
@@ -387,8 +313,8 @@ void GameClip::giveWindowPrizes(const std::string& window) {
 // ---- Paging
 
 void GameClip::follow() {
-  for (auto& [n, it] : items_) {
-    if (it.refId == 0 || (temp == n && dragObj)) continue;
+  for (auto& [n, it] : state_.inventory.items()) {
+    if (it.refId == 0 || (temp_ == n && dragObj_)) continue;
     if (Clip* c = panelItem(n)) {
       Point p = slotPoint(it.refId);
       c->setPos(p.x, p.y);
@@ -397,16 +323,16 @@ void GameClip::follow() {
 }
 
 void GameClip::pageBy(double step) {
-  if (panelMoved) return;
+  if (panelMoved_) return;
   Clip* p = panel_mc();
   if (!p) return;
-  panelMoved = true;
+  panelMoved_ = true;
   p->onEnterFrame("stage_event_fun", [this] { follow(); });
   panelDy_ += step;
   for (int i = 1; i <= totalBox; ++i) {
-    slots_[i].dy += step;
+    double dy = state_.inventory.slot(i).dy += step;
     if (Clip* s = p->child("ref" + std::to_string(i)))
-      stage()->tweens().start(s->shared_from_this(), TweenProp::Y, slots_[i].dy, 500, Ease::InOutQuad);
+      stage()->tweens().start(s->shared_from_this(), TweenProp::Y, dy, 500, Ease::InOutQuad);
   }
   setTimeout(501, [this] { tweenff(); });
 }
@@ -422,28 +348,28 @@ void GameClip::tweenff() {
     p->offEnterFrame("stage_event_fun");
     follow();
   }
-  panelMoved = false;
+  panelMoved_ = false;
   applyWindow();
 }
 
 // ---- Drag and drop
 
 void GameClip::obj_drag_fun(Clip& item) {
-  if (temp != 0 && dragObj) return;
+  if (temp_ != 0 && dragObj_) return;
   int n = item.nameNumber();
-  auto found = items_.find(n);
-  if (found == items_.end()) return;
+  const Item* found = state_.inventory.findItem(n);
+  if (!found) return;
   playSound("drag");
   for (auto& rule : rules_.closeUps) {
-    if (found->second.id < rule.first || found->second.id > rule.last || innerWindow) continue;
-    if (rule.when && groups_[rule.when->group].Count != rule.when->count) continue;
-    zoomMc = item.weak_from_this();
+    if (found->id < rule.first || found->id > rule.last || innerWindow_) continue;
+    if (rule.when && group(rule.when->group).Count != rule.when->count) continue;
+    zoomMc_ = item.weak_from_this();
     if (rule.hideItem) item.setVisible(false);
     gotoAndStop(rule.label);
     return;
   }
-  temp = n;
-  dragObj = true;
+  temp_ = n;
+  dragObj_ = true;
   if (stage()) stopShake(*stage(), item);
   item.setAlpha(1);
   if (Clip* p = item.parent()) p->setChildIndex(&item, p->children().size());
@@ -454,7 +380,7 @@ void GameClip::obj_drag_fun(Clip& item) {
 
 bool GameClip::dropMatches(const DropRule& r, int n) const {
   if (r.scene != currentLabel() || n < r.first || n > r.last) return false;
-  return !r.when || groups_[r.when->group].Count == r.when->count;
+  return !r.when || group(r.when->group).Count == r.when->count;
 }
 
 bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
@@ -471,7 +397,7 @@ bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
     }
   }
   if (r.group >= 0 && (r.countDown || r.clearOnComplete)) {
-    Group& g = groups_[r.group];
+    Group& g = group(r.group);
     const GroupRule* gr = rules_.groupRule(r.group);
     bool all = true;
     if (gr)
@@ -480,13 +406,13 @@ bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
       g.Count -= 1;
       showGroupTexts(r.group);
       if (g.Count <= 0) {
-        setSlotTexts(*this, slotTexts_, g.Pos, "", "");
+        showSlotTexts(g.Pos, "", "");
         g.Var = g.Pos = 0;
       }
       if (all) target->gotoAndPlay(2);
     } else if (all) {
       target->gotoAndPlay(2);
-      setSlotTexts(*this, slotTexts_, g.Pos, "", "");
+      showSlotTexts(g.Pos, "", "");
       g.Count = g.num = 0;
       g.Var = g.Pos = 0;
     }
@@ -495,16 +421,16 @@ bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
 }
 
 void GameClip::stage_reles_fun() {
-  if (temp == 0 || !dragObj) return;
-  int n = temp;
+  if (temp_ == 0 || !dragObj_) return;
+  int n = temp_;
   Clip* item = panelItem(n);
-  dragObj = false;
+  dragObj_ = false;
   if (!item) {
-    temp = 0;
+    temp_ = 0;
     return;
   }
   item->stopDrag();
-  if (Clip* p = item->parent()) p->setChildIndex(item, items_[n].Ind);
+  if (Clip* p = item->parent()) p->setChildIndex(item, this->item(n).Ind);
   bool done = false;
   for (auto& rule : rules_.drops) {
     if (!dropMatches(rule, n)) continue;
@@ -516,11 +442,11 @@ void GameClip::stage_reles_fun() {
     panel_free_fun(*item);
   } else {
     playSound("dropfail");
-    Point p = slotPoint(items_[n].refId);
+    Point p = slotPoint(this->item(n).refId);
     item->setPos(p.x, p.y);
     if (stage()) refusalShake(*stage(), item->weak_from_this());
   }
-  temp = 0;
+  temp_ = 0;
   applyWindow();
 }
 
