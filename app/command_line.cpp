@@ -21,12 +21,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       c.fullscreen = true;
     } else if (a == "--offline") {
       c.offline = true;
+    } else if (a == "--stats") {
+      c.stats = true;
     } else if (a == "--data" || a == "--script" || a == "--net" || a == "--ads" || a == "--consent" ||
-               a == "--today" || a == "--window" || a == "--levels") {
+               a == "--today" || a == "--window" || a == "--levels" || a == "--record") {
       if (i + 1 >= argc) return fail(a + " needs a value");
       std::string s = argv[++i];
       if (a == "--data") c.data = s;
       if (a == "--script") c.script = s;
+      if (a == "--record") c.record = s;
       if (a == "--levels") c.app.levelsDir = s;
       if (a == "--net") {
         if (s != "up" && s != "down") return fail("--net takes up or down");
@@ -58,12 +61,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (c.offline && c.netGiven) return fail("--offline and --net cannot be given together");
+  if (c.headless && (c.stats || !c.record.empty())) return fail("--stats and --record are for the window");
   return c;
 }
 
 std::string commandLineUsage() {
   return "usage: keyhole [--demo] [--data DIR] [--levels DIR] [--window WxH] [--fullscreen] [--offline]\n"
          "               [--net up|down] [--ads test|fail|none] [--consent required|not-required] [--today DAY]\n"
+         "               [--script FILE|-] [--record FILE] [--stats]\n"
          "       keyhole --headless [--demo] [--data DIR] [--levels DIR] [--script FILE|-] [--net up|down]\n"
          "               [--ads test|fail|none] [--consent required|not-required] [--today DAY]\n";
 }

@@ -10,7 +10,11 @@ namespace kh {
 
 struct CommandLine {
   bool headless = false, demo = false, fullscreen = false, offline = false;
-  std::string data, script = "-";
+  // Headless the script defaults to standard input; the window plays one only when given.
+  std::string data, script;
+  // The window: its input written as a script; frame statistics at exit.
+  std::string record;
+  bool stats = false;
   int width = 1280, height = 768;
   AppOptions app;
   // The window probes the real network and reads the real date unless these were given.

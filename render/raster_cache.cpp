@@ -11,8 +11,6 @@ namespace kh {
 
 namespace {
 
-// Unused SVG rasters kept for a scene that comes back.
-constexpr std::size_t kSpareSvgBytes = 64u << 20;
 // Larger rasters than this are not made (cairo's own limit is 32767).
 constexpr int kMaxSide = 16384;
 
@@ -36,7 +34,7 @@ std::string contentKey(const SvgArt& art) {
   return art.path() + buf;
 }
 
-std::size_t bytesOf(const Raster& r) { return std::size_t(r.box.w) * r.box.h * 4; }
+std::size_t bytesOf(const Raster& r) { return r.surface ? std::size_t(r.box.w) * r.box.h * 4 : 0; }
 
 }  // namespace
 
@@ -57,10 +55,12 @@ Raster::~Raster() {
 void RasterCache::setDebug(bool on) {
   if (on == debug_) return;
   debug_ = on;
-  setScale(sx_, sy_);
+  byArt_.clear();
+  svgByContent_.clear();
 }
 
 void RasterCache::setScale(double sx, double sy) {
+  if (sx == sx_ && sy == sy_ && !byArt_.empty()) return;
   sx_ = sx;
   sy_ = sy;
   byArt_.clear();
@@ -70,20 +70,36 @@ void RasterCache::setScale(double sx, double sy) {
 const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
   Entry& e = byArt_[art.get()];
   // An expired entry belonged to a dead art that happened to live at the same address.
-  if (!e.raster || e.art.expired() || e.version != art->version()) {
-    bool same = !e.art.expired() && e.raster && e.raster.use_count() == 1;
-    e.art = art;
-    e.version = art->version();
-    e.raster = art->kind() == Art::Kind::Svg ? svgRaster(static_cast<const SvgArt&>(*art))
-                                             : draw(*art, same ? std::move(e.raster) : nullptr);
+  bool fresh = !e.art.expired() && e.version == art->version();
+  Raster* r = nullptr;
+  if (art->kind() == Art::Kind::Svg) {
+    auto held = fresh ? e.shared.lock() : nullptr;
+    if (!held) {
+      held = svgRaster(static_cast<const SvgArt&>(*art));
+      e.shared = held;
+    }
+    e.own.reset();
+    r = held.get();
+  } else {
+    if (!fresh || !e.own) {
+      // A newer version of the same art redraws into its old surface.
+      e.own = draw(*art, e.art.expired() ? nullptr : std::move(e.own));
+      grew_ = true;
+    }
+    r = e.own.get();
   }
-  e.raster->used = frame;
-  return *e.raster;
+  e.art = art;
+  e.version = art->version();
+  r->used = frame;
+  return *r;
 }
 
 std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
   auto& slot = svgByContent_[contentKey(art)];
-  if (!slot) slot = draw(art, nullptr);
+  if (!slot) {
+    slot = draw(art, nullptr);
+    grew_ = true;
+  }
   return slot;
 }
 
@@ -141,24 +157,49 @@ void RasterCache::paint(Raster& r, const Art& art) {
   r.opaque = allOpaque(r.surface);
 }
 
-void RasterCache::sweep() {
+std::size_t RasterCache::bytes() const {
+  std::size_t n = 0;
+  for (auto& [key, r] : svgByContent_) n += bytesOf(*r);
+  for (auto& [art, e] : byArt_)
+    if (e.own) n += bytesOf(*e.own);
+  return n;
+}
+
+void RasterCache::trim(std::uint64_t current) {
+  if (!grew_) return;
+  grew_ = false;
+  std::size_t total = bytes();
+  if (total <= budget_) return;
+  // Oldest first; a raster drawn in the current frame is on its way to the screen and stays.
+  struct Candidate {
+    std::uint64_t used;
+    std::size_t bytes;
+    const std::string* svg;  // or the art whose own raster it is
+    const Art* art;
+  };
+  std::vector<Candidate> old;
+  for (auto& [key, r] : svgByContent_)
+    if (r->used < current && r->surface) old.push_back({r->used, bytesOf(*r), &key, nullptr});
+  for (auto& [art, e] : byArt_)
+    if (e.own && e.own->used < current && e.own->surface) old.push_back({e.own->used, bytesOf(*e.own), nullptr, art});
+  std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
+  std::vector<std::string> dropSvg;
+  for (auto& c : old) {
+    if (total <= budget_) break;
+    total -= c.bytes;
+    if (c.svg)
+      dropSvg.push_back(*c.svg);
+    else
+      byArt_[c.art].own.reset();
+  }
+  for (auto& key : dropSvg) svgByContent_.erase(key);
+}
+
+void RasterCache::sweep(std::uint64_t current) {
   for (auto it = byArt_.begin(); it != byArt_.end();)
     it = it->second.art.expired() ? byArt_.erase(it) : std::next(it);
-
-  std::vector<std::pair<std::uint64_t, std::string>> spare;
-  std::size_t spareBytes = 0;
-  for (auto& [key, r] : svgByContent_)
-    if (r.use_count() == 1) {
-      spare.emplace_back(r->used, key);
-      spareBytes += bytesOf(*r);
-    }
-  std::sort(spare.begin(), spare.end());
-  for (auto& [used, key] : spare) {
-    if (spareBytes <= kSpareSvgBytes) break;
-    auto it = svgByContent_.find(key);
-    spareBytes -= bytesOf(*it->second);
-    svgByContent_.erase(it);
-  }
+  grew_ = true;
+  trim(current);
   svgs_.sweep();
 }
 

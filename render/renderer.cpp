@@ -18,6 +18,7 @@ namespace {
 // Rendered frames between sweeps of rasters whose art died.
 constexpr std::uint64_t kSweepEvery = 30;
 
+
 cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
 // 0xAARRGGBB at an opacity, premultiplied as cairo stores it.
@@ -44,20 +45,25 @@ struct Renderer::Impl {
   RasterCache cache;
   DrawListBuilder list;
   std::uint64_t frame = 0;
+  double budgetScreens = kRasterBudgetScreens;
+  std::size_t budgetFloor = kRasterBudgetFloor;
 
-  void open(int w, int h);
+  void open(int w, int h, std::uint32_t* pixels = nullptr, int stride = 0);
   void close();
   cairo_t* layer(int depth);
   void composite(Clip& root);
   void draw(cairo_t* c, const DrawOp& op, bool replace);
 };
 
-void Renderer::Impl::open(int w, int h) {
+void Renderer::Impl::open(int w, int h, std::uint32_t* pixels, int stride) {
   width = std::max(1, w);
   height = std::max(1, h);
-  target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  target = pixels ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                        CAIRO_FORMAT_ARGB32, width, height, stride)
+                  : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cr = cairo_create(target);
   cache.setScale(width / kDesignWidth, height / kDesignHeight);
+  cache.setBudget(std::max(budgetFloor, std::size_t(budgetScreens * width * height * 4)));
 }
 
 void Renderer::Impl::close() {
@@ -157,7 +163,10 @@ void Renderer::Impl::composite(Clip& root) {
     }
   }
   cairo_surface_flush(target);
-  if (frame % kSweepEvery == 0) cache.sweep();
+  if (frame % kSweepEvery == 0)
+    cache.sweep(frame);
+  else
+    cache.trim(frame);
 }
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) { impl_->open(width, height); }
@@ -167,6 +176,11 @@ Renderer::~Renderer() { impl_->close(); }
 void Renderer::resize(int width, int height) {
   impl_->close();
   impl_->open(width, height);
+}
+
+void Renderer::setTarget(std::uint32_t* pixels, int width, int height, int stride) {
+  impl_->close();
+  impl_->open(width, height, pixels, stride);
 }
 
 bool Renderer::render(Stage& stage, bool force) {
@@ -200,5 +214,13 @@ bool Renderer::screenshot(Stage& stage, const std::string& path) {
 void Renderer::setLog(LogFn log) { impl_->cache.setLog(std::move(log)); }
 
 void Renderer::setDebug(bool on) { impl_->cache.setDebug(on); }
+
+void Renderer::setRasterBudget(double screens, std::size_t floorBytes) {
+  impl_->budgetScreens = screens;
+  impl_->budgetFloor = floorBytes;
+  impl_->cache.setBudget(std::max(floorBytes, std::size_t(screens * impl_->width * impl_->height * 4)));
+}
+
+std::size_t Renderer::rasterBytes() const { return impl_->cache.bytes(); }
 
 }  // namespace kh

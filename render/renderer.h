@@ -12,6 +12,11 @@ namespace kh {
 
 class Stage;
 
+// The raster budget's setting: this many screens of the output's size, and never less than the floor, so a
+// small window still keeps the scenes that come back.
+inline constexpr double kRasterBudgetScreens = 2.5;
+inline constexpr std::size_t kRasterBudgetFloor = std::size_t(48) << 20;
+
 class Renderer {
  public:
   Renderer(int width, int height);
@@ -21,6 +26,9 @@ class Renderer {
 
   // A new output size and scale: cached rasters for the old scale are dropped.
   void resize(int width, int height);
+  // Composites into `pixels` (ARGB32, `stride` bytes a row, owned by the caller, such as a window's surface)
+  // instead of a buffer of its own, until the next resize or target; rasters are kept if the size is unchanged.
+  void setTarget(std::uint32_t* pixels, int width, int height, int stride);
   // Composites the stage's tree when the stage is dirty (or `force`), then clears its dirty flag. Returns whether
   // it composited.
   bool render(Stage& stage, bool force = false);
@@ -38,6 +46,9 @@ class Renderer {
   // Art that fails to load is logged once and drawn as nothing (a magenta outline box in debug).
   void setLog(LogFn log);
   void setDebug(bool on);
+  // Bytes of rasters kept: a budget in screens of the output's own size, never below `floorBytes`.
+  void setRasterBudget(double screens, std::size_t floorBytes);
+  std::size_t rasterBytes() const;
 
  private:
   struct Impl;

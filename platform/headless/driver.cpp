@@ -36,55 +36,24 @@ bool parseInt(const std::string& s, long long& out) {
 
 }  // namespace
 
-Driver::Driver(AppFactory factory, AppOptions opts, std::ostream& out)
-    : factory_(std::move(factory)), opts_(std::move(opts)), out_(out) {
-  start();
+Driver::Driver(AppFactory factory, AppOptions opts, std::ostream& out) : out_(out) {
+  owned_ = std::make_unique<HeadlessSession>(std::move(factory), std::move(opts),
+                                             [this](const std::string& line) { logged(line); });
+  session_ = owned_.get();
+}
+
+Driver::Driver(DriverSession& session, std::ostream& out) : out_(out), session_(&session) {
+  session_->setLogSink([this](const std::string& line) { logged(line); });
 }
 
 Driver::~Driver() {
-  if (app_) stop(true);
+  if (!finished_) session_->finish();
+  session_->setLogSink(nullptr);
 }
 
-void Driver::start() {
-  sound_ = std::make_unique<RecordingSound>();
-  platform_ = std::make_unique<HeadlessPlatform>(opts_.dataDir, opts_.today);
-  stage_ = std::make_unique<Stage>();
-  stage_->sound = sound_.get();
-  stage_->platform = platform_.get();
-  ServiceOptions so;
-  so.netUp = opts_.netUp;
-  so.ads = opts_.ads;
-  so.consentRequired = opts_.consentRequired;
-  services_ = makeHeadlessServices(*stage_, so);
-  stage_->services = &services_->services();
-  stage_->setLogSink([this](const std::string& line) {
-    logLines_.push_back(line);
-    dumpLog_.push_back(line);
-  });
-  app_ = factory_(*stage_, opts_);
-  settle();
-}
-
-void Driver::stop(bool orderly) {
-  if (orderly && app_) {
-    app_->exitWork();
-    app_->stores().drain();
-  }
-  offset_ += stage_->now();
-  for (auto& u : platform_->urls) urls_.push_back(u);
-  app_.reset();
-  services_.reset();
-  stage_.reset();
-}
-
-// Headless runs commit each command's flushes before the next command, so what a crash loses is exactly what
-// the game had not yet flushed.
-void Driver::settle() {
-  stage_->clock().drainPosted();
-  if (app_) {
-    app_->stores().drain();
-    app_->stores().deliverLog();
-  }
+void Driver::logged(const std::string& line) {
+  logLines_.push_back(line);
+  dumpLog_.push_back(line);
 }
 
 bool Driver::fail(const std::string& message) {
@@ -103,7 +72,7 @@ Clip* Driver::findOnDisplay(const std::string& name) const {
     }
     return c.name() == name ? &c : nullptr;
   };
-  return search(stage_->root());
+  return search(session_->stage().root());
 }
 
 bool Driver::resolve(const std::string& target, Point& p) {
@@ -150,21 +119,17 @@ json Driver::inspect(const Clip& c) {
 }
 
 json Driver::dump() {
-  json j = app_->state();
-  json out = {{"t", offset_ + stage_->now()}};
+  json j = session_->app().state();
+  json out = {{"t", session_->time()}};
   for (const char* key : {"page", "coins", "lev", "shown", "level"}) out[key] = j.contains(key) ? j[key] : json();
   if (!out["shown"].is_array()) out["shown"] = json::array();
-  if (auto& shown = services_->services().shown)
+  if (auto& shown = session_->services().services().shown)
     for (auto& name : shown()) out["shown"].push_back(name);
   for (auto& [k, v] : j.items())
     if (!out.contains(k)) out[k] = v;
-  for (auto& u : platform_->urls) urls_.push_back(u);
-  platform_->urls.clear();
-  out["events"] = {{"sounds", sound_->sounds},   {"music", sound_->music}, {"urls", urls_},
-                   {"ads", services_->takeAdEvents()}, {"log", dumpLog_}};
-  sound_->sounds.clear();
-  sound_->music.clear();
-  urls_.clear();
+  json events = session_->takeEvents();
+  out["events"] = {{"sounds", events["sounds"]}, {"music", events["music"]}, {"urls", events["urls"]},
+                   {"ads", session_->services().takeAdEvents()}, {"log", dumpLog_}};
   dumpLog_.clear();
   return out;
 }
@@ -183,39 +148,41 @@ bool Driver::runLine(const std::string& raw) {
     if (!need(1)) return false;
     if (!parseInt(w[1], n) || n < 0) return fail("\"" + cmd + "\" needs a whole number: " + raw);
     if (cmd == "wait")
-      stage_->advance(n);
+      session_->wait(n);
     else
-      stage_->runFrames(static_cast<int>(n));
+      session_->frames(static_cast<int>(n));
   } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
     if (!need(1) || !resolve(w[1], p)) return false;
-    if (cmd == "tap" || cmd == "press") stage_->pointerDown(p);
-    if (cmd == "move") stage_->pointerMove(p);
-    if (cmd == "tap" || cmd == "release") stage_->pointerUp(p);
+    using P = DriverSession::Pointer;
+    if (cmd == "tap" || cmd == "press") session_->pointer(P::Down, p);
+    if (cmd == "move") session_->pointer(P::Move, p);
+    if (cmd == "tap" || cmd == "release") session_->pointer(P::Up, p);
   } else if (cmd == "drag") {
     if (!need(2) || !resolve(w[1], p) || !resolve(w[2], q)) return false;
-    stage_->pointerDown(p);
+    using P = DriverSession::Pointer;
+    session_->pointer(P::Down, p);
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
-      stage_->pointerMove({p.x + (q.x - p.x) * i / steps, p.y + (q.y - p.y) * i / steps});
-      stage_->runFrames(1);
+      session_->pointer(P::Move, {p.x + (q.x - p.x) * i / steps, p.y + (q.y - p.y) * i / steps});
+      session_->frames(1);
     }
-    stage_->pointerUp(q);
+    session_->pointer(P::Up, q);
   } else if (cmd == "key") {
     if (!need(1)) return false;
     if (w[1] != "back") return fail("unknown key \"" + w[1] + "\"");
-    stage_->keyDown(Key::Back);
+    session_->backKey();
   } else if (cmd == "net") {
     if (!need(1)) return false;
     if (w[1] != "up" && w[1] != "down") return fail("net takes up or down");
-    opts_.netUp = w[1] == "up";
-    services_->setNetwork(opts_.netUp);
+    std::string error;
+    if (!session_->setNetwork(w[1] == "up", error)) return fail(error);
   } else if (cmd == "app") {
     if (!need(1)) return false;
     static const std::map<std::string, Lifecycle> events = {{"activate", Lifecycle::Activate},
         {"deactivate", Lifecycle::Deactivate}, {"idle", Lifecycle::Idle}, {"present", Lifecycle::Present}};
     auto it = events.find(w[1]);
     if (it == events.end()) return fail("unknown lifecycle event \"" + w[1] + "\"");
-    stage_->lifecycle(it->second);
+    session_->lifecycle(it->second);
   } else if (cmd == "rate" || cmd == "consent" || cmd == "ad") {
     if (!need(1)) return false;
     static const std::map<std::string, std::vector<std::string>> answers = {
@@ -223,22 +190,22 @@ bool Driver::runLine(const std::string& raw) {
     auto& ok = answers.at(cmd);
     if (std::find(ok.begin(), ok.end(), w[1]) == ok.end()) return fail("unknown answer \"" + w[1] + "\" to " + cmd);
     std::string error;
-    if (!services_->answer(cmd, w[1], error)) return fail(error);
+    if (!session_->answer(cmd, w[1], error)) return fail(error);
   } else if (cmd == "goto") {
     if (!need(1)) return false;
     std::string error;
-    if (!app_->debugGoto(w[1], error)) return fail(error);
+    if (!session_->debugGoto(w[1], error)) return fail(error);
   } else if (cmd == "restart" || cmd == "crash") {
     if (!need(0)) return false;
-    stop(cmd == "restart");
-    start();
+    std::string error;
+    if (!session_->restart(cmd == "restart", error)) return fail(error);
   } else if (cmd == "dump") {
     if (!need(0)) return false;
     out_ << dump().dump() << std::endl;
   } else if (cmd == "inspect") {
     if (argc > 1) return need(1);
     if (argc == 0) {
-      out_ << inspect(stage_->root()).dump() << std::endl;
+      out_ << inspect(session_->stage().root()).dump() << std::endl;
     } else {
       auto dot = w[1].find('.');
       Clip* c = findOnDisplay(w[1].substr(0, dot));
@@ -256,7 +223,7 @@ bool Driver::runLine(const std::string& raw) {
     } else {
       return fail("\"" + cmd + "\" takes room1 or level N: " + raw);
     }
-    Store& store = app_->stores().store(scope, name);
+    Store& store = session_->app().stores().store(scope, name);
     if (cmd == "store") {
       if (argc != at - 1) return fail("\"store\" takes only the store: " + raw);
       json j = json::object();
@@ -277,7 +244,7 @@ bool Driver::runLine(const std::string& raw) {
     }
   } else if (cmd == "screenshot") {
     if (!need(1)) return false;
-    if (!Renderer::screenshot(*stage_, w[1])) return fail("cannot write " + w[1]);
+    if (!Renderer::screenshot(session_->stage(), w[1])) return fail("cannot write " + w[1]);
   } else if (cmd == "log") {
     if (!need(0)) return false;
     out_ << json(logLines_).dump() << std::endl;
@@ -285,9 +252,10 @@ bool Driver::runLine(const std::string& raw) {
   } else {
     return fail("unknown command \"" + cmd + "\"");
   }
-  settle();
-  if (platform_->exitRequested) {
-    stop(true);
+  session_->settle();
+  if (session_->ending()) {
+    finished_ = true;
+    session_->finish();
     return false;
   }
   return true;
@@ -296,7 +264,10 @@ bool Driver::runLine(const std::string& raw) {
 int Driver::run(std::istream& in) {
   for (std::string line; std::getline(in, line);)
     if (!runLine(line)) break;
-  if (app_ && exitCode_ == 0) stop(true);
+  if (!finished_ && exitCode_ == 0) {
+    finished_ = true;
+    session_->finish();
+  }
   return exitCode_;
 }
 

@@ -1,5 +1,5 @@
 // The windowed game's loop (see sdl_window.h): SDL2 events in, real time onto the runtime's clock, the
-// renderer's pixels out through one streaming texture the size of the window's drawable area.
+// renderer's pixels composited into the window's own surface.
 // Cannot: run without a display; it reports that and returns. Depends on SDL2, render/renderer.h, runtime/.
 #include "platform/sdl/sdl_window.h"
 
@@ -10,7 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include "platform/sdl/frame_stats.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_sound.h"
 #include "render/renderer.h"
@@ -27,39 +32,56 @@ double msBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
 // A gap longer than this (a breakpoint, a stalled machine) moves the clock by this much only.
 constexpr Millis kMaxStepMs = 250;
 
-class Window {
+class Window : public WindowControl {
  public:
-  explicit Window(const WindowOptions& opts) : opts_(opts) {}
-  ~Window();
+  explicit Window(const WindowOptions& opts) : opts_(opts), started_(SteadyClock::now()) {}
+  ~Window() override;
   enum class Opened { Yes, NoDisplay, Failed };
   Opened open();
   int run(const std::function<std::shared_ptr<void>(Stage&)>& build);
 
+  // WindowControl: what a script drives.
+  Stage& stage() override { return *stage_; }
+  bool runFor(double ms) override;
+  bool runFrames(int frames) override;
+  void pointer(Pointer what, Point design) override;
+  void backKey() override;
+  void lifecycle(Lifecycle ev) override;
+  bool closing() const override { return quit_ || (platform_ && platform_->exitRequested()); }
+
  private:
+  // One turn of the loop: input, time, drawing. The plain loop and a script's waits both run these.
+  void turn();
+  // Gives the real time since the last call to the stage's clock (at most kMaxStepMs at once).
+  void advanceClock();
+  // Sleeps until the stage next has work, an event arrives, or `capMs` passed.
+  void sleepUntilWork(double capMs);
+  void pollEvents();
   void handle(const SDL_Event& e);
   void handleWindowEvent(const SDL_WindowEvent& w);
   Point fromWindow(double x, double y) const;
   static bool fromTrackpad(SDL_TouchID device);
   void noteInput();
   void setActive(bool active);
-  void resizeToDrawable();
-  bool makeTexture();
+  void deliver(WindowInput::Kind kind, Point p = {}, Lifecycle ev = Lifecycle::Activate);
+  // Points the renderer at the window's surface (again after a resize); false when there is none.
+  bool attachSurface();
   void updateCursor();
   // Draws the stage if it changed and shows it; returns whether a new frame was composited.
   bool draw(WindowTurn& turn, double& excludedMs);
   // Milliseconds of real time until the stage next has work: a display frame or a timer.
-  int msUntilWork(SteadyClock::time_point last, double debt) const;
+  int msUntilWork() const;
 
   WindowOptions opts_;
+  SteadyClock::time_point started_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
+  bool direct_ = false;             // the renderer composites into surface_ itself
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool sdlStarted_ = false;
-  int winW_ = 1, winH_ = 1;    // window size in screen points (mouse coordinates)
-  int drawW_ = 1, drawH_ = 1;  // drawable size in pixels
-  int texW_ = 0, texH_ = 0;
+  int winW_ = 1, winH_ = 1;  // window size in screen points (mouse coordinates)
+  int surfW_ = 0, surfH_ = 0;
   bool forceRender_ = true;
   bool needPresent_ = false;
 
@@ -68,6 +90,7 @@ class Window {
   std::unique_ptr<SdlSound> sound_;
   std::unique_ptr<SdlPlatform> platform_;
   LogFn log_;
+  FrameStats stats_;
 
   bool quit_ = false;
   bool handShown_ = false;
@@ -77,6 +100,10 @@ class Window {
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
+
+  std::uint64_t turns_ = 0;
+  SteadyClock::time_point last_;
+  double debt_ = 0;  // real milliseconds not yet given to the clock
 };
 
 Window::~Window() {
@@ -86,8 +113,6 @@ Window::~Window() {
   renderer_.reset();
   if (arrow_) SDL_FreeCursor(arrow_);
   if (hand_) SDL_FreeCursor(hand_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (sdl_) SDL_DestroyRenderer(sdl_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
 }
@@ -97,10 +122,13 @@ Window::Opened Window::open() {
   // One pointer: touches do not also arrive as mouse events, nor the mouse as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Frames are composited on the CPU, so they go to the window's own framebuffer; a GPU texture in between
+  // would only hold every frame twice more (the environment variable of the same name still decides).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Opened::NoDisplay;
   sdlStarted_ = true;
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Keyhole", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, opts_.width),
                              std::max(1, opts_.height), flags);
@@ -108,43 +136,36 @@ Window::Opened Window::open() {
     log_(std::string("keyhole: cannot open a window: ") + SDL_GetError());
     return Opened::Failed;
   }
-  sdl_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl_) {
-    log_(std::string("keyhole: cannot draw in the window: ") + SDL_GetError());
-    return Opened::Failed;
-  }
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
   SDL_GetWindowSize(window_, &winW_, &winH_);
-  SDL_GetRendererOutputSize(sdl_, &drawW_, &drawH_);
-  renderer_ = std::make_unique<Renderer>(std::max(1, drawW_), std::max(1, drawH_));
+  renderer_ = std::make_unique<Renderer>(1, 1);
   renderer_->setLog(log_);
-  return makeTexture() ? Opened::Yes : Opened::Failed;
+  if (opts_.rasterBudgetScreens > 0) renderer_->setRasterBudget(opts_.rasterBudgetScreens, kRasterBudgetFloor);
+  return attachSurface() ? Opened::Yes : Opened::Failed;
 }
 
-bool Window::makeTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texW_ = std::max(1, drawW_);
-  texH_ = std::max(1, drawH_);
-  texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, texW_, texH_);
-  if (!texture_) {
-    log_(std::string("window: no texture: ") + SDL_GetError());
+bool Window::attachSurface() {
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) {
+    log_(std::string("window: no surface to draw on: ") + SDL_GetError());
     return false;
   }
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  int w = std::max(1, surface_->w), h = std::max(1, surface_->h);
+  Uint32 format = surface_->format->format;
+  // cairo's ARGB32 is the window's 32-bit xRGB byte for byte; any other surface gets a converted copy.
+  direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(surface_);
+  if (w == surfW_ && h == surfH_ && direct_ && renderer_->pixels() == surface_->pixels) return true;
+  surfW_ = w;
+  surfH_ = h;
+  if (direct_)
+    renderer_->setTarget(static_cast<std::uint32_t*>(surface_->pixels), w, h, surface_->pitch);
+  else
+    renderer_->resize(w, h);
   forceRender_ = true;
   return true;
-}
-
-void Window::resizeToDrawable() {
-  SDL_GetWindowSize(window_, &winW_, &winH_);
-  SDL_GetRendererOutputSize(sdl_, &drawW_, &drawH_);
-  if (drawW_ < 1 || drawH_ < 1) return;  // minimised to nothing: keep the last frame's size
-  if (drawW_ == texW_ && drawH_ == texH_) return;
-  renderer_->resize(drawW_, drawH_);
-  makeTexture();
 }
 
 bool Window::fromTrackpad(SDL_TouchID device) {
@@ -157,25 +178,36 @@ Point Window::fromWindow(double x, double y) const {
   return {x * kDesignWidth / std::max(1, winW_), y * kDesignHeight / std::max(1, winH_)};
 }
 
+void Window::deliver(WindowInput::Kind kind, Point p, Lifecycle ev) {
+  switch (kind) {
+    case WindowInput::Kind::Press: stage_->pointerDown(p); break;
+    case WindowInput::Kind::Move: stage_->pointerMove(p); break;
+    case WindowInput::Kind::Release: stage_->pointerUp(p); break;
+    case WindowInput::Kind::Back: stage_->keyDown(Key::Back); break;
+    case WindowInput::Kind::Lifecycle: stage_->lifecycle(ev); break;
+  }
+  if (opts_.onInput) opts_.onInput({kind, p, ev, stage_->now()});
+}
+
 void Window::noteInput() {
   lastInputTicks_ = SDL_GetTicks64();
   if (idle_) {
     idle_ = false;
-    stage_->lifecycle(Lifecycle::Present);
+    deliver(WindowInput::Kind::Lifecycle, {}, Lifecycle::Present);
   }
 }
 
 void Window::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
-  stage_->lifecycle(active ? Lifecycle::Activate : Lifecycle::Deactivate);
+  deliver(WindowInput::Kind::Lifecycle, {}, active ? Lifecycle::Activate : Lifecycle::Deactivate);
 }
 
 void Window::handleWindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // a monitor of another pixel density
-      resizeToDrawable();
+      attachSurface();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       needPresent_ = true;
@@ -194,6 +226,7 @@ void Window::handleWindowEvent(const SDL_WindowEvent& w) {
 }
 
 void Window::handle(const SDL_Event& e) {
+  using K = WindowInput::Kind;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -207,49 +240,42 @@ void Window::handle(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
       setActive(true);
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      forceRender_ = true;
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      texture_ = nullptr;  // gone with the device
-      makeTexture();
-      break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       noteInput();
-      if (!fingerDown_) stage_->pointerMove(fromWindow(e.motion.x, e.motion.y));
+      if (!fingerDown_) deliver(K::Move, fromWindow(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       noteInput();
       if (fingerDown_ || mouseDown_) break;
       mouseDown_ = true;
-      stage_->pointerDown(fromWindow(e.button.x, e.button.y));
+      deliver(K::Press, fromWindow(e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       noteInput();
       if (!mouseDown_) break;
       mouseDown_ = false;
-      stage_->pointerUp(fromWindow(e.button.x, e.button.y));
+      deliver(K::Release, fromWindow(e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
       noteInput();
       if (fingerDown_ || mouseDown_ || fromTrackpad(e.tfinger.touchId)) break;
       fingerDown_ = true;
       finger_ = e.tfinger.fingerId;
-      stage_->pointerDown({e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+      deliver(K::Press, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_FINGERMOTION:
       noteInput();
       if (fingerDown_ && e.tfinger.fingerId == finger_)
-        stage_->pointerMove({e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+        deliver(K::Move, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_FINGERUP:
       noteInput();
       if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
       fingerDown_ = false;
-      stage_->pointerUp({e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+      deliver(K::Release, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_MOUSEWHEEL:
       noteInput();
@@ -257,7 +283,7 @@ void Window::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       noteInput();
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) stage_->keyDown(Key::Back);
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) deliver(K::Back);
       break;
     default:
       break;
@@ -276,36 +302,154 @@ bool Window::draw(WindowTurn& turn, double& excludedMs) {
   forceRender_ = false;
   if (!composited && !needPresent_) return false;
   needPresent_ = false;
-  if (composited && texture_) {
-    int rw = renderer_->width(), rh = renderer_->height();
-    if (rw == texW_ && rh == texH_) {
-      SDL_Rect all{0, 0, texW_, texH_};
-      SDL_UpdateTexture(texture_, &all, renderer_->pixels(), renderer_->stride());
-    } else {
-      forceRender_ = true;  // a resize is on its way; draw again at the new size
-    }
-  }
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
-  if (texture_) SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
+  if (!surface_) return composited;
+  if (composited && !direct_)
+    SDL_ConvertPixels(renderer_->width(), renderer_->height(), SDL_PIXELFORMAT_ARGB8888, renderer_->pixels(),
+                      renderer_->stride(), surface_->format->format, surface_->pixels, surface_->pitch);
   if (composited && opts_.captureFrames) {
     auto start = SteadyClock::now();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    int w = surface_->w, h = surface_->h;
     turn.shown.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, turn.shown.data(), w * 4) != 0)
+    if (SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, turn.shown.data(), w * 4) != 0)
       turn.shown.clear();
     excludedMs += msBetween(start, SteadyClock::now());
   }
-  SDL_RenderPresent(sdl_);
+  auto start = SteadyClock::now();
+  if (SDL_UpdateWindowSurface(window_) != 0) {
+    // The surface went with a resize not yet seen: draw again on the new one.
+    if (attachSurface()) forceRender_ = true;
+  }
+  turn.presentMs = msBetween(start, SteadyClock::now());
   return composited;
 }
 
-int Window::msUntilWork(SteadyClock::time_point last, double debt) const {
+int Window::msUntilWork() const {
   Millis due = stage_->nextFrameTime();
   if (auto t = stage_->clock().nextDue()) due = std::min(due, *t);
-  double wait = static_cast<double>(due - stage_->now()) - debt - msBetween(last, SteadyClock::now());
+  double wait = static_cast<double>(due - stage_->now()) - debt_ - msBetween(last_, SteadyClock::now());
   return static_cast<int>(std::clamp(std::ceil(wait), 0.0, static_cast<double>(kMaxStepMs)));
+}
+
+void Window::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void Window::advanceClock() {
+  auto now = SteadyClock::now();
+  debt_ += msBetween(last_, now);
+  last_ = now;
+  auto step = static_cast<Millis>(std::floor(debt_));
+  if (step > kMaxStepMs) step = kMaxStepMs, debt_ = static_cast<double>(step);
+  debt_ -= static_cast<double>(step);
+  stage_->advance(step);
+}
+
+void Window::turn() {
+  WindowTurn t;
+  t.turn = turns_++;
+  auto start = SteadyClock::now();
+  double excluded = 0;
+
+  pollEvents();
+
+  advanceClock();
+
+  int threshold = platform_->idleThreshold();
+  if (!idle_ && threshold > 0 && SDL_GetTicks64() - lastInputTicks_ >= static_cast<Uint64>(threshold)) {
+    idle_ = true;
+    deliver(WindowInput::Kind::Lifecycle, {}, Lifecycle::Idle);
+  }
+  updateCursor();
+  t.composited = draw(t, excluded);
+
+  t.frame = stage_->frameCount();
+  t.width = surfW_;
+  t.height = surfH_;
+  t.windowId = SDL_GetWindowID(window_);
+  auto end = SteadyClock::now();
+  t.workMs = msBetween(start, end) - excluded;
+  t.gameMs = t.workMs - t.presentMs;
+  if (t.composited) {
+    if (stats_.frames() == 0) stats_.firstFrameAt(msBetween(started_, end));
+    stats_.frame(t.gameMs, t.presentMs);
+  }
+  if (opts_.onTurn) opts_.onTurn(t);
+
+  if (platform_->exitRequested()) quit_ = true;
+  if (opts_.maxFrames > 0 && stage_->frameCount() >= static_cast<std::uint64_t>(opts_.maxFrames)) quit_ = true;
+}
+
+void Window::sleepUntilWork(double capMs) {
+  int ms = std::min(msUntilWork(), static_cast<int>(std::ceil(std::max(0.0, capMs))));
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool Window::runFor(double ms) {
+  auto end = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                      std::chrono::duration<double, std::milli>(ms));
+  while (!quit_ && ms > 0) {
+    turn();
+    double left = msBetween(SteadyClock::now(), end);
+    if (left <= 0 || quit_) break;
+    sleepUntilWork(left);
+  }
+  // The clock catches up with the real time the last turn's work took, so the next command finds the game
+  // as far on as the wait said.
+  if (!quit_ && ms > 0) advanceClock();
+  return !quit_;
+}
+
+bool Window::runFrames(int frames) {
+  std::uint64_t target = stage_->frameCount() + static_cast<std::uint64_t>(std::max(0, frames));
+  while (!quit_ && stage_->frameCount() < target) {
+    turn();
+    if (!quit_ && stage_->frameCount() < target) sleepUntilWork(kMaxStepMs);
+  }
+  return !quit_;
+}
+
+void Window::pointer(Pointer what, Point design) {
+  // Window points, as the mouse reports them.
+  int x = static_cast<int>(std::lround(design.x * winW_ / kDesignWidth));
+  int y = static_cast<int>(std::lround(design.y * winH_ / kDesignHeight));
+  SDL_Event e{};
+  if (what == Pointer::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window_);
+    e.motion.state = mouseDown_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.type = what == Pointer::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = what == Pointer::Down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+  pollEvents();
+}
+
+void Window::backKey() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(window_);
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&e);
+  pollEvents();
+}
+
+void Window::lifecycle(Lifecycle ev) {
+  // SDL has no events for idle and present, so a script's lifecycle goes to the stage as the window's own does.
+  if (ev == Lifecycle::Activate || ev == Lifecycle::Deactivate) active_ = ev == Lifecycle::Activate;
+  if (ev == Lifecycle::Idle || ev == Lifecycle::Present) idle_ = ev == Lifecycle::Idle;
+  deliver(WindowInput::Kind::Lifecycle, {}, ev);
 }
 
 int Window::run(const std::function<std::shared_ptr<void>(Stage&)>& build) {
@@ -332,50 +476,34 @@ int Window::run(const std::function<std::shared_ptr<void>(Stage&)>& build) {
   std::shared_ptr<void> game = build ? build(*stage_) : nullptr;
 
   lastInputTicks_ = SDL_GetTicks64();
-  auto last = SteadyClock::now();
-  double debt = 0;  // real milliseconds not yet given to the clock
-  for (std::uint64_t n = 0; !quit_; ++n) {
-    WindowTurn turn;
-    turn.turn = n;
-    auto start = SteadyClock::now();
-    double excluded = 0;
-
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-
-    debt += msBetween(last, start);
-    last = start;
-    auto step = static_cast<Millis>(std::floor(debt));
-    if (step > kMaxStepMs) step = kMaxStepMs, debt = static_cast<double>(step);
-    debt -= static_cast<double>(step);
-    stage_->advance(step);
-
-    int threshold = platform_->idleThreshold();
-    if (!idle_ && threshold > 0 && SDL_GetTicks64() - lastInputTicks_ >= static_cast<Uint64>(threshold)) {
-      idle_ = true;
-      stage_->lifecycle(Lifecycle::Idle);
+  last_ = SteadyClock::now();
+  int rc = 0;
+  if (opts_.script) {
+    rc = opts_.script(*this);
+  } else {
+    while (!quit_) {
+      turn();
+      if (!quit_) sleepUntilWork(kMaxStepMs);
     }
-    updateCursor();
-    turn.composited = draw(turn, excluded);
-
-    turn.frame = stage_->frameCount();
-    turn.width = texW_;
-    turn.height = texH_;
-    turn.windowId = SDL_GetWindowID(window_);
-    turn.workMs = msBetween(start, SteadyClock::now()) - excluded;
-    if (opts_.onTurn) opts_.onTurn(turn);
-
-    if (platform_->exitRequested()) quit_ = true;
-    if (opts_.maxFrames > 0 && stage_->frameCount() >= static_cast<std::uint64_t>(opts_.maxFrames)) quit_ = true;
-    if (!quit_) SDL_WaitEventTimeout(nullptr, msUntilWork(last, debt));
   }
   game.reset();
-  return 0;
+  if (opts_.stats) {
+    std::ostringstream out;
+    stats_.print(out, peakResidentMb());
+    std::fputs(out.str().c_str(), stdout);
+    std::fflush(stdout);
+  }
+  return rc;
 }
 
 }  // namespace
 
 int runWindow(const WindowOptions& opts, const std::function<std::shared_ptr<void>(Stage&)>& build) {
+#if defined(__GLIBC__)
+  // Rasters are large and come and go with the scenes: give each its own mapping, so letting one go returns its
+  // memory at once instead of leaving it in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Window window(opts);
   switch (window.open()) {
     case Window::Opened::Yes:

@@ -43,6 +43,8 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
       {{"--today", "4x"}, "--today takes a day of the month, 1 to 31"},
       {{"--window", "800x480x2"}, "--window takes WIDTHxHEIGHT"},
       {{"--offline", "--net", "down"}, "--offline and --net cannot be given together"},
+      {{"--headless", "--stats"}, "--stats and --record are for the window"},
+      {{"--record"}, "--record needs a value"},
       {{"--fast"}, "unknown option --fast"},
   };
   for (const auto& [args, why] : cases) EXPECT_EQ(parse(args).error, why) << args[0];

@@ -216,3 +216,46 @@ TEST_F(RendererTest, ScreenshotKeepsTheStageDirty) {
 
 }  // namespace
 }  // namespace kh
+
+namespace kh {
+namespace {
+
+// Three SVG pictures of 100 x 100 design units (40000 bytes each at 800 x 480) shown one after another, as
+// scenes are, under a budget of two of them.
+TEST_F(RendererTest, RastersPastTheBudgetAreLetGoOldestFirstButNeverWhileOnScreen) {
+  TempDir dir;
+  std::string svg = dir.write("p.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                       "<circle cx='5' cy='5' r='4' fill='red'/></svg>");
+  constexpr std::size_t kOne = 100 * 100 * 4;
+  r.setRasterBudget(0, 2 * kOne);
+  std::vector<Clip*> scenes;
+  for (int i = 0; i < 3; ++i) {
+    Clip* c = add(std::make_shared<Clip>());
+    c->setArt(std::make_shared<SvgArt>(svg, Rect{double(i) * 200, 0, 100, 100}));
+    c->setVisible(false);
+    scenes.push_back(c);
+  }
+  auto show = [&](int k) {
+    for (int i = 0; i < 3; ++i) scenes[i]->setVisible(i == k);
+    r.render(stage, true);
+  };
+  show(0);
+  show(1);
+  EXPECT_EQ(r.rasterBytes(), 2 * kOne);
+  show(2);  // the first scene's raster goes
+  EXPECT_EQ(r.rasterBytes(), 2 * kOne);
+  show(1);  // still kept: nothing new is drawn
+  EXPECT_EQ(r.rasterBytes(), 2 * kOne);
+  show(0);  // drawn again; the third, least recently drawn, goes
+  EXPECT_EQ(r.rasterBytes(), 2 * kOne);
+  EXPECT_GT(drawnIn(0, 0, 100, 100), 0);
+
+  // Everything on screen at once stays, past the budget.
+  for (Clip* c : scenes) c->setVisible(true);
+  r.render(stage, true);
+  EXPECT_EQ(r.rasterBytes(), 3 * kOne);
+  for (int x : {50, 250, 450}) EXPECT_NE(at(x, 50), kBlack) << x;
+}
+
+}  // namespace
+}  // namespace kh
