@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   auto slot = std::make_shared<kh::WindowGameSlot>();
   if (!script.empty()) {
     w.script = [&](kh::WindowControl& control) {
-      kh::WindowSession session(control, *slot, build, [&](const std::string& line, kh::Millis at) {
+      kh::WindowSession session(control, *slot, build, cl.netGiven, [&](const std::string& line, kh::Millis at) {
         if (recorder) recorder->command(line, at);
       });
       kh::Driver driver(session, std::cout);

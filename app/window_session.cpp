@@ -14,8 +14,9 @@ WindowGame::~WindowGame() {
   app.reset();
 }
 
-WindowSession::WindowSession(WindowControl& window, WindowGameSlot& slot, Build build, Played played)
-    : window_(window), slot_(slot), build_(std::move(build)), played_(std::move(played)) {}
+WindowSession::WindowSession(WindowControl& window, WindowGameSlot& slot, Build build, bool scriptedNet,
+                             Played played)
+    : window_(window), slot_(slot), build_(std::move(build)), scriptedNet_(scriptedNet), played_(std::move(played)) {}
 
 bool WindowSession::answer(const std::string& dialog, const std::string& choice, std::string& error) {
   if (!services().answer(dialog, choice, error)) return false;
@@ -42,9 +43,14 @@ void WindowSession::pointer(Pointer what, Point p) {
   window_.pointer(what == Pointer::Down ? W::Down : what == Pointer::Move ? W::Move : W::Up, p);
 }
 
-bool WindowSession::setNetwork(bool, std::string& error) {
-  error = "in the window the network is the machine's own (\"net\" works headless)";
-  return false;
+bool WindowSession::setNetwork(bool up, std::string& error) {
+  if (!scriptedNet_) {
+    error = "the window probes the real network; start it with --net up|down to change it with \"net\"";
+    return false;
+  }
+  services().setNetwork(up);
+  if (played_) played_(std::string("net ") + (up ? "up" : "down"), window_.stage().now());
+  return true;
 }
 
 bool WindowSession::restart(bool orderly, std::string&) {

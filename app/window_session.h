@@ -30,7 +30,8 @@ class WindowSession : public DriverSession {
   // `played` hears the commands that reach the game other than by the window's input (dialog answers, jumps),
   // as driver lines at the clock's time, for a recording.
   using Played = std::function<void(const std::string& line, Millis at)>;
-  WindowSession(WindowControl& window, WindowGameSlot& slot, Build build, Played played = {});
+  // `scriptedNet`: the window's probes answer what they are told (--net), so `net` can change it.
+  WindowSession(WindowControl& window, WindowGameSlot& slot, Build build, bool scriptedNet, Played played = {});
 
   Stage& stage() override { return window_.stage(); }
   DrivenApp& app() override { return *slot_.game->app; }
@@ -56,6 +57,7 @@ class WindowSession : public DriverSession {
   WindowControl& window_;
   WindowGameSlot& slot_;
   Build build_;
+  bool scriptedNet_;
   Played played_;
   LogFn windowSink_;
 };
