@@ -7,21 +7,34 @@ namespace kh {
 
 using namespace kit;
 
+bool Furniture::on(int frame) const {
+  if (frame < 1 || frame > kFrames) return false;
+  const FrameSpan& s = frameSpan(frame);
+  switch (place) {
+    case Place::Everywhere: return true;
+    case Place::Part: return s.section == part;
+    case Place::Script: return s.script == script;
+    case Place::SoundControls: return s.soundControls;
+  }
+  return false;
+}
+
 const std::vector<Furniture>& furnitureList() {
+  using P = Furniture::Place;
   static const std::vector<Furniture> list = {
-      {"startPage", {{1, 2}}},
-      {"instPage", {{3, 6}}},
-      {"winPage", {{110, 113}}},
-      {"panel_mc", {{7, 109}}},
-      {"cointxt", {{7, 109}}},
-      {"settingsBg", {{77, 77}}},
-      {"settingsPanel", {{77, 77}, {90, 90}}},
-      {"bck_btn", {{7, 109}}},
-      {"settings", {{7, 109}}},
-      {"reveal", {{7, 109}}},
-      {"close_btn", {{79, 91}}},
-      {"pauseBg", {{7, 109}}},
-      {"black_mc", {{1, 113}}},
+      {"startPage", P::Part, Section::Start},
+      {"instPage", P::Part, Section::Instructions},
+      {"winPage", P::Part, Section::End},
+      {"panel_mc", P::Part, Section::Play},
+      {"cointxt", P::Part, Section::Play},
+      {"settingsBg", P::Script, Section::Play, FrameScript::Settings},
+      {"settingsPanel", P::SoundControls},
+      {"bck_btn", P::Part, Section::Play},
+      {"settings", P::Part, Section::Play},
+      {"reveal", P::Part, Section::Play},
+      {"close_btn", P::Script, Section::Play, FrameScript::InnerWindow},
+      {"pauseBg", P::Part, Section::Play},
+      {"black_mc", P::Everywhere},
   };
   return list;
 }

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "level_engine/frame_map.h"
 #include "runtime/clip.h"
 
 namespace kh {
 
 struct LevelRules;
 
+// One part of the furniture and where it stands, read from the frame map.
 struct Furniture {
+  enum class Place { Everywhere, Part, Script, SoundControls };
   std::string name;
-  std::vector<std::pair<int, int>> spans;  // frames it stands on
-  bool on(int frame) const {
-    for (auto [a, b] : spans)
-      if (frame >= a && frame <= b) return true;
-    return false;
-  }
+  Place place = Place::Everywhere;
+  Section part = Section::Play;            // for Place::Part
+  FrameScript script = FrameScript::None;  // for Place::Script
+  bool on(int frame) const;
 };
 
 // In stacking order, lowest first.

@@ -9,19 +9,6 @@
 
 namespace kh {
 
-SceneKind sceneKindOf(std::string_view label) {
-  // A scene label is the letter s and a number; any other label counts as a zoom scene.
-  if (label.size() < 2 || label[0] != 's') return SceneKind::Zoom;
-  std::string_view rest = label.substr(1);
-  double n = 0;
-  auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-  if (r.ec != std::errc() || r.ptr != rest.data() + rest.size() || std::isnan(n)) return SceneKind::Zoom;
-  if (n >= 1 && n <= 10) return SceneKind::Room;
-  if (n >= 44 && n <= 56) return SceneKind::InnerWindow;
-  if (n >= 64 && n <= 91) return SceneKind::BackOnly;
-  return SceneKind::Zoom;
-}
-
 const std::vector<std::string>& GameClip::nameArr() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n(totalBox + 1, "");
@@ -51,12 +38,7 @@ const std::vector<std::string>& GameClip::nameArr() {
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
     : Clip(kKind, kGoverFrame), rules_(std::move(rules)), save_(std::move(save)), state_(rules_) {
-  addLabel(kStartFrame, "start");
-  addLabel(kInstFrame, "inst");
-  addLabel(kInitFrame, "init");
-  addLabel(kSettingsFrame, "s92");
-  addLabel(kCongFrame, "cong");
-  addLabel(kGoverFrame, "gover");
+  for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
   buildTimeline();
 }
 
@@ -105,73 +87,80 @@ void GameClip::setClues(int frame) {
   for (int n : it->second) setFlag("seen_c", n, true);
 }
 
-static bool inRange(int f, int a, int b) { return f >= a && f <= b; }
-
 void GameClip::enterScripted(int f) {
   manageFurniture(f);
-  if (f == kStartFrame) {
-    stop();
-    state_.flags.clear();
-    state_.inventory.clearHeld();
-    state_.timeCount = 0;
-    state_.paperHitted = 0;
-    soundStatus_ = 1;
-    subStatus_ = 1;
-    SharedA();
-    setTimeout(1, [this] { startBgFun(); });
-  } else if (f == kInstFrame) {
-    stop();
-    setTimeout(1, [this] { instBgFun(); });
-  } else if (f == kInitFrame) {
-    stop();
-    zoomFrame_ = 0;
-    currFrame_ = 0;
-    zoomed_ = false;
-    innerWindow_ = false;
-    openWindow_.clear();
-    pauseStatus_ = false;
-    dragObj_ = false;
-    temp_ = 0;
-    panelMoved_ = false;
-    showCoins();
-    setTimeout(1, [this] { Main(); });
-    setTimeout(1, [this] { Init(); });
-    setTimeout(101, [this] { gotoAndStop("s1"); });
-  } else if (inRange(f, 16, 25) || f == 27 || f == 28 || f == 31 || inRange(f, 34, 67) || inRange(f, 71, 75)) {
-    stop();
-    changeFrame();
-    setClues(f);
-  } else if (f == 29 || f == 30) {
-    stop();
-  } else if (f == kSettingsFrame || (inRange(f, 79, 91))) {
-    stop();
-    changeFrame();
-    if (f != kSettingsFrame) {
-      if (Clip* close = furniture("close_btn"))
-        close->on(PointerEv::Press, "close_fun", [this](PointerEvent&) { close_fun(); });
+  const FrameSpan& span = frameSpan(f);
+  switch (span.script) {
+    case FrameScript::None: break;
+    case FrameScript::StartPage:
+      stop();
+      state_.flags.clear();
+      state_.inventory.clearHeld();
+      state_.timeCount = 0;
+      state_.paperHitted = 0;
+      soundStatus_ = 1;
+      subStatus_ = 1;
+      SharedA();
+      setTimeout(1, [this] { startBgFun(); });
+      break;
+    case FrameScript::Instructions:
+      stop();
+      setTimeout(1, [this] { instBgFun(); });
+      break;
+    case FrameScript::Init:
+      stop();
+      zoomFrame_ = 0;
+      currFrame_ = 0;
+      zoomed_ = false;
+      innerWindow_ = false;
+      openWindow_.clear();
+      pauseStatus_ = false;
+      dragObj_ = false;
+      temp_ = 0;
+      panelMoved_ = false;
+      showCoins();
+      setTimeout(1, [this] { Main(); });
+      setTimeout(1, [this] { Init(); });
+      setTimeout(101, [this] { gotoAndStop("s1"); });
+      break;
+    case FrameScript::Scene:
+      stop();
+      changeFrame();
       setClues(f);
-    }
-    if (f == kSettingsFrame || f == 90) {
-      if (Clip* mute = furniture("mute_mc")) {
-        mute->setHandCursor(true);
-        // The toggle shows the music setting it stands for.
-        mute->gotoAndStop(soundStatus_ == 1 ? 1 : 2);
-        mute->on(PointerEv::Press, "muteSound", [this](PointerEvent&) { muteSound(); });
+      break;
+    case FrameScript::Still: stop(); break;
+    case FrameScript::Settings:
+    case FrameScript::InnerWindow:
+      stop();
+      changeFrame();
+      if (span.script == FrameScript::InnerWindow) {
+        if (Clip* close = furniture("close_btn"))
+          close->on(PointerEv::Press, "close_fun", [this](PointerEvent&) { close_fun(); });
+        setClues(f);
       }
-      if (Clip* pause = furniture("pause_mc"))
-        pause->on(PointerEv::Press, "pause_fun", [this](PointerEvent&) { pause_fun(); });
-    }
-  } else if (inRange(f, 98, 107)) {
-    changeFrame();
-  } else if (f == kCongFrame) {
-    stop();
-    gover_fun();
-    gotoAndStop("gover");
-  } else if (f == kGoverFrame) {
-    stop();
-    if (Sound* s = stage() ? stage()->sound : nullptr) s->stopAll();
-    bgChannel_ = 0;
-    setTimeout(1, [this] { goverBgFun(); });
+      if (span.soundControls) {
+        if (Clip* mute = furniture("mute_mc")) {
+          mute->setHandCursor(true);
+          // The toggle shows the music setting it stands for.
+          mute->gotoAndStop(soundStatus_ == 1 ? 1 : 2);
+          mute->on(PointerEv::Press, "muteSound", [this](PointerEvent&) { muteSound(); });
+        }
+        if (Clip* pause = furniture("pause_mc"))
+          pause->on(PointerEv::Press, "pause_fun", [this](PointerEvent&) { pause_fun(); });
+      }
+      break;
+    case FrameScript::Playing: changeFrame(); break;
+    case FrameScript::Completion:
+      stop();
+      gover_fun();
+      gotoAndStop("gover");
+      break;
+    case FrameScript::WinPage:
+      stop();
+      if (Sound* s = stage() ? stage()->sound : nullptr) s->stopAll();
+      bgChannel_ = 0;
+      setTimeout(1, [this] { goverBgFun(); });
+      break;
   }
 }
 

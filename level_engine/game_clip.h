@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level_engine/frame_map.h"
 #include "level_engine/level_rules.h"
 #include "level_engine/level_save.h"
 #include "level_engine/level_state.h"
@@ -36,16 +37,11 @@ struct LevelSaveSource {
   std::function<int()> levelNumber;  // asked when the store is first needed; 0 or less: none
 };
 
-// Scene kinds by scene number.
-enum class SceneKind { Room, InnerWindow, BackOnly, Zoom };
-// From a label: "s" and a number; anything else is a zoom scene.
-SceneKind sceneKindOf(std::string_view label);
-
 class GameClip : public Clip {
  public:
   static constexpr const char* kKind = "game_mc_1";
   static constexpr int totalBox = Inventory::totalBox;
-  // Fixed frames of the shared timeline.
+  // Fixed frames of the shared timeline (frame_map.h has the whole of it).
   static constexpr int kStartFrame = 1, kInstFrame = 3, kInitFrame = 7, kSettingsFrame = 77, kCongFrame = 110,
                        kGoverFrame = 113;
 

@@ -13,11 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-bool scriptedSceneFrame(int f) {
-  return (f >= 16 && f <= 25) || f == 27 || f == 28 || f == 31 || (f >= 34 && f <= 67) || (f >= 71 && f <= 75) ||
-         (f >= 79 && f <= 91);
-}
-
 // Instance names anywhere under a node, following symbols by kind.
 void collectNames(const json& node, const json* symbols, std::multiset<std::string>& names,
                   std::vector<std::pair<std::string, std::string>>& placed, const std::string& where, int depth) {
@@ -31,17 +26,6 @@ void collectNames(const json& node, const json* symbols, std::multiset<std::stri
   if (auto it = node.find("children"); it != node.end() && it->is_array())
     for (std::size_t i = 0; i < it->size(); ++i)
       collectNames((*it)[i], symbols, names, placed, where + ".children[" + std::to_string(i) + "]", depth + 1);
-}
-
-int numberAfter(const std::string& name, std::size_t prefix) {
-  if (name.size() <= prefix) return -1;
-  int n = 0;
-  for (std::size_t i = prefix; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    n = n * 10 + (name[i] - '0');
-    if (n > 100000) return -1;
-  }
-  return n;
 }
 
 }  // namespace
@@ -97,19 +81,16 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
     fault("", "the game clip must have " + std::to_string(GameClip::kGoverFrame) + " frames");
   if (r.totalObject < 1 || r.totalObject > GameClip::totalBox)
     fault(".settings", "totalObject must be 1 to " + std::to_string(GameClip::totalBox) + " (no larger than totalBox)");
-  for (auto [label, frame] : std::vector<std::pair<const char*, int>>{
-           {"start", 1}, {"inst", 3}, {"init", 7}, {"s92", 77}, {"cong", 110}, {"gover", 113}})
+  for (auto [label, frame] : fixedLabels())
     if (game->labelFrame(label) != frame) fault(".labels", std::string("\"") + label + "\" must be on frame " + std::to_string(frame));
   for (auto& [frame, label] : game->labels()) {
-    for (auto [fixed, f] : std::vector<std::pair<const char*, int>>{
-             {"start", 1}, {"inst", 3}, {"init", 7}, {"s92", 77}, {"cong", 110}, {"gover", 113}})
+    for (auto [fixed, f] : fixedLabels())
       if (label == fixed && frame != f) fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(f));
-    if (label.size() < 2 || label[0] != 's') continue;
-    int n = numberAfter(label, 1);
-    if (n >= 44 && n <= 56 && frame != 79 + (n - 44))
-      fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(79 + (n - 44)));
-    if (n > 0 && sceneKindOf(label) != SceneKind::InnerWindow && n != 92 && !scriptedSceneFrame(frame) &&
-        !(frame >= 98 && frame <= 107))
+    int n = numberAfter(label, "s", 5);
+    if (n < 0) continue;
+    if (int window = innerWindowFrame(n); window && frame != window)
+      fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(window));
+    if (n > 0 && sceneKindOf(label) != SceneKind::InnerWindow && n != 92 && !holdsSceneLabel(frame))
       fault(".labels", "scene \"" + label + "\" is on frame " + std::to_string(frame) + ", which runs no scene script");
   }
   if (!game->labelFrame("s1")) fault(".labels", "no first room \"s1\"");
@@ -153,7 +134,7 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   }
   for (auto& [frame, clues] : r.clues) {
     std::string w = ".settings.clues." + std::to_string(frame);
-    if (!scriptedSceneFrame(frame)) fault(w, "frame " + std::to_string(frame) + " is not a scripted scene frame");
+    if (!setsClues(frame)) fault(w, "frame " + std::to_string(frame) + " is not a scripted scene frame");
     for (int n : clues)
       if (n < 1 || n > 70) fault(w, "clue " + std::to_string(n) + " is not 1 to 70");
   }
@@ -161,10 +142,10 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   for (auto& [name, where] : placed) {
     std::string w = where.substr(at.size());
     if (name.rfind("obj_mc", 0) == 0) {
-      int n = numberAfter(name, 6);
+      int n = numberAfter(name, "obj_mc", 5);
       if (n < 1 || n > r.totalObject) fault(w, "world item " + name + " names no item of this level");
     } else if (name.rfind("arw", 0) == 0 || name.rfind("pMc", 0) == 0) {
-      int n = numberAfter(name, 3);
+      int n = numberAfter(name, name.substr(0, 3), 5);
       if (n >= 0) label(w, "s" + std::to_string(n));
     }
   }

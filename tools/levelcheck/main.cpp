@@ -1,5 +1,9 @@
 // levelcheck FILE...: checks level documents and prints each fault with its place; exit 1 on any fault.
+// levelcheck --frame-map: prints the game clip's frame map as the tables of docs/levels.md.
 #include <iostream>
+#include <string>
+
+#include "level_engine/frame_map.h"
 
 #include "level_engine/level_check.h"
 #include "level_engine/level_kinds.h"
@@ -10,8 +14,12 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: levelcheck LEVEL.json...\n";
+    std::cerr << "usage: levelcheck LEVEL.json... | levelcheck --frame-map\n";
     return 2;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--frame-map") {
+    std::cout << kh::frameMapTable();
+    return 0;
   }
   kh::KindRegistry kinds;
   kh::registerEngineKinds(kinds);
