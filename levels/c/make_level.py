@@ -1,0 +1,1127 @@
+#!/usr/bin/env python3
+"""Writes Level C, "The clockmaker's shop": level-3.json, hints-3.json and every picture in art/.
+
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how). The art is drawn
+here in code on the shared level-authoring module, so that the lock buttons and the clue pictures share one
+drawing of each symbol: the symbol a button shows on frame k is the one the clue draws.
+
+Rooms: s1 the shop, s2 the workbench, s3 the clock corner, s4 the back parlour. Zoom scenes:
+  s12 the counter (the handless clock)    s13 the display cabinet (clue 1)   s14 the shop window (hour hand)
+  s15 the bench drawer (board2)           s16 the screwed panel (board3)     s17 the cuckoo clock (board4)
+  s18 the token machine (board5)          s19 the bench top (minute hand)    s20 the tool board (small gear)
+  s21 the gear train (board6)             s22 the parts shelf (copper weight) s23 the desk (spring)
+  s24 the tall clock (board7, weights)    s25 the rusty safe (board8)        s26 the low cupboard (door3)
+  s27 the songbird box (board9)           s28 the little theatre (board10, film, star lock)
+  s29 the plan of the door                s30 the shop door (finale)         s31 the card in the cabinet (clue 1)
+Inner windows, opened from the inventory: s44 the handless clock (board1), s45 the pocket watch (first lock),
+s46 the enamel egg (door2), s47 the music box (the eighteen-key lock and its melody card).
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle,
+                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, poly, raised, rect, shadow,
+                       star_points, sym_at, text, world_item, zoom)
+
+# The shop's wine-red wallpaper, walnut, green baize and copper, beside the house colours.
+WALL, WALL_L, WALL_D, STRIPE = "#5b2a3a", "#6e3648", "#451f2c", "#74404f"
+WOOD, WOOD_L, WOOD_D = "#5a3a28", "#76503a", "#3b2519"
+FLOOR, FLOOR_D = "#6b4a33", "#4e3423"
+BAIZE, BAIZE_D = "#2f5d4a", "#244838"
+COPPER, COPPER_L, COPPER_E = "#c0713f", "#dc935f", "#8a4a24"
+SILVER, SILVER_L, SILVER_E = "#b9c2cc", "#e3e8ee", "#7b8591"
+DUSK = "#31406b"
+SHOP_DEFS = (linear("wood", [(0, WOOD_L), (1, WOOD_D)]) + linear("floor", [(0, FLOOR), (1, FLOOR_D)])
+             + linear("silver", [(0, SILVER_L), (1, SILVER_E)]) + linear("copper", [(0, COPPER_L), (1, COPPER_E)])
+             + linear("dusk", [(0, "#20294a"), (0.6, DUSK), (1, "#c07a5a")])
+             + linear("glass", [(0, "#ffffff"), (1, "#9fc4d8")], 1, 1))
+
+# ---------------------------------------------------------------- lock faces and clue codes
+
+FACES = {
+    "C_lock_c1": [str(n) for n in range(1, 13)],
+    "C_lock_c2": ["circle", "triangle", "square", "diamond", "star", "moon", "bell", "cross"],
+    "C_lock_c3": ["sun", "moon", "star", "bell", "key"],
+}
+TARGETS = {
+    "C_lock_c1": [9, 7, 6, 10],
+    "C_lock_c2": [5, 5, 5, 7, 5, 3, 1, 8, 7, 1, 8, 1, 6, 2, 5, 5, 4, 1],
+    "C_lock_c3": [2, 3, 5, 4],
+}
+# The music box's eighteen keys and its melody card share one grid: six to a row, three rows.
+KEYS_PER_ROW = 6
+
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
+          "s18": 27, "s19": 28, "s20": 31, "s21": 34, "s22": 35, "s23": 36, "s24": 37, "s25": 38, "s26": 39,
+          "s27": 40, "s28": 41, "s29": 42, "s30": 43, "s31": 44, "s44": 79, "s45": 80, "s46": 81, "s47": 82}
+CLUES = {82: [2]}
+
+level = authoring.Level("C", 3, LABELS, FACES, TARGETS, SHOP_DEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
+
+
+# ---------------------------------------------------------------- scene pieces
+
+
+def wallpaper(y0=0, y1=480, x0=0, x1=710):
+    """Wine-red wallpaper with pale stripes and little brass dots between them."""
+    out = rect(x0, y0, x1 - x0, y1 - y0, WALL)
+    x = x0 + 20
+    while x < x1:
+        out += rect(x, y0, 14, y1 - y0, STRIPE, extra='opacity="0.7"')
+        x += 58
+    dots = "".join(circle(xx, yy, 3, AMBER_E) for i, xx in enumerate(range(x0 + 56, x1, 58))
+                   for yy in range(y0 + 30 + (i % 2) * 30, y1, 60))
+    return out + f'<g opacity="0.55">{dots}</g>'
+
+
+def wainscot(y, x0=0, x1=710, y1=480):
+    """Walnut panelling below the dado rail."""
+    out = rect(x0, y, x1 - x0, y1 - y, "url(#wood)") + rect(x0, y - 10, x1 - x0, 14, WOOD_L, 3)
+    for x in range(x0 + 20, x1 - 60, 120):
+        out += rect(x, y + 18, 100, y1 - y - 36, "none", 6, WOOD_D, 3)
+    return out
+
+
+def floor(y=380, x1=710):
+    out = rect(0, y, x1, 480 - y, "url(#floor)")
+    for i, yy in enumerate(range(y + 18, 480, 26)):
+        out += f'<line x1="0" y1="{yy}" x2="{x1}" y2="{yy}" stroke="{FLOOR_D}" stroke-width="2" opacity="0.7"/>'
+        for x in range(40 + (i % 2) * 60, x1, 120):
+            out += f'<line x1="{x}" y1="{yy - 26}" x2="{x}" y2="{yy}" stroke="{FLOOR_D}" stroke-width="2" opacity="0.5"/>'
+    return out + rect(0, y - 6, x1, 8, WOOD_D)
+
+
+def room_wall(dado=300, floor_y=380):
+    return wallpaper(0, dado) + wainscot(dado, 0, 710, floor_y) + floor(floor_y)
+
+
+def dial(cx, cy, r, hands=None, numbers=True, rim="url(#brass)", face=CREAM):
+    """A clock face: a brass rim, ticks, numbers and, if given, hands at (hour, minute)."""
+    out = shadow(circle(cx, cy, r, rim), 4) + circle(cx, cy, r, rim, AMBER_E, 2) + circle(cx, cy, r * 0.86, face, OUTLINE, 1.5)
+    for k in range(60):
+        a = math.radians(k * 6 - 90)
+        r0 = r * (0.74 if k % 5 == 0 else 0.79)
+        out += (f'<line x1="{cx + r0 * math.cos(a):.1f}" y1="{cy + r0 * math.sin(a):.1f}" '
+                f'x2="{cx + r * 0.83 * math.cos(a):.1f}" y2="{cy + r * 0.83 * math.sin(a):.1f}" stroke="{OUTLINE}" '
+                f'stroke-width="{2 if k % 5 == 0 else 1}"/>') if r > 24 or k % 5 == 0 else ""
+    if numbers and r >= 30:
+        for h in range(1, 13):
+            a = math.radians(h * 30 - 90)
+            out += text(str(h), f"{cx + r * 0.6 * math.cos(a):.1f}", f"{cy + r * 0.6 * math.sin(a) + r * 0.07:.1f}",
+                        round(r * 0.2, 1), OUTLINE)
+    if hands:
+        hr, mn = hands
+        for ang, ln, w in ((hr * 30 + mn / 2, 0.45, 4), (mn * 6, 0.7, 2.5)):
+            a = math.radians(ang - 90)
+            out += (f'<line x1="{cx}" y1="{cy}" x2="{cx + r * ln * math.cos(a):.1f}" y2="{cy + r * ln * math.sin(a):.1f}" '
+                    f'stroke="{OUTLINE}" stroke-width="{w}" stroke-linecap="round"/>')
+        out += circle(cx, cy, max(2, r * 0.06), OUTLINE)
+    return out
+
+
+def gear_shape(cx, cy, r, teeth, fill, edge, hole=True):
+    out = poly(star_points(cx, cy, r, r * 0.8, teeth, -90), fill, edge)
+    out += circle(cx, cy, r * 0.62, fill, edge, 1.5)
+    if hole:
+        out += circle(cx, cy, r * 0.18, NIGHT)
+    return out
+
+
+def keyhole(cx, cy, s=1.0, fill=NIGHT):
+    return (circle(cx, cy - 6 * s, 6 * s, fill)
+            + poly([(cx - 4 * s, cy - 4 * s), (cx + 4 * s, cy - 4 * s), (cx + 6 * s, cy + 12 * s), (cx - 6 * s, cy + 12 * s)], fill))
+
+
+def escutcheon(cx, cy, s=1.0):
+    """A brass keyhole plate."""
+    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="{16 * s}" ry="{24 * s}"/>', 3)
+            + f'<ellipse cx="{cx}" cy="{cy}" rx="{16 * s}" ry="{24 * s}" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+            + keyhole(cx, cy, s))
+
+
+def shop_window(x, y, w, h):
+    """The shop window: the street at dusk, gas lamps, the shop's name on the glass."""
+    clip = f"sw{x}_{y}"
+    inner = rect(x, y, w, h, "url(#dusk)")
+    for i in range(5):
+        bx = x + i * w / 5
+        bh = h * (0.35 + 0.12 * (i % 3))
+        inner += rect(bx + 4, y + h - bh, w / 5 - 8, bh, "#1a2038")
+        for j in range(2):
+            inner += rect(bx + 12 + j * 16, y + h - bh + 14, 8, 10, GLOW, 1, extra='opacity="0.8"')
+    inner += lamp_glow(x + w * 0.8, y + h * 0.45, 40) + circle(x + w * 0.8, y + h * 0.45, 6, GLOW)
+    out = f'<clipPath id="{clip}"><rect x="{x}" y="{y}" width="{w}" height="{h}"/></clipPath>'
+    out += f'<g clip-path="url(#{clip})">{inner}</g>'
+    out += rect(x, y, w, h, "url(#glass)", 0, extra='opacity="0.12"')
+    out += rect(x - 10, y - 10, w + 20, h + 20, "none", 6, WOOD_D, 14)
+    out += f'<line x1="{x + w / 2}" y1="{y}" x2="{x + w / 2}" y2="{y + h}" stroke="{WOOD_D}" stroke-width="8"/>'
+    return out
+
+
+def counter(x, y, w, h):
+    out = shadow(rect(x, y, w, h, WOOD, 8), 6)
+    out += rect(x, y + 16, w, h - 16, "url(#wood)", 8, OUTLINE, 2)
+    for i in range(3):
+        out += rect(x + 16 + i * (w - 32) / 3, y + 30, (w - 32) / 3 - 12, h - 44, "none", 6, WOOD_D, 3)
+    out += rect(x - 10, y, w + 20, 20, WOOD_L, 6, OUTLINE, 2)
+    return out
+
+
+def shop_door(x, y, w, h, keys=True, frame=True):
+    """The shop's front door: panelled walnut, a fan light, and a brass plate with three keyholes."""
+    out = rect(x - 16, y - 16, w + 32, h + 16, WOOD_D, 10) if frame else ""
+    out += rect(x, y, w, h, "url(#wood)", 6, OUTLINE, 2)
+    out += rect(x + w * 0.12, y + h * 0.06, w * 0.76, h * 0.3, "url(#dusk)", 8, WOOD_D, 4)
+    out += rect(x + w * 0.12, y + h * 0.58, w * 0.76, h * 0.36, "none", 8, WOOD_D, 4)
+    if keys:
+        out += door_plate(x + w / 2, y + h * 0.47, w * 0.8 / 240)
+    return out
+
+
+# The three locks of the shop door, top to bottom, with the bow each key has (items 19, 20, 21).
+DOOR_KEYS = [(19, "round"), (20, "clover"), (21, "star")]
+
+
+def bow_outline(kind, cx, cy, r, fill="none", stroke=OUTLINE, sw=3):
+    if kind == "round":
+        return circle(cx, cy, r, fill, stroke, sw)
+    if kind == "clover":
+        return "".join(circle(cx + r * 0.5 * math.cos(math.radians(a)), cy + r * 0.5 * math.sin(math.radians(a)),
+                              r * 0.55, fill, stroke, sw) for a in (-90, 30, 150))
+    return poly(star_points(cx, cy, r * 1.15, r * 0.55), fill, stroke, sw)
+
+
+def door_plate(cx, cy, s):
+    """A wide brass plate with three keyholes side by side, each marked with the shape of its key's bow."""
+    w, h = 240 * s, 110 * s
+    out = shadow(rect(cx - w / 2, cy - h / 2, w, h, AMBER, 14 * s), 4)
+    out += rect(cx - w / 2, cy - h / 2, w, h, "url(#brass)", 14 * s, AMBER_E, 2)
+    for i, (_, kind) in enumerate(DOOR_KEYS):
+        kx = cx + (i - 1) * 76 * s
+        out += bow_outline(kind, kx, cy - 26 * s, 12 * s, "none", OUTLINE, 2.5 * s)
+        out += keyhole(kx, cy + 16 * s, 1.3 * s)
+    return out
+
+
+def saw(x, y, s):
+    """A hand saw hanging by its handle: tools on the tool board are only scenery."""
+    teeth = " ".join(f"{x + (40 + i * 12) * s:.1f},{y + (180 + (i % 2) * 10) * s:.1f}" for i in range(14))
+    return (rect(x, y, 60 * s, 70 * s, WOOD_L, 14 * s, OUTLINE, 2) + rect(x + 16 * s, y + 18 * s, 28 * s, 30 * s, "#c9a77a", 8 * s)
+            + f'<polygon points="{x + 40 * s:.1f},{y + 20 * s:.1f} {x + 200 * s:.1f},{y + 60 * s:.1f} {teeth} {x + 40 * s:.1f},{y + 180 * s:.1f}" '
+              f'fill="{SILVER}" stroke="{SILVER_E}" stroke-width="2"/>')
+
+
+def pliers(x, y, s):
+    arm = f'stroke="{IRON}" stroke-width="{10 * s:.1f}" stroke-linecap="round"'
+    return (f'<path d="M{x} {y} L{x + 90 * s:.1f} {y + 150 * s:.1f}" {arm}/><path d="M{x + 60 * s:.1f} {y} L{x - 30 * s:.1f} {y + 150 * s:.1f}" {arm}/>'
+            + f'<path d="M{x + 58 * s:.1f} {y + 100 * s:.1f} L{x + 90 * s:.1f} {y + 200 * s:.1f}" stroke="{TEAL}" stroke-width="{16 * s:.1f}" stroke-linecap="round"/>'
+            + f'<path d="M{x + 2 * s:.1f} {y + 100 * s:.1f} L{x - 30 * s:.1f} {y + 200 * s:.1f}" stroke="{TEAL}" stroke-width="{16 * s:.1f}" stroke-linecap="round"/>'
+            + circle(x + 30 * s, y + 50 * s, 8 * s, IRON_L, NIGHT, 1.5))
+
+
+def shelf(x, y, w):
+    return shadow(rect(x, y, w, 14, WOOD_L, 4), 4) + rect(x, y, w, 14, WOOD_L, 4, OUTLINE, 1.5)
+
+
+def workbench(x, y, w, h):
+    out = shadow(rect(x, y, w, h, WOOD, 8), 6)
+    out += rect(x + 16, y + 24, 22, h - 24, WOOD_D, 4) + rect(x + w - 38, y + 24, 22, h - 24, WOOD_D, 4)
+    out += rect(x, y, w, 30, "url(#wood)", 6, OUTLINE, 2) + rect(x + 8, y + 4, w - 16, 10, BAIZE, 4)
+    return out
+
+
+def tall_clock(x, y, w, h, weights=False):
+    """The tall case clock: hood with a face, a long trunk with a glass window onto the pendulum, a base."""
+    out = shadow(rect(x, y, w, h, WOOD, 10), 6)
+    out += rect(x + w * 0.1, y + w, w * 0.8, h - w * 1.4, "url(#wood)", 6, OUTLINE, 2)
+    out += rect(x, y, w, w, "url(#wood)", 10, OUTLINE, 2) + dial(x + w / 2, y + w / 2, w * 0.38, (10, 10))
+    out += rect(x - 6, y + h - w * 0.45, w + 12, w * 0.45, "url(#wood)", 8, OUTLINE, 2)
+    out += rect(x + w * 0.25, y + w * 1.15, w * 0.5, h - w * 1.8, "#1c1218", 6, RIM_D, 2)
+    return out
+
+
+# ---------------------------------------------------------------- items (each drawn in a 60 x 60 box)
+
+
+def key_svg(bow, metal, edge, big=True):
+    """A key lying left to right: its bow on the left, the bit on the right."""
+    if bow == "round":
+        head = circle(16, 30, 12, metal, edge, 2.5) + circle(16, 30, 5, NIGHT)
+    elif bow == "clover":
+        head = bow_outline("clover", 16, 30, 12, metal, edge, 2.5) + circle(16, 30, 3.5, NIGHT)
+    elif bow == "star":
+        head = bow_outline("star", 16, 30, 12, metal, edge, 2.5) + circle(16, 30, 3.5, NIGHT)
+    else:  # a plain small key
+        head = circle(16, 30, 10, metal, edge, 2.5) + circle(16, 30, 4, NIGHT)
+    shaft = rect(26, 27, 28, 6, metal, 2, edge, 2)
+    bit = rect(44, 33, 5, 10, metal, 1, edge, 1.5) + rect(36, 33, 5, 7, metal, 1, edge, 1.5)
+    return head + shaft + bit
+
+
+def weight_svg(fill, edge, band):
+    return (f'<path d="M30 4 v8" stroke="{IRON}" stroke-width="3"/>' + circle(30, 6, 4, "none", IRON, 2.5)
+            + rect(17, 12, 26, 44, fill, 5, edge, 2) + rect(17, 20, 26, 5, band, 1) + rect(17, 44, 26, 5, band, 1)
+            + rect(21, 14, 5, 40, WHITE, 2, extra='opacity="0.3"'))
+
+
+def item_body(n):
+    if n == 1:  # the hour hand: short, with a spade tip
+        return (f'<g transform="rotate(-35 30 30)">' + rect(27, 16, 6, 34, OUTLINE, 2, CREAM, 1.5)
+                + poly([(30, 4), (40, 16), (30, 24), (20, 16)], OUTLINE, CREAM, 1.5) + circle(30, 46, 7, "url(#brass)", AMBER_E) + '</g>')
+    if n == 2:  # the minute hand: long and slender, with an arrow tip
+        return (f'<g transform="rotate(40 30 30)">' + rect(28, 6, 4, 46, OUTLINE, 2, CREAM, 1.5)
+                + poly([(30, 0), (36, 10), (24, 10)], OUTLINE, CREAM, 1.5) + circle(30, 50, 6, "url(#brass)", AMBER_E) + '</g>')
+    if n == 3:  # the carriage clock with no hands
+        return (f'<path d="M20 12 a10 8 0 0 1 20 0" fill="none" stroke="{AMBER_E}" stroke-width="3"/>'
+                + rect(10, 12, 40, 42, "url(#brass)", 5, AMBER_E, 2) + circle(30, 31, 14, CREAM, OUTLINE, 1.5)
+                + "".join(circle(30 + 11 * math.cos(math.radians(a)), 31 + 11 * math.sin(math.radians(a)), 1.3, OUTLINE)
+                          for a in range(0, 360, 30))
+                + circle(30, 31, 2, OUTLINE) + rect(14, 48, 32, 4, AMBER_E, 1))
+    if n == 4:
+        return key_svg("plain", "url(#brass)", AMBER_E)
+    if n == 5:  # the screwdriver
+        return (f'<g transform="rotate(-30 30 30)">' + rect(26, 4, 8, 24, CORAL, 4, CORAL_E, 2)
+                + rect(28, 8, 2, 16, WHITE, 1, extra='opacity="0.4"') + rect(28.5, 28, 3, 24, "url(#silver)", 1, SILVER_E, 1)
+                + rect(27, 50, 6, 4, SILVER_E, 1) + '</g>')
+    if n == 6:  # the winding crank
+        return (rect(8, 40, 34, 7, "url(#iron)", 3, NIGHT, 1.5) + rect(36, 14, 7, 33, "url(#iron)", 3, NIGHT, 1.5)
+                + rect(34, 6, 11, 12, WOOD_L, 4, OUTLINE, 1.5) + rect(4, 38, 10, 11, SILVER, 2, SILVER_E, 1.5))
+    if n == 7:  # the brass token with a gear stamped on it
+        return (circle(30, 30, 22, "url(#brass)", AMBER_E, 2.5) + circle(30, 30, 17, "none", AMBER_E, 1.5)
+                + f'<g opacity="0.8">{gear_shape(30, 30, 11, 8, AMBER_E, AMBER_E, False)}</g>' + circle(30, 30, 3, AMBER_L))
+    if n == 8:  # the pocket watch
+        return (circle(30, 8, 5, "none", SILVER_E, 3) + rect(27, 10, 6, 6, "url(#silver)", 2, SILVER_E, 1.5)
+                + circle(30, 34, 22, "url(#silver)", SILVER_E, 2.5) + circle(30, 34, 17, CREAM, OUTLINE, 1.5)
+                + f'<line x1="30" y1="34" x2="30" y2="22" stroke="{OUTLINE}" stroke-width="2"/>'
+                  f'<line x1="30" y1="34" x2="38" y2="38" stroke="{OUTLINE}" stroke-width="2.5"/>' + circle(30, 34, 2, OUTLINE))
+    if n == 9:  # the enamel egg
+        return (f'<path d="M30 4 C44 4 50 24 50 36 C50 48 41 56 30 56 C19 56 10 48 10 36 C10 24 16 4 30 4 Z" '
+                f'fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2.5"/>'
+                + rect(10, 30, 40, 6, "url(#brass)", 2) + f'<path d="M18 16 C22 10 28 9 32 10" stroke="{WHITE}" '
+                  f'stroke-opacity="0.6" stroke-width="3" fill="none" stroke-linecap="round"/>'
+                + circle(30, 45, 4, CORAL) + circle(21, 44, 2.5, AMBER_L) + circle(39, 44, 2.5, AMBER_L))
+    if n == 10:  # the little music box
+        return (rect(8, 24, 44, 28, "url(#wood)", 4, OUTLINE, 2) + rect(6, 16, 48, 10, WOOD_L, 3, OUTLINE, 2)
+                + rect(24, 34, 12, 8, "url(#brass)", 2, AMBER_E, 1) + rect(52, 34, 6, 4, "url(#brass)", 1)
+                + rect(55, 28, 3, 12, "url(#brass)", 1) + sym_at("bell", 30, 10, 10, AMBER_E))
+    if n == 11:
+        return gear_shape(30, 30, 25, 12, "url(#brass)", AMBER_E)
+    if n == 12:
+        return gear_shape(30, 30, 18, 8, "url(#silver)", SILVER_E)
+    if n == 13:
+        return weight_svg("url(#brass)", AMBER_E, AMBER_E)
+    if n == 14:
+        return weight_svg("url(#copper)", COPPER_E, COPPER_E)
+    if n == 15:
+        return weight_svg("url(#iron)", NIGHT, IRON_L)
+    if n == 16:  # the oil can
+        return (f'<path d="M12 30 h28 l4 22 h-36 z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2"/>'
+                + f'<path d="M16 30 l6 -10 h8 l6 10 z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2"/>'
+                + f'<path d="M26 20 L54 6" stroke="{SILVER_E}" stroke-width="4" stroke-linecap="round"/>'
+                + rect(14, 38, 24, 8, CREAM, 2) + text("OIL", 26, 45, 7, OUTLINE)
+                + f'<path d="M56 8 c2 4 2 6 0 8 c-2 -2 -2 -4 0 -8 z" fill="{AMBER}"/>')
+    if n == 17:  # the butterfly winding key
+        return (f'<path d="M30 30 C16 10 4 14 6 26 C8 36 22 34 30 30 Z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                f'<path d="M30 30 C44 10 56 14 54 26 C52 36 38 34 30 30 Z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                + rect(27, 28, 6, 26, "url(#brass)", 2, AMBER_E, 1.5) + rect(25, 48, 10, 8, AMBER_E, 2))
+    if n == 18:  # the coil spring
+        coils = "".join(f'<ellipse cx="30" cy="{12 + i * 7}" rx="16" ry="5" fill="none" stroke="{NIGHT}" stroke-width="5"/>'
+                        f'<ellipse cx="30" cy="{12 + i * 7}" rx="16" ry="5" fill="none" stroke="{SILVER_L}" stroke-width="2.5"/>'
+                        for i in range(6))
+        return coils + f'<path d="M14 12 v-6 M46 47 v7" stroke="{SILVER_E}" stroke-width="3" stroke-linecap="round"/>'
+    if n in (19, 20, 21):
+        bow = dict(DOOR_KEYS)[n]
+        metal, edge = {19: ("url(#copper)", COPPER_E), 20: ("url(#silver)", SILVER_E), 21: ("url(#brass)", AMBER_E)}[n]
+        return key_svg(bow, metal, edge)
+    raise ValueError(n)
+
+
+def item_svg(n):
+    body = item_body(n)
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+
+
+def pic(name, file, x, y, w, h, **kw):
+    return authoring.pic(name, file, x, y, w, h, **kw)
+
+
+def caption(t, y=14):
+    """A line of instruction at the top of an inner window."""
+    return label_text("caption", t, [30, y, 600, 30])
+
+
+def hinged(name, file, x, y, w, h, side="left"):
+    """A door leaf whose origin is its hinge, so that scaling it in x swings it open about that edge."""
+    box = [0, 0, w, h] if side == "left" else [-w, 0, w, h]
+    return {"name": name, "x": x if side == "left" else x + w, "y": y, "art": {"svg": file, "box": box}}
+
+
+def swing(start, end, to=0.08):
+    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
+
+
+def rooms():
+    # ---- s1: the shop: the window, the display cabinet, the counter and the shop door
+    bg = room_wall(300, 380) + shop_window(60, 50, 190, 170) + rect(50, 228, 210, 14, WOOD_L, 4, OUTLINE, 1.5)
+    bg += shadow(rect(290, 50, 140, 200, WOOD, 8), 5) + rect(290, 50, 140, 200, "url(#wood)", 8, OUTLINE, 2)
+    bg += rect(304, 64, 112, 172, WOOD_D, 6) + rect(306, 66, 108, 168, "url(#wood)", 5, RIM_D, 2) + circle(402, 150, 5, "url(#brass)")
+    bg += dial(360, 24, 18, (3, 0), False)
+    bg += counter(140, 290, 310, 90) + dial(205, 268, 16, None, False) + rect(190, 282, 30, 8, "url(#brass)", 2)
+    bg += shop_door(505, 80, 135, 300)
+    scene("s1", scene_svg("s1.svg", bg), [
+        zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
+        arrow(2, 676, 240, "right"), arrow(4, 36, 300, "left"),
+    ])
+
+    # ---- s2: the workbench: the screwed panel, the tool board, the lamp and the bench drawer
+    bg = room_wall(300, 380)
+    bg += shadow(rect(90, 40, 150, 110, SILVER, 8), 4) + rect(90, 40, 150, 110, "url(#silver)", 8, SILVER_E, 2)
+    bg += "".join(circle(x, y, 6, "url(#iron)", NIGHT, 1.5) for x in (104, 226) for y in (54, 136))
+    bg += rect(300, 36, 250, 180, "#c9a77a", 6, OUTLINE, 2) + "".join(
+        circle(316 + i * 22, 52 + j * 22, 2.5, "#8a6a44") for i in range(11) for j in range(8))
+    bg += saw(320, 60, 0.45) + rect(400, 60, 60, 12, "url(#iron)", 4) + rect(424, 72, 12, 60, WOOD_L, 3) + pliers(480, 70, 0.45)
+    bg += workbench(70, 250, 540, 130) + rect(260, 290, 170, 46, "url(#wood)", 5, OUTLINE, 2) + keyhole(345, 313, 0.8)
+    bg += rect(120, 196, 12, 56, IRON, 3) + f'<path d="M100 200 l30 -40 l40 10" fill="none" stroke="{IRON}" stroke-width="8" stroke-linecap="round"/>'
+    bg += poly([(150, 150), (200, 160), (185, 190), (140, 178)], "url(#brass)", AMBER_E) + lamp_glow(175, 200, 70)
+    scene("s2", scene_svg("s2.svg", bg), [
+        zoom(16, 84, 34, 162, 122), zoom(20, 296, 32, 258, 188), zoom(19, 90, 150, 160, 100), zoom(15, 250, 280, 190, 66),
+        arrow(3, 676, 240, "right"), arrow(1, 36, 300, "left"),
+    ])
+
+    # ---- s3: the clock corner: the cuckoo clock, the tall clock, the token machine, the parts shelf, the cupboard
+    bg = room_wall(300, 385)
+    bg += cuckoo_house(90, 40, 120, 150) + f'<path d="M130 190 v40 M170 190 v30" stroke="{IRON}" stroke-width="2"/>'
+    bg += circle(130, 236, 7, "url(#brass)") + circle(170, 226, 7, "url(#brass)")
+    bg += tall_clock(258, 26, 104, 360)
+    bg += token_machine(400, 170, 120, 215)
+    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + raised(560, 50, 36, 30, CORAL, 4) + raised(604, 56, 44, 24, TEAL, 4)
+    bg += raised(566, 118, 50, 32, "#8a6a44", 4) + raised(622, 124, 28, 26, CREAM_S, 4)
+    bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
+    bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + circle(636, 318, 5, "url(#brass)")
+    scene("s3", scene_svg("s3.svg", bg), [
+        zoom(17, 84, 34, 132, 200), zoom(24, 250, 20, 120, 370), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
+        zoom(26, 546, 246, 118, 142),
+        arrow(4, 680, 240, "right"), arrow(2, 36, 300, "left"),
+    ])
+
+    # ---- s4: the back parlour: the gear train, the plan, the little theatre, the desk, the safe and the songbird box
+    bg = room_wall(300, 385)
+    bg += gear_wall(80, 40, 170, 150)
+    bg += shadow(rect(280, 44, 140, 100, "#2b5f8a", 4), 4) + rect(280, 44, 140, 100, "#2b5f8a", 4, WHITE, 2)
+    bg += door_plate(350, 94, 0.45) + "".join(
+        f'<line x1="{290 + i * 20}" y1="50" x2="{290 + i * 20}" y2="138" stroke="{WHITE}" stroke-opacity="0.15"/>' for i in range(7))
+    bg += theatre(450, 36, 190, 190)
+    bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + raised(100, 262, 80, 30, CREAM_S, 3)
+    bg += rusty_safe(290, 262, 110, 123)
+    bg += birdcage(440, 236, 120, 150)
+    scene("s4", scene_svg("s4.svg", bg), [
+        zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 444, 30, 202, 202), zoom(23, 74, 250, 192, 136),
+        zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
+        arrow(1, 680, 240, "right"), arrow(3, 36, 300, "left"),
+    ])
+
+
+def cuckoo_house(x, y, w, h, crank=False):
+    """The cuckoo clock: a little house with a steep roof, a face and the bird's doors under the gable."""
+    roof = [(x - w * 0.1, y + h * 0.38), (x + w / 2, y), (x + w * 1.1, y + h * 0.38)]
+    out = shadow(rect(x, y + h * 0.3, w, h * 0.7, WOOD, 6), 5)
+    out += rect(x, y + h * 0.3, w, h * 0.7, "url(#wood)", 6, OUTLINE, 2)
+    out += poly(roof, WOOD_D, OUTLINE)
+    out += rect(x + w * 0.38, y + h * 0.14, w * 0.24, h * 0.18, "#1c1218", 3, RIM_D, 1.5)
+    out += dial(x + w / 2, y + h * 0.62, w * 0.3, (12, 0))
+    if crank:
+        out += rect(x + w * 0.4, y + h * 0.86, w * 0.2, w * 0.2, "#1c1218", 3, AMBER_E, 2)
+    return out
+
+
+def token_machine(x, y, w, h):
+    """The token machine: a glass dome on a cabinet, a coin slot with a gear on it, a tray below."""
+    out = shadow(rect(x, y + h * 0.35, w, h * 0.65, CORAL_E, 8), 5)
+    out += rect(x, y + h * 0.35, w, h * 0.65, CORAL, 8, CORAL_E, 2)
+    out += f'<path d="M{x + w * 0.08} {y + h * 0.36} a{w * 0.42} {h * 0.34} 0 0 1 {w * 0.84} 0 z" fill="url(#glass)" fill-opacity="0.35" stroke="{WHITE}" stroke-width="2"/>'
+    out += dial(x + w / 2, y + h * 0.22, w * 0.18, (6, 0), False)
+    out += rect(x + w * 0.35, y + h * 0.5, w * 0.3, h * 0.07, "#1c1218", 3, AMBER_E, 2)
+    out += rect(x + w * 0.2, y + h * 0.78, w * 0.6, h * 0.12, "#1c1218", 4, CORAL_E, 2)
+    return out
+
+
+def gear_wall(x, y, w, h):
+    """The gear train: a brass plate with two empty axles and a shut hatch beside them."""
+    out = shadow(rect(x, y, w, h, AMBER, 10), 4) + rect(x, y, w, h, "url(#brass)", 10, AMBER_E, 2)
+    out += gear_shape(x + w * 0.3, y + h * 0.45, h * 0.24, 12, "none", "#7a5420") + circle(x + w * 0.3, y + h * 0.45, 5, NIGHT)
+    out += gear_shape(x + w * 0.62, y + h * 0.3, h * 0.17, 8, "none", "#7a5420") + circle(x + w * 0.62, y + h * 0.3, 4, NIGHT)
+    out += rect(x + w * 0.55, y + h * 0.58, w * 0.35, h * 0.32, WOOD_D, 4, OUTLINE, 1.5)
+    return out
+
+
+def theatre(x, y, w, h):
+    """The little theatre: a painted proscenium, red curtains and a winding hole on its side."""
+    out = shadow(rect(x, y, w, h, WOOD, 8), 5) + rect(x, y, w, h, "url(#wood)", 8, OUTLINE, 2)
+    out += rect(x + w * 0.1, y + h * 0.15, w * 0.8, h * 0.6, "#1c1218", 4)
+    out += rect(x + w * 0.1, y + h * 0.15, w * 0.4, h * 0.6, "#9c2f3a", 2) + rect(x + w * 0.5, y + h * 0.15, w * 0.4, h * 0.6, "#9c2f3a", 2)
+    out += f'<path d="M{x} {y + h * 0.15} h{w} l-{w * 0.06} -{h * 0.1} h-{w * 0.88} z" fill="{AMBER}" stroke="{AMBER_E}"/>'
+    out += rect(x + w * 0.05, y + h * 0.78, w * 0.9, h * 0.1, WOOD_L, 3)
+    return out
+
+
+def rusty_safe(x, y, w, h):
+    out = shadow(rect(x, y, w, h, IRON, 8), 5) + rect(x, y, w, h, "url(#iron)", 8, NIGHT, 2)
+    out += rect(x + 8, y + 8, w - 16, h - 16, "none", 6, IRON_L, 2)
+    out += circle(x + w / 2, y + h / 2, min(w, h) * 0.22, "#8a4a24", "#5a2e14", 3)
+    return out
+
+
+def birdcage(x, y, w, h):
+    bars = "".join(f'<line x1="{x + w * 0.15 + i * w * 0.1}" y1="{y + h * 0.15}" x2="{x + w * 0.15 + i * w * 0.1}" '
+                   f'y2="{y + h * 0.7}" stroke="{AMBER}" stroke-width="3"/>' for i in range(8))
+    out = f'<path d="M{x + w * 0.12} {y + h * 0.2} a{w * 0.38} {h * 0.2} 0 0 1 {w * 0.76} 0" fill="none" stroke="{AMBER_E}" stroke-width="4"/>'
+    out += bars + rect(x, y + h * 0.7, w, h * 0.3, "url(#wood)", 6, OUTLINE, 2)
+    out += poly([(x + w * 0.4, y + h * 0.5), (x + w * 0.6, y + h * 0.45), (x + w * 0.62, y + h * 0.55), (x + w * 0.42, y + h * 0.6)], TEAL_L, TEAL_E, 1.5)
+    return out
+
+
+# ---------------------------------------------------------------- widgets
+
+
+def board(kind, name, symbol, frames, art, children, motion=None, x=0, y=0, **settings):
+    """A receptacle: `item_board`, `group_board` or `still_board`, resting on its last frame ("end")."""
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": symbol}, **settings), "children": children}
+    if motion:
+        node["settings"]["motion"] = motion
+    if art:
+        node["art"] = art
+    return node
+
+
+def door(n, frames, art, children, motion, **settings):
+    symbol = f"C_door{n}"
+    return {"kind": "door_clip", "name": symbol, "x": 0, "y": 0, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": symbol, "door": n, "motion": motion}, **settings), "art": art,
+            "children": children}
+
+
+def full(file):
+    return {"svg": file, "box": [0, 0, 710, 480]}
+
+
+def part(name, n, x, y, size, frames=None, motion=None):
+    """A member's picture on a group board; with `frames` it is an animated part that plays when placed."""
+    node = {"name": name, "x": x, "y": y, "art": item_art(n, size)}
+    if frames:
+        node = {"kind": "part_clip", "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+                "settings": {"symbol": f"C_fdoor_{name}", "item": n, "motion": motion},
+                "children": [{"name": "key", "art": item_art(n, size)}]}
+    return node
+
+
+def zooms():
+    # ---- s12: the counter, with the clock that has lost its hands
+    bg = wallpaper(0, 180) + rect(0, 180, 710, 300, "url(#wood)") + rect(0, 180, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
+    bg += rect(0, 204, 710, 276, BAIZE, extra='opacity="0.35"')
+    bg += sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4)
+    bg += raised(80, 230, 150, 100, CREAM, 4) + "".join(
+        f'<line x1="96" y1="{252 + 14 * i}" x2="214" y2="{252 + 14 * i}" stroke="{OUTLINE}" stroke-opacity="0.3" stroke-width="3"/>'
+        for i in range(5))
+    scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 250, 130)])
+
+    # ---- s13: the display cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
+    bg = wallpaper() + shadow(rect(150, 20, 410, 380, WOOD, 10), 6) + rect(150, 20, 410, 380, "url(#wood)", 10, OUTLINE, 2)
+    bg += rect(174, 44, 362, 332, "#2a1a20", 6)
+    bg += clue_card(205, 80, 300, 250)
+    bgf = scene_svg("s13.svg", bg)
+    leaf = write("cabinet_door.svg", svg(362, 332, rect(0, 0, 362, 332, "url(#wood)", 6, OUTLINE, 2)
+                                         + rect(24, 24, 314, 284, "none", 8, WOOD_D, 4)
+                                         + rect(48, 48, 266, 236, "none", 6, WOOD_L, 2)
+                                         + rect(72, 72, 218, 188, "none", 4, WOOD_D, 2)
+                                         + shadow(circle(326, 166, 12, AMBER), 3) + circle(326, 166, 12, "url(#brass)", AMBER_E)))
+    door1 = door(1, 24, {"rect": [174, 44, 362, 332], "fill": "#00000000"},
+                 [hinged("leaf", leaf, 174, 44, 362, 332),
+                  dict(zoom(31, 205, 80, 300, 250), **{"from": 24, "to": 24})],
+                 {"leaf": swing(2, 23)}, sets=[1])
+    scene("s13", bgf, [door1])
+
+    # ---- s31: the card from the cabinet, close (clue 1)
+    bg = wallpaper() + rect(40, 30, 630, 360, "#2a1a20", 10) + clue_card(90, 50, 530, 320, big=True)
+    scene("s31", scene_svg("s31.svg", bg), [])
+
+    # ---- s14: the shop window; the hour hand lies on the ledge
+    bg = wallpaper() + shop_window(60, 30, 590, 260) + rect(40, 300, 630, 30, WOOD_L, 6, OUTLINE, 2)
+    bg += rect(40, 330, 630, 150, "url(#wood)") + dial(150, 262, 34, (2, 50)) + dial(560, 262, 34, (7, 25))
+    scene("s14", scene_svg("s14.svg", bg), [holder(1, 355, 300, 90)])
+
+    # ---- s19: the bench top: the vise and the lamp; the minute hand lies by the magnifier
+    bg = wallpaper(0, 220) + rect(0, 220, 710, 260, "url(#wood)") + rect(0, 220, 710, 30, BAIZE, 4)
+    bg += rect(90, 120, 30, 110, IRON, 4) + rect(60, 110, 140, 40, "url(#iron)", 6, NIGHT, 2) + rect(200, 120, 60, 14, IRON_L, 4)
+    bg += lamp_glow(470, 200, 160) + poly([(430, 90), (540, 110), (515, 160), (410, 140)], "url(#brass)", AMBER_E)
+    bg += f'<path d="M480 130 L560 230 h40" stroke="{IRON}" stroke-width="8" fill="none" stroke-linecap="round"/>'
+    bg += circle(220, 300, 40, "url(#glass)", AMBER_E, 6) + rect(250, 326, 70, 14, WOOD_L, 6, OUTLINE, 1.5)
+    scene("s19", scene_svg("s19.svg", bg), [holder(2, 440, 300, 96)])
+
+    # ---- s20: the tool board; a small silver gear hangs among the tools
+    bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
+    bg += saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
+    bg += pliers(420, 110, 1.0)
+    bg += circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>'
+    scene("s20", scene_svg("s20.svg", bg), [holder(12, 560, 190, 96)])
+
+    # ---- s22: the parts shelf; a copper weight stands among the boxes
+    bg = wallpaper() + shelf(40, 200, 630) + shelf(40, 360, 630)
+    bg += raised(70, 120, 120, 80, CORAL, 6) + raised(210, 140, 90, 60, TEAL, 6) + raised(480, 110, 150, 90, "#8a6a44", 6)
+    bg += raised(80, 290, 90, 70, "#6d5a8c", 6) + raised(190, 310, 70, 50, CORAL, 6)
+    bg += raised(520, 290, 110, 70, CREAM_S, 6) + text("PARTS", 575, 332, 16, OUTLINE)
+    scene("s22", scene_svg("s22.svg", bg), [holder(14, 400, 300, 110)])
+
+    # ---- s23: the desk; a coil spring lies on the blotter
+    bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + rect(120, 250, 460, 130, BAIZE, 8, BAIZE_D, 3)
+    bg += raised(170, 280, 140, 90, CREAM, 3) + text("No. 12 - songbird", 240, 318, 13, OUTLINE) + text("spring wanted", 240, 340, 13, OUTLINE)
+    bg += rect(600, 150, 50, 90, "#1c1218", 6) + lamp_glow(120, 130, 110) + dial(560, 90, 50, (4, 40))
+    scene("s23", scene_svg("s23.svg", bg), [holder(18, 440, 310, 100)])
+
+    # ---- s29: the plan of the shop door: three keys, each with its own bow
+    bg = wallpaper() + shadow(rect(60, 30, 590, 370, "#2b5f8a", 6), 6) + rect(60, 30, 590, 370, "#2b5f8a", 6, WHITE, 3)
+    bg += "".join(f'<line x1="{60 + i * 30}" y1="30" x2="{60 + i * 30}" y2="400" stroke="{WHITE}" stroke-opacity="0.12"/>' for i in range(20))
+    bg += text("THE SHOP DOOR", 355, 80, 26, WHITE)
+    bg += door_plate(355, 200, 1.6)
+    bg += "".join(f'<g opacity="0.9">{bow_outline(kind, 233 + i * 122, 330, 24, "none", WHITE, 3)}</g>'
+                  + rect(233 + i * 122 + 22, 327, 40, 6, WHITE, 2) for i, (_, kind) in enumerate(DOOR_KEYS))
+    scene("s29", scene_svg("s29.svg", bg), [])
+
+
+def clue_card(x, y, w, h, big=False):
+    """The card in the display cabinet: a pocket watch and, under it, the four numbers that open its back."""
+    out = card(x, y, w, h)
+    r = h * 0.16
+    cx, cy = x + w / 2, y + h * 0.1 + r * 1.25
+    out += (circle(cx, cy - r * 1.12, r * 0.16, "none", SILVER_E, 3)
+            + circle(cx, cy, r, "url(#silver)", SILVER_E, 3) + dial(cx, cy, r * 0.8, (9, 30), False, CREAM))
+    cell = min(h * 0.36, w * 0.19)
+    gap = cell * 0.22
+    row = 4 * cell + 3 * gap
+    out += code_row(face_code("C_lock_c1"), x + (w - row) / 2, y + h * 0.56, cell, gap, numbers=True)
+    return out
+
+
+def receptacles():
+    # ---- s15: the bench drawer (C_board2): the little brass key opens it on a screwdriver
+    bg = wallpaper(0, 120) + rect(0, 120, 710, 360, "url(#wood)") + rect(0, 120, 710, 26, BAIZE, 4)
+    bgf = scene_svg("s15.svg", bg)
+    cavity = write("drawer_cavity.svg", svg(420, 200, rect(4, 4, 412, 192, "#24160e", 10) + rect(20, 20, 380, 160, "#3b2519", 8)))
+    front = write("drawer_front.svg", svg(420, 200, shadow(rect(4, 4, 412, 188, WOOD, 10), 4)
+                                          + rect(4, 4, 412, 188, "url(#wood)", 10, OUTLINE, 2)
+                                          + rect(24, 24, 372, 148, "none", 8, WOOD_D, 3) + escutcheon(210, 98, 1.6)))
+    board2 = board("item_board", "board2", "C_board2", 35, {"svg": cavity, "box": [0, 0, 420, 200]},
+                   [{"name": "front", "x": 0, "y": 0, "art": {"svg": front, "box": [0, 0, 420, 200]}},
+                    {"name": "key", "x": 226, "y": 98, "alpha": 0, "art": item_art(4, 56)},
+                    world_item(5, 210, 100, 110)],
+                   {"key": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": 90}],
+                            [16, {"alpha": 0, "rotation": 90}]],
+                    "front": [[1, {"y": 0, "scaleY": 1}], [10, {"y": 0, "scaleY": 1}], [30, {"y": 190, "scaleY": 0.2}],
+                              [34, {"y": 190, "scaleY": 0.2, "alpha": 0}], [35, {"x": -3000, "alpha": 0}]],
+                    "obj_mc5": appear(14, 32)},
+                   x=145, y=160, item=4, reveal=[5])
+    scene("s15", bgf, [board2])
+
+    # ---- s16: the screwed panel (C_board3): the screwdriver takes its four screws out; behind it, a crank
+    bg = wallpaper()
+    bgf = scene_svg("s16.svg", bg)
+    niche = write("panel_niche.svg", svg(400, 280, rect(4, 4, 392, 272, "#1c1218", 12) + rect(18, 18, 364, 244, "#2a1a20", 10)))
+    plate = write("panel_plate.svg", svg(400, 280, shadow(rect(4, 4, 392, 268, SILVER, 12), 4)
+                                         + rect(4, 4, 392, 268, "url(#silver)", 12, SILVER_E, 2)
+                                         + rect(24, 24, 352, 228, "none", 8, SILVER_E, 2)
+                                         + text("MAKER'S PANEL", 200, 150, 22, SILVER_E)))
+    screw = write("screw.svg", svg(40, 40, circle(20, 20, 15, "url(#iron)", NIGHT, 2)
+                                   + f'<path d="M10 20 h20 M20 10 v20" stroke="{NIGHT}" stroke-width="3"/>'))
+    screws = [{"name": f"screw{i + 1}", "x": x, "y": y, "art": {"svg": screw, "box": [-20, -20, 40, 40]}}
+              for i, (x, y) in enumerate(((36, 36), (364, 36), (36, 244), (364, 244)))]
+    board3 = board("item_board", "board3", "C_board3", 20, {"svg": niche, "box": [0, 0, 400, 280]},
+                   [world_item(6, 200, 140, 120), {"name": "plate", "x": 0, "y": 0, "art": {"svg": plate, "box": [0, 0, 400, 280]}}]
+                   + screws + [{"name": "driver", "x": 60, "y": 60, "alpha": 0, "art": item_art(5, 90)}],
+                   dict({f"screw{i}": [[1, {"rotation": 0, "alpha": 1}], [2, {"rotation": 0, "alpha": 1}],
+                                       [9, {"rotation": 720, "alpha": 0}], [10, {"rotation": 720, "alpha": 0, "x": -3000}]]
+                         for i in range(1, 5)},
+                        driver=[[1, {"alpha": 0}], [2, {"alpha": 1}], [9, {"alpha": 0}]],
+                        plate=[[1, {"y": 0, "alpha": 1, "rotation": 0}], [10, {"y": 0, "alpha": 1, "rotation": 0}],
+                               [19, {"y": 260, "alpha": 0, "rotation": 8}], [20, {"x": -3000, "alpha": 0}]]),
+                   x=155, y=80, item=5, reveal=[6])
+    scene("s16", bgf, [board3])
+
+    # ---- s17: the cuckoo clock (C_board4): the crank winds it; the cuckoo comes out and a token drops in the tray
+    bg = wallpaper()
+    bgf = scene_svg("s17.svg", bg)
+    house = write("cuckoo.svg", svg(360, 400, cuckoo_house(30, 10, 300, 330, crank=True)
+                                    + rect(100, 352, 160, 40, "#1c1218", 8, WOOD_D, 3)))
+    cdoor = write("cuckoo_door.svg", svg(36, 60, rect(1, 1, 34, 58, WOOD_L, 3, OUTLINE, 1.5) + circle(28, 30, 3, "url(#brass)")))
+    bird = write("cuckoo_bird.svg", svg(90, 60, f'<path d="M10 30 C20 10 60 10 70 30 C60 48 20 48 10 30 Z" fill="{CORAL_L}" stroke="{CORAL_E}" stroke-width="2"/>'
+                                        + poly([(70, 26), (88, 30), (70, 34)], AMBER) + circle(58, 26, 4, NIGHT)
+                                        + f'<path d="M20 30 C30 20 40 22 46 32" fill="none" stroke="{CORAL_E}" stroke-width="3"/>'))
+    board4 = board("item_board", "board4", "C_board4", 40, {"svg": house, "box": [0, 0, 360, 400]},
+                   [{"name": "bird", "x": 180, "y": 82, "alpha": 0, "art": {"svg": bird, "box": [-45, -30, 90, 60]}},
+                    {"name": "doorL", "x": 144, "y": 56, "art": {"svg": cdoor, "box": [0, 0, 36, 60]}},
+                    {"name": "doorR", "x": 216, "y": 56, "art": {"svg": cdoor, "box": [-36, 0, 36, 60]}, "scaleX": -1},
+                    {"name": "crank", "x": 180, "y": 330, "alpha": 0, "art": item_art(6, 70)},
+                    world_item(7, 180, 372, 64)],
+                   {"crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [14, {"alpha": 1, "rotation": 720}],
+                              [18, {"alpha": 0, "rotation": 720}]],
+                    "doorL": swing(12, 20, 0.1), "doorR": [[1, {"scaleX": -1}], [12, {"scaleX": -1}], [20, {"scaleX": -0.1}]],
+                    "bird": [[1, {"alpha": 0, "y": 82}], [18, {"alpha": 0, "y": 82}], [20, {"alpha": 1, "y": 82, "x": 180}],
+                             [26, {"alpha": 1, "y": 60, "x": 180}], [32, {"alpha": 1, "y": 82, "x": 180}]],
+                    "obj_mc7": [[1, {"alpha": 0, "y": 250}], [26, {"alpha": 0, "y": 250}], [39, {"alpha": 1, "y": 372}]]},
+                   x=175, y=0, item=6, reveal=[7])
+    scene("s17", bgf, [board4])
+
+    # ---- s18: the token machine (C_board5): the token goes in the slot; the tray's flap opens on a pocket watch
+    bg = wallpaper(0, 380) + floor(380)
+    bgf = scene_svg("s18.svg", bg)
+    machine = write("token_machine.svg", svg(300, 400, token_machine(20, 10, 260, 380)
+                                             + gear_shape(150, 228, 12, 8, "none", AMBER_L) + text("ONE TOKEN", 150, 270, 16, WHITE)))
+    flap = write("tray_flap.svg", svg(160, 50, rect(0, 0, 156, 46, CORAL_E, 5, "#7a2a18", 2) + rect(50, 14, 56, 10, "url(#brass)", 4)))
+    board5 = board("item_board", "board5", "C_board5", 30, {"svg": machine, "box": [0, 0, 300, 400]},
+                   [{"name": "token", "x": 150, "y": 200, "alpha": 0, "art": item_art(7, 40)},
+                    world_item(8, 150, 330, 66),
+                    {"name": "flap", "x": 72, "y": 306, "art": {"svg": flap, "box": [0, 0, 156, 46]}}],
+                   {"token": [[1, {"alpha": 0, "y": 200}], [2, {"alpha": 1, "y": 200}], [8, {"alpha": 0, "y": 230}]],
+                    "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}], [26, {"scaleY": 0.08, "y": 350}],
+                             [29, {"scaleY": 0.08, "y": 350, "alpha": 0}], [30, {"x": -3000, "alpha": 0}]],
+                    "obj_mc8": appear(16, 28)},
+                   x=205, y=10, item=7, reveal=[8])
+    scene("s18", bgf, [board5])
+
+    # ---- s21: the gear train (C_board6, the bull group): two gears on their axles turn and open the hatch
+    bg = wallpaper()
+    bgf = scene_svg("s21.svg", bg)
+    gplate = write("gear_plate.svg", svg(560, 380, shadow(rect(4, 4, 552, 372, AMBER, 16), 5)
+                                         + rect(4, 4, 552, 372, "url(#brass)", 16, AMBER_E, 2)
+                                         + gear_shape(170, 190, 104, 12, "none", "#7a5420") + circle(170, 190, 12, NIGHT)
+                                         + gear_shape(330, 112, 74, 8, "none", "#7a5420") + circle(330, 112, 9, NIGHT)
+                                         + rect(330, 210, 190, 150, "#1c1218", 8, "#7a5420", 3)))
+    hatch = write("gear_hatch.svg", svg(190, 150, rect(0, 0, 190, 150, "url(#wood)", 8, OUTLINE, 2)
+                                        + rect(16, 16, 158, 118, "none", 6, WOOD_D, 3) + circle(170, 75, 8, "url(#brass)")))
+    board6 = board("group_board", "board6", "C_board6", 15, {"svg": gplate, "box": [0, 0, 560, 380]},
+                   [world_item(13, 425, 285, 110), part("obj11", 11, 170, 190, 234), part("obj12", 12, 330, 112, 176),
+                    hinged("hatch", hatch, 330, 210, 190, 150)],
+                   {"obj11": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": 90}]],
+                    "obj12": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": -135}]],
+                    "hatch": swing(6, 14), "obj_mc13": appear(8, 14)},
+                   x=75, y=30, items=[11, 12], reveal=[13])
+    scene("s21", bgf, [board6])
+
+    # ---- s24: the tall clock (C_board7, the cull group): three weights on its chains set it going
+    bg = wallpaper(0, 420) + floor(420)
+    bgf = scene_svg("s24.svg", bg)
+    case = write("tall_case.svg", svg(460, 420, shadow(rect(20, 0, 420, 420, WOOD, 12), 6)
+                                      + rect(20, 0, 420, 420, "url(#wood)", 12, OUTLINE, 2)
+                                      + rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
+                                      + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
+                                                + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
+                                                + rect(x - 22, 104 + 20 * k, 44, 70, "none", 6, WHITE, 2, 'stroke-opacity="0.3" stroke-dasharray="5 4"')
+                                                for k, x in enumerate((130, 230, 330)))
+                                      + rect(80, 290, 300, 118, "#1c1218", 8, RIM_D, 3)))
+    pend = write("pendulum.svg", svg(60, 240, rect(28, 0, 4, 200, "url(#brass)", 2) + circle(30, 210, 26, "url(#brass)", AMBER_E, 2)))
+    bdoor = write("tall_door.svg", svg(300, 118, rect(0, 0, 300, 118, "url(#wood)", 8, OUTLINE, 2)
+                                       + rect(16, 14, 268, 90, "none", 6, WOOD_D, 3) + circle(280, 59, 8, "url(#brass)")))
+    board7 = board("group_board", "board7", "C_board7", 15, {"svg": case, "box": [0, 0, 460, 420]},
+                   [{"name": "pend", "x": 380, "y": 30, "art": {"svg": pend, "box": [-30, 0, 60, 240]}, "scale": 0.8},
+                    part("obj13", 13, 130, 139, 90), part("obj14", 14, 230, 159, 90), part("obj15", 15, 330, 179, 90),
+                    world_item(16, 170, 350, 90), world_item(17, 290, 350, 90),
+                    hinged("bdoor", bdoor, 80, 290, 300, 118)],
+                   {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": 14}], [8, {"rotation": -14}],
+                             [11, {"rotation": 14}], [14, {"rotation": -6}]],
+                    "bdoor": swing(5, 14), "obj_mc16": appear(8, 14), "obj_mc17": appear(8, 14)},
+                   x=125, y=0, items=[13, 14, 15], reveal=[16, 17])
+    scene("s24", bgf, [board7])
+
+    # ---- s25: the rusty safe (C_board8): oil on its wheel, the wheel turns and the door opens on a copper key
+    bg = wallpaper(0, 400) + floor(400)
+    bgf = scene_svg("s25.svg", bg)
+    body = write("safe_body.svg", svg(360, 340, shadow(rect(4, 4, 352, 332, IRON, 14), 6)
+                                      + rect(4, 4, 352, 332, "url(#iron)", 14, NIGHT, 2) + rect(30, 30, 300, 280, "#14161a", 10)))
+    sdoor = write("safe_door.svg", svg(300, 280, rect(0, 0, 300, 280, "url(#iron)", 10, NIGHT, 3)
+                                       + rect(16, 16, 268, 248, "none", 8, IRON_L, 2)
+                                       + "".join(circle(x, y, 9, "#8a4a24") for x, y in ((60, 60), (240, 210), (90, 220), (230, 70)))))
+    wheel = write("safe_wheel.svg", svg(140, 140, circle(70, 70, 30, "#8a4a24", "#5a2e14", 4)
+                                        + "".join(rect(64, 4, 12, 132, "#9a5a30", 5, "#5a2e14", 2, f'transform="rotate({a} 70 70)"')
+                                                  for a in (0, 60, 120))
+                                        + circle(70, 70, 14, "#b86a3a", "#5a2e14", 3)
+                                        + "".join(circle(70 + 40 * math.cos(math.radians(a)), 70 + 40 * math.sin(math.radians(a)), 5, "#c0713f")
+                                                  for a in (20, 150, 260))))
+    drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
+    board8 = board("item_board", "board8", "C_board8", 45, {"svg": body, "box": [0, 0, 360, 340]},
+                   [world_item(19, 180, 170, 110),
+                    {"name": "sdoor", "x": 30, "y": 30, "art": {"svg": sdoor, "box": [0, 0, 300, 280]}},
+                    {"name": "wheel", "x": 180, "y": 170, "art": {"svg": wheel, "box": [-70, -70, 140, 140]}},
+                    {"name": "can", "x": 250, "y": 80, "alpha": 0, "art": item_art(16, 90)},
+                    {"name": "drip", "x": 200, "y": 130, "alpha": 0, "art": {"svg": drip, "box": [-15, -20, 30, 40]}}],
+                   {"can": [[1, {"alpha": 0}], [2, {"alpha": 1}], [10, {"alpha": 1}], [13, {"alpha": 0}]],
+                    "drip": [[1, {"alpha": 0, "y": 130}], [4, {"alpha": 1, "y": 130}], [10, {"alpha": 0, "y": 165}]],
+                    "wheel": [[1, {"rotation": 0, "alpha": 1}], [12, {"rotation": 0, "alpha": 1}], [26, {"rotation": 300, "alpha": 1}],
+                              [30, {"rotation": 300, "alpha": 0}], [31, {"x": -3000, "alpha": 0}]],
+                    "sdoor": [[1, {"scaleX": 1}], [28, {"scaleX": 1}], [43, {"scaleX": 0.08}], [44, {"scaleX": 0.08}],
+                              [45, {"x": -3000}]],
+                    "obj_mc19": appear(32, 43)},
+                   x=175, y=40, item=16, reveal=[19])
+    scene("s25", bgf, [board8])
+
+    # ---- s26: the low cupboard (C_door3): a tap opens it on an iron weight
+    bg = wallpaper(0, 400) + floor(400) + shadow(rect(130, 60, 450, 340, WOOD, 10), 6) + rect(130, 60, 450, 340, "url(#wood)", 10, OUTLINE, 2)
+    bg += rect(156, 86, 398, 288, "#1c1218", 6) + shelf(156, 300, 398)
+    bgf = scene_svg("s26.svg", bg)
+    cleaf = write("cupboard_door.svg", svg(398, 288, rect(0, 0, 398, 288, "url(#wood)", 6, OUTLINE, 2)
+                                           + rect(24, 22, 350, 244, "none", 8, WOOD_D, 4)
+                                           + shadow(rect(356, 120, 18, 48, AMBER, 6), 3) + rect(356, 120, 18, 48, "url(#brass)", 6, AMBER_E)))
+    door3 = door(3, 15, {"rect": [156, 86, 398, 288], "fill": "#00000000"},
+                 [world_item(15, 355, 246, 100), hinged("leaf", cleaf, 156, 86, 398, 288)],
+                 {"leaf": swing(2, 14), "obj_mc15": appear(6, 14)}, reveal=[15])
+    scene("s26", bgf, [door3])
+
+    # ---- s27: the songbird box (C_board9): the spring goes in its empty socket; the bird sings, the cage opens
+    bg = wallpaper(0, 400) + floor(400)
+    bgf = scene_svg("s27.svg", bg)
+    cage = write("cage.svg", svg(420, 400, f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
+                                 + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
+                                           for i in range(9))
+                                 + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
+                                 + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
+                                 + "".join(f'<ellipse cx="210" cy="{318 + i * 9}" rx="28" ry="4" fill="none" stroke="{WHITE}" '
+                                           f'stroke-opacity="0.3" stroke-width="2" stroke-dasharray="4 3"/>' for i in range(5))))
+    cbird = write("song_bird.svg", svg(120, 90, f'<path d="M14 50 C24 20 80 14 96 44 C84 72 30 76 14 50 Z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2.5"/>'
+                                       + poly([(96, 40), (116, 46), (96, 52)], AMBER) + circle(80, 38, 5, NIGHT)
+                                       + f'<path d="M30 48 C44 34 58 36 64 52" fill="none" stroke="{TEAL_E}" stroke-width="3"/>'
+                                       + rect(48, 70, 6, 16, AMBER_E, 2) + rect(64, 70, 6, 16, AMBER_E, 2)))
+    gate = write("cage_gate.svg", svg(140, 170, "".join(f'<line x1="{8 + i * 31}" y1="4" x2="{8 + i * 31}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
+                                                        for i in range(5))
+                                      + rect(0, 0, 140, 12, AMBER_E, 4) + rect(0, 158, 140, 12, AMBER_E, 4)))
+    board9 = board("item_board", "board9", "C_board9", 40, {"svg": cage, "box": [0, 0, 420, 400]},
+                   [world_item(20, 210, 210, 100),
+                    {"name": "bird", "x": 140, "y": 150, "art": {"svg": cbird, "box": [-60, -45, 120, 90]}},
+                    hinged("gate", gate, 140, 110, 140, 170),
+                    {"name": "spring", "x": 210, "y": 338, "alpha": 0, "art": item_art(18, 70)}],
+                   {"spring": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
+                    "bird": [[1, {"rotation": 0, "y": 150}], [4, {"rotation": 0, "y": 150}], [8, {"rotation": -14, "y": 140}],
+                             [12, {"rotation": 8, "y": 150}], [16, {"rotation": -14, "y": 140}], [20, {"rotation": 0, "y": 150}]],
+                    "gate": swing(18, 34), "obj_mc20": appear(24, 38)},
+                   x=145, y=10, item=18, reveal=[20])
+    scene("s27", bgf, [board9])
+
+    # ---- s28: the little theatre (C_board10 with its film `channel`) and the drawer under it (C_lock_c3)
+    bg = wallpaper(0, 400) + rect(0, 270, 710, 210, "url(#wood)") + rect(0, 262, 710, 16, WOOD_L, 4, OUTLINE, 1.5)
+    bgf = scene_svg("s28.svg", bg)
+    stage = write("theatre.svg", svg(480, 250, shadow(rect(10, 10, 460, 230, WOOD, 12), 5)
+                                     + rect(10, 10, 460, 230, "url(#wood)", 12, OUTLINE, 2)
+                                     + rect(40, 44, 370, 170, "#1c1218", 6)
+                                     + f'<path d="M20 44 h410 l-16 -26 h-378 z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
+                                     + rect(30, 214, 390, 18, WOOD_L, 4)
+                                     + shadow(rect(424, 92, 40, 64, AMBER, 8), 3) + rect(424, 92, 40, 64, "url(#brass)", 8, AMBER_E, 2)
+                                     + f'<g opacity="0.6">{item_body_at(17, 444, 112, 30)}</g>' + circle(444, 140, 6, NIGHT)))
+    curtain = write("curtain.svg", svg(186, 170, rect(0, 0, 186, 170, "#9c2f3a", 2) + "".join(
+        f'<line x1="{12 + i * 24}" y1="0" x2="{12 + i * 24}" y2="170" stroke="#6e1f28" stroke-width="5"/>' for i in range(8))))
+    faces3 = face_code("C_lock_c3")
+    placards = []
+    motion = {"curtainL": [[1, {"scaleX": 1}], [12, {"scaleX": 1}], [60, {"scaleX": 0.12}]],
+              "curtainR": [[1, {"scaleX": 1}], [12, {"scaleX": 1}], [60, {"scaleX": 0.12}]],
+              "dancer": [[1, {"alpha": 0, "x": 80}], [60, {"alpha": 0, "x": 80}], [70, {"alpha": 1, "x": 80}],
+                         [400, {"alpha": 1, "x": 330, "rotation": 0}], [430, {"alpha": 0, "x": 360}]]}
+    for i, s in enumerate(faces3):
+        name = f"card{i + 1}"
+        t0 = 90 + i * 70
+        placards.append({"name": name, "x": 65 + i * 80, "y": 128, "art": {"svg": placard(s), "box": [-36, -42, 72, 84]}})
+        motion[name] = [[1, {"alpha": 0, "y": 40}], [t0, {"alpha": 0, "y": 40}], [t0 + 30, {"alpha": 1, "y": 128}]]
+    dancer = write("dancer.svg", svg(60, 90, circle(30, 16, 12, CREAM, OUTLINE) + poly([(30, 26), (52, 86), (8, 86)], TEAL, TEAL_E)))
+    channel = {"kind": "film_clip", "name": "channel", "x": 40, "y": 44, "frames": 500,
+               "settings": {"symbol": "C_channel", "item": 17, "from": 12, "stopAt": 500, "motion": motion},
+               "children": [{"name": "dancer", "x": 80, "y": 100, "alpha": 0, "art": {"svg": dancer, "box": [-30, -45, 60, 90]}}]
+               + placards
+               + [hinged("curtainL", curtain, 0, 0, 186, 170), hinged("curtainR", curtain, 184, 0, 186, 170, "right")]}
+    board10 = board("still_board", "board10", "C_board10", 2, {"svg": stage, "box": [0, 0, 480, 250]},
+                    [channel, {"name": "key", "from": 2, "to": 2, "x": 444, "y": 120, "art": item_art(17, 64)}],
+                    x=115, y=10, item=17, sets=[3], nested={"clip": "channel", "from": 12})
+    drawer = write("star_drawer.svg", svg(380, 120, shadow(rect(4, 4, 372, 110, WOOD, 10), 4)
+                                          + rect(4, 4, 372, 110, "#24160e", 10, OUTLINE, 2)))
+    dfront = write("star_drawer_front.svg", svg(380, 120, rect(4, 4, 372, 110, "url(#wood)", 10, OUTLINE, 2)
+                                                + rect(16, 14, 348, 90, "none", 8, WOOD_D, 3)))
+    lock3 = code_lock("C_lock_c3", 165, 282, {"svg": drawer, "box": [0, 0, 380, 120]},
+                      {"x": 82, "y": 58, "dx": 72}, 15,
+                      [world_item(21, 190, 58, 90),
+                       {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 380, 120]}}],
+                      reveal=[21], size=60, sound="button2",
+                      motion={"front": [[1, {"y": 0, "alpha": 1}], [6, {"y": 0, "alpha": 1}], [14, {"y": 90, "alpha": 0}],
+                                        [15, {"x": -3000, "alpha": 0}]],
+                              "obj_mc21": appear(8, 14)})
+    lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    scene("s28", bgf, [board10, gates(lock3, ["seen_c3"])])
+
+    # ---- s30: the shop door (C_fdoor, the dull group): three keys turn in their locks and the door swings open
+    bg = wallpaper() + rect(150, 14, 410, 400, WOOD_D, 12) + rect(170, 30, 370, 384, "url(#dusk)", 6)
+    bg += "".join(rect(180 + i * 72, 200 - 40 * (i % 2), 60, 214, "#1a2038") for i in range(5))
+    bg += lamp_glow(450, 170, 90) + circle(450, 170, 9, GLOW) + rect(170, 380, 370, 34, "#3a3a44")
+    bgf = scene_svg("s30.svg", bg)
+    dleaf = write("shop_door.svg", svg(370, 384, shop_door(0, 0, 370, 384, keys=False, frame=False)))
+    dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, 1.2)))
+    # Each key stands in its keyhole, bow up, and turns a quarter round it when placed.
+    keys = []
+    for i, ((n, _), frames) in enumerate(zip(DOOR_KEYS, (30, 25, 25))):
+        k = part(f"obj{n}", n, 355 + (i - 1) * 91, 219, 80, frames,
+                 {"key": [[1, {"rotation": 90}], [2, {"rotation": 90}], [frames, {"rotation": 180}]]})
+        k["children"][0]["art"]["box"] = [-64, -40, 80, 80]
+        keys.append(k)
+    fade_keys = [[1, {"alpha": 1}], [10, {"alpha": 1}], [30, {"alpha": 0}], [31, {"alpha": 0, "x": -3000}]]
+    fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 384], "fill": "#00000000"},
+                  [hinged("leaf", dleaf, 170, 30, 370, 384),
+                   {"name": "plate", "x": 205, "y": 125, "art": {"svg": dplate, "box": [0, 0, 300, 150]}}] + keys,
+                  dict({"leaf": [[1, {"scaleX": 1}], [30, {"scaleX": 1}], [120, {"scaleX": 0.06}]], "plate": fade_keys},
+                       **{k["name"]: fade_keys for k in keys}),
+                  items=[19, 20, 21], cong=True)
+    scene("s30", bgf, [fdoor])
+
+
+def item_body_at(n, x, y, size):
+    s = size / 60
+    return f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({s:.3f})">{item_body(n)}</g>'
+
+
+def placard(symbol):
+    """A card the theatre's puppets lower onto the stage, with one symbol of the drawer's code."""
+    return write(f"placard_{symbol}.svg", svg(72, 84, f'<path d="M20 0 v12 M52 0 v12" stroke="{CREAM_S}" stroke-width="2"/>'
+                                             + shadow(rect(4, 12, 64, 68, CREAM, 8), 3) + rect(4, 12, 64, 68, CREAM, 8, RIM, 3)
+                                             + sym_at(symbol, 36, 46, 48, INK)))
+
+
+def hand_svg(name, length, width, fill=OUTLINE):
+    """A clock hand pointing up from its hub at (20, 110) of a 40 x 130 box."""
+    tip = 110 - length
+    return write(name, svg(40, 130, shadow(rect(20 - width / 2, tip, width, length, fill, width / 2), 2)
+                           + rect(20 - width / 2, tip, width, length, fill, width / 2)
+                           + poly([(20, tip - 12), (20 + width + 3, tip + 8), (20 - width - 3, tip + 8)], fill)
+                           + circle(20, 110, 9, "url(#brass)", AMBER_E)))
+
+
+def windows():
+    table_bg = rect(0, 0, 710, 480, "#241a22") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, WOOD_D)
+
+    # ---- s44: the handless clock (C_board1): the hour hand, then the minute hand; it runs and its base opens
+    bgf = scene_svg("s44.svg", table_bg)
+    body = write("carriage_clock.svg", svg(360, 380, f'<path d="M120 40 a60 40 0 0 1 120 0" fill="none" stroke="{AMBER_E}" stroke-width="10"/>'
+                                           + shadow(rect(20, 40, 320, 330, AMBER, 18), 6)
+                                           + rect(20, 40, 320, 330, "url(#brass)", 18, AMBER_E, 3)
+                                           + dial(180, 170, 118)
+                                           + rect(120, 300, 120, 56, "#1c1218", 6, AMBER_E, 2)))
+    bdoor = write("clock_base_door.svg", svg(120, 56, rect(0, 0, 120, 56, "url(#brass)", 6, AMBER_E, 2)
+                                            + rect(50, 20, 20, 10, AMBER_E, 3)))
+    hour, minute = hand_svg("hand_hour.svg", 62, 10), hand_svg("hand_minute.svg", 92, 6)
+    board1 = {"kind": "phased_board", "name": "board1", "x": 175, "y": 40, "frames": 15, "labels": {"end": 2, "end1": 15},
+              "settings": {"symbol": "C_board1", "phases": [{"item": 1, "still": True}, {"item": 2, "reveal": [4]}],
+                           "motion": {"hour": [[1, {"alpha": 0, "rotation": 300}], [3, {"alpha": 1, "rotation": 300}],
+                                               [14, {"alpha": 1, "rotation": 420}]],
+                                      "minute": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 0, "rotation": 0}],
+                                                 [3, {"alpha": 1, "rotation": 0}], [14, {"alpha": 1, "rotation": 720}]],
+                                      "door": [[1, {"scaleY": 1}], [6, {"scaleY": 1}], [14, {"scaleY": 0.1}]],
+                                      "obj_mc4": appear(8, 14)}},
+              "art": {"svg": body, "box": [0, 0, 360, 380]},
+              "children": [world_item(4, 180, 328, 60),
+                           {"name": "door", "x": 120, "y": 356, "art": {"svg": bdoor, "box": [0, -56, 120, 56]}},
+                           {"name": "minute", "x": 180, "y": 170, "art": {"svg": minute, "box": [-20, -110, 40, 130]}},
+                           {"name": "hour", "x": 180, "y": 170, "art": {"svg": hour, "box": [-20, -110, 40, 130]}}]}
+    # the hour hand shows from frame 2, where the board rests until the minute hand comes
+    board1["settings"]["motion"]["hour"].insert(1, [2, {"alpha": 1, "rotation": 300}])
+    scene("s44", bgf, [board1, caption("The clock has lost both its hands")])
+
+    # ---- s45: the pocket watch (C_lock_c1): four number dials on its back; open, it holds an enamel egg
+    bgf = scene_svg("s45.svg", table_bg)
+    inside = write("watch_inside.svg", svg(420, 420, circle(210, 22, 18, "none", SILVER_E, 8) + rect(196, 34, 28, 24, "url(#silver)", 6, SILVER_E, 2)
+                                           + shadow(circle(210, 230, 180, SILVER), 6) + circle(210, 230, 180, "url(#silver)", SILVER_E, 3)
+                                           + circle(210, 230, 160, "#2a2f38", SILVER_E, 2)
+                                           + gear_shape(140, 180, 40, 12, "url(#brass)", AMBER_E) + gear_shape(290, 290, 34, 10, "url(#brass)", AMBER_E)))
+    back = write("watch_back.svg", svg(360, 360, circle(180, 180, 178, "url(#silver)", SILVER_E, 3)
+                                       + circle(180, 180, 150, "none", SILVER_E, 2) + circle(180, 180, 120, "none", SILVER_E, 1)
+                                       + rect(40, 140, 280, 80, CREAM_S, 14, SILVER_E, 2)))
+    lock1 = code_lock("C_lock_c1", 145, 30, {"svg": inside, "box": [0, 0, 420, 420]},
+                      {"x": 90, "y": 230, "dx": 80}, 15,
+                      [world_item(9, 210, 230, 120), hinged("back", back, 30, 50, 360, 360)],
+                      reveal=[9], uses=8, numbers=True, size=60, sound="button2",
+                      motion={"back": swing(4, 13, 0.05), "obj_mc9": appear(8, 14)})
+    lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 5) for i in range(1, 5)})
+    scene("s45", bgf, [gates(lock1, ["seen_c1"]), caption("Four number dials on the back of the watch")])
+
+    # ---- s46: the enamel egg (C_door2): a tap on it lifts its lid on a tiny music box
+    bgf = scene_svg("s46.svg", table_bg)
+    lower = write("egg_lower.svg", svg(340, 200, f'<path d="M10 0 H330 C330 110 260 196 170 196 C80 196 10 110 10 0 Z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="3"/>'
+                                       + rect(0, 0, 340, 22, "url(#brass)", 8, AMBER_E, 2)
+                                       + f'<ellipse cx="170" cy="14" rx="150" ry="10" fill="#1c1218"/>'
+                                       + "".join(circle(70 + i * 50, 110, 10, CORAL if i % 2 else AMBER_L) for i in range(5))))
+    upper = write("egg_upper.svg", svg(340, 220, f'<path d="M10 220 H330 C330 100 270 4 170 4 C70 4 10 100 10 220 Z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="3"/>'
+                                       + rect(0, 200, 340, 20, "url(#brass)", 8, AMBER_E, 2)
+                                       + f'<path d="M90 70 C120 36 160 30 190 34" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="8" fill="none" stroke-linecap="round"/>'
+                                       + "".join(circle(80 + i * 45, 140, 8, AMBER_L) for i in range(5))
+                                       + rect(150, 196, 40, 24, "url(#brass)", 4, AMBER_E, 2) + circle(170, 208, 5, AMBER_E)))
+    door2 = door(2, 35, {"svg": lower, "box": [227.5, 220, 255, 150]},
+                 [world_item(10, 355, 190, 100),
+                  {"name": "top", "x": 482.5, "y": 230, "art": {"svg": upper, "box": [-255, -165, 255, 165]}}],
+                 {"top": [[1, {"rotation": 0}], [2, {"rotation": 0}], [30, {"rotation": 105}]], "obj_mc10": appear(14, 32)},
+                 reveal=[10])
+    scene("s46", bgf, [door2, caption("The egg has a golden clasp")])
+
+    # ---- s47: the music box (C_lock_c2): its melody card in the lid (clue 2) and its eighteen keys below
+    code = face_code("C_lock_c2")
+    bg = table_bg + shadow(rect(140, 14, 430, 178, WOOD, 10), 5) + rect(140, 14, 430, 178, "url(#wood)", 10, OUTLINE, 2)
+    bg += card(156, 28, 398, 150)
+    for i, s in enumerate(code):
+        cx, cy = 200 + 62 * (i % KEYS_PER_ROW), 58 + 46 * (i // KEYS_PER_ROW)
+        bg += rect(cx - 20, cy - 20, 40, 40, CREAM_S, 7, OUTLINE, 1.5, 'stroke-opacity="0.5"') + sym_at(s, cx, cy, 31, INK)
+    bgf = scene_svg("s47.svg", bg)
+    box = write("music_box.svg", svg(470, 210, shadow(rect(4, 4, 462, 200, WOOD, 12), 6)
+                                     + rect(4, 4, 462, 200, "url(#wood)", 12, OUTLINE, 2)
+                                     + rect(40, 20, 390, 170, "#1c1218", 8)))
+    tray = write("music_tray.svg", svg(390, 170, rect(0, 0, 390, 170, "url(#brass)", 8, AMBER_E, 2)
+                                       + "".join(rect(14 + i * 20, 8, 8, 154, AMBER_E, 3, extra='opacity="0.35"') for i in range(19))))
+    lock2 = code_lock("C_lock_c2", 0, 0, None, {"x": 200, "y": 240, "dx": 62, "dy": 60, "perRow": KEYS_PER_ROW}, 15,
+                      [pic("box", box, 120, 196, 470, 210), world_item(11, 355, 300, 130),
+                       pic("tray", tray, 160, 216, 390, 170)],
+                      reveal=[11], uses=10, size=54, sound="button2",
+                      motion={"tray": [[1, {"y": 216, "alpha": 1}], [4, {"y": 216, "alpha": 1}], [13, {"y": 330, "alpha": 0}],
+                                       [14, {"x": -3000, "alpha": 0}]],
+                              "obj_mc11": appear(8, 14)})
+    lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 19)})
+    scene("s47", bgf, [gates(lock2, ["seen_c2"])])
+
+
+# ---------------------------------------------------------------- hint pages: what to look at, then the answer
+
+HINTS = [
+    ("s1", "The shop", [
+        "Look closer at the shop window, the display cabinet, the counter and the shop door.",
+        "The arrows at the sides lead to the workbench and to the back parlour.",
+    ]),
+    ("s12", "The counter", [
+        "Take the little clock: it has lost both its hands.",
+        "In the inventory, tap the clock to look at it, then drag the hour hand onto it, then the minute hand.",
+    ]),
+    ("s44", "The handless clock", [
+        "The hour hand lies in the shop window, the minute hand on the workbench by the lamp.",
+        "Drag the short hour hand onto the clock first, then the long minute hand.",
+        "The clock runs and its base opens: take the little brass key, then close the window.",
+    ]),
+    ("s13", "The display cabinet", [
+        "Tap the cabinet's door to open it.",
+        "The card inside shows a pocket watch and four numbers: 9 7 6 10. Remember them for the watch.",
+    ]),
+    ("s2", "The workbench", [
+        "Look closer at the screwed panel, the tool board, the lamp and the bench drawer.",
+        "The drawer has a keyhole; the panel is held by four screws.",
+    ]),
+    ("s15", "The bench drawer", [
+        "The drawer takes the little brass key from the handless clock's base.",
+        "Drag the key onto the drawer: it opens on a screwdriver.",
+    ]),
+    ("s16", "The screwed panel", [
+        "Four screws hold the panel: drag the screwdriver from the bench drawer onto it.",
+        "Behind it lies a winding crank.",
+    ]),
+    ("s3", "The clock corner", [
+        "Look closer at the cuckoo clock, the tall clock, the token machine, the parts shelf and the low cupboard.",
+    ]),
+    ("s17", "The cuckoo clock", [
+        "The square hole under its face takes the winding crank from behind the screwed panel.",
+        "Drag the crank onto the clock: the cuckoo comes out and a brass token drops into the tray.",
+    ]),
+    ("s18", "The token machine", [
+        "The slot takes one brass token; the cuckoo clock gives it.",
+        "Drag the token onto the machine: the tray opens on a pocket watch.",
+    ]),
+    ("s45", "The pocket watch", [
+        "The card in the display cabinet shows a pocket watch and its four numbers.",
+        "Tap each dial until it shows its number: 9, 7, 6, 10. Each tap moves a dial one number on, never back.",
+        "Open, the watch holds an enamel egg: take it.",
+    ]),
+    ("s46", "The enamel egg", [
+        "Tap the egg to open it and take the tiny music box inside, then close the window.",
+    ]),
+    ("s47", "The music box", [
+        "The card in the lid shows the melody: each key below plays the symbol above it, row by row.",
+        "Tap each key until it shows the symbol of the card in the same place.",
+        "Row 1: star star star bell star square. Row 2: circle cross bell circle cross circle.",
+        "Row 3: moon triangle star star diamond circle. A key on the circle needs no tap at all.",
+        "Open, the box gives a big brass gear.",
+    ]),
+    ("s4", "The back parlour", [
+        "Look closer at the gear train, the plan on the wall, the little theatre, the desk, the safe and the songbird box.",
+    ]),
+    ("s21", "The gear train", [
+        "Its two empty axles take two gears: the big brass one from the music box and the small silver one from the tool board.",
+        "Drag both onto the gear train: it turns and its hatch opens on a brass weight.",
+    ]),
+    ("s24", "The tall clock", [
+        "Its three chains take three weights: brass from the gear train, copper from the parts shelf, iron from the low cupboard.",
+        "Hung on, the weights set the clock going and its base opens: take the oil can and the winding key.",
+    ]),
+    ("s25", "The rusty safe", [
+        "Its wheel has rusted fast: drag the oil can from the tall clock onto it.",
+        "The wheel turns and the safe opens on a copper key.",
+    ]),
+    ("s27", "The songbird box", [
+        "The empty socket in its base takes the coil spring from the desk.",
+        "Drag the spring onto it: the bird sings and the cage opens on a silver key.",
+    ]),
+    ("s28", "The little theatre", [
+        "Drag the butterfly winding key from the tall clock onto the theatre's side.",
+        "Watch the show: the puppets lower four cards, left to right. They are the code of the drawer below.",
+        "Moon, star, key, bell. Each tap moves a button one symbol on: sun, moon, star, bell, key.",
+        "The drawer opens on a gold key.",
+    ]),
+    ("s30", "The shop door", [
+        "The door has three locks; the plan in the back parlour shows their keys.",
+        "The copper key comes from the rusty safe, the silver key from the songbird box, the gold key from the theatre's drawer.",
+        "Drag the three keys onto the door.",
+    ]),
+]
+
+
+def make():
+    for n in range(1, 22):
+        item_svg(n)
+    level.symbol_files()
+    rooms()
+    zooms()
+    receptacles()
+    windows()
+    settings = {
+        "title": "The clockmaker's shop",
+        "totalObject": 21,
+        "items": {str(n): item_art(n) for n in range(1, 22)},
+        "groups": [{"group": "bull", "items": [11, 12], "size": 2},
+                   {"group": "cull", "items": [13, 15], "size": 3},
+                   {"group": "dull", "items": [19, 21], "size": 3}],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in ((3, "s44"), (8, "s45"), (9, "s46"), (10, "s47"))],
+        "drops": [
+            {"scene": "s44", "item": 1, "target": "board1", "frame": 1, "effect": {"goto": 2}},
+            {"scene": "s44", "item": 2, "target": "board1", "frame": 2, "effect": {"play": 2}},
+            {"scene": "s15", "item": 4, "target": "board2", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s16", "item": 5, "target": "board3", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s17", "item": 6, "target": "board4", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s18", "item": 7, "target": "board5", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s21", "group": "bull", "target": "board6", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s24", "group": "cull", "target": "board7", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s25", "item": 16, "target": "board8", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s27", "item": 18, "target": "board9", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s28", "item": 17, "target": "board10", "frame": 1, "effect": {"goto": 2}},
+            {"scene": "s30", "group": "dull", "target": "fdoor", "frame": 1,
+             "effect": {"part": True, "partPlay": 2, "countDown": True}},
+        ],
+        "closes": [{"window": "s44", "taken": 4}, {"window": "s46", "taken": 10}],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    level.game_clip(113, settings)
+    for label, title, steps in HINTS:
+        level.hint(label, title, steps)
+    return level
+
+
+if __name__ == "__main__":
+    sys.exit(authoring.run(make, HERE, __doc__))
