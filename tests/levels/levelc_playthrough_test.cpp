@@ -1,0 +1,246 @@
+// Level C, the clockmaker's shop, played through the real game and its headless driver: the level's own
+// playthrough script (levels/c/playthrough.khs, taps, drags and waits only) from level button 3 to the win page
+// and play-again; the same game crashed midway, resumed and finished; and the level's edge cases, each played
+// from the start of the script up to where it matters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_binary.h"
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string playthrough() {
+  std::ifstream in(fs::path(KEYHOLE_TEST_DIR) / "../levels/c/playthrough.khs");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The script up to and including the first line that starts with `line`, and what follows it.
+std::string upTo(const std::string& script, const std::string& line) {
+  auto at = script.find("\n" + line);
+  if (at == std::string::npos) return "error: the playthrough has no line " + line + "\n";
+  return script.substr(0, script.find('\n', at + 1) + 1);
+}
+std::string after(const std::string& script, const std::string& line) { return script.substr(upTo(script, line).size()); }
+
+const std::string kMidway = "# Midway.";
+
+GameRun play(const std::string& name, const std::string& script) {
+  fs::path dir = fs::temp_directory_path() / ("kh-levelc-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  GameRun r = playScript(dir, script, {}, true);
+  fs::remove_all(dir);
+  return r;
+}
+
+json list(const char* s) { return json::parse(s); }
+
+std::vector<std::string> slotTexts(const json& level) {
+  std::vector<std::string> out;
+  for (auto& s : level["slotText"]) out.push_back(s["txt"].get<std::string>() + "/" + s["txt1"].get<std::string>());
+  return out;
+}
+
+bool has(const json& l, const json& v) {
+  for (auto& e : l)
+    if (e == v) return true;
+  return false;
+}
+
+// The dumps of a run and the other JSON lines it printed (inspections), each in order.
+void split(const GameRun& r, std::vector<json>& dumps, std::vector<json>& inspects) {
+  for (auto& l : r.lines) (l.contains("events") ? dumps : inspects).push_back(l);
+}
+
+// The dumps of the playthrough's first half, up to the music box: where the player stands, what is held, and
+// the groups' slots.
+void checkFirstHalf(const std::vector<json>& d) {
+  EXPECT_EQ(d[0]["level"]["door"], list("[1]")) << "the display cabinet is open";
+  EXPECT_EQ(d[0]["level"]["seen_c"], list("[1]"));
+  EXPECT_EQ(d[0]["level"]["inventory"], list("[[1], [3]]"));
+
+  // The hour hand on the handless clock: it rests on its second frame with no prize yet.
+  EXPECT_EQ(d[1]["level"]["label"], "s44");
+  EXPECT_EQ(d[1]["level"]["h"], list("[1]"));
+  EXPECT_EQ(d[1]["level"]["inventory"], list("[[3], [2]]"));
+  // Both hands: the clock gave the little key and, closed after the take, is used up.
+  EXPECT_EQ(d[2]["level"]["label"], "s19") << "closing the window goes back to where it was opened";
+  EXPECT_EQ(d[2]["level"]["inventory"], list("[[4]]"));
+
+  EXPECT_EQ(d[3]["level"]["h"], list("[1, 2, 4, 5]"));
+  EXPECT_EQ(d[3]["level"]["inventory"], list("[[6], [12]]"));
+  EXPECT_EQ(slotTexts(d[3]["level"]), (std::vector<std::string>{"/", "1/2"})) << "the small gear starts the bull slot";
+
+  EXPECT_EQ(d[4]["level"]["inventory"], list("[[12], [8], [14, 15]]"));
+  EXPECT_EQ(slotTexts(d[4]["level"]), (std::vector<std::string>{"1/2", "/", "2/3"}));
+  EXPECT_EQ(d[4]["level"]["door"], list("[1, 3]"));
+
+  // The watch is used up by its lock and gives the egg; the egg, closed after its music box is taken, is used up.
+  EXPECT_EQ(d[5]["level"]["code_c"], list("[1]"));
+  EXPECT_EQ(d[5]["level"]["inventory"], list("[[12], [14, 15], [9]]"));
+  EXPECT_EQ(d[6]["level"]["door"], list("[1, 2, 3]"));
+  EXPECT_EQ(d[6]["level"]["inventory"], list("[[12], [14, 15], [10]]"));
+  // The music box marks its clue on opening and, solved, is used up and gives the big gear.
+  EXPECT_EQ(d[7]["level"]["label"], "s47");
+  EXPECT_EQ(d[7]["level"]["seen_c"], list("[1, 2]"));
+  EXPECT_EQ(d[8]["level"]["code_c"], list("[1, 2]"));
+  EXPECT_EQ(d[8]["level"]["inventory"], list("[[12, 11], [14, 15]]"));
+  EXPECT_EQ(slotTexts(d[8]["level"]), (std::vector<std::string>{"2/2", "2/3"}));
+  EXPECT_EQ(d[8]["level"]["t"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15]"));
+}
+
+// The dumps from the gear train to play-again, starting at `at`.
+void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
+  auto slots = [&](std::size_t i) { return slotTexts(d[at + i]["level"]); };
+  using S = std::vector<std::string>;
+  // Each group counts down per member placed, to an empty slot.
+  EXPECT_EQ(slots(0), (S{"1/2", "2/3"}));
+  EXPECT_EQ(d[at + 1]["level"]["groups"]["bull"]["Var"], 0);
+  EXPECT_EQ(d[at + 1]["level"]["inventory"], list("[[14, 15, 13], [18]]"));
+  EXPECT_EQ(slots(1), (S{"3/3", "/"}));
+  EXPECT_EQ(slots(2), (S{"2/3", "/"}));
+  EXPECT_EQ(slots(3), (S{"1/3", "/"}));
+  EXPECT_EQ(d[at + 4]["level"]["inventory"], list("[[18], [16], [17]]")) << "the tall clock gives two items";
+  EXPECT_EQ(d[at + 4]["level"]["groups"]["cull"]["Count"], 0);
+
+  // The winding key starts the theatre: clue 3, and no item.
+  const json& theatre = d[at + 5]["level"];
+  EXPECT_EQ(theatre["label"], "s28");
+  EXPECT_EQ(theatre["seen_c"], list("[1, 2, 3]"));
+  EXPECT_EQ(theatre["inventory"], list("[[19, 20]]"));
+  EXPECT_EQ(d[at + 6]["level"]["code_c"], list("[1, 2, 3]"));
+  EXPECT_EQ(slotTexts(d[at + 6]["level"]), (S{"3/3"}));
+  EXPECT_EQ(slots(7), (S{"2/3"}));
+  EXPECT_EQ(slots(8), (S{"1/3"}));
+
+  const json& won = d[at + 9];
+  EXPECT_EQ(won["level"]["label"], "gover");
+  EXPECT_EQ(won["level"]["inventory"], json::array());
+  EXPECT_EQ(won["level"]["saved"], false) << "the win leaves no save";
+  EXPECT_TRUE(has(won["events"]["sounds"], "win"));
+
+  const json& again = d[at + 10]["level"];
+  EXPECT_EQ(again["label"], "start");
+  EXPECT_EQ(again["t"], json::array());
+  EXPECT_EQ(again["inventory"], json::array());
+  EXPECT_EQ(again["groups"]["dull"]["num"], 0);
+}
+
+class LevelCPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+    script = playthrough();
+    ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/c/playthrough.khs is missing or has no midway mark";
+  }
+  std::string script;
+};
+
+TEST_F(LevelCPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
+  GameRun r = play("full", script);
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_EQ(r.lines.size(), 20u) << r.output;
+  for (auto& d : r.lines) EXPECT_EQ(d["lev"], 3);
+  checkFirstHalf(r.lines);
+  checkSecondHalf(r.lines, 9);
+}
+
+TEST_F(LevelCPlaythrough, CrashesMidwayResumesAndFinishes) {
+  // Two periodic saves fall after the music box; then the application is dropped and made again.
+  GameRun r = play("crash", upTo(script, kMidway) + "wait 2500\ncrash\n" + openLevelScript(3) + "dump\n" + kResumeScript +
+                                "dump\n" + after(script, kMidway));
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_EQ(r.lines.size(), 22u) << r.output;
+  checkFirstHalf(r.lines);
+  EXPECT_EQ(r.lines[9]["level"]["label"], "start");
+  EXPECT_EQ(r.lines[9]["level"]["saved"], true);
+  const json& before = r.lines[8]["level"];
+  const json& resumed = r.lines[10]["level"];
+  EXPECT_EQ(resumed["label"], "s1");
+  for (const char* key : {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText"})
+    EXPECT_EQ(resumed[key], before[key]) << key;
+  for (const char* g : {"bull", "cull"})
+    for (const char* f : {"Count", "num"}) EXPECT_EQ(resumed["groups"][g][f], before["groups"][g][f]) << g << f;
+  checkSecondHalf(r.lines, 11);
+}
+
+// The handless clock: the minute hand is refused before the hour hand; the hour hand alone gives nothing; closed
+// before its prize is taken the clock stays, opened again it still holds the prize, closed after the take it
+// is used up.
+TEST_F(LevelCPlaythrough, TheHandlessClockTakesItsHandsInOrderAndIsUsedUpOnlyOnceItsKeyIsTaken) {
+  GameRun r = play("clock", upTo(script, "tap panel_mc.obj3") +
+                                "drag panel_mc.obj2 board1\nwait 100\ninspect board1\ndump\n"
+                                "drag panel_mc.obj1 board1\nwait 100\ninspect board1\ndump\n"
+                                "drag panel_mc.obj2 board1\nwait 800\ntap close_btn\nwait 50\ndump\n"
+                                "tap panel_mc.obj3\nwait 50\ninspect board1\ntap obj_mc4\nwait 1300\ntap close_btn\nwait 50\n"
+                                "dump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, d;
+  split(r, dumps, d);
+  ASSERT_EQ(dumps.size(), 5u) << r.output;
+  ASSERT_EQ(d.size(), 3u) << r.output;
+  const json& refused = dumps[1];
+  EXPECT_EQ(d[0]["frame"], 1);
+  EXPECT_EQ(refused["level"]["h"], json::array()) << "the minute hand cannot go on before the hour hand";
+  EXPECT_EQ(refused["level"]["inventory"], list("[[1], [3], [2]]"));
+  EXPECT_TRUE(has(refused["events"]["sounds"], "dropfail"));
+  EXPECT_EQ(d[1]["frame"], 2);
+  EXPECT_EQ(dumps[2]["level"]["h"], list("[1]"));
+  EXPECT_FALSE(has(dumps[2]["level"]["t"], 4));
+  EXPECT_EQ(dumps[2]["level"]["inventory"], list("[[3], [2]]")) << "the hour hand alone gives no prize";
+  // Closed with the key still in the clock: the clock stays, shown again.
+  EXPECT_EQ(dumps[3]["level"]["label"], "s19");
+  EXPECT_EQ(dumps[3]["level"]["inventory"], list("[[3]]"));
+  EXPECT_EQ(dumps[3]["level"]["h"], list("[1, 2]"));
+  EXPECT_EQ(d[2]["frame"], 15) << "opened again, the clock rests open";
+  EXPECT_EQ(dumps[4]["level"]["inventory"], list("[[4]]")) << "closed after the take, the clock is used up";
+}
+
+// The enamel egg behaves the same with its music box.
+TEST_F(LevelCPlaythrough, TheEggIsUsedUpOnlyOnceItsMusicBoxIsTaken) {
+  std::string toEgg = upTo(script, "tap panel_mc.obj9");
+  GameRun r = play("egg", toEgg + "tap C_door2\nwait 1400\ntap close_btn\nwait 50\ndump\n"
+                                  "tap panel_mc.obj9\nwait 50\ninspect C_door2\ntap obj_mc10\nwait 1300\ntap close_btn\n"
+                                  "wait 50\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(dumps.size(), 8u) << r.output;
+  ASSERT_EQ(inspects.size(), 1u) << r.output;
+  const json& early = dumps[6]["level"];
+  EXPECT_EQ(early["door"], list("[1, 2, 3]"));
+  EXPECT_FALSE(has(early["t"], 10));
+  EXPECT_EQ(early["inventory"], list("[[12], [14, 15], [9]]")) << "closed before the take, the egg stays";
+  EXPECT_EQ(inspects[0]["frame"], 35) << "opened again, the egg rests open";
+  EXPECT_EQ(dumps[7]["level"]["inventory"], list("[[12], [14, 15], [10]]"));
+}
+
+// The theatre rests on its second frame with clue 3 marked and nothing to take, its film running from frame 12
+// to 500 and again from 12 on the next visit.
+TEST_F(LevelCPlaythrough, TheTheatreShowsItsFilmOnEveryVisitAndGivesNoItem) {
+  GameRun r = play("theatre", upTo(script, "drag panel_mc.obj17 board10") +
+                                  "wait 100\ninspect board10\nwait 16500\ninspect board10.channel\n"
+                                  "tap bck_btn\nwait 50\ntap pMc28\nwait 100\ninspect board10.channel\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 3u) << r.output;
+  EXPECT_EQ(inspects[0]["frame"], 2);
+  EXPECT_EQ(inspects[1]["frame"], 500) << "the film stops on its last frame, every card shown";
+  EXPECT_GE(inspects[2]["frame"], 12);
+  EXPECT_LT(inspects[2]["frame"], 30) << "a later visit plays the film again";
+}
+
+}  // namespace
+}  // namespace kh
