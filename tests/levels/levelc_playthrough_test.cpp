@@ -32,6 +32,11 @@ std::string upTo(const std::string& script, const std::string& line) {
   return script.substr(0, script.find('\n', at + 1) + 1);
 }
 std::string after(const std::string& script, const std::string& line) { return script.substr(upTo(script, line).size()); }
+// The script up to the first line that starts with `line`, without it.
+std::string before(const std::string& script, const std::string& line) {
+  std::string s = upTo(script, line);
+  return s.substr(0, s.rfind('\n', s.size() - 2) + 1);
+}
 
 const std::string kMidway = "# Midway.";
 
@@ -240,6 +245,30 @@ TEST_F(LevelCPlaythrough, TheTheatreShowsItsFilmOnEveryVisitAndGivesNoItem) {
   EXPECT_EQ(inspects[1]["frame"], 500) << "the film stops on its last frame, every card shown";
   EXPECT_GE(inspects[2]["frame"], 12);
   EXPECT_LT(inspects[2]["frame"], 30) << "a later visit plays the film again";
+}
+
+// The two window locks use up the item that opens their window, so their prizes are never left behind: the watch
+// closed before its egg is taken gives the egg; the music box solved and the game crashed before its gear is
+// taken gives the gear on resume, and the level still plays to its end.
+TEST_F(LevelCPlaythrough, AWindowLocksPrizeGoesToTheInventoryWhenLeftBehind) {
+  GameRun closed = play("watch", before(script, "tap obj_mc9") + "tap close_btn\nwait 1500\ndump\n");
+  ASSERT_EQ(closed.rc, 0) << closed.output;
+  const json& left = closed.lines.back()["level"];
+  EXPECT_EQ(left["code_c"], list("[1]"));
+  EXPECT_TRUE(has(left["t"], 9));
+  EXPECT_EQ(left["inventory"], list("[[12], [14, 15], [9]]")) << "the egg comes along, the watch is used up";
+
+  GameRun crashed = play("music-box", before(script, "tap obj_mc11") + "wait 2500\ncrash\n" + openLevelScript(3) + kResumeScript + "dump\n" +
+                                          after(script, kMidway));
+  ASSERT_EQ(crashed.rc, 0) << crashed.output;
+  std::vector<json> dumps, inspects;
+  split(crashed, dumps, inspects);
+  ASSERT_EQ(dumps.size(), 8u + 1 + 11) << crashed.output;
+  const json& resumed = dumps[8]["level"];
+  EXPECT_EQ(resumed["code_c"], list("[1, 2]"));
+  EXPECT_TRUE(has(resumed["t"], 11));
+  EXPECT_EQ(resumed["inventory"], list("[[12, 11], [14, 15]]")) << "the gear joins the small one";
+  EXPECT_EQ(dumps[18]["level"]["label"], "gover");
 }
 
 }  // namespace
