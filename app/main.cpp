@@ -13,6 +13,7 @@
 #include "platform/headless/script_recorder.h"
 #include "platform/sdl/sdl_window.h"
 #include "runtime/store.h"
+#include "services/settings.h"
 
 int main(int argc, char** argv) {
   kh::CommandLine cl = kh::parseCommandLine(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   kh::AppOptions& opts = cl.app;
+  for (const std::string& title : kh::settings().otherTitles) opts.houseTitles.push_back(title);
   const std::string& data = cl.data;
   // Headless plays standard input unless given a file.
   std::string script = cl.headless && cl.script.empty() ? "-" : cl.script;
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     so.netUp = opts.netUp;
     so.ads = opts.ads;
     so.consentRequired = opts.consentRequired;
+    so.houseTitles = opts.houseTitles;
     game->services = kh::makeDesktopServices(stage, so);
     stage.services = &game->services->services();
     kh::AppOptions o = opts;

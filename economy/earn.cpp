@@ -58,7 +58,6 @@ double wheelAngle(int frame) {
 }
 
 // The four other titles, in the order of the store-page settings.
-const char* const kOtherTitles[4] = {"Lighthouse", "Clock Tower", "Greenhouse", "Observatory"};
 
 }  // namespace
 
@@ -89,14 +88,14 @@ ClipPtr Earn::buildEarnPanel() {
   button->on(PointerEv::Click, "reward", [this](PointerEvent&) { rewardVideo(); });
   video->addChild(button);
   card->addChild(video);
-  card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
+  card->addChild(kit::closeButton("close_bt", kit::PanelSize::Wide));
 
   auto notice = kit::dialog("giftnotget", kit::PanelSize::Small, "Gift taken", 0.35);
   Rect text = notice.body;
   notice.card->addChild(kit::label("message", {text.x + 14, text.y + 16, text.w - 28, 80},
                                    "You have spun the wheel today. Come back tomorrow for another gift.", 18,
                                    kit::color::outline, TextArt::Align::Center, false));
-  notice.card->addChild(kit::at(parts::closeButton("close_bt"), 130, -63, 0.6));
+  notice.card->addChild(kit::closeButton("close_bt", kit::PanelSize::Small));
   notice.root->setVisible(false);
   c->addChild(notice.root);
 
@@ -126,7 +125,7 @@ ClipPtr Earn::buildSpinPanel() {
   card->addChild(kit::at(kit::picture("prize", "coin.svg", 60, 60), 92, 66));
   card->addChild(kit::label("prize_txt", {156, 76, 90, 40}, "+" + std::to_string(kSpinPrize), 30, kit::color::ink,
                             TextArt::Align::Left));
-  card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
+  card->addChild(kit::closeButton("close_bt", kit::PanelSize::Wide));
   c->setVisible(false);
   spin_ = c;
   return c;
@@ -148,7 +147,7 @@ ClipPtr Earn::buildMoreGamesPanel() {
   const Settings& s = economy_.shell().settings();
   for (int i = 0; i < 4; ++i) {
     auto b = parts::rowFace("store_bt" + std::to_string(i + 1),
-                            {"btn_store.svg", kOtherTitles[i], "Another escape, free in the store", Right::None, ""});
+                            {"btn_store.svg", s.otherTitles[i], "Another escape, free in the store", Right::None, ""});
     b->setHandCursor(true);
     b->setPos(i % 2 ? 7 : -297, i < 2 ? -70 : 20);
     std::string url = s.moreGamesPages[i];
@@ -159,7 +158,7 @@ ClipPtr Earn::buildMoreGamesPanel() {
   }
   card->addChild(kit::label("note", {-280, 112, 560, 40}, "Each opens its page in the store.", 17,
                             kit::color::outline, TextArt::Align::Center, false));
-  Clip* close = card->addChild(kit::at(parts::closeButton("close_bt"), 270, -155, 0.8));
+  Clip* close = card->addChild(kit::closeButton("close_bt", kit::PanelSize::Wide));
   close->on(PointerEv::Press, "close", [this](PointerEvent&) { showMoreGames(false); });
   // The panel hides itself when it first shows its frame 1.
   Clip* raw = c.get();

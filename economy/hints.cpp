@@ -155,8 +155,8 @@ ClipPtr Hints::buildPanel() {
   p->place({.from = 1, .to = kLevels, .name = "card", .make = [] { return kit::panel("card", kCard, "Hint"); }});
   for (int level = 1; level <= kLevels; ++level)
     p->place({.from = level, .to = level, .name = "ss", .make = [this, level] { return buildPages(level); }});
-  p->place({.from = 1, .to = kLevels, .name = "close_bt", .make = [] { return parts::closeButton("close_bt"); },
-            .x = 270, .y = -155, .scaleX = 0.8, .scaleY = 0.8});
+  p->place({.from = 1, .to = kLevels, .name = "close_bt", .make = [] { return kit::closeButton("close_bt", kCard); },
+            .x = 270, .y = -155, .scaleX = 0.75, .scaleY = 0.75});
   p->setPos(kPanelX, kParkedY);
   // A little under full size, so the option bar below stays in reach.
   p->setScale(0.9);

@@ -10,12 +10,12 @@ constexpr Color kRowFace = 0xffe8d8b9;
 constexpr Color kRim = 0xffc99a5b;
 }  // namespace
 
-ClipPtr closeButton(const std::string& name) { return kit::iconButton(name, "btn_close.svg"); }
-
 ClipPtr buyDialog(const std::string& name, const std::string& title, Wallet& wallet, const std::string& offer,
                   const std::string& okText, const std::string& shortage) {
-  auto c = kit::panel(name, kit::PanelSize::Dialog, title);
-  c->setPos(400, 240);
+  // A modal dialog: a shade under the card, the card's face, then its parts, all at the card's centre.
+  auto c = kit::group(name, 400, 240);
+  c->addChild(kit::at(kit::modalShade("shade"), -400, -240));
+  c->addChild(kit::panel("face", kit::PanelSize::Dialog, title));
   c->addChild(kit::at(wallet.display("coins"), -80, -70));
   auto opt = std::make_shared<Clip>("Clip", 2);
   opt->setName("opt");
@@ -28,7 +28,7 @@ ClipPtr buyDialog(const std::string& name, const std::string& title, Wallet& wal
                 return kit::textButton("btnearn", "Get coins", kit::ButtonStyle::Secondary);
               }, .y = kButtonY});
   c->addChild(opt);
-  c->addChild(kit::at(closeButton("close_bt"), 196, -107, 0.75));
+  c->addChild(kit::closeButton("close_bt", kit::PanelSize::Dialog));
   c->setVisible(false);
   return c;
 }

@@ -16,8 +16,6 @@ namespace kh::parts {
 // Where a buy dialog's action button sits, in the dialog's coordinates.
 inline constexpr double kButtonY = 80;
 
-// The coral close control, centred on its origin.
-ClipPtr closeButton(const std::string& name);
 // A dialog card centred on (400, 240) with the wallet's balance display, `close_bt` and the two-frame `opt`:
 // frame 1 the offer with `btnok` (labelled `okText`), frame 2 the shortage with `btnearn`. Hidden at first.
 ClipPtr buyDialog(const std::string& name, const std::string& title, Wallet& wallet, const std::string& offer,

@@ -109,13 +109,14 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "winPage") {
     auto p = pageClip(name);
     p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
-    p->addChild(at(panel("card", PanelSize::Dialog, "You escaped!"), 400, 250));
-    p->addChild(at(picture("star1", "star.svg", 56, 56, true), 330, 235));
-    p->addChild(at(picture("star2", "star.svg", 72, 72, true), 400, 225));
-    p->addChild(at(picture("star3", "star.svg", 56, 56, true), 470, 235));
-    p->addChild(label("well", {200, 270, 400, 30}, "Well done, the room is solved.", 20, color::outline,
+    // Where every dialog card stands, so a dialog over the win page covers its card whole.
+    p->addChild(at(panel("card", PanelSize::Dialog, "You escaped!"), 400, 240));
+    p->addChild(at(picture("star1", "star.svg", 56, 56, true), 330, 225));
+    p->addChild(at(picture("star2", "star.svg", 72, 72, true), 400, 215));
+    p->addChild(at(picture("star3", "star.svg", 56, 56, true), 470, 225));
+    p->addChild(label("well", {200, 260, 400, 30}, "Well done, the room is solved.", 20, color::outline,
                       TextArt::Align::Center, false));
-    p->addChild(at(textButton("playAgain", "Play again"), 400, 350));
+    p->addChild(at(textButton("playAgain", "Play again"), 400, 338));
     return p;
   }
   if (name == "panel_mc") {
@@ -160,18 +161,8 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "settingsPanel") {
     auto p = pageClip(name);
     p->addChild(at(panel("card", PanelSize::Small, "Settings"), 355, 240));
-    auto mute = std::make_shared<Clip>("MusicToggle", 2);
-    mute->setName("mute_mc");
-    mute->setArt(std::make_shared<SvgArt>(path("btn_music_on.svg"), Rect{-36, -36, 72, 72}));
     // Frame 1 music on, frame 2 music off.
-    mute->setFrameScript(1, [m = mute.get()] {
-      m->stop();
-      m->setArt(std::make_shared<SvgArt>(path("btn_music_on.svg"), Rect{-36, -36, 72, 72}));
-    });
-    mute->setFrameScript(2, [m = mute.get()] {
-      m->stop();
-      m->setArt(std::make_shared<SvgArt>(path("btn_music_off.svg"), Rect{-36, -36, 72, 72}));
-    });
+    auto mute = musicToggle("mute_mc");
     mute->setPos(305, 262);
     p->addChild(mute);
     p->addChild(at(iconButton("pause_mc", "btn_pause.svg"), 405, 262));
@@ -181,8 +172,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     auto p = pageClip(name);
     p->setKind("PauseOverlay");
     p->addChild(modalShade("dim", 0.72));
-    p->addChild(at(panel("card", PanelSize::Small, "Paused"), 400, 230));
-    p->addChild(at(iconButton("playMc", "btn_play.svg"), 400, 250));
+    // Centred on the scene, over the settings card it is opened from.
+    p->addChild(at(panel("card", PanelSize::Small, "Paused"), 355, 240));
+    p->addChild(at(iconButton("playMc", "btn_play.svg"), 355, 262));
     return p;
   }
   if (name == "black_mc") {

@@ -75,6 +75,19 @@ ClipPtr iconButton(const std::string& name, const std::string& file) {
   return c;
 }
 
+ClipPtr musicToggle(const std::string& name) {
+  auto c = std::make_shared<Clip>("MusicToggle", 2);
+  c->setName(name);
+  c->setHandCursor(true);
+  c->setArt(std::make_shared<SvgArt>(path("btn_music_on.svg"), Rect{-36, -36, 72, 72}));
+  for (auto [frame, file] : {std::pair{1, "btn_music_on.svg"}, {2, "btn_music_off.svg"}})
+    c->setFrameScript(frame, [m = c.get(), file = std::string(file)] {
+      m->stop();
+      m->setArt(std::make_shared<SvgArt>(path(file), Rect{-36, -36, 72, 72}));
+    });
+  return c;
+}
+
 ClipPtr textButton(const std::string& name, const std::string& text, ButtonStyle style) {
   const char* file = style == ButtonStyle::Primary     ? "btn_wide_primary.svg"
                      : style == ButtonStyle::Secondary ? "btn_wide_secondary.svg"
@@ -125,6 +138,18 @@ ClipPtr modalShade(const std::string& name, double alpha) {
   auto c = drawn("Shade", name, boxArt({0, 0, kDesignWidth, kDesignHeight}, color::night));
   c->setAlpha(alpha);
   return c;
+}
+
+ClipPtr barDimmer(Rect box, double radius) {
+  auto c = drawn("BarDim", "barDim", boxArt(box, color::night, radius));
+  c->setInputEnabled(false);
+  c->setVisible(false);
+  return c;
+}
+
+ClipPtr closeButton(const std::string& name, PanelSize size) {
+  PanelGeometry g = geometry(size);
+  return at(iconButton(name, "btn_close.svg"), g.w / 2 - 50, g.titleCentre.y - g.h / 2, 0.75);
 }
 
 Dialog dialog(const std::string& name, PanelSize size, const std::string& title, double shadeAlpha) {

@@ -42,6 +42,8 @@ ClipPtr label(const std::string& name, Rect box, const std::string& text, double
               TextArt::Align align = TextArt::Align::Center, bool bold = true);
 // A round 72 x 72 icon button (e.g. "btn_close.svg"), centred on its origin, with the hand cursor.
 ClipPtr iconButton(const std::string& name, const std::string& file);
+// A two-frame round music button `name`: frame 1 shows music on, frame 2 music off (a crossed note).
+ClipPtr musicToggle(const std::string& name);
 enum class ButtonStyle { Primary, Secondary, Disabled };
 // A 220 x 64 raised button with a label (child "label"), centred on its origin, with the hand cursor.
 ClipPtr textButton(const std::string& name, const std::string& text, ButtonStyle style = ButtonStyle::Primary);
@@ -52,6 +54,13 @@ ClipPtr panel(const std::string& name, PanelSize size, const std::string& title)
 Rect panelBody(PanelSize size);
 // A full-screen night cover at `alpha` that takes every press, so nothing below it reacts.
 ClipPtr modalShade(const std::string& name, double alpha = 0.55);
+// The dimmer of a bar that stays on screen above the pages (the shell's option bar, the advert banner): the
+// bar's last child, covering `box` (in the bar's coordinates). While a modal shade shows beneath the bar, the
+// stage gives the dimmer that shade's opacity, so one shade covers everything under a dialog. No input.
+ClipPtr barDimmer(Rect box, double radius);
+// The close control of a dialog card of `size`: the same size and place, in the header band's right end, on
+// every dialog.
+ClipPtr closeButton(const std::string& name, PanelSize size);
 // A modal dialog: the group `name` holding a modalShade "shade" at `shadeAlpha` and, over it, the panel "card"
 // centred on the design area. `card` and its `body` are for laying out the contents.
 struct Dialog {

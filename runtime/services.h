@@ -19,6 +19,8 @@ class Sound {
   virtual bool musicPlaying() const = 0;
   // Stops every effect and every music channel.
   virtual void stopAll() = 0;
+  // Silences the music (loops keep their place and go on unheard) or lets it be heard again; effects play on.
+  virtual void setMusicMuted(bool muted) = 0;
   // Folder holding the named sounds as <name>.wav; set by the level host when a level loads.
   virtual void setSoundFolder(const std::string& folder) = 0;
 };

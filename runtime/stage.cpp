@@ -68,6 +68,37 @@ void Stage::displayFrame() {
   tweens_.update();
   inDisplayFrame_ = false;
   clock_.drainPosted();
+  if (dirty_) dimBars();
+}
+
+namespace {
+
+// Walks in drawing order; `alpha` is the opacity of c's parent on screen, `shade` the strongest shade so far.
+void dimWalk(Clip& c, double alpha, double& shade) {
+  for (auto& k : c.children()) {
+    if (k->kind() == "BarDim") {
+      bool on = shade > 0;
+      if (k->visible() != on) k->setVisible(on);
+      // The dimmer's own opacity, under its bar's, comes to the shade's.
+      double own = std::min(1.0, shade / std::max(alpha, 1e-6));
+      if (on && k->alpha() != own) k->setAlpha(own);
+      continue;
+    }
+    if (!k->visible()) continue;
+    double a = alpha * k->alpha();
+    if (k->kind() == "Shade") {
+      if (k->stageBounds().intersects({0, 0, kDesignWidth, kDesignHeight})) shade = std::max(shade, a);
+      continue;
+    }
+    dimWalk(*k, a, shade);
+  }
+}
+
+}  // namespace
+
+void Stage::dimBars() {
+  double shade = 0;
+  dimWalk(*root_, 1, shade);
 }
 
 static Clip* hitIn(Clip& c, const Matrix& parentM, Point p) {

@@ -61,6 +61,9 @@ class Stage {
   // One display frame: every playing clip advances one frame (tree order, parents first), then per-frame
   // handlers run, then tweens move.
   void displayFrame();
+  // Gives every bar dimmer (kind "BarDim") the opacity of the strongest modal shade (kind "Shade") on screen
+  // beneath it in drawing order; run after each display frame that changed something.
+  void dimBars();
 
   // Drawing: set when anything drawn changed since the last clearDirty().
   bool dirty() const { return dirty_; }

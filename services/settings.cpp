@@ -16,6 +16,8 @@ const Settings& settings() {
     const std::string levelB = "https://www.youtube.com/watch?v=kh2Wlk0B2yR";
     const std::string levelC = "https://www.youtube.com/watch?v=kh3Wlk0C3zS";
     v.walkthroughLinks = {levelA, levelB, levelC, levelA, levelB, levelC};
+    const char* titles[4] = {"Lighthouse", "Clock Tower", "Greenhouse", "Observatory"};
+    for (int i = 0; i < 4; ++i) v.otherTitles[i] = titles[i];
     v.moreGamesPages[0] = "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse";
     v.moreGamesPages[1] = "https://play.google.com/store/apps/details?id=com.keyhole.clocktower";
     v.moreGamesPages[2] = "https://play.google.com/store/apps/details?id=com.keyhole.greenhouse";

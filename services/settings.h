@@ -18,7 +18,9 @@ struct Settings {
   std::string developerPage;
   // Walkthrough videos, one per level number 1 to 6.
   std::vector<std::string> walkthroughLinks;
-  // Store pages of four other titles.
+  // Four other titles of the maker, and their store pages; the more-games panel lists them and the house
+  // adverts show them.
+  std::string otherTitles[4];
   std::string moreGamesPages[4];
 };
 

@@ -27,6 +27,7 @@ ClipPtr optionBar(Wallet& wallet) {
   bar->addChild(inner);
   Clip* hint = bar->addChild(kit::at(kit::iconButton("hint_mc", "btn_hint.svg"), 280, 436));
   hint->setVisible(false);
+  bar->addChild(kit::barDimmer({4, 398, 316, 78}, 18));
   return bar;
 }
 
@@ -34,15 +35,17 @@ ClipPtr optionPanel() {
   auto [c, card, body] = kit::dialog("optionPanel", kit::PanelSize::Dialog, "Options");
   card->addChild(kit::at(kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary), -108, 4, 0.9));
   card->addChild(kit::at(kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary), 108, 4, 0.9));
-  card->addChild(kit::at(kit::iconButton("mute_mc", "btn_music_on.svg"), 0, 86));
-  card->addChild(kit::at(kit::iconButton("closebt", "btn_close.svg"), 190, -107, 0.8));
+  card->addChild(kit::at(kit::musicToggle("mute_mc"), 0, 86));
+  card->addChild(kit::closeButton("closebt", kit::PanelSize::Dialog));
   c->setVisible(false);
   return c;
 }
 
 ClipPtr loaderAnim() {
   auto c = kit::group("LoaderAnim");
-  c->addChild(kit::modalShade("shade", 0.94));
+  // A cover, not a dialog's shade: the option bar above it stays bright, as the way out while a level loads.
+  Clip* cover = c->addChild(kit::box("shade", {0, 0, kDesignWidth, kDesignHeight}, kit::color::night));
+  cover->setAlpha(0.94);
   c->addChild(kit::at(pages::spinner("spinner"), 400, 210));
   c->addChild(kit::label("caption", {200, 278, 400, 32}, "Loading", 22, kit::color::cream));
   c->addChild(kit::at(kit::iconButton("load_close", "btn_close.svg"), 752, 48));
@@ -179,10 +182,20 @@ void LevelHost::Menu_btfun() {
     levels->on(PointerEv::Press, "levelSelectfun", [this](PointerEvent&) { levelSelectfun(); });
   if (Clip* menu = panel->find("card.menubt"))
     menu->on(PointerEv::Press, "menubtfun", [this](PointerEvent&) { menubtfun(); });
+  if (Clip* mute = panel->find("card.mute_mc")) {
+    mute->gotoAndStop(musicMuted_ ? 2 : 1);
+    mute->on(PointerEv::Press, "mutefun", [this](PointerEvent&) { mutefun(); });
+  }
   if (Clip* walk = panel->find("card.walk_bt"))
     walk->on(PointerEv::Press, "walkthrough_Func", [this](PointerEvent&) {
       shell_.economy().walkthrough().walkthrough_Func();
     });
+}
+
+void LevelHost::mutefun() {
+  musicMuted_ = !musicMuted_;
+  if (Sound* sound = shell_.stageRef().sound) sound->setMusicMuted(musicMuted_);
+  if (Clip* mute = pagePart("optionPanel.card.mute_mc")) mute->gotoAndStop(musicMuted_ ? 2 : 1);
 }
 
 void LevelHost::closebtfun() {

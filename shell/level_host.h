@@ -31,6 +31,8 @@ class LevelHost {
   void levelSelectfun();
   void menubtfun();
   void load_closefun();
+  // The options panel's music button: mutes or unmutes all music and shows which.
+  void mutefun();
 
   // The level's game clip, or null while nothing with a `gameMc` is loaded.
   Clip* gameMc() const;
@@ -45,6 +47,8 @@ class LevelHost {
   ClipPtr holder_;
   std::unique_ptr<Loader> loader_;
   bool watching_ = false;
+  // The options panel's music switch: all music heard or muted, for the rest of the run.
+  bool musicMuted_ = false;
   // Bumped by every set-up and teardown, so a load that completes late knows it is stale.
   std::uint64_t entry_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

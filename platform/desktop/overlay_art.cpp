@@ -26,50 +26,52 @@ ClipPtr consentForm() {
 }
 
 ClipPtr rateDialog() {
-  auto [c, card, body] = kit::dialog("rateDialog", kit::PanelSize::Dialog, "Enjoying Keyhole?", 0.45);
-  for (int i = 0; i < 5; ++i)
-    card->addChild(kit::at(kit::picture("star" + std::to_string(i + 1), "star.svg", 40, 40, true), -96 + 48 * i,
-                           body.y + 30));
-  card->addChild(kit::label("message", {body.x + 24, body.y + 56, body.w - 48, 60},
-                            "If you like the game, please take a moment to rate it in the store. Thank you!", 17,
-                            kit::color::outline, TextArt::Align::Center, false));
-  card->addChild(smallButton("rate_btn", "Rate now", kit::ButtonStyle::Primary, -142, 92));
-  card->addChild(smallButton("later_btn", "Later", kit::ButtonStyle::Secondary, 0, 92));
-  card->addChild(smallButton("decline_btn", "No, thanks", kit::ButtonStyle::Secondary, 142, 92));
+  // A sheet along the bottom, below where the exit dialog's card ends, with no shade of its own: it shows only
+  // over the exit dialog's shade or the level's loading cover, and both dialogs stay whole and in reach.
+  auto c = kit::group("rateDialog");
+  Clip* card = c->addChild(kit::box("card", {90, 370, 620, 104}, kit::color::cream, 16, 0xffc99a5b, 3));
+  card->addChild(kit::at(kit::picture("star", "star.svg", 30, 30, true), 150, 395));
+  card->addChild(kit::label("message", {170, 381, 460, 28}, "Enjoying Keyhole? Please rate it in the store.", 18,
+                            kit::color::ink));
+  card->addChild(kit::at(kit::picture("star2", "star.svg", 30, 30, true), 650, 395));
+  card->addChild(smallButton("rate_btn", "Rate now", kit::ButtonStyle::Primary, 270, 441, 0.6));
+  card->addChild(smallButton("later_btn", "Later", kit::ButtonStyle::Secondary, 400, 441, 0.6));
+  card->addChild(smallButton("decline_btn", "No, thanks", kit::ButtonStyle::Secondary, 530, 441, 0.6));
   return c;
 }
 
-ClipPtr testBanner() {
+ClipPtr houseBanner(const std::string& title) {
   constexpr double w = 320, h = 50;
   auto c = kit::group("banner", kDesignWidth - w, kDesignHeight - h);
   c->addChild(kit::box("face", {0, 0, w, h}, kit::color::ink, 8, kit::color::amber, 2));
-  c->addChild(kit::at(kit::picture("coin", "coin.svg", 34, 34), 10, 7));
-  c->addChild(kit::label("title", {52, 5, 200, 22}, "Test banner", 17, kit::color::cream, TextArt::Align::Left));
-  c->addChild(kit::label("size", {52, 26, 200, 18}, "320 x 50 \u00b7 test ad network", 12, kit::color::amber,
+  c->addChild(kit::at(kit::picture("icon", "btn_store.svg", 44, 44), 4, 3));
+  c->addChild(kit::label("title", {52, 5, 206, 22}, title, 17, kit::color::cream, TextArt::Align::Left));
+  c->addChild(kit::label("line", {52, 26, 206, 18}, "New escape room, free in the store", 12, kit::color::amber,
                          TextArt::Align::Left, false));
-  c->addChild(kit::box("tag", {268, 15, 40, 20}, kit::color::amber, 6));
-  c->addChild(kit::label("tag_txt", {268, 16, 40, 18}, "AD", 13, kit::color::ink));
+  c->addChild(kit::box("tag", {266, 15, 44, 20}, kit::color::amber, 6));
+  c->addChild(kit::label("tag_txt", {266, 16, 44, 18}, "AD", 13, kit::color::ink));
+  c->addChild(kit::barDimmer({0, 0, w, h}, 8));
   return c;
 }
 
-ClipPtr testAdvert(const std::string& name, bool rewarded) {
+ClipPtr houseAdvert(const std::string& name, bool rewarded, const std::string& title) {
   // Full screen: every press lands on the advert, nothing below reacts.
-  auto [c, card, body] =
-      kit::dialog(name, kit::PanelSize::Wide, rewarded ? "Rewarded video" : "Interstitial advert", 0.96);
+  auto [c, card, body] = kit::dialog(name, kit::PanelSize::Wide, rewarded ? "Watch and earn" : "Advert", 0.96);
   card->addChild(kit::box("screen", {body.x + 40, body.y + 16, body.w - 80, 170}, kit::color::night, 12,
                           kit::color::amber, 2));
-  card->addChild(kit::at(kit::picture("icon", rewarded ? "btn_video.svg" : "btn_store.svg", 72, 72, true), 0,
-                         body.y + 70));
-  card->addChild(kit::label("caption", {body.x + 40, body.y + 116, body.w - 80, 30}, "Test advert", 24,
-                            kit::color::cream));
-  card->addChild(kit::label("network", {body.x + 40, body.y + 148, body.w - 80, 24},
-                            "served by the test ad network", 15, kit::color::amber, TextArt::Align::Center, false));
+  card->addChild(kit::at(kit::picture("icon", "title_logo.svg", 156, 48, true), 0, body.y + 52));
+  card->addChild(kit::label("caption", {body.x + 40, body.y + 96, body.w - 80, 34}, title, 26, kit::color::cream));
+  card->addChild(kit::label("network", {body.x + 40, body.y + 134, body.w - 80, 40},
+                            "A new escape room from the makers of Keyhole. Free in the store.", 15,
+                            kit::color::amber, TextArt::Align::Center, false));
+  card->addChild(kit::box("tag", {body.x + 52, body.y + 26, 44, 20}, kit::color::amber, 6));
+  card->addChild(kit::label("tag_txt", {body.x + 52, body.y + 27, 44, 18}, "AD", 13, kit::color::ink));
   if (rewarded)
     card->addChild(kit::label("countdown", {body.x + 40, body.y + 200, body.w - 80, 34}, "", 22, kit::color::ink));
   else
     card->addChild(kit::label("hint", {body.x + 40, body.y + 200, body.w - 80, 34}, "Close the advert to go on", 20,
                               kit::color::outline, TextArt::Align::Center, false));
-  Clip* close = card->addChild(kit::at(kit::iconButton("close_btn", "btn_close.svg"), 290, -170));
+  Clip* close = card->addChild(kit::closeButton("close_btn", kit::PanelSize::Wide));
   close->setVisible(!rewarded);
   return c;
 }

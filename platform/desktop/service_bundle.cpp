@@ -80,6 +80,7 @@ class Bundle : public ServiceBundle {
     AdNetworkOptions o;
     o.mode = adNetworkMode(opts.ads);
     o.consentRequired = opts.consentRequired;
+    o.houseTitles = opts.houseTitles;
     return o;
   }
 

@@ -41,6 +41,11 @@ struct TestAdNetwork::Core {
     });
   }
   bool failing() const { return opts.mode != AdNetworkOptions::Mode::Test; }
+  // The next house advert's title, in turn.
+  std::string nextTitle() {
+    if (opts.houseTitles.empty()) return "Keyhole";
+    return opts.houseTitles[served++ % opts.houseTitles.size()];
+  }
   ServiceError loadError() const {
     return opts.mode == AdNetworkOptions::Mode::None ? ServiceError{0, "advertising is not supported here"}
                                                      : ServiceError{3, "no advert to serve"};
@@ -61,6 +66,7 @@ struct TestAdNetwork::Core {
   std::function<void(bool accept)> answerConsent;
   std::vector<Clip*> banners;  // banner clips on show, for shown()
   std::vector<OnShow> adverts;
+  std::size_t served = 0;
 };
 
 namespace {
@@ -165,6 +171,8 @@ class TestBanner : public BannerView, public std::enable_shared_from_this<TestBa
         return;
       }
       self->hasAd_ = true;
+      if (self->clip_)
+        if (Clip* title = self->clip_->child("title")) title->setText(c->nextTitle());
       self->refresh(*c);
       c->record("banner loaded");
       if (self->onLoaded) self->onLoaded();
@@ -185,7 +193,7 @@ class TestBanner : public BannerView, public std::enable_shared_from_this<TestBa
   // The view draws once it is shown and holds an advert.
   void refresh(Core& core) {
     if (clip_ || !shown_ || !hasAd_) return;
-    clip_ = overlay_art::testBanner();
+    clip_ = overlay_art::houseBanner(core.nextTitle());
     core.stage.overlay().addChildAt(clip_, 0);
     core.banners.push_back(clip_.get());
   }
@@ -237,7 +245,7 @@ class TestAdvert : public Advert, public std::enable_shared_from_this<TestAdvert
     }
     // An advert shows once.
     loaded_ = false;
-    ClipPtr clip = overlay_art::testAdvert(kind_, rewarded_);
+    ClipPtr clip = overlay_art::houseAdvert(kind_, rewarded_, core->nextTitle());
     core->stage.overlay().addChild(clip);
     Clip* raw = clip.get();
     auto done = std::make_shared<bool>(!rewarded_);

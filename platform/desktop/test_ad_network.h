@@ -22,6 +22,8 @@ struct AdNetworkOptions {
   bool consentRequired = false;
   Millis delay = 300;         // initialisation and advert loads
   int rewardSeconds = 5;      // the rewarded video's countdown
+  // The maker's other titles that the house adverts show, in turn; none: the game's own name.
+  std::vector<std::string> houseTitles;
 };
 
 // Parses the driver's "test", "fail" and "none"; anything else is the test network.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ struct AppOptions {
   int today = 15;
   // A folder of level-N.json files that replace the built-in levels (tests and level authors).
   std::string levelsDir;
+  // The maker's other titles, for the house adverts.
+  std::vector<std::string> houseTitles;
 };
 
 // The scope and name under which the stores are kept: the profile, and each level number's save.

@@ -23,6 +23,7 @@ void HeadlessSession::start() {
   so.netUp = opts_.netUp;
   so.ads = opts_.ads;
   so.consentRequired = opts_.consentRequired;
+  so.houseTitles = opts_.houseTitles;
   services_ = makeHeadlessServices(*stage_, so);
   stage_->services = &services_->services();
   stage_->setLogSink([this](const std::string& line) {

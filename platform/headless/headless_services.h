@@ -17,6 +17,12 @@ class RecordingSound : public Sound {
   bool musicPlaying() const override { return !channels_.empty(); }
   void stopAll() override;
   void setSoundFolder(const std::string& folder) override { folder_ = folder; }
+  void setMusicMuted(bool muted) override {
+    if (muted == musicMuted) return;
+    musicMuted = muted;
+    music.push_back(muted ? "mute" : "unmute");
+  }
+  bool musicMuted = false;
 
   std::vector<std::string> sounds;  // effects played since the last take
   std::vector<std::string> music;   // "start NAME", "stop NAME"

@@ -120,6 +120,11 @@ void SdlSound::mixMusicHook(void* self, std::uint8_t* stream, int len) {
                                          static_cast<std::size_t>(len) / 2);
 }
 
+void SdlSound::setMusicMuted(bool muted) {
+  std::lock_guard lock(musicMutex_);
+  musicMuted_ = muted;
+}
+
 void SdlSound::mixMusic(std::int16_t* out, std::size_t samples) {
   std::lock_guard lock(musicMutex_);
   for (MusicVoice& v : voices_) {
@@ -127,7 +132,7 @@ void SdlSound::mixMusic(std::int16_t* out, std::size_t samples) {
     std::size_t total = v.chunk->alen / 2;
     std::size_t at = v.pos / 2;
     for (std::size_t i = 0; i < samples && v.passesLeft != 0; ++i) {
-      int mixed = out[i] + data[at];
+      int mixed = out[i] + (musicMuted_ ? 0 : data[at]);
       out[i] = static_cast<std::int16_t>(std::clamp<int>(mixed, std::numeric_limits<std::int16_t>::min(),
                                                          std::numeric_limits<std::int16_t>::max()));
       if (++at >= total) {

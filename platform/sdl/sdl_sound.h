@@ -2,7 +2,7 @@
 // For: the level's named effects (<folder>/<name>.wav, loaded on first use and kept) on free mixer channels,
 // and music loops that this class mixes into the mixer's music stream itself, so a loop starts at any offset
 // and wraps to its start without a gap.
-// Cannot: play anything but WAV, set volumes or report positions; effects past 16 at once are dropped.
+// Cannot: play anything but WAV, set volumes (music is heard or muted) or report positions; effects past 16 at once are dropped.
 // Without an audio device (headless machines, CI) it logs one line and every call is a silent no-op.
 // Depends on: SDL2's audio subsystem and SDL2_mixer, both opened and closed here.
 #pragma once
@@ -36,6 +36,7 @@ class SdlSound : public Sound {
   bool musicPlaying() const override;
   void stopAll() override;
   void setSoundFolder(const std::string& folder) override;
+  void setMusicMuted(bool muted) override;
 
   // False when no audio device could be opened: every call is then a silent no-op.
   bool hasDevice() const { return open_; }
@@ -63,6 +64,7 @@ class SdlSound : public Sound {
   std::set<std::string> missing_;             // paths already logged as unloadable
   mutable std::mutex musicMutex_;             // guards voices_ against the audio thread
   std::vector<MusicVoice> voices_;
+  bool musicMuted_ = false;  // guarded by musicMutex_
   int nextChannel_ = 1;
 };
 

@@ -77,9 +77,8 @@ TEST_F(CoinsTest, AnOfferLeftOpenIsNotPaidOnceTheBalanceFellBelowItsPrice) {
     int coinsLeft;
   };
   const Case cases[] = {
-      // The walkthrough panel opens above the hint box and buys; the box still shows its offer.
-      {"hint", "tap hint_mc", [&] { run("tap Menu_bt\ntap walk_bt\ntap walkpanel.opt.btnok"); },
-       "gamePage.hintbox.opt.btnok", 0},
+      // Coins go elsewhere while the hint box is open; the box still shows its offer.
+      {"hint", "tap hint_mc", [&] { ASSERT_TRUE(shell().wallet().spend(20)); }, "gamePage.hintbox.opt.btnok", 0},
       {"walkthrough", "tap Menu_bt\ntap walk_bt", [&] { ASSERT_TRUE(shell().wallet().spend(15)); },
        "gamePage.walkpanel.opt.btnok", 5},
   };

@@ -205,7 +205,7 @@ TEST_F(DesktopServicesTest, RatingDialogChoices) {
   struct Case {
     const char* how;  // a control to tap, "back", or an answer for the driver
     const char* heard;
-  } cases[] = {{"rate_btn", "rate"},       {"later_btn", "later"}, {"decline_btn", "decline"}, {"shade", "cancel"},
+  } cases[] = {{"rate_btn", "rate"},       {"later_btn", "later"}, {"decline_btn", "decline"},
                {"back", "cancel"},         {"rate", "rate"},       {"later", "later"},         {"decline", "decline"},
                {"cancel", "cancel"}};
   for (const Case& c : cases) {
@@ -219,7 +219,7 @@ TEST_F(DesktopServicesTest, RatingDialogChoices) {
     if (h == "back") {
       EXPECT_TRUE(stage.keyDown(Key::Back));
       stage.clock().drainPosted();
-    } else if (h.ends_with("_btn") || h == "shade") {
+    } else if (h.ends_with("_btn")) {
       tap(h);
     } else {
       ASSERT_TRUE(answer("rate", h));

@@ -147,6 +147,39 @@ TEST_F(ShellFlowTest, APressOnSomethingTappableShowsARippleThatFades) {
   EXPECT_EQ(ripples(), 0);
 }
 
+TEST_F(ShellFlowTest, TheOptionsMusicButtonMutesAllMusicAndShowsIt) {
+  copyTestLevel(2);
+  start();
+  toLevel(2);
+  dump();
+  Clip* mute = driver_->stage().root().find("main.gamePage.optionPanel.card.mute_mc");
+  ASSERT_NE(mute, nullptr);
+  run("tap Menu_bt\ntap mute_mc");
+  EXPECT_EQ(mute->currentFrame(), 2) << "a crossed note while the music is muted";
+  EXPECT_EQ(dump()["events"]["music"], json::array({"mute"}));
+  run("tap closebt\ntap Menu_bt");
+  EXPECT_EQ(mute->currentFrame(), 2) << "the panel opens again on the state it left";
+  run("tap mute_mc");
+  EXPECT_EQ(mute->currentFrame(), 1);
+  EXPECT_EQ(dump()["events"]["music"], json::array({"unmute"}));
+}
+
+TEST_F(ShellFlowTest, TheRateDialogWithTheExitDialogLeavesEveryButtonOfBothInReach) {
+  start();
+  run("wait 3500\nkey back");
+  ASSERT_EQ(dump()["shown"], json::array({"gamesClose_mc", "rateDialog"}));
+  Stage& stage = driver_->stage();
+  for (const char* name : {"yes_btn", "no_btn", "rate_btn", "later_btn", "decline_btn"}) {
+    Clip* c = stage.root().findDeep(name);
+    ASSERT_NE(c, nullptr) << name;
+    Rect b = c->stageBounds();
+    Clip* hit = stage.hitTest({b.x + b.w / 2, b.y + b.h / 2});
+    EXPECT_TRUE(hit && (hit == c || c->isAncestorOf(hit))) << name << " is covered";
+  }
+  run("tap later_btn\ntap no_btn");
+  EXPECT_EQ(dump()["shown"], json::array());
+}
+
 TEST_F(ShellFlowTest, DamagedProfileDatabaseStartsFromDefaultsAndIsKeptAside) {
   fs::create_directories(dir_ / "data");
   std::ofstream(dir_ / "data" / "keyhole.db") << "this is not a database, only words where pages should be";
