@@ -200,7 +200,8 @@ Widget::Widget(const std::string& kind, SettingsReader& r) : Clip(r.text("symbol
       }
       Key key{k[0].get<int>(), {}};
       for (auto& [p, v] : k[1].items()) {
-        if (std::find_if(std::begin(props), std::end(props), [&](const char* q) { return p == q; }) == std::end(props) ||
+        const std::string& prop = p;  // a lambda may not capture a structured binding before clang 16
+        if (std::find_if(std::begin(props), std::end(props), [&](const char* q) { return prop == q; }) == std::end(props) ||
             !v.is_number()) {
           good = false;
           break;
