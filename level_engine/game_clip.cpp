@@ -101,11 +101,11 @@ void GameClip::enterScripted(int f) {
       soundStatus_ = 1;
       subStatus_ = 1;
       SharedA();
-      setTimeout(1, [this] { startBgFun(); });
+      nextTurn([this] { startBgFun(); });
       break;
     case FrameScript::Instructions:
       stop();
-      setTimeout(1, [this] { instBgFun(); });
+      nextTurn([this] { instBgFun(); });
       break;
     case FrameScript::Init:
       stop();
@@ -119,8 +119,8 @@ void GameClip::enterScripted(int f) {
       temp_ = 0;
       panelMoved_ = false;
       showCoins();
-      setTimeout(1, [this] { Main(); });
-      setTimeout(1, [this] { Init(); });
+      nextTurn([this] { Main(); });
+      nextTurn([this] { Init(); });
       setTimeout(101, [this] { gotoAndStop("s1"); });
       break;
     case FrameScript::Scene:
@@ -159,7 +159,7 @@ void GameClip::enterScripted(int f) {
       stop();
       if (Sound* s = stage() ? stage()->sound : nullptr) s->stopAll();
       bgChannel_ = 0;
-      setTimeout(1, [this] { goverBgFun(); });
+      nextTurn([this] { goverBgFun(); });
       break;
   }
 }
@@ -188,20 +188,25 @@ void GameClip::goto_fun(const std::string& label) {
   auto cover = black->shared_from_this();
   cover->setAlpha(0);
   cover->setVisible(true);
-  fadeStep_ = 1;
-  stage()->tweens().start(cover, TweenProp::Alpha, 1, 300);
-  setTimeout(301, [this, cover] {
-    fadeStep_ = 2;
-    setTimeout(51, [this, cover] {
-      fadeStep_ = 3;
-      stage()->tweens().start(cover, TweenProp::Alpha, 0, 300);
-      setTimeout(301, [this, cover] {
-        fadeStep_ = 0;
-        cover->setVisible(false);
-        enable_fun();
-      });
-    });
-    gotoAndStop(pageStr_);
+  // The cover fades in, the scene changes under it, a short hold, the cover fades out; input is off throughout.
+  runSequence({
+      {0, [this, cover] {
+         fadeStep_ = 1;
+         stage()->tweens().start(cover, TweenProp::Alpha, 1, kFadeMs);
+       }},
+      {kFadeMs + 1, [this] {
+         fadeStep_ = 2;
+         gotoAndStop(pageStr_);
+       }},
+      {kFadeHoldMs, [this, cover] {
+         fadeStep_ = 3;
+         stage()->tweens().start(cover, TweenProp::Alpha, 0, kFadeMs);
+       }},
+      {kFadeMs + 1, [this, cover] {
+         fadeStep_ = 0;
+         cover->setVisible(false);
+         enable_fun();
+       }},
   });
 }
 
@@ -291,7 +296,7 @@ static void hotspot(GameClip& g, PointerEvent& e, const char* sound, const char*
     g.stage()->log("hotspot " + spot->name() + " names no scene number");
     return;
   }
-  g.setTimeout(1, [&g, n] { g.gotoAndStop("s" + std::to_string(n)); });
+  g.nextTurn([&g, n] { g.gotoAndStop("s" + std::to_string(n)); });
 }
 
 void GameClip::goto_next_room(PointerEvent& e) { hotspot(*this, e, "button2", "goto_next_room"); }

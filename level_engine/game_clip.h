@@ -103,6 +103,8 @@ class GameClip : public Clip {
 
   // ---- Navigation.
   void goto_fun(const std::string& label);  // fade to a label
+  // The fade: the cover fades in and out over kFadeMs each, with a hold of kFadeHoldMs between.
+  static constexpr Millis kFadeMs = 300, kFadeHoldMs = 51;
   void changeFrame();
   void goto_bg_fun();  // back
   void close_fun();    // close an inner window

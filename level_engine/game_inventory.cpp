@@ -195,7 +195,7 @@ void GameClip::obj_take_fun(Clip& worldItem) {
     tw.start(flown, TweenProp::ScaleY, fit, 500, Ease::OutQuad);
     setTimeout(501, [this, flown, n] { goto_inv_fun2(flown, n); });
   } else {
-    setTimeout(1, [this, flown, n] { goto_inv_fun2(flown, n); });
+    nextTurn([this, flown, n] { goto_inv_fun2(flown, n); });
   }
 }
 

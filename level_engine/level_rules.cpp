@@ -221,14 +221,7 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
     } else {
       for (auto& [frame, nums] : it->items()) {
         std::string at = where + ".clues." + frame;
-        int f = 0;
-        try {
-          std::size_t used = 0;
-          f = std::stoi(frame, &used);
-          if (used != frame.size()) f = 0;
-        } catch (...) {
-          f = 0;
-        }
+        int f = numberAfter(frame, "");
         if (f <= 0) {
           ctx.error(at, "a clue frame must be a frame number");
           continue;

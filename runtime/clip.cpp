@@ -446,6 +446,29 @@ void Clip::clearTimer(TimerId id) {
   if (stage_) stage_->clock().cancel(id);
 }
 
+namespace {
+
+// Runs step i now, having scheduled the step after it.
+void runStep(Clip& owner, std::shared_ptr<std::vector<Clip::Step>> steps, std::size_t i) {
+  bool more = i + 1 < steps->size();
+  Millis after = more ? (*steps)[i + 1].after : 0;
+  if (more && after > 0) owner.setTimeout(after, [&owner, steps, i] { runStep(owner, steps, i + 1); });
+  (*steps)[i].run();
+  if (more && after <= 0) runStep(owner, steps, i + 1);
+}
+
+}  // namespace
+
+void Clip::runSequence(std::vector<Step> steps) {
+  if (steps.empty()) return;
+  auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
+  Millis first = shared->front().after;
+  if (first > 0)
+    setTimeout(first, [this, shared] { runStep(*this, shared, 0); });
+  else
+    runStep(*this, shared, 0);
+}
+
 void Clip::shutDownTree() {
   playing_ = false;
   life_ = std::make_shared<int>(0);

@@ -183,6 +183,18 @@ class Clip : public std::enable_shared_from_this<Clip> {
   TimerId setTimeout(Millis ms, std::function<void()> fn);
   TimerId setInterval(Millis ms, std::function<void()> fn);
   void clearTimer(TimerId id);
+  // Work deferred to the next turn of the clock (1 ms on): after the script or handler that asks, before the next
+  // display frame.
+  TimerId nextTurn(std::function<void()> fn) { return setTimeout(kNextTurnMs, std::move(fn)); }
+  static constexpr Millis kNextTurnMs = 1;
+  // Timed steps on the one clock, owned by this clip: each runs `after` ms after the step before it (the first,
+  // `after` ms from now; 0 runs it at once). A step is scheduled before the one before it runs, so timers that a
+  // step sets come after the next step at equal times.
+  struct Step {
+    Millis after;
+    std::function<void()> run;
+  };
+  void runSequence(std::vector<Step> steps);
 
   // Which display frame created it; a clip does not advance in the frame that made it.
   std::uint64_t bornFrame() const { return bornFrame_; }

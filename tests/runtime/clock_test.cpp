@@ -73,6 +73,23 @@ TEST(StageClockTest, ThirtyFramesASecond) {
   EXPECT_EQ(stage.frameCount(), 60u);
 }
 
+TEST(StageClockTest, SequenceStepsRunAtTheirOffsetsAndStopWithTheirClip) {
+  Stage stage;
+  std::vector<std::string> ran;
+  auto c = std::make_shared<Clip>("C", 1);
+  stage.root().addChild(c);
+  auto step = [&](const char* name) { return [&ran, &stage, name] { ran.push_back(name + ("@" + std::to_string(stage.now()))); }; };
+  c->runSequence({{0, step("a")}, {0, step("b")}, {301, step("c")}, {51, step("d")}, {301, step("e")}});
+  EXPECT_EQ(ran, (std::vector<std::string>{"a@0", "b@0"}));
+  stage.advance(400);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a@0", "b@0", "c@301", "d@352"}));
+  // The clip is gone before the last step: it never runs.
+  c->removeFromParent();
+  c.reset();
+  stage.advance(1000);
+  EXPECT_EQ(ran.size(), 4u);
+}
+
 TEST(StageClockTest, ShutDownStopsTimersTweensAndTimelines) {
   Stage stage;
   auto level = std::make_shared<Clip>("Level", 5);
