@@ -282,10 +282,7 @@ void Earn::spinclose_btfun1() {
 }
 
 void Earn::rewardVideo() {
-  std::weak_ptr<int> alive = life_;
-  ads_.requestRewarded([this, alive](int amount, const std::string& type) {
-    if (!alive.expired()) onReward(amount, type);
-  });
+  ads_.requestRewarded(life_.guard([this](int amount, const std::string& type) { onReward(amount, type); }));
 }
 
 void Earn::onReward(int, const std::string&) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/clip.h"
+#include "runtime/lifetime.h"
 
 namespace kh {
 
@@ -85,7 +86,7 @@ class Earn {
   ClipPtr spin_;
   ClipPtr banner_;
   ClipPtr moreGames_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

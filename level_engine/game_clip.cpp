@@ -50,9 +50,6 @@ GameClip* GameClip::of(Clip& c) {
   return nullptr;
 }
 
-void GameClip::log(const std::string& line) const {
-  if (stage()) stage()->log(line);
-}
 
 // ---- Timeline
 

@@ -199,7 +199,6 @@ class GameClip : public Clip {
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);
   Clip* furniture(std::string_view name) const;
-  void log(const std::string& line) const;
 
   LevelRules rules_;
   LevelSaveSource save_;

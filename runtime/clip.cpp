@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "runtime/stage.h"
 
@@ -213,14 +214,21 @@ void Clip::gotoAndPlay(int frame) {
   enterFrame(frame);
 }
 
+void Clip::log(const std::string& line) const {
+  if (stage_)
+    stage_->log(line);
+  else
+    std::cerr << line << "\n";
+}
+
 void Clip::gotoAndStop(std::string_view label) {
   if (int f = labelFrame(label)) return gotoAndStop(f);
-  if (stage_) stage_->log("no label \"" + std::string(label) + "\" in " + path());
+  log("no label \"" + std::string(label) + "\" in " + path());
 }
 
 void Clip::gotoAndPlay(std::string_view label) {
   if (int f = labelFrame(label)) return gotoAndPlay(f);
-  if (stage_) stage_->log("no label \"" + std::string(label) + "\" in " + path());
+  log("no label \"" + std::string(label) + "\" in " + path());
 }
 
 void Clip::nextFrame() {
@@ -471,7 +479,7 @@ void Clip::runSequence(std::vector<Step> steps) {
 
 void Clip::shutDownTree() {
   playing_ = false;
-  life_ = std::make_shared<int>(0);
+  life_.renew();
   handlers_.clear();
   enterFrame_.clear();
   for (auto& c : children_) c->shutDownTree();

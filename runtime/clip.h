@@ -15,6 +15,7 @@
 #include "runtime/art.h"
 #include "runtime/clock.h"
 #include "runtime/geometry.h"
+#include "runtime/lifetime.h"
 
 namespace kh {
 
@@ -179,7 +180,10 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void onAddedToStage(std::function<void()> fn) { addedToStage_ = std::move(fn); }
 
   // Timers owned by this clip: they never fire once the clip is gone or its tree has been shut down.
-  std::weak_ptr<const void> life() const { return life_; }
+  std::weak_ptr<const void> life() const { return life_.token(); }
+  // A line for the debug log: the stage's while the clip is on one, else standard error.
+  void log(const std::string& line) const;
+
   TimerId setTimeout(Millis ms, std::function<void()> fn);
   TimerId setInterval(Millis ms, std::function<void()> fn);
   void clearTimer(TimerId id);
@@ -240,7 +244,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::map<PointerEv, std::map<std::string, PointerHandler>> handlers_;
   std::map<std::string, std::function<void()>> enterFrame_;
   std::function<void()> addedToStage_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

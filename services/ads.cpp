@@ -47,13 +47,11 @@ void Ads::requestAdvertisingId() {
     stage_.log("advertising extension not available: no advertising identifier");
     return;
   }
-  std::weak_ptr<int> alive = life_;
   // The identifier is personal data: only its arrival and the tracking flag are logged.
-  ads->onAdvertisingId = [this, alive](const std::string&, bool limitAdTracking) {
-    if (alive.expired()) return;
-    stage_.log(std::string("advertising identifier received, limit ad tracking ") +
-               (limitAdTracking ? "on" : "off"));
-  };
+  ads->onAdvertisingId = life_.guard([this](const std::string&, bool limitAdTracking) {
+    stage_.log(std::string("advertising identifier received, limit ad tracking ") + (limitAdTracking ? "on" : "off"));
+  });
+  // A platform without an advertising identifier answers with an error; that is expected, not a fault.
   ads->onError = [](const ServiceError&) {};
   ads->requestAdvertisingId();
 }
@@ -64,15 +62,12 @@ void Ads::requestTracking() {
     stage_.log("tracking authorisation not supported");
     return;
   }
-  std::weak_ptr<int> alive = life_;
-  tracking->onAdvertisingId = [this, alive](const std::string&) {
-    if (!alive.expired()) stage_.log("tracking advertising identifier received");
-  };
-  tracking->onAuthorisation = [this, alive, tracking](bool authorised) {
-    if (alive.expired()) return;
+  tracking->onAdvertisingId =
+      life_.guard([this](const std::string&) { stage_.log("tracking advertising identifier received"); });
+  tracking->onAuthorisation = life_.guard([this, tracking](bool authorised) {
     stage_.log(std::string("tracking authorisation ") + (authorised ? "granted" : "refused"));
     if (authorised) tracking->requestAdvertisingId();
-  };
+  });
   tracking->requestAuthorisation();
 }
 
@@ -87,10 +82,7 @@ void Ads::setUpExtension() {
     return;
   }
   ads->setupAdMob();
-  std::weak_ptr<int> alive = life_;
-  ads->onInitialised = [this, alive] {
-    if (!alive.expired()) initialisedHandler();
-  };
+  ads->onInitialised = life_.guard([this] { initialisedHandler(); });
   ads->initialise();
 }
 
@@ -103,26 +95,22 @@ void Ads::initialisedHandler() {
 void Ads::requestConsent() {
   if (!services_.ads) return;
   ConsentService& consent = services_.ads->consent();
-  std::weak_ptr<int> alive = life_;
-  consent.onUpdateSuccess = [this, alive, &consent] {
-    if (alive.expired() || !consent.isFormAvailable()) return;
-    consent.onFormLoaded = [alive, &consent] {
-      if (!alive.expired() && consent.status() == ConsentService::Status::Required) consent.showForm();
-    };
-    consent.onFormFailed = [](const ServiceError&) {};
+  consent.onUpdateSuccess = life_.guard([this, &consent] {
+    if (!consent.isFormAvailable()) return;
+    consent.onFormLoaded = life_.guard([&consent] {
+      if (consent.status() == ConsentService::Status::Required) consent.showForm();
+    });
+    consent.onFormFailed = life_.guard([this](const ServiceError& e) { stage_.log("consent form failed " + errorText(e)); });
     consent.loadForm();
-  };
-  consent.onUpdateFailure = [this, alive](const ServiceError& e) {
-    if (!alive.expired()) stage_.log("consent update failed " + errorText(e));
-  };
+  });
+  consent.onUpdateFailure =
+      life_.guard([this](const ServiceError& e) { stage_.log("consent update failed " + errorText(e)); });
   consent.requestUpdate();
 }
 
 void Ads::createBanner() {
   if (!extensionSupported()) return;
-  std::weak_ptr<int> alive = life_;
-  services_.ads->createBannerView([this, alive](std::shared_ptr<BannerView> view) {
-    if (alive.expired()) return;
+  services_.ads->createBannerView(life_.guard([this](std::shared_ptr<BannerView> view) {
     if (!view) {
       stage_.log("no banner view: no banner for this run");
       return;
@@ -130,14 +118,10 @@ void Ads::createBanner() {
     banner_ = std::move(view);
     banner_->setAdUnit(settings_.bannerUnit);
     banner_->setStandardSizeBottomRight();
-    banner_->onLoaded = [this, alive] {
-      if (!alive.expired()) stage_.log("banner loaded");
-    };
-    banner_->onError = [this, alive](const ServiceError& e) {
-      if (!alive.expired()) stage_.log("banner error " + errorText(e));
-    };
-    if (!bannerTimer_) bannerTimer_ = stage_.clock().every(60000, [this] { bannerTick(); }, life_);
-  });
+    banner_->onLoaded = life_.guard([this] { stage_.log("banner loaded"); });
+    banner_->onError = life_.guard([this](const ServiceError& e) { stage_.log("banner error " + errorText(e)); });
+    if (!bannerTimer_) bannerTimer_ = stage_.clock().every(60000, [this] { bannerTick(); }, life_.token());
+  }));
 }
 
 void Ads::bannerTick() {
@@ -164,33 +148,27 @@ void Ads::ad_play() {
     return;
   }
   live_.push_back(advert);
-  std::weak_ptr<int> alive = life_;
   std::weak_ptr<Advert> weak = advert;
   const Advert* raw = advert.get();
   advert->setAdUnit(settings_.interstitialUnit);
-  advert->onLoaded = [this, alive, weak, raw] {
+  advert->onLoaded = life_.guard([this, weak, raw] {
     auto ad = weak.lock();
-    if (alive.expired() || !ad) return;
-    ad->onShown = [this, alive] {
-      if (!alive.expired()) stage_.log("interstitial shown");
-    };
-    ad->onFailedToShow = [this, alive, raw](const ServiceError& e) {
-      if (alive.expired()) return;
+    if (!ad) return;
+    ad->onShown = life_.guard([this] { stage_.log("interstitial shown"); });
+    ad->onFailedToShow = life_.guard([this, raw](const ServiceError& e) {
       stage_.log("interstitial failed to show " + errorText(e));
       release(raw);
-    };
-    ad->onDismissed = [this, alive, raw] {
-      if (alive.expired()) return;
+    });
+    ad->onDismissed = life_.guard([this, raw] {
       stage_.log("interstitial dismissed");
       release(raw);
-    };
+    });
     ad->show();
-  };
-  advert->onError = [this, alive, raw](const ServiceError& e) {
-    if (alive.expired()) return;
+  });
+  advert->onError = life_.guard([this, raw](const ServiceError& e) {
     stage_.log("interstitial error " + errorText(e));
     release(raw);
-  };
+  });
   advert->load();
 }
 
@@ -205,29 +183,25 @@ void Ads::requestRewarded(std::function<void(int amount, const std::string& type
     return;
   }
   live_.push_back(advert);
-  std::weak_ptr<int> alive = life_;
   std::weak_ptr<Advert> weak = advert;
   const Advert* raw = advert.get();
-  advert->onLoaded = [alive, weak] {
+  advert->onLoaded = life_.guard([weak] {
     auto ad = weak.lock();
-    if (!alive.expired() && ad && ad->isLoaded()) ad->show();
-  };
-  advert->onError = [this, alive, raw](const ServiceError& e) {
-    if (alive.expired()) return;
+    if (ad && ad->isLoaded()) ad->show();
+  });
+  advert->onError = life_.guard([this, raw](const ServiceError& e) {
     stage_.log("rewarded advert error " + std::to_string(e.code));
     release(raw);
-  };
-  advert->onFailedToShow = [this, alive, raw](const ServiceError&) {
-    if (!alive.expired()) release(raw);
-  };
-  advert->onDismissed = [this, alive, raw] {
-    if (!alive.expired()) release(raw);
-  };
-  advert->onReward = [this, alive, onReward = std::move(onReward)](int amount, const std::string& type) {
-    if (alive.expired()) return;
+  });
+  advert->onFailedToShow = life_.guard([this, raw](const ServiceError& e) {
+    stage_.log("rewarded advert failed to show " + errorText(e));
+    release(raw);
+  });
+  advert->onDismissed = life_.guard([this, raw] { release(raw); });
+  advert->onReward = life_.guard([this, onReward = std::move(onReward)](int amount, const std::string& type) {
     stage_.log("rewarded advert reward " + std::to_string(amount) + " " + type);
     if (onReward) onReward(amount, type);
-  };
+  });
   advert->setAdUnit(settings_.rewardedUnit);
   advert->load();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 #include "services/settings.h"
 
@@ -55,7 +56,7 @@ class Ads {
   TimerId bannerTimer_ = 0;
   // Held from request to dismissal, so an advert asked for twice in a row still shows both times.
   std::vector<std::shared_ptr<Advert>> live_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

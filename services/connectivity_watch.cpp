@@ -16,10 +16,7 @@ void ConnectivityWatch::init1() {
     stage_.log("reachability monitor not supported");
     return;
   }
-  std::weak_ptr<int> alive = life_;
-  reachability_->onNetworkChange = [this, alive] {
-    if (!alive.expired()) onNetworkChange();
-  };
+  reachability_->onNetworkChange = life_.guard([this] { onNetworkChange(); });
   monitorConnection();
 }
 
@@ -32,10 +29,7 @@ void ConnectivityWatch::monitorConnection() {
     stage_.log("reachability probe could not be made");
     return;
   }
-  std::weak_ptr<int> alive = life_;
-  probe->onStatus = [this, alive] {
-    if (!alive.expired()) announceStatus();
-  };
+  probe->onStatus = life_.guard([this] { announceStatus(); });
   probes_.push_back(probe);
   probe->start();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 
 namespace kh {
@@ -39,7 +40,7 @@ class ConnectivityWatch {
   Reachability* reachability_;
   std::string probeUrl_;
   std::vector<std::shared_ptr<Probe>> probes_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

@@ -14,28 +14,20 @@ void Rating::subscribe() {
     stage_.log("rating prompt not supported");
     return;
   }
-  std::weak_ptr<int> alive = life_;
-  auto logged = [this, alive](std::string line) {
-    return [this, alive, line] {
-      if (!alive.expired()) stage_.log(line);
-    };
-  };
+  auto logged = [this](std::string line) { return life_.guard([this, line] { stage_.log(line); }); };
   prompt_->onDisplayed = logged("rate dialog displayed");
   prompt_->onCancelled = logged("rate dialog cancelled");
   prompt_->onLater = logged("rate later chosen");
   prompt_->onDecline = logged("rate decline chosen");
-  prompt_->onRate = [this, alive] {
-    if (alive.expired()) return;
+  prompt_->onRate = life_.guard([this] {
     stage_.log("rate chosen");
     if (onRateChosen) onRateChosen();
-  };
-  prompt_->onIdRetrieved = [this, alive](const std::string& id) {
-    if (!alive.expired()) stage_.log("rating application id retrieved: " + id);
-  };
-  prompt_->onIdError = [this, alive](const ServiceError& e) {
-    if (!alive.expired())
-      stage_.log("rating application id error " + std::to_string(e.code) + ": " + e.message);
-  };
+  });
+  prompt_->onIdRetrieved =
+      life_.guard([this](const std::string& id) { stage_.log("rating application id retrieved: " + id); });
+  prompt_->onIdError = life_.guard([this](const ServiceError& e) {
+    stage_.log("rating application id error " + std::to_string(e.code) + ": " + e.message);
+  });
 }
 
 void Rating::initRate(bool ratingCheck) {

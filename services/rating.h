@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 
 namespace kh {
@@ -31,7 +32,7 @@ class Rating {
   Stage& stage_;
   RatingPrompt* prompt_;
   std::string storeAppId_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

@@ -120,13 +120,12 @@ void LevelHost::setUp() {
     return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
   });
   if (stage.sound) stage.sound->setSoundFolder(shell_.shellConfig().soundFolder);
-  std::weak_ptr<int> alive = life_;
   try {
     loader_->load(
         path, *holder_,
-        [alive, entry, this](Clip&) {
-          if (!alive.expired() && entry == entry_) shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
-        },
+        life_.guard([entry, this](Clip&) {
+          if (entry == entry_) shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
+        }),
         nullptr);
   } catch (const std::exception& e) {
     stage.log("level load could not start: " + std::string(e.what()));

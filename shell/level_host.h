@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/clip.h"
+#include "runtime/lifetime.h"
 
 namespace kh {
 
@@ -51,7 +52,7 @@ class LevelHost {
   bool musicMuted_ = false;
   // Bumped by every set-up and teardown, so a load that completes late knows it is stale.
   std::uint64_t entry_ = 0;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

@@ -222,7 +222,7 @@ Widget::Widget(const std::string& kind, SettingsReader& r) : Clip(r.text("symbol
 GameClip* Widget::game() { return parent() ? GameClip::of(*parent()) : nullptr; }
 
 void Widget::log(const std::string& line) {
-  if (stage()) stage()->log(kind() + " " + name() + ": " + line);
+  Clip::log(kind() + " " + name() + ": " + line);
 }
 
 void Widget::onFrame(int frame, std::function<void()> fn) { behaviour_[frame].push_back(std::move(fn)); }

@@ -37,10 +37,7 @@ void RatingDialog::showRateDialog() {
     if (e.key != Key::Back) return;
     e.preventDefault();
     closedByBack_ = true;
-    std::weak_ptr<int> alive = life_;
-    stage_.clock().post([this, alive] {
-      if (!alive.expired()) closedByBack_ = false;
-    });
+    stage_.clock().post(life_.guard([this] { closedByBack_ = false; }));
     choose(Choice::Cancel);
   });
   stage_.markDirty();
@@ -82,10 +79,9 @@ void RatingDialog::choose(Choice c) {
 }
 
 void RatingDialog::notify(std::function<void()> RatingPrompt::*which) {
-  std::weak_ptr<int> alive = life_;
-  stage_.clock().post([this, alive, which] {
-    if (!alive.expired() && this->*which) (this->*which)();
-  });
+  stage_.clock().post(life_.guard([this, which] {
+    if (this->*which) (this->*which)();
+  }));
 }
 
 }  // namespace kh

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/clip.h"
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 
 namespace kh {
@@ -40,7 +41,7 @@ class RatingDialog : public RatingPrompt {
   bool autoPrompt_ = true;
   ClipPtr clip_;
   bool closedByBack_ = false;  // until the key event that closed it is over
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

@@ -33,8 +33,8 @@ class ScriptedProbe : public Probe {
   void start() override {
     if (started_) return;
     started_ = true;
-    stage_.clock().after(timing_.answer, [this] { check(); }, life_);
-    recheck_ = stage_.clock().every(timing_.recheck, [this] { check(); }, life_);
+    stage_.clock().after(timing_.answer, [this] { check(); }, life_.token());
+    recheck_ = stage_.clock().every(timing_.recheck, [this] { check(); }, life_.token());
   }
   bool available() const override { return available_; }
 
@@ -49,7 +49,7 @@ class ScriptedProbe : public Probe {
   bool started_ = false;
   bool available_ = false;
   TimerId recheck_ = 0;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 // A real probe: one HTTP HEAD request of the address with a short timeout, repeated on a worker thread.
@@ -73,18 +73,16 @@ class CurlProbe : public Probe {
 
  private:
   void run() {
-    std::weak_ptr<int> alive = life_;
     std::unique_lock lock(mutex_);
     while (!stop_) {
       lock.unlock();
       bool ok = reachable();
       lock.lock();
       if (stop_) break;
-      stage_.clock().post([this, alive, ok] {
-        if (alive.expired()) return;
+      stage_.clock().post(life_.guard([this, ok] {
         available_ = ok;
         if (onStatus) onStatus();
-      });
+      }));
       wake_.wait_for(lock, std::chrono::milliseconds(timing_.recheck), [this] { return stop_; });
     }
   }
@@ -117,7 +115,7 @@ class CurlProbe : public Probe {
   bool stop_ = false;
   bool available_ = false;  // display thread only
   std::thread worker_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace
@@ -133,10 +131,9 @@ std::shared_ptr<Probe> ScriptedReachability::makeProbe(const std::string&) {
 
 void ScriptedReachability::setNetwork(bool up) {
   *up_ = up;
-  std::weak_ptr<int> alive = life_;
-  stage_.clock().post([this, alive] {
-    if (!alive.expired() && onNetworkChange) onNetworkChange();
-  });
+  stage_.clock().post(life_.guard([this] {
+    if (onNetworkChange) onNetworkChange();
+  }));
 }
 
 // Listens for link, address and route changes and reports each burst of them once, after a short quiet spell.
@@ -215,13 +212,12 @@ DesktopReachability::DesktopReachability(Stage& stage, bool offline, ProbeTiming
   // Not thread-safe: done once on the display thread before any probe runs.
   static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!curlReady) stage_.log("libcurl could not be set up: probes will report unreachable");
-  std::weak_ptr<int> alive = life_;
   Clock* clock = &stage_.clock();
-  netlink_ = std::make_unique<NetlinkWatch>([this, alive, clock] {
-    clock->post([this, alive] {
-      if (!alive.expired() && onNetworkChange) onNetworkChange();
-    });
+  // The watch's thread only posts: the guarded notification runs on the display thread.
+  auto notify = life_.guard([this] {
+    if (onNetworkChange) onNetworkChange();
   });
+  netlink_ = std::make_unique<NetlinkWatch>([clock, notify] { clock->post(notify); });
   if (!netlink_->running()) stage_.log("network-change notifications not available");
 }
 

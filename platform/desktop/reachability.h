@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/clock.h"
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 
 namespace kh {
@@ -33,7 +34,7 @@ class ScriptedReachability : public Reachability {
   Stage& stage_;
   std::shared_ptr<bool> up_;
   ProbeTiming timing_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 class DesktopReachability : public Reachability {
@@ -48,7 +49,7 @@ class DesktopReachability : public Reachability {
   bool offline_;
   ProbeTiming timing_;
   std::unique_ptr<NetlinkWatch> netlink_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  Lifetime life_;
 };
 
 }  // namespace kh

@@ -32,13 +32,10 @@ struct TestAdNetwork::Core {
 
   void record(std::string e) { events.push_back(std::move(e)); }
   // Runs `fn` `ms` from now, unless the network is gone by then.
-  void later(Millis ms, std::function<void()> fn) { stage.clock().after(ms, std::move(fn), life); }
+  void later(Millis ms, std::function<void()> fn) { stage.clock().after(ms, std::move(fn), life.token()); }
   // Runs `fn` at the next turn of the loop: how the extension delivers a notification that needs no wait.
   void soon(std::function<void()> fn) {
-    std::weak_ptr<int> alive = life;
-    stage.clock().post([alive, fn = std::move(fn)] {
-      if (!alive.expired()) fn();
-    });
+    stage.clock().post(life.guard(std::move(fn)));
   }
   bool failing() const { return opts.mode != AdNetworkOptions::Mode::Test; }
   // The next house advert's title, in turn.
@@ -61,7 +58,7 @@ struct TestAdNetwork::Core {
   Stage& stage;
   AdNetworkOptions opts;
   std::vector<std::string> events;
-  std::shared_ptr<int> life = std::make_shared<int>(0);
+  Lifetime life;
   ClipPtr consentClip;
   std::function<void(bool accept)> answerConsent;
   std::vector<Clip*> banners;  // banner clips on show, for shown()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
 
 namespace kh {

@@ -99,6 +99,25 @@ TEST_F(TimelineTest, CurrentLabelIsNearestLabelAtOrBefore) {
   EXPECT_EQ(c->currentFrame(), 3);
 }
 
+TEST_F(TimelineTest, AJumpToAMissingLabelIsLoggedOnAndOffTheStage) {
+  std::vector<std::string> log;
+  stage.setLogSink([&](const std::string& l) { log.push_back(l); });
+  auto on = traced.make("on", 3, {});
+  stage.root().addChild(on);
+  on->gotoAndPlay("nowhere");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("no label \"nowhere\""), std::string::npos);
+  EXPECT_EQ(on->currentFrame(), 1);
+
+  // Off the stage there is no stage log: the line goes to standard error.
+  auto off = traced.make("off", 3, {});
+  testing::internal::CaptureStderr();
+  off->gotoAndStop("elsewhere");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no label \"elsewhere\""), std::string::npos);
+  EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(TimelineTest, JumpInsideScriptRunsTargetBeforeCallerGoesOn) {
   auto c = traced.make("c", 5, {4});
   Clip* raw = c.get();

@@ -162,6 +162,20 @@ TEST_F(AdsTest, ConsentWithoutFormOrWithFailedUpdate) {
   EXPECT_TRUE(logged("consent update failed 2: offline"));
 }
 
+// Failures that the player never sees still reach the debug log.
+TEST_F(AdsTest, AFailedConsentFormAndARewardedAdvertThatCannotShowAreLogged) {
+  auto& consent = ext.fakeConsent();
+  initialised();
+  consent.onUpdateSuccess();
+  ASSERT_TRUE(consent.onFormFailed);
+  consent.onFormFailed({5, "form broken"});
+  EXPECT_TRUE(logged("consent form failed 5: form broken"));
+
+  ads->requestRewarded([](int, const std::string&) {});
+  ext.rewarded.back().lock()->onFailedToShow({7, "not ready"});
+  EXPECT_TRUE(logged("rewarded advert failed to show 7: not ready"));
+}
+
 TEST_F(AdsTest, BannerFirstLoadsAfterSixtySecondsThenEverySixty) {
   initialised();
   ext.deliverBanner();
