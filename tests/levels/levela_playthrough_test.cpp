@@ -1,9 +1,12 @@
-// Level A, the lakeside cabin, played through the real game and its headless driver with taps and drags only:
-// from the level button through every lock, board and door to the win page and play-again; and a second game
-// that restarts the application in the middle, resumes from the level's save and finishes.
+// Level A, the lakeside cabin, played through the real game and its headless driver by the level's playthrough
+// script (levels/a/playthrough.khs: taps, drags and waits only) from the title page through every lock, board
+// and door to the win page and play-again; a second game that restarts the application in the middle, resumes
+// from the level's save and finishes; and an edge case of the lantern's panes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,87 +18,21 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string taps(const std::string& target, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "tap " + target + "\n";
-  return s;
-}
-
-// Presses each button of a cycling lock until it shows its target frame (buttons start on frame 1).
-std::string dial(const std::string& lock, const std::vector<int>& targets) {
-  std::string s;
-  for (std::size_t i = 0; i < targets.size(); ++i) s += taps(lock + ".b" + std::to_string(i + 1), targets[i] - 1);
-  return s;
-}
-
 // Level select, level 1, its start page.
 const std::string kOpenLevel = openLevelScript(1);
+const std::string kMidway = "# Midway.";
 
-// From the first room to the trunk: every holder, the oven door, the clue scenes, the shape box, the lantern and
-// the symbol drawer. A group's members share one slot, so a drag starts on the slot (`ref` + N) as a finger does;
-// members go onto a board one right after another, before the slot's slide has settled.
-std::string firstHalf() {
-  return "tap obj_mc2\nwait 1300\n"                      // s1: the round tile on the rug
-         "tap pMc14\nwait 10\ntap obj_mc6\nwait 800\n"   // the table: the moon pane
-         "tap bck_btn\nwait 10\n"
-         "tap pMc15\nwait 10\ntap pMc13\nwait 10\n"       // the wall (clues 1 and 5), then the painting
-         "tap bck_btn\nwait 10\n"
-         "tap pMc14\nwait 10\n" +
-         dial("A_lock_c1", {3, 2, 4, 1}) +
-         "wait 700\ntap obj_mc5\nwait 800\n"             // the leaf pane from the shape box
-         "tap bck_btn\nwait 10\ntap arw2\nwait 10\n"
-         "tap obj_mc9\nwait 1300\n"                      // s2: the drop pane by the stove
-         "tap pMc18\nwait 10\ntap A_door1\nwait 600\n"   // the oven door opens on the brass key
-         "tap obj_mc1\nwait 800\ntap obj_mc7\nwait 800\n"
-         "tap pMc19\nwait 10\ntap bck_btn\nwait 10\n"    // the stove tile (clue 4)
-         "tap pMc20\nwait 10\ntap obj_mc3\nwait 800\n"   // the window seat: the square tile
-         "tap pMc21\nwait 10\ntap bck_btn\nwait 10\n"    // the frosted pane (clue 6)
-         "tap arw3\nwait 10\ntap obj_mc11\nwait 1300\n"  // s3: the iron key on the bed
-         "tap pMc22\nwait 10\ntap obj_mc8\nwait 800\n"   // the bookshelf: the star pane
-         "tap pMc23\nwait 10\ntap bck_btn\nwait 10\n"    // the card (clue 7)
-         "dump\n"
-         "tap obj5\nwait 10\ndump\n"                     // all five panes held: the lantern opens
-         "drag ref2 board1\nwait 10\ndrag ref2 board1\nwait 10\ndrag ref2 board1\nwait 10\ndrag ref2 board1\n"
-         "wait 10\ndump\n"
-         "drag ref2 board1\nwait 600\ndump\n"            // the fifth: the lantern lights and comes to the inventory
-         "drag ref3 board1\nwait 10\ndump\n"             // inside the window the lantern is dragged, and refused
-         "tap close_btn\nwait 10\n"
-         "tap ref3\nwait 10\ndump\n"                     // outside it, a press on the lantern opens its close-up
-         "tap close_btn\nwait 10\ndump\n"
-         "tap pMc26\nwait 10\n" +
-         dial("A_lock_c2", {4, 2, 1, 3, 5}) +
-         "wait 700\ntap obj_mc4\nwait 800\ndump\n"       // the drawer keeps the lantern and gives the hexagon tile
-         "tap bck_btn\nwait 10\ntap arw1\nwait 10\n"
-         "tap pMc16\nwait 10\n"
-         "drag ref1 board2\nwait 10\ndump\n"
-         "drag ref1 board2\nwait 10\ndrag ref1 board2\nwait 10\ndrag ref1 board2\nwait 800\ndump\n";
+// The level's playthrough script: from the title page to the win page and play again, with a mark after the
+// trunk, back in the first room.
+std::string playthrough() {
+  std::ifstream in(fs::path(KEYHOLE_TEST_DIR) / "../levels/a/playthrough.khs");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
-
-// From the trunk to the front door; starts in s16 when `fromTrunk`, else in the first room.
-std::string secondHalf(bool fromTrunk) {
-  return std::string(fromTrunk ? "tap bck_btn\nwait 10\n" : "") +
-         "tap arw2\nwait 10\ntap pMc20\nwait 10\n" +
-         taps("A_count_c3.c1", 5) + taps("A_count_c3.c2", 6) + taps("A_count_c3.c3", 7) + taps("A_count_c3.c4", 9) +
-         "wait 700\ntap obj_mc10\nwait 800\n"
-         "tap bck_btn\nwait 10\ntap arw3\nwait 10\ntap pMc25\nwait 10\n"
-         "drag ref1 board3\nwait 10\ndrag ref1 board3\nwait 800\n"   // the strongbox gives the candle
-         "tap obj_mc13\nwait 800\ndump\n"
-         "tap bck_btn\nwait 10\ntap arw1\nwait 10\ntap arw2\nwait 10\ntap pMc24\nwait 10\n" +
-         dial("A_lock_c8", {3, 3, 3, 5, 2, 4, 4, 4}) +
-         "wait 800\ndump\n"
-         "tap pMc27\nwait 10\ntap bck_btn\nwait 10\n"    // the note inside the cupboard (clue 9)
-         "tap arw3\nwait 10\ntap pMc25\nwait 10\n" +
-         dial("A_lock_c10", {2, 7, 5, 10}) +
-         "wait 800\ntap obj_mc12\nwait 800\n"
-         "tap bck_btn\nwait 10\ntap pMc26\nwait 10\n"
-         "drag ref2 board4\nwait 400\n"                  // the oil
-         "drag ref1 board4\nwait 2500\ndump\n"           // the candle: the lamp lights and the notes appear
-         "tap board4.notes\nwait 1500\ndump\n"
-         "tap bck_btn\nwait 10\ntap arw1\nwait 10\ntap pMc12\nwait 10\n" +
-         dial("A_lock_c11", {8, 5, 4, 3, 6, 2, 1, 7}) +
-         "wait 1800\ndump\n"
-         "store level 1\n"
-         "tap playAgain\nwait 700\ndump\n";
+std::string upTo(const std::string& script, const std::string& mark) { return script.substr(0, script.find(mark)); }
+std::string after(const std::string& script, const std::string& mark) {
+  return script.substr(script.find(mark) + mark.size());
 }
 
 GameRun play(const std::string& name, const std::string& script) {
@@ -202,9 +139,8 @@ void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
   bool win = false;
   for (auto& s : won["events"]["sounds"]) win = win || s == "win";
   EXPECT_TRUE(win);
-  EXPECT_EQ(d[at + 5], json::object()) << "the win leaves no save";
 
-  const json& again = d[at + 6]["level"];
+  const json& again = d[at + 5]["level"];
   EXPECT_EQ(again["label"], "start");
   EXPECT_EQ(again["t"], json::array());
   EXPECT_EQ(again["inventory"], json::array());
@@ -218,20 +154,25 @@ class LevelAPlaythrough : public ::testing::Test {
   }
 };
 
-TEST_F(LevelAPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
-  GameRun r = play("full", kOpenLevel + kNewGameScript + firstHalf() + secondHalf(true));
+TEST_F(LevelAPlaythrough, FromTheTitlePageToTheWinPageAndPlayAgain) {
+  std::string script = playthrough();
+  ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/a/playthrough.khs is missing or has no midway mark";
+  GameRun r = play("full", script + "store level 1\n");
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 17u) << r.output;
   checkFirstHalf(r.lines, 0);
   checkSecondHalf(r.lines, 10);
+  EXPECT_EQ(r.lines[16], json::object()) << "the win leaves no save";
 }
 
 TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
-  GameRun r = play("resume", kOpenLevel + kNewGameScript + firstHalf() + "wait 1300\nrestart\n" + kOpenLevel +
-                             "dump\n" + kResumeScript + "dump\n" + secondHalf(false));
+  std::string script = playthrough();
+  ASSERT_NE(script.find(kMidway), std::string::npos);
+  GameRun r = play("resume", upTo(script, kMidway) + "wait 1300\nrestart\n" + kOpenLevel + "dump\n" + kResumeScript +
+                                 "dump\n" + after(script, kMidway));
   ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 19u) << r.output;
+  ASSERT_EQ(r.lines.size(), 18u) << r.output;
   checkFirstHalf(r.lines, 0);
   const json& start = r.lines[10]["level"];
   EXPECT_EQ(start["label"], "start");
