@@ -1,0 +1,1018 @@
+#!/usr/bin/env python3
+"""Writes Level B, "The lighthouse": level-2.json, hints-2.json and every picture in art/.
+
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how).
+
+Rooms: s1 the rocks at the foot of the tower, s2 the keeper's room, s3 the store room, s4 the watch room, s5 the
+gallery round the lamp, s6 the boathouse. Zoom scenes:
+  s12 the rope coil (key)         s13 the ship's clock (board1, leaf)   s14 the telescope (board2, clue 3)
+  s15 the sea chest (lock c3)     s16 the cupboard (door1, clue 1)      s17 the mantel shelf (crank)
+  s18 the gull sign (clue 4)      s19 the fishing net (clue 5)          s20 the sampler (clue 6)
+  s21 the shell shelf (clue 7)    s22 the trap hatch (board3)           s23 the tool locker (door2)
+  s24 the winch (board4)          s25 the signal desk (count c7)        s26 the flag locker (board5)
+  s27 the red glass               s28 the wall cabinet (door3)          s29 the green glass
+  s30 s31 s32 the signal lamps    s33 the flag mast (board9, clue 11)   s34 the lamp's dials (lock c11)
+  s35 the crow's nest (board10, reached only by `nest`)                 s36 the blue glass
+  s37 the flower pot (plant)      s38 the vase (board11, clue 14)       s39 the key box (lock c14)
+  s40 the sea gate (the finale)
+Inner windows: s44 the signal box (item 17), s45 the tin (item 3), s46 the strongbox (item 16).
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, botgap, card,
+                       circle, code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, linear,
+                       poly, raised, rect, shadow, sym_at, text, world_item, zoom)
+
+# The lighthouse: whitewashed stone, sea blues, the tower's red, painted blue wood and weathered planks.
+WASH, WASH_D, WASH_S = "#ece6d6", "#d4ccb8", "#b8ae96"
+SEA, SEA_D, SEA_L = "#2f6f8f", "#1f4e68", "#5b9cbc"
+RED, RED_D = "#c8463a", "#8f2e26"
+BLUE, BLUE_D, BLUE_L = "#3b6e8f", "#2a5069", "#5a8db0"
+DECK, DECK_D, DECK_L = "#9b7a55", "#6e5238", "#b8966c"
+ROCK, ROCK_D, ROCK_L = "#6f7479", "#4a4f54", "#9095a0"
+GREEN, GREEN_D = "#4f8a4c", "#33602f"
+LAMP_COLOURS = {9: ("#d8433a", "#f08a80", "red"), 10: ("#3f9d55", "#86d49a", "green"), 11: ("#3b6fd0", "#8fb4f2", "blue")}
+FLOWERS = {19: "#e2574c", 20: "#f2c23d", 21: "#f4f1ea", 22: "#9b62c8"}
+
+HOUSE_DEFS = (linear("wash", [(0, WASH_S), (0.18, WASH), (0.82, WASH), (1, WASH_S)], x2=1, y2=0)
+              + linear("deck", [(0, DECK_L), (1, DECK_D)])
+              + linear("sky", [(0, "#7fb6d6"), (1, "#d9eef4")])
+              + linear("sea", [(0, SEA_L), (1, SEA_D)])
+              + linear("bluewood", [(0, BLUE_L), (1, BLUE_D)]))
+
+# ---------------------------------------------------------------- lock faces and clue codes
+
+FACES = {
+    "B_lock_c3": ["anchor", "wave", "shell", "star", "fish"],
+    "B_lock_c11": [str(n) for n in range(1, 13)],
+    "B_lock_c13": ["anchor", "wave", "shell", "bell", "gull", "key", "fish", "star"],
+    "B_lock_c14": ["sun", "moon", "star", "drop", "leaf"],
+}
+TARGETS = {"B_lock_c3": [4, 1, 2, 3], "B_lock_c11": [10, 9, 5], "B_lock_c13": [4, 3, 7, 8], "B_lock_c14": [5, 3, 2, 4]}
+COUNT_C1 = ([5, 4, 2, 1], ["anchor", "wave", "bell", "sun"])
+COUNT_C7 = ([5, 7, 2, 4], ["gull", "fish", "star", "shell"])
+# The signal lamps: the number each shows when lit, and the order of the flags names the dial it sets.
+LAMP_NUMBER = {9: 10, 10: 9, 11: 5}
+FLAG_ORDER = [9, 10, 11]
+assert [LAMP_NUMBER[n] for n in FLAG_ORDER] == TARGETS["B_lock_c11"]
+
+# Scene labels and their frames of the game clip; the clue scenes of clues 4 to 7 stand on frames 39 to 42.
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s5": 20, "s6": 21,
+          "s12": 34, "s13": 35, "s14": 36, "s15": 37, "s16": 38, "s18": 39, "s19": 40, "s20": 41, "s21": 42}
+for _n, _f in zip([17] + list(range(22, 41)), range(43, 63)):
+    LABELS[f"s{_n}"] = _f
+LABELS.update({"s44": 79, "s45": 80, "s46": 81})
+CLUES = {39: [4], 40: [5], 41: [6], 42: [7], 81: [13]}
+
+level = authoring.Level("B", 2, LABELS, FACES, TARGETS, HOUSE_DEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
+
+
+def board(kind, name, x, y, frames, settings, art=None, children=(), **kw):
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": dict(settings, symbol="B_" + name if "symbol" not in settings else settings["symbol"])}
+    if art:
+        node["art"] = art
+    node["children"] = list(children)
+    node.update(kw)
+    return node
+
+
+def art(file, w, h, x=0, y=0):
+    return {"svg": file, "box": [x, y, w, h]}
+
+
+# ---------------------------------------------------------------- the lighthouse's pieces
+
+
+def wall(y1=480):
+    """The tower's curved whitewashed wall, with faint courses of stone."""
+    out = rect(0, 0, 710, y1, "url(#wash)")
+    for i, y in enumerate(range(40, y1, 48)):
+        out += f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="{WASH_S}" stroke-width="1.5" opacity="0.45"/>'
+        for x in range(60 + (i % 2) * 55, 710, 110):
+            out += f'<line x1="{x}" y1="{y}" x2="{x}" y2="{y + 48}" stroke="{WASH_S}" stroke-width="1.2" opacity="0.3"/>'
+    return out
+
+
+def floor(y=360):
+    out = rect(0, y, 710, 480 - y, "url(#deck)")
+    for i in range(1, 5):
+        yy = y + (480 - y) * (i / 5) ** 0.8
+        out += f'<line x1="0" y1="{yy:.0f}" x2="710" y2="{yy:.0f}" stroke="{DECK_D}" stroke-width="2" opacity="0.6"/>'
+    return out + rect(0, y - 6, 710, 10, BLUE_D)
+
+
+def sea_view(x, y, w, h, clip_id):
+    """Sky, sea and a far headland, clipped to a window."""
+    inner = (rect(x, y, w, h, "url(#sky)") + rect(x, y + h * 0.58, w, h * 0.42, "url(#sea)")
+             + poly([(x + w * 0.55, y + h * 0.58), (x + w * 0.7, y + h * 0.45), (x + w * 0.95, y + h * 0.58)], "#6d8c7a")
+             + circle(x + w * 0.25, y + h * 0.25, min(w, h) * 0.08, "#fff6d8"))
+    for i in range(3):
+        yy = y + h * (0.68 + 0.1 * i)
+        inner += (f'<path d="M{x} {yy:.1f} q {w / 12:.1f} -6 {w / 6:.1f} 0 t {w / 6:.1f} 0 t {w / 6:.1f} 0 t {w / 6:.1f} 0 '
+                  f't {w / 6:.1f} 0 t {w / 6:.1f} 0" fill="none" stroke="{WHITE}" stroke-opacity="0.5" stroke-width="2"/>')
+    return (f'<clipPath id="{clip_id}"><rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{min(w, h) / 2 if w == h else 8}"/>'
+            f'</clipPath><g clip-path="url(#{clip_id})">{inner}</g>')
+
+
+def porthole(cx, cy, r, cid):
+    return (shadow(circle(cx, cy, r + 10, IRON), 4) + sea_view(cx - r, cy - r, 2 * r, 2 * r, cid)
+            + circle(cx, cy, r + 5, "none", "url(#brass)", 12) + circle(cx, cy, r, "none", AMBER_E, 2))
+
+
+def window_arch(x, y, w, h, cid):
+    inner = sea_view(x, y, w, h, cid)
+    return (shadow(rect(x - 12, y - 12, w + 24, h + 24, BLUE_D, 10), 5) + rect(x - 12, y - 12, w + 24, h + 24, "url(#bluewood)", 10)
+            + inner + f'<line x1="{x + w / 2}" y1="{y}" x2="{x + w / 2}" y2="{y + h}" stroke="{BLUE_D}" stroke-width="6"/>'
+            + f'<line x1="{x}" y1="{y + h / 2}" x2="{x + w}" y2="{y + h / 2}" stroke="{BLUE_D}" stroke-width="6"/>')
+
+
+def stairs(x, y, up=True):
+    """The spiral stair going up (or down) at the edge of a room."""
+    out = ""
+    for i in range(6):
+        yy = y - i * 26 if up else y + i * 18
+        out += raised(x + (i % 2) * 6, yy, 100 - i * 6, 18, DECK_L if i % 2 else DECK, 4)
+    return out + rect(x + 96, y - 170 if up else y, 8, 180, IRON, 3)
+
+
+def shelf(x, y, w):
+    return shadow(rect(x, y, w, 14, DECK, 3), 4) + rect(x, y, w, 14, DECK, 3, DECK_D) + \
+        rect(x + 14, y + 14, 8, 24, DECK_D, 2) + rect(x + w - 22, y + 14, 8, 24, DECK_D, 2)
+
+
+def tabletop(y=300):
+    """A close view of a table: the wall behind, the top in front."""
+    return wall(y) + rect(0, y, 710, 480 - y, DECK) + rect(0, y, 710, 16, DECK_L) + "".join(
+        f'<line x1="0" y1="{yy}" x2="710" y2="{yy}" stroke="{DECK_D}" stroke-width="2" opacity="0.5"/>'
+        for yy in range(y + 50, 480, 50))
+
+
+def planks(y1=480):
+    """The boathouse's weathered board wall."""
+    out = rect(0, 0, 710, y1, "#7d6a55")
+    for x in range(0, 710, 58):
+        out += rect(x + 2, 0, 54, y1, "#8c785f" if (x // 58) % 2 else "#857158", 3)
+        out += circle(x + 29, 24, 2.5, IRON_L) + circle(x + 29, y1 - 24, 2.5, IRON_L)
+    return out
+
+
+def rocks_bg():
+    """Out on the rocks: sky, sea and grey stone."""
+    out = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 250, 710, 230, "url(#sea)")
+    out += "".join(f'<path d="M0 {y} q 30 -8 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0" '
+                   f'fill="none" stroke="{WHITE}" stroke-opacity="0.45" stroke-width="2"/>' for y in (275, 305, 340))
+    out += circle(600, 70, 30, "#fff6d8") + "".join(
+        f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="16" fill="{WHITE}" opacity="0.8"/>' for x, y, rx in
+        ((130, 60, 60), (180, 50, 40), (430, 90, 70)))
+    return out
+
+
+def gull(x, y, s=1.0, c=INK):
+    return sym_at("gull", x, y, 40 * s, c)
+
+
+def zoom_wall(y=360):
+    return wall(y) + floor(y)
+
+
+# ---------------------------------------------------------------- items
+
+
+def item_svg(n):
+    """Item n in a 60 x 60 box."""
+    if n == 1:  # the winding key: a brass butterfly key
+        body = (f'<path d="M30 8 C18 2 8 8 10 18 C12 26 24 24 30 20 C36 24 48 26 50 18 C52 8 42 2 30 8 Z" '
+                f'fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                + rect(26, 18, 8, 30, "url(#brass)", 2, AMBER_E) + rect(22, 46, 16, 8, "url(#brass)", 2, AMBER_E)
+                + circle(30, 13, 3, AMBER_E))
+    elif n == 2:  # the lens
+        body = (circle(30, 30, 24, "url(#brass)", AMBER_E) + circle(30, 30, 18, "#bfe3f0", "#7fb6d6", 2)
+                + f'<path d="M19 24 a13 13 0 0 1 10 -9" stroke="{WHITE}" stroke-width="4" fill="none" stroke-linecap="round"/>')
+    elif n == 3:  # the blue tin with its keyhole
+        body = (rect(6, 16, 48, 34, BLUE, 6, BLUE_D) + rect(4, 12, 52, 10, BLUE_L, 4, BLUE_D)
+                + circle(30, 33, 4, NIGHT) + rect(28.5, 34, 3, 8, NIGHT, 1)
+                + f'<path d="M10 46 h40" stroke="{AMBER}" stroke-width="2"/>')
+    elif n == 4:  # the boat hook
+        body = (f'<path d="M10 54 L44 16" stroke="{DECK}" stroke-width="7" stroke-linecap="round"/>'
+                f'<path d="M44 16 L50 8 M47 12 C54 14 56 22 50 26" stroke="{IRON}" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    elif n == 5:  # the oil can
+        body = (f'<path d="M12 52 h30 l2 -24 a10 10 0 0 0 -10 -10 h-14 a10 10 0 0 0 -10 10 z" fill="{RED}" stroke="{RED_D}" stroke-width="2"/>'
+                f'<path d="M40 24 L56 8" stroke="{IRON_L}" stroke-width="4" stroke-linecap="round"/>'
+                + rect(20, 12, 12, 8, IRON_L, 2) + text("OIL", 27, 42, 10, WHITE))
+    elif n == 6:  # the crank handle
+        body = (f'<path d="M12 14 L40 14 L40 44" stroke="{IRON}" stroke-width="7" fill="none" stroke-linejoin="round"/>'
+                + rect(34, 40, 12, 18, DECK, 4, DECK_D) + rect(6, 8, 12, 12, IRON_L, 3, IRON))
+    elif n == 7:  # the small silver key
+        body = (circle(16, 30, 10, "none", "#c3c9d2", 5) + rect(24, 27, 30, 6, "#c3c9d2", 2)
+                + rect(44, 33, 4, 8, "#c3c9d2", 1) + rect(36, 33, 4, 6, "#c3c9d2", 1))
+    elif n == 8:  # the signal flags, rolled on their line
+        body = (rect(8, 26, 44, 10, CREAM_S, 5, OUTLINE, 1.5)
+                + poly([(12, 8), (28, 8), (20, 26)], LAMP_COLOURS[9][0], OUTLINE, 1.5)
+                + poly([(24, 6), (40, 6), (32, 26)], LAMP_COLOURS[10][0], OUTLINE, 1.5)
+                + poly([(36, 8), (52, 8), (44, 26)], LAMP_COLOURS[11][0], OUTLINE, 1.5)
+                + f'<path d="M6 44 C20 36 40 52 54 42" stroke="{OUTLINE}" stroke-width="2" fill="none"/>')
+    elif n in LAMP_COLOURS:  # a coloured lamp glass, each with its own band of marks
+        c, light, _ = LAMP_COLOURS[n]
+        marks = {9: circle(30, 30, 5, WHITE), 10: poly([(30, 24), (36, 35), (24, 35)], WHITE),
+                 11: rect(25, 25, 10, 10, WHITE, 1)}[n]
+        body = (f'<path d="M14 50 C8 30 14 10 30 8 C46 10 52 30 46 50 Z" fill="{c}" stroke="{OUTLINE}" stroke-width="2"/>'
+                f'<path d="M20 40 C18 28 22 18 28 15" stroke="{light}" stroke-width="4" fill="none" stroke-linecap="round"/>'
+                + rect(12, 48, 36, 8, "url(#brass)", 2, AMBER_E) + marks)
+    elif n in (12, 13, 14):  # the three bells, small to large
+        s = {12: 0.7, 13: 0.85, 14: 1.0}[n]
+        ribbon = {12: CORAL, 13: TEAL, 14: "#9b62c8"}[n]
+        body = (f'<g transform="translate({30 - 30 * s} {32 - 30 * s}) scale({s})">'
+                f'<path d="M14 46 C16 38 14 24 18 18 A12 12 0 0 1 42 18 C46 24 44 38 46 46 Z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                + rect(10, 44, 40, 6, AMBER_E, 3) + circle(30, 54, 4, AMBER_E) + rect(26, 2, 8, 8, ribbon, 2, OUTLINE, 1)
+                + '</g>')
+    elif n == 15:  # the seed packet
+        body = (rect(12, 6, 36, 50, CREAM, 3, OUTLINE) + rect(12, 6, 36, 10, GREEN, 3)
+                + sym_at("leaf", 30, 34, 24, GREEN) + text("SEEDS", 30, 52, 7, OUTLINE))
+    elif n == 16:  # the iron strongbox
+        body = (rect(6, 14, 48, 38, "url(#iron)", 5, NIGHT) + rect(6, 14, 48, 10, IRON_L, 4, NIGHT)
+                + "".join(rect(12 + i * 10, 30, 7, 10, CREAM, 1.5, OUTLINE, 1) for i in range(4)))
+    elif n == 17:  # the signal box: four buttons on a wooden box
+        body = (rect(6, 14, 48, 36, DECK, 6, DECK_D) + "".join(
+            circle(15 + i * 10, 32, 4, c, OUTLINE, 1) for i, c in enumerate((CORAL, AMBER, TEAL, CREAM))))
+    elif n == 18:  # the brass token with an anchor
+        body = circle(30, 30, 22, "url(#brass)", AMBER_E) + circle(30, 30, 17, "none", AMBER_E, 1.5) + \
+            sym_at("anchor", 30, 30, 24, AMBER_E)
+    elif n in FLOWERS:  # a flower, each in its own colour
+        c = FLOWERS[n]
+        petals = "".join(f'<ellipse cx="{30 + 9 * math.cos(math.radians(a)):.1f}" cy="{18 + 9 * math.sin(math.radians(a)):.1f}" '
+                         f'rx="7" ry="5" transform="rotate({a} {30 + 9 * math.cos(math.radians(a)):.1f} {18 + 9 * math.sin(math.radians(a)):.1f})" '
+                         f'fill="{c}" stroke="{OUTLINE}" stroke-width="1"/>' for a in range(0, 360, 60))
+        body = (f'<path d="M30 26 C30 38 28 48 30 56" stroke="{GREEN_D}" stroke-width="4" fill="none"/>'
+                f'<path d="M30 44 C38 38 46 40 48 44 C42 48 36 48 30 44 Z" fill="{GREEN}"/>' + petals + circle(30, 18, 5, AMBER))
+    elif n == 23:  # the big gate key
+        body = (circle(14, 30, 10, "none", "url(#iron)", 6) + rect(22, 27, 34, 7, IRON, 2)
+                + rect(46, 34, 5, 12, IRON, 1) + rect(38, 34, 5, 9, IRON, 1) + circle(14, 30, 3, IRON_L))
+    else:
+        raise ValueError(n)
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+
+
+def g(x, y, s, body):
+    """A drawing placed at (x, y) and scaled by s: each object is drawn once and shown in its room and up close."""
+    return f'<g transform="translate({x} {y}) scale({s})">{body}</g>'
+
+
+# Each object below is drawn in its own box, given in the comment; rooms show it small, its zoom scene large.
+
+def clock_body():  # 220 x 260: the ship's clock, its face and the little door below it
+    return (shadow(rect(20, 0, 180, 250, BLUE_D, 20), 6) + rect(20, 0, 180, 250, "url(#bluewood)", 20, BLUE_D, 3)
+            + circle(110, 95, 78, "url(#brass)", AMBER_E, 3) + circle(110, 95, 64, CREAM, RIM_D, 2)
+            + "".join(f'<line x1="{110 + 52 * math.cos(math.radians(a)):.1f}" y1="{95 + 52 * math.sin(math.radians(a)):.1f}" '
+                      f'x2="{110 + 60 * math.cos(math.radians(a)):.1f}" y2="{95 + 60 * math.sin(math.radians(a)):.1f}" '
+                      f'stroke="{INK}" stroke-width="3"/>' for a in range(0, 360, 30))
+            + f'<path d="M110 95 L110 50 M110 95 L140 110" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
+            + circle(110, 95, 6, INK) + circle(80, 120, 6, NIGHT) + rect(40, 180, 140, 60, "#1c2a36", 8))
+
+
+def clock_door():  # 140 x 60, hinged at its foot
+    return rect(0, 0, 140, 60, "url(#brass)", 8, AMBER_E, 2) + rect(60, 8, 20, 8, AMBER_E, 3)
+
+
+def cupboard_body(w=300, h=380):  # the blue cupboard, inside
+    return shadow(rect(0, 0, w, h, BLUE_D, 10), 6) + rect(0, 0, w, h, BLUE_D, 10, OUTLINE) + rect(16, 16, w - 32, h - 32, "#243745", 6)
+
+
+def cupboard_door(w=270, h=350):  # hinged on its left
+    return (rect(0, 0, w, h, "url(#bluewood)", 8, BLUE_D, 3) + rect(24, 24, w - 48, h / 2 - 40, "none", 8, BLUE_D, 4)
+            + rect(24, h / 2 + 16, w - 48, h / 2 - 40, "none", 8, BLUE_D, 4) + circle(w - 28, h / 2, 9, "url(#brass)", AMBER_E))
+
+
+def shelf_body():  # 300 x 120: a mantel shelf with a clutter of things
+    return (shelf(10, 70, 280) + raised(40, 20, 50, 50, CORAL, 6) + raised(220, 30, 50, 40, TEAL_L, 6)
+            + circle(165, 50, 18, CREAM, OUTLINE))
+
+
+def net_body(fish=7):  # 300 x 220: a fishing net on the wall with its catch of wooden fish
+    out = shadow(rect(10, 10, 280, 200, DECK, 10), 4) + rect(10, 10, 280, 200, "#c9b48a", 10, DECK_D, 3)
+    for i in range(1, 7):
+        out += f'<line x1="{10 + i * 40}" y1="12" x2="{10 + i * 40 - 20}" y2="208" stroke="{DECK_D}" stroke-width="1.5" opacity="0.7"/>'
+        out += f'<line x1="12" y1="{10 + i * 28}" x2="288" y2="{20 + i * 28}" stroke="{DECK_D}" stroke-width="1.5" opacity="0.7"/>'
+    spots = [(60, 60), (150, 50), (240, 70), (90, 130), (200, 130), (60, 185), (240, 180), (150, 185)][:fish]
+    return out + "".join(sym_at("fish", x, y, 56, BLUE_D) for x, y in spots)
+
+
+def sill_body():  # 240 x 230: the window and its sill with the empty pot
+    return (window_arch(30, 10, 180, 140, "winsill") + raised(0, 160, 240, 20, WASH_D, 4)
+            + f'<path d="M80 180 l10 -46 h60 l10 46 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="2" transform="translate(0 -2)"/>'
+            + rect(86, 126, 68, 12, CORAL, 4, OUTLINE))
+
+
+def table_body():  # 300 x 200: the keeper's table with a vase of four holes
+    return (authoring.table(0, 100, 300, 100, DECK_L, DECK_D)
+            + f'<path d="M110 104 C96 70 110 40 120 30 h60 C190 40 204 70 190 104 Z" fill="{BLUE_L}" stroke="{BLUE_D}" stroke-width="3"/>'
+            + rect(112, 22, 76, 12, BLUE, 5, BLUE_D))
+
+
+def telescope_body():  # 240 x 300: a brass telescope on a tripod, its eyepiece empty
+    return (f'<path d="M120 150 L50 296 M120 150 L190 296 M120 150 L120 296" stroke="{DECK_D}" stroke-width="9" stroke-linecap="round"/>'
+            + f'<g transform="rotate(-18 120 130)">' + rect(20, 106, 200, 44, "url(#brass)", 14, AMBER_E, 3)
+            + rect(200, 98, 36, 60, "url(#brass)", 10, AMBER_E, 3) + rect(0, 114, 30, 28, AMBER_E, 8) + '</g>'
+            + circle(120, 140, 10, IRON))
+
+
+def chest_body():  # 320 x 200: the sea chest with its lid shut
+    return (shadow(rect(0, 50, 320, 150, DECK, 12), 6) + rect(0, 50, 320, 150, DECK, 12, DECK_D, 3)
+            + rect(0, 90, 320, 14, "url(#iron)", 3) + rect(0, 160, 320, 14, "url(#iron)", 3))
+
+
+def chest_lid():  # 330 x 70
+    return rect(0, 6, 330, 58, DECK_L, 24, DECK_D, 3) + rect(0, 34, 330, 12, "url(#iron)", 3)
+
+
+def sampler_body(stars=2):  # 260 x 190: an embroidered sampler in a frame, with a ship and its stars
+    inner = (rect(22, 22, 216, 146, CREAM, 3) + f'<path d="M60 120 h140 l-20 26 h-100 z" fill="{RED}"/>'
+             + rect(126, 56, 6, 66, DECK_D) + poly([(132, 60), (180, 110), (132, 110)], WHITE, OUTLINE, 1.5)
+             + f'<path d="M30 150 q 25 -10 50 0 t 50 0 t 50 0 t 50 0" stroke="{BLUE}" stroke-width="4" fill="none"/>')
+    inner += "".join(sym_at("star", x, 48, 40, AMBER_E) for x in [70, 190][:stars])
+    return frame_picture(0, 0, 260, 190, inner)
+
+
+def locker_body():  # 200 x 340: the flag locker, a wall box with a token slot
+    return (shadow(rect(0, 0, 200, 340, RED_D, 10), 6) + rect(0, 0, 200, 340, "#243745", 10, OUTLINE)
+            + rect(10, 10, 180, 320, "#1a2630", 6))
+
+
+def locker_front():  # 200 x 340, hinged on its right
+    return (rect(0, 0, 200, 340, RED, 10, RED_D, 3) + rect(20, 20, 160, 300, "none", 8, RED_D, 3)
+            + raised(60, 120, 80, 80, "url(#brass)", 40, AMBER_E) + rect(96, 134, 8, 52, NIGHT, 3)
+            + text("FLAGS", 100, 260, 24, WHITE))
+
+
+def shells_body(shells=4):  # 340 x 150: a shelf with the keeper's shells
+    return shelf(10, 110, 320) + "".join(sym_at("shell", 50 + i * 80, 82, 58, c) for i, c in
+                                           enumerate([CORAL, "#e8b3a0", AMBER, "#d98e6d"][:shells]))
+
+
+def desk_body():  # 420 x 220: the signal desk, its four pads on a brass plate
+    return (shadow(rect(0, 40, 420, 180, DECK, 12), 6) + rect(0, 40, 420, 180, DECK, 12, DECK_D, 3)
+            + rect(20, 56, 380, 150, "url(#brass)", 10, AMBER_E, 2) + rect(34, 70, 352, 122, "#5e3920", 8))
+
+
+def pennant(x, y, n, fill=WHITE, s=1.0):
+    """A small pennant with its place number: which flag, counted from the top of the mast."""
+    return (poly([(x, y), (x + 44 * s, y + 14 * s), (x, y + 28 * s)], fill, OUTLINE, 2)
+            + text(str(n), x + 14 * s, y + 20 * s, 16 * s, INK))
+
+
+def dials_body():  # 360 x 220: the lamp's dial box, its three dials numbered like the flags on the mast
+    out = card(0, 0, 360, 220, "url(#iron)") + rect(16, 16, 328, 188, IRON, 10)
+    for i in range(3):
+        out += rect(40 + i * 100, 66, 80, 80, "none", 14, "url(#brass)", 5) + pennant(58 + i * 100, 24, i + 1)
+    return out + text("LAMP", 180, 190, 20, CREAM)
+
+
+def cabinet_body():  # 240 x 260: the wall cabinet, inside
+    return shadow(rect(0, 0, 240, 260, DECK_D, 8), 6) + rect(0, 0, 240, 260, DECK_D, 8, OUTLINE) + rect(14, 14, 212, 232, "#2a1f16", 6)
+
+
+def cabinet_door():  # 212 x 232, hinged on its left
+    return (rect(0, 0, 212, 232, DECK_L, 6, DECK_D, 3) + rect(20, 20, 172, 192, "none", 6, DECK_D, 3)
+            + sym_at("bell", 106, 116, 70, DECK_D) + circle(190, 116, 8, "url(#brass)", AMBER_E))
+
+
+def crate_body():  # 200 x 140: a packing crate of lamp glasses, in straw
+    return (shadow(rect(0, 30, 200, 110, DECK, 6), 5) + rect(0, 30, 200, 110, DECK_L, 6, DECK_D, 3)
+            + "".join(f'<line x1="0" y1="{y}" x2="200" y2="{y}" stroke="{DECK_D}" stroke-width="2"/>' for y in (66, 102))
+            + f'<path d="M10 34 q 20 -20 40 -4 q 20 -20 40 -2 q 20 -20 40 -2 q 20 -20 40 2 q 20 -16 20 4" fill="#e3c66f" stroke="#b79a3f"/>')
+
+
+def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour
+    c = LAMP_COLOURS[n][0]
+    return (shadow(rect(40, 40, 120, 180, IRON, 14), 6) + rect(40, 40, 120, 180, "url(#iron)", 14, NIGHT, 3)
+            + f'<path d="M60 40 a40 30 0 0 1 80 0" fill="url(#iron)" stroke="{NIGHT}" stroke-width="3"/>'
+            + rect(40, 180, 120, 22, c, 4, NIGHT, 2) + circle(100, 110, 46, "#1c222a", IRON_L, 4)
+            + rect(60, 220, 80, 30, IRON, 4))
+
+
+def mast_body():  # 200 x 420: the flag mast with its halyard and an empty line
+    return (rect(92, 0, 16, 420, DECK_D, 4) + circle(100, 4, 12, "url(#brass)", AMBER_E)
+            + f'<line x1="118" y1="10" x2="118" y2="330" stroke="{CREAM_S}" stroke-width="2"/>'
+            + rect(84, 320, 32, 14, IRON, 4) + rect(70, 400, 60, 20, IRON, 4))
+
+
+def toolbox_body():  # 200 x 120
+    return (shadow(rect(0, 40, 200, 80, GREEN_D, 8), 4) + rect(0, 40, 200, 80, GREEN, 8, GREEN_D, 3)
+            + f'<path d="M60 40 v-24 h80 v24" fill="none" stroke="{IRON}" stroke-width="8"/>' + rect(0, 64, 200, 8, GREEN_D))
+
+
+def bucket_body():  # 160 x 160
+    return (shadow(f'<path d="M20 40 h120 l-14 110 h-92 z"/>', 4)
+            + f'<path d="M20 40 h120 l-14 110 h-92 z" fill="{BLUE_L}" stroke="{BLUE_D}" stroke-width="3"/>'
+            + f'<path d="M20 40 a60 40 0 0 1 120 0" fill="none" stroke="{IRON}" stroke-width="4"/>'
+            + f'<ellipse cx="80" cy="40" rx="60" ry="10" fill="{BLUE_D}"/>')
+
+
+def hatch_body():  # 300 x 140: the trap hatch in the boathouse floor, rusted shut
+    return shadow(rect(0, 0, 300, 140, NIGHT, 8), 3) + rect(0, 0, 300, 140, "#1a1410", 8)
+
+
+def hatch_lid():  # 300 x 140, hinged at its top
+    return (rect(0, 0, 300, 140, DECK, 8, DECK_D, 3) + "".join(
+        f'<line x1="{x}" y1="4" x2="{x}" y2="136" stroke="{DECK_D}" stroke-width="2"/>' for x in (75, 150, 225))
+        + rect(20, 20, 260, 14, "#8a4b2a", 4) + rect(20, 106, 260, 14, "#8a4b2a", 4) + rect(130, 56, 40, 28, IRON, 6))
+
+
+def toollocker_body():  # 200 x 340
+    return shadow(rect(0, 0, 200, 340, IRON, 8), 6) + rect(0, 0, 200, 340, IRON, 8, NIGHT) + rect(12, 12, 176, 316, "#1d2228", 6) \
+        + rect(12, 170, 176, 8, IRON_L)
+
+
+def toollocker_door():  # 176 x 316, hinged on its left
+    return (rect(0, 0, 176, 316, "url(#iron)", 6, NIGHT, 2) + "".join(
+        rect(30, 24 + i * 14, 116, 6, NIGHT, 3, extra='opacity="0.6"') for i in range(4))
+        + rect(150, 140, 14, 40, AMBER_E, 5))
+
+
+def winch_body():  # 300 x 300: the winch at the water's edge, its rope going down through the slip
+    return (rect(0, 220, 300, 80, "url(#sea)", 6) + rect(40, 40, 24, 200, DECK_D, 4) + rect(236, 40, 24, 200, DECK_D, 4)
+            + rect(30, 230, 240, 20, DECK, 4, DECK_D) + circle(150, 80, 46, "url(#iron)", NIGHT, 3)
+            + rect(52, 72, 196, 16, IRON_L, 6, NIGHT, 2) + circle(150, 80, 12, NIGHT)
+            + circle(250, 80, 10, "#12161b", IRON_L, 3))
+
+
+def keybox_body():  # 300 x 240: the key box by the sea gate
+    return card(0, 0, 300, 240, RED) + rect(16, 16, 268, 208, "#3a1d1a", 10)
+
+
+def keybox_door():  # 268 x 208
+    return rect(0, 0, 268, 208, RED, 10, RED_D, 3) + text("GATE KEY", 134, 40, 20, WHITE)
+
+
+def gate_body():  # 420 x 440: the boathouse's sea gate, two leaves with a great lock
+    return (shadow(rect(0, 0, 420, 440, BLUE_D, 12), 6) + rect(0, 0, 420, 440, "#0f2430", 12)
+            + sea_view(14, 14, 392, 412, "gateview"))
+
+
+def gate_leaf(right):  # 196 x 412, hinged on its outer edge
+    out = rect(0, 0, 196, 412, "url(#bluewood)", 6, BLUE_D, 3) + "".join(
+        f'<line x1="{x}" y1="6" x2="{x}" y2="406" stroke="{BLUE_D}" stroke-width="3"/>' for x in (49, 98, 147))
+    out += rect(6, 60, 184, 22, "url(#iron)", 4) + rect(6, 330, 184, 22, "url(#iron)", 4)
+    if right:
+        out += raised(-30, 170, 60, 80, "url(#brass)", 10, AMBER_E) + circle(0, 200, 8, NIGHT) + rect(-3, 200, 6, 24, NIGHT, 2)
+    return out
+
+
+def gate_closed():
+    return gate_body() + g(14, 14, 1, gate_leaf(False)) + g(210, 14, 1, gate_leaf(True))
+
+
+def sign_body(gulls=5):  # 340 x 180: the weathered sign on the rocks, with its painted gulls
+    return (rect(160, 130, 20, 50, DECK_D, 3) + card(0, 0, 340, 140, CREAM)
+            + text("KEEPER'S ROCK", 170, 120, 20, RED_D)
+            + "".join(gull(40 + i * 65, 56, 1.3, INK) for i in range(gulls)))
+
+
+def coil_body():  # 200 x 120: a coil of rope at the foot of the mast
+    return (shadow(f'<ellipse cx="100" cy="70" rx="90" ry="40"/>', 4)
+            + "".join(f'<ellipse cx="100" cy="70" rx="{90 - i * 16}" ry="{40 - i * 7}" fill="none" stroke="{c}" stroke-width="9"/>'
+                      for i, c in enumerate(["#c9a86a", "#b69155", "#c9a86a", "#b69155", "#c9a86a"])))
+
+
+def stove_body():  # 200 x 240: the keeper's iron stove
+    return (shadow(rect(20, 60, 160, 170, IRON, 10), 6) + rect(86, 0, 28, 60, "url(#iron)") + rect(20, 60, 160, 170, "url(#iron)", 10, NIGHT)
+            + rect(40, 110, 120, 80, "#1c222a", 8) + rect(10, 52, 180, 14, IRON_L, 5))
+
+
+def gallery_bg(y=240):
+    """Up on the gallery: the sky, the sea far below and the iron rail."""
+    out = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 300, 710, 180, "url(#sea)")
+    out += "".join(f'<ellipse cx="{x}" cy="{yy}" rx="{rx}" ry="14" fill="{WHITE}" opacity="0.8"/>'
+                   for x, yy, rx in ((90, 70, 50), (520, 40, 70), (640, 110, 40)))
+    out += rect(0, y + 150, 710, 90, IRON, 0) + rect(0, y + 140, 710, 14, IRON_L)
+    out += "".join(rect(x, y + 20, 8, 130, IRON, 2) for x in range(10, 710, 70)) + rect(0, y + 14, 710, 12, IRON_L, 4)
+    return out
+
+
+def boathouse_bg(y=330):
+    return planks(y) + rect(0, y, 710, 480 - y, "url(#deck)") + "".join(
+        f'<line x1="{x}" y1="{y}" x2="{x - 40}" y2="480" stroke="{DECK_D}" stroke-width="2" opacity="0.6"/>' for x in range(60, 760, 90))
+
+
+# ---------------------------------------------------------------- the level
+
+
+def build():
+    level.symbol_files(COUNT_C1[1] + COUNT_C7[1])
+    for n in range(1, 24):
+        item_svg(n)
+    rooms()
+    ground_floor()
+    upper_floors()
+    gallery()
+    boathouse()
+    windows()
+
+
+def hotspot_mark(x, y):
+    """A faint ring that says a place can be looked at closer."""
+    return circle(x, y, 9, "none", WHITE, 2.5) + circle(x, y, 3, WHITE)
+
+
+def rooms():
+    # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
+    bg = rocks_bg()
+    bg += (poly([(0, 480), (0, 330), (90, 300), (230, 320), (330, 350), (470, 340), (600, 360), (710, 330), (710, 480)], ROCK)
+           + poly([(0, 480), (0, 390), (140, 370), (300, 400), (480, 390), (710, 410), (710, 480)], ROCK_D))
+    bg += shadow(poly([(40, 360), (70, 0), (210, 0), (240, 360)], WASH), 6)
+    bg += poly([(40, 360), (70, 0), (210, 0), (240, 360)], WASH, OUTLINE)
+    bg += poly([(52, 250), (64, 140), (216, 140), (228, 250)], RED) + poly([(67, 100), (72, 30), (208, 30), (213, 100)], RED)
+    bg += rect(100, 240, 80, 120, "url(#bluewood)", 40, BLUE_D, 3) + circle(165, 300, 5, "url(#brass)")
+    bg += shadow(rect(570, 250, 140, 120, DECK, 6), 5) + rect(570, 250, 140, 120, "#8c785f", 6, OUTLINE)
+    bg += poly([(560, 256), (640, 200), (720, 256)], RED_D) + rect(610, 290, 50, 80, "#5e4a36", 4)
+    bg += rect(372, 40, 16, 340, DECK_D, 4) + rect(340, 128, 80, 8, DECK_D, 3)
+    bg += g(400, 372, 0.45, coil_body()) + g(460, 290, 0.36, sign_body())
+    bg += gull(300, 180, 0.9) + gull(520, 140, 0.7)
+    bgf = scene_svg("s1.svg", bg)
+    nest = {"name": "nest", "x": 380, "y": 40, "children": [
+        {"name": "basket", "art": art(write("nest.svg", svg(160, 90, shadow(
+            '<path d="M10 30 h140 l-14 50 h-112 z"/>', 4)
+            + f'<path d="M10 30 h140 l-14 50 h-112 z" fill="{DECK}" stroke="{DECK_D}" stroke-width="3"/>'
+            + "".join(f'<line x1="{20 + i * 20}" y1="32" x2="{26 + i * 18}" y2="78" stroke="{DECK_D}" stroke-width="2"/>'
+                      for i in range(7))
+            + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED))), 160, 90, -80, -10)}]}
+    prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 380, "y": 170,
+              "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
+              "children": [{"name": "hintbox", "art": {"text": "", "box": [-150, -16, 300, 32], "size": 22,
+                                                        "color": INK, "align": "center", "bold": True}}]}
+    rolled = write("ladder_rolled.svg", svg(60, 60, shadow(rect(6, 14, 48, 30, DECK_L, 14), 3)
+                                            + rect(6, 14, 48, 30, DECK_L, 14, DECK_D, 2)
+                                            + "".join(f'<line x1="{12 + i * 8}" y1="16" x2="{12 + i * 8}" y2="42" '
+                                                      f'stroke="{DECK_D}" stroke-width="2"/>' for i in range(5))))
+    rope = write("ladder_down.svg", svg(80, 250, f'<line x1="14" y1="0" x2="14" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
+                                        f'<line x1="66" y1="0" x2="66" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
+                                        + "".join(rect(10, 12 + i * 28, 60, 8, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
+    ladder = board("item_board", "ladder", 340, 110, 50, {"symbol": "B_ladder", "item": 4, "sets": [12], "motion": {
+        "rolled": [[1, {"alpha": 1}], [12, {"alpha": 1}], [16, {"alpha": 0}]],
+        "hook": [[1, {"alpha": 0, "x": 120, "y": 200}], [2, {"alpha": 1, "x": 120, "y": 200}], [12, {"alpha": 1, "x": 60, "y": 40}],
+                 [18, {"alpha": 0, "x": 60, "y": 40}]],
+        "down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
+        {"rect": [0, 0, 80, 260], "fill": "#00000000"},
+        [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
+         {"name": "rolled", "x": 10, "y": 0, "art": art(rolled, 60, 60)},
+         {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
+    scene("s1", bgf, [ladder, nest, prompt, zoom(12, 400, 372, 92, 56), zoom(18, 460, 290, 124, 60),
+                      arrow(2, 140, 290, "up"), arrow(6, 672, 300, "right")])
+
+    # ---- s2: the keeper's room
+    bg = wall(350) + floor(350)
+    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
+    bg += g(205, 60, 0.8, cupboard_body()) + g(217, 72, 0.8, cupboard_door())
+    bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
+    bg += g(560, 150, 0.7, stove_body()) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
+    bgf = scene_svg("s2.svg", bg)
+    scene("s2", bgf, [zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 205, 60, 240, 300),
+                      zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
+                      arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
+
+    # ---- s3: the store room
+    bg = wall(350) + floor(350) + porthole(150, 110, 50, "p3")
+    bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body())
+    bg += g(480, 80, 0.6, locker_body()) + g(480, 80, 0.6, locker_front()) + stairs(590, 330)
+    bgf = scene_svg("s3.svg", bg)
+    scene("s3", bgf, [zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
+                      zoom(26, 480, 80, 120, 204),
+                      arrow(2, 400, 420, "down"), arrow(4, 655, 140, "up")])
+
+    # ---- s4: the watch room
+    bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
+    bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
+    bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
+    bg += stairs(590, 330)
+    bgf = scene_svg("s4.svg", bg)
+    scene("s4", bgf, [zoom(21, 40, 210, 170, 40), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 110),
+                      zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
+                      arrow(3, 400, 420, "down"), arrow(5, 655, 140, "up")])
+
+    # ---- s5: the gallery round the lamp
+    bg = gallery_bg()
+    bg += shadow(rect(250, 0, 210, 170, "#dfe7f2", 10), 5) + rect(250, 0, 210, 170, "#dfe7f2", 10, IRON, 6)
+    bg += circle(355, 80, 56, GLOW, AMBER_E, 4) + circle(355, 80, 30, WHITE)
+    bg += "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="170" stroke="{IRON}" stroke-width="4"/>' for x in (320, 390))
+    bg += g(60, 150, 0.45, toolbox_body()) + g(560, 150, 0.45, bucket_body())
+    for i, n in enumerate((9, 10, 11)):
+        bg += g(90 + i * 200, 220, 0.5, lamp_body(n))
+    bg += g(600, 0, 0.4, mast_body())
+    bgf = scene_svg("s5.svg", bg)
+    scene("s5", bgf, [zoom(29, 60, 160, 90, 45), zoom(36, 560, 160, 72, 62), zoom(33, 620, 0, 80, 170),
+                      zoom(30, 100, 230, 80, 110), zoom(31, 300, 230, 80, 110), zoom(32, 500, 230, 80, 110),
+                      arrow(4, 400, 420, "down")])
+
+    # ---- s6: the boathouse
+    bg = boathouse_bg() + g(80, 40, 0.6, toollocker_body()) + g(87, 47, 0.6, toollocker_door())
+    bg += g(230, 60, 0.35, keybox_body()) + g(236, 66, 0.35, keybox_door()) + g(90, 290, 0.6, hatch_body())
+    bg += g(90, 290, 0.6, hatch_lid()) + g(320, 160, 0.5, winch_body()) + g(490, 40, 0.5, gate_closed())
+    bgf = scene_svg("s6.svg", bg)
+    scene("s6", bgf, [zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
+                      zoom(24, 320, 160, 150, 150), zoom(40, 490, 40, 210, 220),
+                      arrow(1, 40, 250, "left")])
+
+
+def picture(name, body, w, h):
+    """A drawing of its own, for a widget's part."""
+    return art(write(name, svg(w, h, body)), w, h)
+
+
+def hinged(name, file, x, y, w, h, side):
+    """A door leaf or lid, placed so that scaling it folds it onto its hinge (left, right, top or bottom)."""
+    box = {"left": [0, 0, w, h], "right": [-w, 0, w, h], "top": [0, 0, w, h], "bottom": [0, -h, w, h]}[side]
+    px, py = {"left": (x, y), "right": (x + w, y), "top": (x, y), "bottom": (x, y + h)}[side]
+    return {"name": name, "x": px, "y": py, "art": {"svg": file, "box": box}}
+
+
+def swing(side, start, end, to=0.06):
+    key = "scaleX" if side in ("left", "right") else "scaleY"
+    return [[1, {key: 1}], [start, {key: 1}], [end, {key: to}]]
+
+
+def close_up(label, bg, kids):
+    scene(label, scene_svg(f"{label}.svg", bg), kids)
+
+
+def ground_floor():
+    # ---- s12: the rope coil at the foot of the mast, the winding key on it
+    close_up("s12", rocks_bg() + rect(0, 300, 710, 180, ROCK) + g(155, 130, 2.0, coil_body()),
+             [holder(1, 360, 250, 84)])
+
+    # ---- s13: the ship's clock (B_board1): the winding key opens its little door (B_leaf), the lens inside
+    door = write("clock_door.svg", svg(140, 60, clock_door()))
+    leaf = board("item_board", "leaf", 40, 180, 34, {"symbol": "B_leaf", "done": ["seen_c2"], "reveal": [2], "sets": [2],
+                                                      "motion": {"door": swing("bottom", 4, 30, -0.15),
+                                                                 "obj_mc2": appear(12, 30)}},
+                 None, [world_item(2, 70, 30, 60), hinged("door", door, 0, 0, 140, 60, "bottom")])
+    key_in = {"name": "key", "from": 2, "to": 2, "x": 80, "y": 120, "rotation": 30, "art": item_art(1, 40)}
+    board1 = board("still_board", "board1", 215, 20, 2,
+                   {"symbol": "B_board1", "item": 1, "nested": {"clip": "leaf", "done": ["seen_c2"]}},
+                   picture("clock.svg", clock_body(), 220, 260), [key_in, leaf], scale=1.4)
+    close_up("s13", wall(480) + lamp_glow(355, 230, 260), [board1])
+
+    # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
+    counts, icons = COUNT_C1
+    clue1 = write("clue1.svg", svg(268, 348, rect(0, 0, 268, 348, CREAM, 8) + count_rows(icons, counts, 30, 50, 36, 32, 46, 82)))
+    leaf1 = write("cupboard_door.svg", svg(270, 350, cupboard_door()))
+    body = write("cupboard.svg", svg(300, 380, cupboard_body()))
+    door1 = {"kind": "door_clip", "name": "B_door1", "x": 205, "y": 15, "frames": 45, "labels": {"end": 45},
+             "settings": {"symbol": "B_door1", "door": 1, "sets": [1], "motion": {"leaf": swing("left", 2, 40, 0.05)}},
+             "art": art(body, 300, 380),
+             "children": [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 268, 348)},
+                          hinged("leaf", leaf1, 15, 15, 270, 350, "left")]}
+    close_up("s16", zoom_wall(400), [door1])
+
+    # ---- s17: the mantel shelf, the crank handle on it
+    close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [holder(6, 340, 230, 90)])
+
+    # ---- s18, s19: the gull sign and the fishing net (clues 4 and 5: the gulls and the fish to count)
+    close_up("s18", rocks_bg() + rect(0, 330, 710, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
+    close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [])
+
+    # ---- s37: the pot on the window sill (B_plant): the seeds grow into a plant with four flowers
+    stem = picture("plant_stem.svg", f'<path d="M60 300 C50 220 70 160 60 60" stroke="{GREEN_D}" stroke-width="10" fill="none"/>'
+                   + "".join(f'<path d="M60 {y} C{60 + d * 30} {y - 30} {60 + d * 60} {y - 20} {60 + d * 70} {y - 4} '
+                             f'C{60 + d * 50} {y + 4} {60 + d * 20} {y + 4} 60 {y} Z" fill="{GREEN}"/>'
+                             for y, d in ((240, 1), (200, -1), (150, 1), (110, -1))), 120, 300)
+    spots = {19: (250, 90), 20: (430, 110), 21: (290, 200), 22: (410, 220)}
+    motion = {"stem": [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}], [50, {"scaleY": 1, "alpha": 1}]],
+              "seeds": [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]]}
+    for k, n in enumerate(spots):
+        motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
+                                [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
+    plant = board("item_board", "plant", 0, 0, 88, {"symbol": "B_plant", "item": 15, "reveal": [19, 20, 21, 22], "motion": motion},
+                  {"rect": [220, 60, 270, 330], "fill": "#00000000"},
+                  [{"name": "stem", "x": 295, "y": 380, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
+                   {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
+                  + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
+    sill = wall(480) + window_arch(155, 20, 400, 260, "sill37") + raised(90, 300, 530, 34, WASH_D, 6)
+    sill += (f'<path d="M250 380 l22 -80 h166 l22 80 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="3" transform="translate(0 -2)"/>'
+             + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4))
+    close_up("s37", sill, [plant])
+
+    # ---- s38: the vase (B_board11): the four flowers stand in it, and a card slides out from under it, the last clue
+    parts = []
+    for k, n in enumerate(FLOWERS):
+        end = 41 if n == 19 else 40
+        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 470 + k * 40, "y": 132, "frames": end, "labels": {"end": end},
+                      "settings": {"symbol": f"B_board11_obj{n}", "motion": {"f": [[1, {"y": 90, "alpha": 0}], [2, {"y": 90, "alpha": 1}],
+                                                                               [end, {"y": 0, "alpha": 1}]]}},
+                      "children": [{"name": "f", "art": item_art(n, 80)}]})
+    vase = write("vase.svg", svg(300, 260, f'<path d="M60 250 C30 180 60 100 90 60 h120 C240 100 270 180 240 250 Z" fill="{BLUE_L}" '
+                                           f'stroke="{BLUE_D}" stroke-width="4"/>' + rect(74, 44, 152, 24, BLUE, 8, BLUE_D, 3)
+                                 + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4))))
+    clue14 = write("clue14.svg", svg(360, 90, card(4, 4, 352, 82) + '<g transform="translate(22 14)">'
+                                     + code_row(face_code("B_lock_c14"), 0, 0, 62, 20) + '</g>'))
+    board11 = board("group_board", "board11", 0, 0, 33, {"symbol": "B_board11", "items": [19, 20, 21, 22], "sets": [14],
+                                                         "motion": {"card": [[1, {"alpha": 0, "x": 330}], [4, {"alpha": 0, "x": 330}],
+                                                                             [30, {"alpha": 1, "x": 10}]]}},
+                    {"rect": [380, 60, 300, 310], "fill": "#00000000"},
+                    [{"name": "card", "x": 330, "y": 250, "art": art(clue14, 360, 90)}] + parts
+                    + [{"name": "vase", "x": 380, "y": 110, "art": art(vase, 300, 260)}])
+    close_up("s38", tabletop(330), [board11])
+
+
+def upper_floors():
+    # ---- s14: the telescope (B_board2): with its lens in, it shows the code of the sea chest
+    view = write("clue3.svg", svg(330, 330, shadow(circle(165, 165, 160, NIGHT), 5) + circle(165, 165, 160, "url(#brass)", AMBER_E, 3)
+                                  + circle(165, 165, 146, "url(#sky)") + rect(19, 190, 292, 121, "url(#sea)")
+                                  + circle(165, 165, 146, "none", NIGHT, 4)
+                                  + '<g transform="translate(33 135)">' + code_row(face_code("B_lock_c3"), 0, 0, 60, 8) + '</g>'))
+    board2 = board("still_board", "board2", 30, 60, 2, {"symbol": "B_board2", "item": 2, "sets": [3]},
+                   picture("telescope.svg", telescope_body(), 240, 300),
+                   [{"name": "lens", "from": 2, "to": 2, "x": 8, "y": 150, "art": item_art(2, 46)},
+                    {"name": "view", "from": 2, "to": 2, "x": 330, "y": -40, "art": art(view, 330, 330)}], scale=1.15)
+    close_up("s14", zoom_wall(400) + porthole(560, 130, 80, "p14"), [board2])
+
+    # ---- s15: the sea chest (B_lock_c3), the tin inside
+    chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
+    lid = write("chest_lid.svg", svg(412, 88, g(0, 0, 1.25, chest_lid())))
+    lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
+                      [world_item(3, 200, 70, 80), hinged("lid", lid, -6, 14, 412, 88, "top")],
+                      reveal=[3], size=62, sound="button2", gates=["seen_c3"],
+                      motion={"lid": [[1, {"scaleY": 1, "y": 14}], [10, {"scaleY": 0.25, "y": -40}]], "obj_mc3": appear(4, 10)})
+    lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    close_up("s15", zoom_wall(400), [lock3])
+
+    # ---- s20: the sampler (clue 6: the stars to count)
+    close_up("s20", wall(480) + g(95, 30, 2.0, sampler_body()), [])
+
+    # ---- s26: the flag locker (B_board5): the brass token opens it, the signal flags inside
+    front = write("locker_front.svg", svg(200, 340, locker_front()))
+    board5 = board("item_board", "board5", 255, 40, 34, {"symbol": "B_board5", "item": 18, "reveal": [8], "motion": {
+        "token": [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]],
+        "front": swing("right", 12, 32, 0.06), "obj_mc8": appear(14, 30)}},
+        picture("locker.svg", locker_body(), 200, 340),
+        [world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
+         {"name": "token", "x": 100, "y": 240, "art": item_art(18, 50)}])
+    close_up("s26", zoom_wall(400), [board5])
+
+    # ---- s21: the shell shelf (clue 7: the shells to count)
+    close_up("s21", wall(480) + g(15, 100, 2.0, shells_body()), [])
+
+    # ---- s25: the signal desk (B_count_c7): four pads, and a drawer that slides open on the boat hook
+    counts, icons = COUNT_C7
+    desk = write("desk.svg", svg(420, 220, desk_body()))
+    drawer = write("desk_drawer.svg", svg(300, 60, rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)))
+    pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
+                 for k in range(4)]
+    count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 120, "frames": 3, "labels": {"end": 3},
+              "settings": {"symbol": "B_count_c7", "targets": counts, "gates": [f"seen_c{k}" for k in (4, 5, 6, 7)],
+                           "solved": "code_c7", "reveal": [4], "off": 0, "on": 0, "layout": {"x": 80, "y": 160, "dx": 87, "size": 60},
+                           "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 262}]], "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
+              "art": art(desk, 420, 220),
+              "children": pad_icons + [{"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)},
+                                       world_item(4, 210, 300, 80)]}
+    close_up("s25", zoom_wall(420), [count7])
+
+    # ---- s27: the crate of lamp glasses, the red one in the straw
+    close_up("s27", zoom_wall(400) + g(105, 100, 2.5, crate_body()), [holder(9, 355, 170, 96)])
+
+    # ---- s28: the wall cabinet (B_door3), the small bell inside
+    cdoor = write("cabinet_door.svg", svg(212, 232, cabinet_door()))
+    door3 = {"kind": "door_clip", "name": "B_door3", "x": 235, "y": 40, "frames": 6, "labels": {"end": 6},
+             "settings": {"symbol": "B_door3", "door": 3, "reveal": [12],
+                          "motion": {"leaf": swing("left", 2, 5, 0.06), "obj_mc12": appear(2, 5)}},
+             "art": picture("cabinet.svg", cabinet_body(), 240, 260),
+             "children": [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left")]}
+    close_up("s28", wall(480), [door3])
+
+    # ---- s34: the lamp's dial box (B_lock_c11): the numbers the lamps show, in the order of the flags
+    dials = write("dials.svg", svg(360, 220, dials_body()))
+    lock11 = code_lock("B_lock_c11", 175, 80, art(dials, 360, 220), {"x": 80, "y": 106, "dx": 100}, 3,
+                       [world_item(14, 180, 260, 96)], reveal=[14], numbers=True, size=64, sound="button2", off=0, on=0,
+                       gates=[f"seen_c{k}" for k in (8, 9, 10, 11)],
+                       motion={"obj_mc14": [[1, {"alpha": 0, "y": 230}], [3, {"alpha": 1, "y": 290}]]})
+    close_up("s34", zoom_wall(420), [lock11])
+
+
+def gallery():
+    # ---- s29, s36: the toolbox and the bucket on the gallery, the green and the blue lamp glass in them
+    close_up("s29", gallery_bg(300) + g(155, 120, 2.0, toolbox_body()), [holder(10, 355, 150, 96)])
+    close_up("s36", gallery_bg(300) + g(195, 60, 2.0, bucket_body()), [holder(11, 355, 110, 96)])
+
+    # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
+    for label, n, name in (("s30", 9, "board6"), ("s31", 10, "board7"), ("s32", 11, "board8")):
+        c, light, _ = LAMP_COLOURS[n]
+        beam = picture(f"beam{n}.svg", f'<path d="M0 60 L300 0 L300 260 L0 200 Z" fill="{light}" opacity="0.45" filter="url(#blur6)"/>',
+                       300, 260)
+        number = picture(f"lamp_number{n}.svg", card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, c), 220, 200)
+        lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
+        node = board("item_board", name, 60, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
+            "glass": [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]],
+            "lit": appear(8, 14), "beam": appear(12, 20), "number": appear(14, 24)}},
+            picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
+            [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
+             {"name": "beam", "x": 150, "y": -20, "art": art(beam["svg"], 300, 260)},
+             {"name": "number", "x": 370, "y": 10, "art": art(number["svg"], 220, 200)},
+             {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}], scale=1.3)
+        close_up(label, gallery_bg(300), [node])
+
+    # ---- s33: the flag mast (B_board9): the signal flags go up, one above the other, numbered from the top
+    flags = []
+    for i, n in enumerate(FLAG_ORDER):
+        c = LAMP_COLOURS[n][0]
+        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 330, "art": picture(
+            f"flag{n}.svg", poly([(64, 2), (214, 40), (64, 78)], c, OUTLINE, 2) + pennant(2, 26, i + 1, CREAM, 1.0), 220, 80)
+            | {"box": [-64, 0, 220, 80]}})
+    motion = {}
+    for i in range(3):
+        start = 2 + i * 30
+        motion[f"flag{i + 1}"] = [[1, {"alpha": 0, "y": 330}], [start, {"alpha": 1, "y": 330}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]]
+    board9 = board("item_board", "board9", 160, 20, 99, {"symbol": "B_board9", "item": 8, "sets": [11], "motion": motion},
+                   picture("mast.svg", mast_body(), 200, 420), flags)
+    close_up("s33", gallery_bg(300), [board9])
+
+    # ---- s35: the crow's nest (B_board10): the three bells hung in their frame ring and a box drops open
+    frame = write("bellframe.svg", svg(500, 260, rect(20, 20, 460, 24, DECK_D, 8) + rect(40, 40, 20, 210, DECK_D, 4)
+                                       + rect(440, 40, 20, 210, DECK_D, 4)
+                                       + "".join(f'<path d="M{x} 44 v30" stroke="{IRON}" stroke-width="4"/>' + circle(x, 80, 8, "none", IRON, 3)
+                                                 for x in (130, 250, 370))))
+    box = write("nestbox.svg", svg(200, 110, rect(0, 0, 200, 110, "#2a1f16", 10)))
+    lid10 = write("nestbox_lid.svg", svg(200, 110, rect(0, 0, 200, 110, DECK, 10, DECK_D, 3) + rect(80, 44, 40, 22, IRON, 4)))
+    board10 = board("group_board", "board10", 105, 40, 33, {"symbol": "B_board10", "items": [12, 13, 14], "reveal": [16], "motion": {
+        "obj12": [[1, {"rotation": 0}], [4, {"rotation": 14}], [10, {"rotation": -14}], [16, {"rotation": 0}]],
+        "obj13": [[1, {"rotation": 0}], [6, {"rotation": -14}], [12, {"rotation": 14}], [18, {"rotation": 0}]],
+        "obj14": [[1, {"rotation": 0}], [8, {"rotation": 14}], [14, {"rotation": -14}], [20, {"rotation": 0}]],
+        "lid": swing("top", 16, 30, 0.06), "obj_mc16": appear(18, 30)}},
+        art(frame, 500, 260),
+        [{"name": f"obj{n}", "x": x, "y": 90, "children": [{"name": "bell", "y": 40, "art": item_art(n, {12: 64, 13: 80, 14: 96}[n])}]}
+         for n, x in ((12, 130), (13, 250), (14, 370))]
+        + [{"name": "box", "x": 150, "y": 250, "art": art(box, 200, 110)}, world_item(16, 250, 305, 84),
+           hinged("lid", lid10, 150, 250, 200, 110, "top")])
+    nest_bg = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 360, 710, 120, "url(#sea)")
+    nest_bg += (f'<path d="M0 300 h710 v180 h-710 z" fill="{DECK}"/>'
+                + "".join(f'<line x1="{x}" y1="300" x2="{x - 30}" y2="480" stroke="{DECK_D}" stroke-width="3"/>' for x in range(40, 760, 60))
+                + rect(0, 290, 710, 20, DECK_L, 6, DECK_D))
+    close_up("s35", nest_bg, [board10])
+
+
+def boathouse():
+    # ---- s22: the trap hatch (B_board3): oiled, its rusty hinges let it open on the middle bell
+    lid = write("hatch_lid.svg", svg(300, 140, hatch_lid()))
+    board3 = board("item_board", "board3", 105, 140, 50, {"symbol": "B_board3", "item": 5, "reveal": [13], "motion": {
+        "can": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -50}],
+                [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]],
+        "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
+        picture("hatch.svg", hatch_body(), 300, 140),
+        [world_item(13, 150, 80, 90), hinged("lid", lid, 0, 0, 300, 140, "top"),
+         {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)}], scale=1.5)
+    close_up("s22", boathouse_bg(100), [board3])
+
+    # ---- s23: the tool locker (B_door2), the oil can inside
+    ldoor = write("toollocker_door.svg", svg(176, 316, toollocker_door()))
+    door2 = {"kind": "door_clip", "name": "B_door2", "x": 255, "y": 40, "frames": 20, "labels": {"end": 20},
+             "settings": {"symbol": "B_door2", "door": 2, "reveal": [5],
+                          "motion": {"leaf": swing("left", 2, 18, 0.06), "obj_mc5": appear(4, 18)}},
+             "art": picture("toollocker.svg", toollocker_body(), 200, 340),
+             "children": [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left")]}
+    close_up("s23", boathouse_bg(390), [door2])
+
+    # ---- s24: the winch (B_board4): with its crank it winds a crate up from the water, the signal box in it
+    crate = write("winch_crate.svg", svg(160, 110, rect(0, 0, 160, 110, DECK_L, 6, DECK_D, 3)
+                                         + "".join(f'<line x1="0" y1="{y}" x2="160" y2="{y}" stroke="{DECK_D}" stroke-width="2"/>' for y in (36, 72))))
+    rope = write("winch_rope.svg", svg(10, 300, rect(3, 0, 4, 300, "#c9a86a")))
+    board4 = board("item_board", "board4", 155, 30, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
+        "crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [80, {"alpha": 1, "rotation": 1440}]],
+        "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.2}]],
+        "crate": [[1, {"y": 250, "alpha": 0}], [8, {"y": 250, "alpha": 1}], [80, {"y": 160, "alpha": 1}]],
+        "obj_mc17": appear(80, 90)}},
+        picture("winch.svg", winch_body(), 300, 300),
+        [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 300]}},
+         {"name": "crate", "x": 70, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
+         world_item(17, 150, 150, 90),
+         {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-14, -14, 60, 60]}}], scale=1.3)
+    close_up("s24", boathouse_bg(480), [board4])
+
+    # ---- s39: the key box by the gate (B_lock_c14), the gate key inside
+    kb = write("keybox.svg", svg(300, 240, keybox_body()))
+    kdoor = write("keybox_door.svg", svg(268, 208, keybox_door()))
+    lock14 = code_lock("B_lock_c14", 205, 70, art(kb, 300, 240), {"x": 52, "y": 130, "dx": 65}, 15,
+                       [world_item(23, 150, 120, 100), hinged("door", kdoor, 16, 16, 268, 208, "left")],
+                       reveal=[23], size=56, sound="button2", gates=["seen_c14"],
+                       motion={"door": swing("left", 6, 14, 0.06), "obj_mc23": appear(6, 14)})
+    lock14["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    close_up("s39", boathouse_bg(390), [lock14])
+
+    # ---- s40: the sea gate (B_fdoor), the way off the rock
+    left = write("gate_left.svg", svg(196, 412, gate_leaf(False)))
+    right = write("gate_right.svg", svg(226, 412, g(30, 0, 1, gate_leaf(True))))
+    boat = picture("boat.svg", f'<path d="M10 60 h200 l-30 40 h-140 z" fill="{RED}" stroke="{RED_D}" stroke-width="3"/>'
+                   + rect(100, 0, 6, 60, DECK_D) + poly([(106, 4), (170, 54), (106, 54)], WHITE, OUTLINE, 2), 220, 110)
+    fdoor = board("item_board", "fdoor", 145, 20, 46, {"symbol": "B_fdoor", "item": 23, "cong": True, "motion": {
+        "key": [[1, {"alpha": 0, "x": 300}], [2, {"alpha": 1, "x": 300}], [8, {"alpha": 1, "x": 225}], [12, {"alpha": 0, "x": 225}]],
+        "left": swing("left", 12, 40, 0.05), "right": swing("right", 12, 40, 0.05),
+        "boat": [[1, {"alpha": 0}], [30, {"alpha": 0}], [44, {"alpha": 1}]]}},
+        picture("gate.svg", gate_body(), 420, 440),
+        [{"name": "boat", "x": 100, "y": 280, "art": art(boat["svg"], 220, 110)},
+         {"name": "left", "x": 14, "y": 14, "art": {"svg": left, "box": [0, 0, 196, 412]}},
+         {"name": "right", "x": 406, "y": 14, "art": {"svg": right, "box": [-226, 0, 226, 412]}},
+         {"name": "key", "x": 300, "y": 214, "art": item_art(23, 70)}])
+    close_up("s40", boathouse_bg(470), [fdoor])
+
+
+def window_bg(title):
+    return (rect(0, 0, 710, 480, "#14202b") + authoring.lamp_glow(355, 250, 320)
+            + text(title, 355, 44, 22, CREAM))
+
+
+def windows():
+    # ---- s44: the signal box from the crate (B_count_c1): tapped right, its lid opens on the small key
+    counts, icons = COUNT_C1
+    box = write("signalbox.svg", svg(520, 300, card(0, 40, 520, 260, DECK) + rect(20, 60, 480, 220, "#5e3920", 12)))
+    lid = write("signalbox_lid.svg", svg(540, 70, rect(0, 6, 540, 58, DECK_L, 14, DECK_D, 3) + rect(240, 24, 60, 16, "url(#brass)", 6)))
+    icons_k = [{"name": f"icon{k + 1}", "x": 95 + k * 110 - 22, "y": 92, "art": art(f"art/sym_{icons[k]}.svg", 44, 44)}
+               for k in range(4)]
+    fade = fade_away(2, 8)
+    count1 = {"kind": "count_lock", "name": "B_count_c1", "x": 95, "y": 90, "frames": 14, "labels": {"end": 14},
+              "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
+                           "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
+                           "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                                          lid=[[1, {"y": 0, "rotation": 0}], [12, {"y": -60, "x": 20, "rotation": -8}]],
+                                          obj_mc7=appear(6, 13))},
+              "art": art(box, 520, 300),
+              "children": icons_k + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
+    close_up("s44", window_bg("The signal box"), [count1])
+
+    # ---- s45: the blue tin (B_board12): the small key opens it, the brass token inside
+    tin = write("tin.svg", svg(400, 260, card(0, 60, 400, 200, BLUE) + rect(20, 80, 360, 160, "#1a2e3e", 10)))
+    tlid = write("tin_lid.svg", svg(420, 90, rect(0, 10, 420, 70, BLUE_L, 14, BLUE_D, 3) + circle(210, 45, 10, NIGHT)
+                                    + rect(207, 45, 6, 18, NIGHT, 2)))
+    board12 = board("item_board", "board12", 155, 110, 20, {"symbol": "B_board12", "item": 7, "reveal": [18], "motion": {
+        "key": [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]],
+        "lid": [[1, {"y": 40, "rotation": 0}], [9, {"y": 40, "rotation": 0}], [19, {"y": -50, "x": 30, "rotation": -10}]],
+        "obj_mc18": appear(10, 19)}},
+        art(tin, 400, 260),
+        [world_item(18, 200, 160, 90), {"name": "lid", "x": -10, "y": 40, "art": art(tlid, 420, 90)},
+         {"name": "key", "x": 210, "y": -30, "art": item_art(7, 60), "rotation": 90}])
+    close_up("s45", window_bg("The blue tin"), [board12])
+
+    # ---- s46: the iron strongbox (B_lock_c13): its code is engraved on its own lid
+    sbox = write("strongbox.svg", svg(460, 330, card(0, 110, 460, 220, "url(#iron)") + rect(20, 130, 420, 180, "#1d2228", 10)))
+    slid = write("strongbox_lid.svg", svg(480, 130, rect(0, 10, 480, 110, "url(#iron)", 14, NIGHT, 3)
+                                          + '<g transform="translate(72 30)">' + code_row(face_code("B_lock_c13"), 0, 0, 72, 16,
+                                                                                            card=CREAM_S) + '</g>'))
+    lock13 = code_lock("B_lock_c13", 125, 80, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
+                       [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
+                       reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"],
+                       motion={"lid": [[1, {"y": 0}], [14, {"y": -70}]], "obj_mc15": appear(6, 14)})
+    lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    close_up("s46", window_bg("The iron strongbox"), [lock13])
+
+
+# ---------------------------------------------------------------- hint pages
+
+HINTS = []
+
+
+def make():
+    build()
+    settings = {
+        "title": "The lighthouse",
+        "totalObject": 23,
+        "items": {str(n): item_art(n) for n in range(1, 24)},
+        "groups": [{"group": "bull", "items": [9, 11], "size": 3},
+                   {"group": "cull", "items": [12, 14], "size": 3},
+                   {"group": "dull", "items": [19, 22], "size": 4}],
+        "closeUps": [{"item": 17, "hide": True, "window": "s44"},
+                     {"item": 3, "hide": True, "window": "s45"},
+                     {"item": 16, "hide": True, "window": "s46"}],
+        "closes": [{"window": "s45", "taken": 18}],
+        "drops": [
+            {"scene": "s13", "item": 1, "target": "board1", "frame": 1, "effect": {"goto": 2}},
+            {"scene": "s14", "item": 2, "target": "board2", "frame": 1, "effect": {"goto": 2}},
+            {"scene": "s37", "item": 15, "target": "plant", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s22", "item": 5, "target": "board3", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s24", "item": 6, "target": "board4", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s26", "item": 18, "target": "board5", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s30", "item": 9, "target": "board6", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s31", "item": 10, "target": "board7", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s32", "item": 11, "target": "board8", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s1", "item": 4, "target": "ladder", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s40", "item": 23, "target": "fdoor", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s33", "item": 8, "target": "board9", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s45", "item": 7, "target": "board12", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s35", "group": "cull", "target": "board10", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s38", "group": "dull", "target": "board11", "frame": 1,
+             "effect": {"part": True, "partPlay": 2, "countDown": True}},
+        ],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    level.game_clip(113, settings)
+    for label, title, steps in HINTS:
+        level.hint(label, title, steps)
+    return level
+
+
+if __name__ == "__main__":
+    sys.exit(authoring.run(make, HERE, __doc__))
