@@ -634,6 +634,13 @@ def hinged(name, file, x, y, w, h, side):
     return {"name": name, "x": px, "y": py, "art": {"svg": file, "box": box}}
 
 
+def passing(x, keys):
+    """Motion keys of a part that only passes through (an item going in, a drop of oil): held at x while it shows,
+    then moved off the scene, since a part at opacity 0 would still take the taps meant for what lies under it."""
+    keys = [[f, dict(props, x=props.get("x", x))] for f, props in keys]
+    return keys + [[keys[-1][0] + 1, {"alpha": 0, "x": -3000}]]
+
+
 def swing(side, start, end, to=0.06):
     key = "scaleX" if side in ("left", "right") else "scaleY"
     return [[1, {key: 1}], [start, {key: 1}], [end, {key: to}]]
@@ -686,7 +693,7 @@ def ground_floor():
                              for y, d in ((240, 1), (200, -1), (150, 1), (110, -1))), 120, 300)
     spots = {19: (250, 90), 20: (430, 110), 21: (290, 200), 22: (410, 220)}
     motion = {"stem": [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}], [50, {"scaleY": 1, "alpha": 1}]],
-              "seeds": [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]]}
+              "seeds": passing(355, [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]])}
     for k, n in enumerate(spots):
         motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
                                 [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
@@ -750,7 +757,7 @@ def upper_floors():
     # ---- s26: the flag locker (B_board5): the brass token opens it, the signal flags inside
     front = write("locker_front.svg", svg(200, 340, locker_front()))
     board5 = board("item_board", "board5", 255, 40, 34, {"symbol": "B_board5", "item": 18, "reveal": [8], "motion": {
-        "token": [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]],
+        "token": passing(100, [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]]),
         "front": swing("right", 12, 32, 0.06), "obj_mc8": appear(14, 30)}},
         picture("locker.svg", locker_body(), 200, 340),
         [world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
@@ -766,13 +773,13 @@ def upper_floors():
     drawer = write("desk_drawer.svg", svg(300, 60, rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)))
     pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
                  for k in range(4)]
-    count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 120, "frames": 3, "labels": {"end": 3},
+    count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 60, "frames": 3, "labels": {"end": 3},
               "settings": {"symbol": "B_count_c7", "targets": counts, "gates": [f"seen_c{k}" for k in (4, 5, 6, 7)],
                            "solved": "code_c7", "reveal": [4], "off": 0, "on": 0, "layout": {"x": 80, "y": 160, "dx": 87, "size": 60},
-                           "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 262}]], "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
+                           "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 252}]], "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
               "art": art(desk, 420, 220),
               "children": pad_icons + [{"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)},
-                                       world_item(4, 210, 300, 80)]}
+                                       world_item(4, 210, 270, 80)]}
     close_up("s25", zoom_wall(420), [count7])
 
     # ---- s27: the crate of lamp glasses, the red one in the straw
@@ -809,7 +816,7 @@ def gallery():
         number = picture(f"lamp_number{n}.svg", card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, c), 220, 200)
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
         node = board("item_board", name, 60, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
-            "glass": [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]],
+            "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
             "lit": appear(8, 14), "beam": appear(12, 20), "number": appear(14, 24)}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
             [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
@@ -861,8 +868,8 @@ def boathouse():
     # ---- s22: the trap hatch (B_board3): oiled, its rusty hinges let it open on the middle bell
     lid = write("hatch_lid.svg", svg(300, 140, hatch_lid()))
     board3 = board("item_board", "board3", 105, 140, 50, {"symbol": "B_board3", "item": 5, "reveal": [13], "motion": {
-        "can": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -50}],
-                [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]],
+        "can": passing(260, [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -50}],
+                [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]]),
         "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
         picture("hatch.svg", hatch_body(), 300, 140),
         [world_item(13, 150, 80, 90), hinged("lid", lid, 0, 0, 300, 140, "top"),
@@ -910,7 +917,7 @@ def boathouse():
     boat = picture("boat.svg", f'<path d="M10 60 h200 l-30 40 h-140 z" fill="{RED}" stroke="{RED_D}" stroke-width="3"/>'
                    + rect(100, 0, 6, 60, DECK_D) + poly([(106, 4), (170, 54), (106, 54)], WHITE, OUTLINE, 2), 220, 110)
     fdoor = board("item_board", "fdoor", 145, 20, 46, {"symbol": "B_fdoor", "item": 23, "cong": True, "motion": {
-        "key": [[1, {"alpha": 0, "x": 300}], [2, {"alpha": 1, "x": 300}], [8, {"alpha": 1, "x": 225}], [12, {"alpha": 0, "x": 225}]],
+        "key": passing(300, [[1, {"alpha": 0, "x": 300}], [2, {"alpha": 1, "x": 300}], [8, {"alpha": 1, "x": 225}], [12, {"alpha": 0, "x": 225}]]),
         "left": swing("left", 12, 40, 0.05), "right": swing("right", 12, 40, 0.05),
         "boat": [[1, {"alpha": 0}], [30, {"alpha": 0}], [44, {"alpha": 1}]]}},
         picture("gate.svg", gate_body(), 420, 440),
@@ -949,7 +956,7 @@ def windows():
     tlid = write("tin_lid.svg", svg(420, 90, rect(0, 10, 420, 70, BLUE_L, 14, BLUE_D, 3) + circle(210, 45, 10, NIGHT)
                                     + rect(207, 45, 6, 18, NIGHT, 2)))
     board12 = board("item_board", "board12", 155, 110, 20, {"symbol": "B_board12", "item": 7, "reveal": [18], "motion": {
-        "key": [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]],
+        "key": passing(210, [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]]),
         "lid": [[1, {"y": 40, "rotation": 0}], [9, {"y": 40, "rotation": 0}], [19, {"y": -50, "x": 30, "rotation": -10}]],
         "obj_mc18": appear(10, 19)}},
         art(tin, 400, 260),
