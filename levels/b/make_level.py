@@ -979,7 +979,89 @@ def windows():
 
 # ---------------------------------------------------------------- hint pages
 
-HINTS = []
+HINTS = [
+    ("s1", "Keeper's Rock", [
+        "Look closer at the rope coil at the foot of the mast: the winding key lies on it.",
+        "The sign reading KEEPER'S ROCK shows gulls to count for the signal desk.",
+        "The crow's nest at the top of the mast can only be reached with the rope ladder down: drag the boat hook onto the rolled ladder under the nest.",
+        "The arrow on the tower door goes in; the arrow on the right goes to the boathouse."]),
+    ("s2", "The keeper's room", [
+        "Look closer at the clock, the fishing net, the cupboard, the shelf over the stairs, the window sill and the vase on the table.",
+        "The crank handle lies on the shelf; the cupboard opens with a tap.",
+        "The stairs lead up to the store room."]),
+    ("s13", "The ship's clock", [
+        "Take the winding key from the rope coil on the rocks first.",
+        "Drag it onto the clock: its little door falls open, and the lens inside is yours to take."]),
+    ("s16", "The cupboard", [
+        "Tap the cupboard door to open it.",
+        "The card inside says how many times to tap each button of the signal box: anchor 5, wave 4, bell 2, sun 1.",
+        "The signal box itself comes up with the crate at the winch in the boathouse."]),
+    ("s3", "The store room", [
+        "Look closer at the telescope, the sea chest, the sampler on the wall and the red FLAGS locker."]),
+    ("s14", "The telescope", [
+        "The telescope has no lens: the ship's clock in the keeper's room holds one.",
+        "With the lens in, the telescope shows four symbols: they open the sea chest, left to right."]),
+    ("s15", "The sea chest", [
+        "Look through the telescope first, with its lens in: it shows the chest's code.",
+        "Each tap moves a button one symbol on: anchor, wave, shell, star, fish.",
+        "Star, anchor, wave, shell."]),
+    ("s26", "The flag locker", [
+        "The locker has a slot for a brass token with an anchor on it.",
+        "The token lies in the blue tin from the sea chest: tap the tin in your inventory, and open it with the small key from the signal box."]),
+    ("s4", "The watch room", [
+        "Look closer at the shells on the shelf, the crate of lamp glasses, the wall cabinet, the signal desk and the box marked LAMP."]),
+    ("s25", "The signal desk", [
+        "Count first: the gulls on the sign on the rocks, the fish in the net in the keeper's room, the stars on the sampler in the store room, the shells in the watch room.",
+        "Tap each pad as often as its picture was counted: gull 5, fish 7, star 2, shell 4.",
+        "One tap too many spoils the count: go back and come again to start over."]),
+    ("s34", "The lamp's dials", [
+        "Light the three signal lamps on the gallery first, each with its own glass: each lamp shows a number.",
+        "Hoist the flags on the mast on the gallery: the flag marked 1 is at the top, 2 in the middle, 3 at the bottom.",
+        "Dial 1 takes the number of the lamp in the colour of flag 1, and so on: red 10, green 9, blue 5.",
+        "So: 10, 9, 5."]),
+    ("s5", "The gallery", [
+        "Look closer at the green toolbox, the bucket, the three signal lamps and the flag mast.",
+        "The three lamp glasses share one place in your inventory; the one on top is the last you took. Drag it to the lamp banded in its colour."]),
+    ("s30", "The red lamp", ["Drag the red glass onto it: lit, the lamp shows its number for the LAMP dials."]),
+    ("s31", "The green lamp", ["Drag the green glass onto it: lit, the lamp shows its number for the LAMP dials."]),
+    ("s32", "The blue lamp", ["Drag the blue glass onto it: lit, the lamp shows its number for the LAMP dials."]),
+    ("s33", "The flag mast", [
+        "The signal flags are in the FLAGS locker in the store room.",
+        "Drag them onto the mast: they go up in the order the LAMP dials read them, flag 1 at the top."]),
+    ("s6", "The boathouse", [
+        "Look closer at the tool locker, the red GATE KEY box, the trap hatch, the winch and the sea gate."]),
+    ("s22", "The trap hatch", [
+        "The hatch has rusted shut: the oil can in the tool locker frees it.",
+        "Drag the oil can onto the hatch, and take the bell inside."]),
+    ("s24", "The winch", [
+        "The winch needs its crank handle, from the shelf in the keeper's room.",
+        "Drag it onto the winch: the crate comes up with the signal box in it."]),
+    ("s44", "The signal box", [
+        "Open the cupboard in the keeper's room first: its card gives the taps.",
+        "Anchor 5, wave 4, bell 2, sun 1. One tap too many spoils it: close the box and open it again."]),
+    ("s45", "The blue tin", [
+        "The tin opens with the small key from the signal box: drag the key onto it.",
+        "Take the brass token before you close the tin."]),
+    ("s35", "The crow's nest", [
+        "Three bells hang here: the small one from the wall cabinet in the watch room, the middle one from the trap hatch in the boathouse, the big one from the LAMP dials.",
+        "Drag the bells onto the frame one by one; hung, they ring and the box below opens."]),
+    ("s46", "The iron strongbox", [
+        "The code is on the strongbox's own lid, left to right.",
+        "Bell, shell, fish, star."]),
+    ("s37", "The window sill", [
+        "The pot is empty: the seed packet from the iron strongbox goes in it.",
+        "Drag the seeds onto the pot; the plant grows four flowers. Take them all."]),
+    ("s38", "The vase", [
+        "The vase takes the four flowers from the pot on the window sill.",
+        "Once all four stand in it, a card slides out beside it: it is the code of the GATE KEY box in the boathouse."]),
+    ("s39", "The GATE KEY box", [
+        "Put the four flowers in the vase in the keeper's room first: the card beside it shows this code.",
+        "Each tap moves a button one picture on: sun, moon, star, drop, leaf.",
+        "Leaf, star, moon, drop."]),
+    ("s40", "The sea gate", [
+        "The gate key is in the red GATE KEY box beside the tool locker.",
+        "Drag it onto the gate's lock to open the way to the sea."]),
+]
 
 
 def make():
