@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/game_binary.h"
+#include "support/level_script.h"
 
 namespace kh {
 namespace {
@@ -18,55 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string playthrough() {
-  std::ifstream in(fs::path(KEYHOLE_TEST_DIR) / "../levels/c/playthrough.khs");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The script up to and including the first line that starts with `line`, and what follows it.
-std::string upTo(const std::string& script, const std::string& line) {
-  auto at = script.find("\n" + line);
-  if (at == std::string::npos) return "error: the playthrough has no line " + line + "\n";
-  return script.substr(0, script.find('\n', at + 1) + 1);
-}
-std::string after(const std::string& script, const std::string& line) { return script.substr(upTo(script, line).size()); }
-// The script up to the first line that starts with `line`, without it.
-std::string before(const std::string& script, const std::string& line) {
-  std::string s = upTo(script, line);
-  return s.substr(0, s.rfind('\n', s.size() - 2) + 1);
-}
-
 const std::string kMidway = "# Midway.";
 
-GameRun play(const std::string& name, const std::string& script) {
-  fs::path dir = fs::temp_directory_path() / ("kh-levelc-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  GameRun r = playScript(dir, script, {}, true);
-  fs::remove_all(dir);
-  return r;
-}
+GameRun play(const std::string& name, const std::string& script) { return playIn("levelc", name, script); }
 
 json list(const char* s) { return json::parse(s); }
-
-std::vector<std::string> slotTexts(const json& level) {
-  std::vector<std::string> out;
-  for (auto& s : level["slotText"]) out.push_back(s["txt"].get<std::string>() + "/" + s["txt1"].get<std::string>());
-  return out;
-}
-
-bool has(const json& l, const json& v) {
-  for (auto& e : l)
-    if (e == v) return true;
-  return false;
-}
-
-// The dumps of a run and the other JSON lines it printed (inspections), each in order.
-void split(const GameRun& r, std::vector<json>& dumps, std::vector<json>& inspects) {
-  for (auto& l : r.lines) (l.contains("events") ? dumps : inspects).push_back(l);
-}
 
 // The dumps of the playthrough's first half, up to the music box: where the player stands, what is held, and
 // the groups' slots.
@@ -146,7 +100,7 @@ class LevelCPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
-    script = playthrough();
+    script = levelPlaythrough("c");
     ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/c/playthrough.khs is missing or has no midway mark";
   }
   std::string script;
