@@ -18,16 +18,16 @@ TEST(LevelSaves, EachNumberHasItsOwnSaveAndAnOrderlyExitKeepsTheLastTake) {
   fs::path dir = fs::temp_directory_path() / ("kh-level-saves-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // Level 2 plays Level A: just after a periodic save, take the round tile and, while it still flies to its slot,
+  // Level 4 plays Level A: just after a periodic save, take the round tile and, while it still flies to its slot,
   // leave the application in order.
-  std::string script = openLevelScript(2) + kNewGameScript + "wait 900\ntap obj_mc2\nwait 10\nrestart\n" +
-                       "store level 1\n" + openLevelScript(2) + "dump\n" + kResumeScript + "dump\n";
+  std::string script = openLevelScript(4) + kNewGameScript + "wait 900\ntap obj_mc2\nwait 10\nrestart\n" +
+                       "store level 1\n" + openLevelScript(4) + "dump\n" + kResumeScript + "dump\n";
   GameRun r = playScript(dir, script);
   fs::remove_all(dir);
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 3u) << r.output;
   EXPECT_EQ(r.lines[0], json::object()) << "level 1 has no save of its own";
-  EXPECT_EQ(r.lines[1]["lev"], 2);
+  EXPECT_EQ(r.lines[1]["lev"], 4);
   EXPECT_EQ(r.lines[1]["level"]["saved"], true);
   EXPECT_EQ(r.lines[2]["level"]["inventory"], json::parse("[[2]]")) << r.output;
   EXPECT_EQ(r.lines[2]["level"]["t"], json::parse("[2]"));
