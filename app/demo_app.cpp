@@ -46,7 +46,7 @@ DemoApp::DemoApp(Stage& stage, const AppOptions& opts) : stage_(stage) {
 
 void DemoApp::tapped() {
   ++taps_;
-  if (stage_.sound) stage_.sound->play("button");
+  stage_.sound().play("button");
   if (Clip* t = board_->child("count_txt")) t->setText("taps: " + std::to_string(taps_));
   Store& profile = db_->store(kProfileScope, kProfileStore);
   profile.set("demoTaps", Value(taps_));

@@ -86,10 +86,10 @@ int main(int argc, char** argv) {
     so.consentRequired = opts.consentRequired;
     so.houseTitles = opts.houseTitles;
     game->services = kh::makeDesktopServices(stage, so);
-    stage.services = &game->services->services();
+    stage.setServices(&game->services->services());
     kh::AppOptions o = opts;
-    o.dataDir = stage.platform ? stage.platform->dataDir() : data;
-    o.today = stage.platform ? stage.platform->today() : opts.today;
+    o.dataDir = stage.hasPlatform() ? stage.platform().dataDir() : data;
+    o.today = stage.hasPlatform() ? stage.platform().today() : opts.today;
     today = o.today;
     game->app = factory(stage, o);
     return game;

@@ -152,7 +152,7 @@ ClipPtr Earn::buildMoreGamesPanel() {
     b->setPos(i % 2 ? 7 : -297, i < 2 ? -70 : 20);
     std::string url = s.moreGamesPages[i];
     b->on(PointerEv::Press, "store", [this, url](PointerEvent&) {
-      if (Platform* platform = economy_.shell().stage().platform) platform->openUrl(url);
+      economy_.shell().stage().platform().openUrl(url);
     });
     card->addChild(b);
   }

@@ -71,7 +71,7 @@ void Walkthrough::walkfuncomman() {
   int n = shell.level();
   const auto& links = shell.settings().walkthroughLinks;
   if (n < 1 || n > Account::kLevels || static_cast<std::size_t>(n) > links.size()) return;
-  if (Platform* platform = shell.stage().platform) platform->openUrl(links[static_cast<std::size_t>(n) - 1]);
+  shell.stage().platform().openUrl(links[static_cast<std::size_t>(n) - 1]);
 }
 
 }  // namespace kh

@@ -154,7 +154,7 @@ void GameClip::enterScripted(int f) {
       break;
     case FrameScript::WinPage:
       stop();
-      if (Sound* s = stage() ? stage()->sound : nullptr) s->stopAll();
+      if (stage()) stage()->sound().stopAll();
       bgChannel_ = 0;
       nextTurn([this] { goverBgFun(); });
       break;
@@ -319,18 +319,15 @@ void GameClip::door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& 
 // ---- Sound
 
 void GameClip::playSound(const std::string& name) {
-  Sound* s = stage() ? stage()->sound : nullptr;
-  if (s && subStatus_ == 1) s->play(name);
+  if (stage() && subStatus_ == 1) stage()->sound().play(name);
 }
 
 void GameClip::startMusic() {
-  Sound* s = stage() ? stage()->sound : nullptr;
-  if (s) bgChannel_ = s->startMusic("bgsnd", 1, 10000);
+  if (stage()) bgChannel_ = stage()->sound().startMusic("bgsnd", 1, 10000);
 }
 
 void GameClip::stopMusic() {
-  Sound* s = stage() ? stage()->sound : nullptr;
-  if (s && bgChannel_) s->stopChannel(bgChannel_);
+  if (stage() && bgChannel_) stage()->sound().stopChannel(bgChannel_);
   bgChannel_ = 0;
 }
 

@@ -58,8 +58,8 @@ void GameClip::Main() {
   saveInt_ = setInterval(1200, [this] { save_fun(); });
   if (soundStatus_ == 1) {
     startMusic();
-  } else if (stage() && stage()->sound) {
-    stage()->sound->stopAll();
+  } else if (stage()) {
+    stage()->sound().stopAll();
     bgChannel_ = 0;
   }
   arm(child("settings"), "settings_fun", [this] { settings_fun(); });
@@ -98,7 +98,7 @@ void GameClip::pause_fun() {
     pause->setVisible(true);
   }
   pauseStatus_ = true;
-  if (stage() && stage()->sound) stage()->sound->stopAll();
+  if (stage()) stage()->sound().stopAll();
   bgChannel_ = 0;
 }
 

@@ -71,8 +71,7 @@ json dumpLevelState(Clip& gameMc) {
   out["zoomFrame"] = g->zoomFrame();
   out["soundStatus"] = g->soundStatus();
   out["pauseStatus"] = g->pauseStatus();
-  Sound* sound = g->stage() ? g->stage()->sound : nullptr;
-  out["music"] = sound ? sound->musicPlaying() : false;
+  out["music"] = g->stage() ? g->stage()->sound().musicPlaying() : false;
   Store* store = g->SharedA();
   out["saved"] = store ? store->has("Arr") : false;
   json labels = json::object();

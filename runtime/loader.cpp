@@ -330,7 +330,7 @@ void Loader::unload(Clip& holder) {
     stage_.shutDown(*c);
     holder.removeChild(c.get());
   }
-  if (stage_.sound) stage_.sound->stopAll();
+  stage_.sound().stopAll();
 }
 
 }  // namespace kh

@@ -41,6 +41,36 @@ class Platform {
   virtual int today() const = 0;
 };
 
+// What a stage offers when its backend gives no sound: nothing is heard, no music plays.
+class NullSound : public Sound {
+ public:
+  void play(const std::string&) override {}
+  int startMusic(const std::string&, int, int) override { return 0; }
+  void stopChannel(int) override {}
+  bool musicPlaying() const override { return false; }
+  void stopAll() override {}
+  void setMusicMuted(bool) override {}
+  void setSoundFolder(const std::string&) override {}
+};
+
+// What a stage offers when its backend gives no outside world: nothing opens (said in the log) or ends, no data
+// folder, and the day the game takes when none is given.
+class NullPlatform : public Platform {
+ public:
+  static constexpr int kDefaultDay = 15;
+  explicit NullPlatform(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
+  void openUrl(const std::string& url) override {
+    if (log_) log_("no platform to open " + url);
+  }
+  void exit() override {}
+  std::string dataDir() const override { return {}; }
+  void setIdleThreshold(int) override {}
+  int today() const override { return kDefaultDay; }
+
+ private:
+  std::function<void(const std::string&)> log_;
+};
+
 // The debug log: plain text lines without levels.
 using LogFn = std::function<void(const std::string&)>;
 

@@ -243,7 +243,7 @@ bool Stage::keyDown(Key k) {
   auto handlers = keyDown_;
   for (auto& [name, fn] : handlers)
     if (keyDown_.count(name)) fn(e);
-  if (k == Key::Back && !e.defaultPrevented && platform) platform->exit();
+  if (k == Key::Back && !e.defaultPrevented) platform().exit();
   return e.defaultPrevented;
 }
 

@@ -42,10 +42,15 @@ class Stage {
   Tweens& tweens() { return tweens_; }
   Millis now() const { return clock_.now(); }
 
-  // Services, set by the backend before the game is built.
-  Sound* sound = nullptr;
-  Platform* platform = nullptr;
-  PlatformServices* services = nullptr;
+  // Services, set by the backend before the game is built. Where it sets none, the stage offers forms that do
+  // nothing (no sound, no outside world, none of the platform services), so no subsystem checks for them.
+  Sound& sound() { return sound_ ? *sound_ : nullSound_; }
+  Platform& platform() { return platform_ ? *platform_ : nullPlatform_; }
+  PlatformServices& services() { return services_ ? *services_ : noServices_; }
+  void setSound(Sound* s) { sound_ = s; }
+  void setPlatform(Platform* p) { platform_ = p; }
+  void setServices(PlatformServices* s) { services_ = s; }
+  bool hasPlatform() const { return platform_ != nullptr; }
   void log(const std::string& line);
   // Receives every debug-log line (the backend prints or records them).
   void setLogSink(LogFn sink) { logSink_ = std::move(sink); }
@@ -112,6 +117,12 @@ class Stage {
 
   Clock clock_;
   Tweens tweens_{clock_};
+  Sound* sound_ = nullptr;
+  Platform* platform_ = nullptr;
+  PlatformServices* services_ = nullptr;
+  NullSound nullSound_;
+  NullPlatform nullPlatform_{[this](const std::string& line) { log(line); }};
+  PlatformServices noServices_;
   ClipPtr root_;
   ClipPtr overlay_;
   std::uint64_t frameCount_ = 0;

@@ -89,7 +89,7 @@ void LevelHost::setUp() {
   shell_.stop();
   shell_.economy().hideEarn();
   shell_.initRate();
-  if (stage.sound) stage.sound->stopAll();
+  stage.sound().stopAll();
   shell_.wallet().showBalance();
   Clip* cover = pagePart("LoaderAnim");
   if (cover) {
@@ -119,7 +119,7 @@ void LevelHost::setUp() {
   loader_->setCheck([&kinds = shell_.kinds()](const nlohmann::json& doc, const std::filesystem::path& folder) {
     return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
   });
-  if (stage.sound) stage.sound->setSoundFolder(shell_.shellConfig().soundFolder);
+  stage.sound().setSoundFolder(shell_.shellConfig().soundFolder);
   try {
     loader_->load(
         path, *holder_,
@@ -193,7 +193,7 @@ void LevelHost::Menu_btfun() {
 
 void LevelHost::mutefun() {
   musicMuted_ = !musicMuted_;
-  if (Sound* sound = shell_.stageRef().sound) sound->setMusicMuted(musicMuted_);
+  shell_.stageRef().sound().setMusicMuted(musicMuted_);
   if (Clip* mute = pagePart("optionPanel.card.mute_mc")) mute->gotoAndStop(musicMuted_ ? 2 : 1);
 }
 

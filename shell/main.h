@@ -58,7 +58,7 @@ class Main : public Clip {
   // The chosen level, 1 to 6; 0 before the first choice.
   int lev = 0;
   // Today's day of the month, read once at construction.
-  int today = 15;
+  int today = NullPlatform::kDefaultDay;
 
   // The profile's two save routines.
   void storeobject();
@@ -99,8 +99,6 @@ class Main : public Clip {
   class EconomySide;
 
   Stage& stage_;
-  // Used when the backend offers no platform services at all.
-  PlatformServices noServices_;
   Store& room1_;
   const KindRegistry& kinds_;
   ShellConfig shellConfig_;

@@ -57,7 +57,7 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
       settings_(settings()) {
   setName("main");
   advar = false;
-  PlatformServices& services = stage_.services ? *stage_.services : noServices_;
+  PlatformServices& services = stage_.services();
   watch_ = std::make_unique<ConnectivityWatch>(stage_, services.reachability, settings_.probeUrl);
   watch_->onStatus = [this](bool reachable) { onProbeStatus(reachable); };
   rating_ = std::make_unique<Rating>(stage_, services.rating, settings_.storeAppId);
@@ -71,7 +71,7 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
                                        Wallet::Writer{[this] { storeobject(); }, [this] { storeobject1(); }}, *ads_);
   host_ = std::make_unique<LevelHost>(*this);
   ripple_ = std::make_unique<PressRipple>(stage_);
-  if (stage_.platform) today = stage_.platform->today();
+  today = stage_.platform().today();
 
   // The pages, one a frame, below the panels.
   addLabel(kTitleFrame, "mainpage");
@@ -136,13 +136,13 @@ void Main::startUpFrame() {
   netcheck_->setVisible(false);
   stop();
   // The stage stretches the design area to the screen exactly; nothing to set here.
-  if (stage_.platform) stage_.platform->setIdleThreshold(40000);
+  stage_.platform().setIdleThreshold(40000);
   stage_.onLifecycle("Main", [this](Lifecycle e) {
     switch (e) {
       case Lifecycle::Idle: advar = true; break;
       case Lifecycle::Present: advar = false; break;
       case Lifecycle::Deactivate:
-        if (stage_.sound) stage_.sound->stopAll();
+        stage_.sound().stopAll();
         advar = true;
         break;
       case Lifecycle::Activate: advar = false; break;
@@ -175,20 +175,20 @@ void Main::onProbeStatus(bool reachable) {
 
 void Main::titleFrame() {
   stop();
-  if (stage_.sound) stage_.sound->stopAll();
+  stage_.sound().stopAll();
   Clip* p = page();
   if (!p) return;
   if (Clip* play = p->child("play_btnm"))
     play->on(PointerEv::Press, "play", [this](PointerEvent&) { gotoAndStop("level"); });
   if (Clip* more = p->child("more_btn"))
     more->on(PointerEv::Click, "more", [this](PointerEvent&) {
-      if (stage_.platform) stage_.platform->openUrl(settings_.developerPage);
+      stage_.platform().openUrl(settings_.developerPage);
     });
 }
 
 void Main::levelFrame() {
   stop();
-  if (stage_.sound) stage_.sound->stopAll();
+  stage_.sound().stopAll();
   economy_->levelSelectSetup();
 }
 
@@ -198,7 +198,7 @@ void Main::backKey(KeyEvent& e) {
   gamesClose_->setPos(kExitShown.x, kExitShown.y);
   if (Clip* yes = gamesClose_->find("card.yes_btn"))
     yes->on(PointerEv::Press, "exit", [this](PointerEvent&) {
-      if (stage_.platform) stage_.platform->exit();
+      stage_.platform().exit();
     });
   if (Clip* no = gamesClose_->find("card.no_btn"))
     no->on(PointerEv::Press, "park", [this](PointerEvent&) { gamesClose_->setPos(kExitParked.x, kExitParked.y); });

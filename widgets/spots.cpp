@@ -124,11 +124,7 @@ void registerSpotKinds(KindRegistry& kinds) {
     c->onFrame(1, [c = c.get(), url] {
       c->setHandCursor(true);
       c->on(PointerEv::Press, "link_fun", [c, url](PointerEvent&) {
-        Stage* s = c->stage();
-        if (s && s->platform)
-          s->platform->openUrl(url);
-        else if (s)
-          s->log("link " + url + ": no platform to open it");
+        if (Stage* s = c->stage()) s->platform().openUrl(url);
       });
     });
     return c;

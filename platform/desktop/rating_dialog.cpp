@@ -69,7 +69,7 @@ void RatingDialog::choose(Choice c) {
   stage_.markDirty();
   switch (c) {
     case Choice::Rate:
-      if (stage_.platform) stage_.platform->openUrl(storePage());
+      stage_.platform().openUrl(storePage());
       notify(&RatingPrompt::onRate);
       break;
     case Choice::Later: notify(&RatingPrompt::onLater); break;

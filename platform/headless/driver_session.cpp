@@ -17,15 +17,15 @@ void HeadlessSession::start() {
   sound_ = std::make_unique<RecordingSound>();
   platform_ = std::make_unique<HeadlessPlatform>(opts_.dataDir, opts_.today);
   stage_ = std::make_unique<Stage>();
-  stage_->sound = sound_.get();
-  stage_->platform = platform_.get();
+  stage_->setSound(sound_.get());
+  stage_->setPlatform(platform_.get());
   ServiceOptions so;
   so.netUp = opts_.netUp;
   so.ads = opts_.ads;
   so.consentRequired = opts_.consentRequired;
   so.houseTitles = opts_.houseTitles;
   services_ = makeHeadlessServices(*stage_, so);
-  stage_->services = &services_->services();
+  stage_->setServices(&services_->services());
   stage_->setLogSink([this](const std::string& line) {
     if (sink_) sink_(line);
   });

@@ -471,8 +471,8 @@ int Window::run(const std::function<std::shared_ptr<void>(Stage&)>& build) {
   std::filesystem::create_directories(dir, ec);
   if (ec) log_("window: cannot make the data folder " + dir + ": " + ec.message());
   platform_ = std::make_unique<SdlPlatform>(dir, log_, opts_.today);
-  stage_->sound = sound_.get();
-  stage_->platform = platform_.get();
+  stage_->setSound(sound_.get());
+  stage_->setPlatform(platform_.get());
   std::shared_ptr<void> game = build ? build(*stage_) : nullptr;
 
   lastInputTicks_ = SDL_GetTicks64();

@@ -75,7 +75,7 @@ struct WindowOptions {
   double rasterBudgetScreens = 0;  // 0: the renderer's setting
 };
 
-// Opens the window, sets stage.sound and stage.platform, calls `build(stage)` to make the game (kept alive until
+// Opens the window, sets the stage's sound and platform, calls `build(stage)` to make the game (kept alive until
 // the window closes), then runs the loop until exit. Returns the process exit code; with no display it prints one
 // line saying how to play under xvfb-run and returns 1.
 int runWindow(const WindowOptions& opts, const std::function<std::shared_ptr<void>(Stage&)>& build);

@@ -25,7 +25,7 @@ using testing::IsEmpty;
 class DesktopServicesTest : public testing::Test {
  protected:
   void make(ServiceOptions opts = {}) {
-    stage.platform = &platform;
+    stage.setPlatform(&platform);
     stage.setLogSink([this](const std::string& l) { log.push_back(l); });
     bundle = makeHeadlessServices(stage, opts);
     ads = std::make_unique<Ads>(stage, bundle->services(), settings());

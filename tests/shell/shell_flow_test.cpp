@@ -197,11 +197,11 @@ TEST_F(ShellFlowTest, DamagedProfileDatabaseStartsFromDefaultsAndIsKeptAside) {
 
 TEST_F(ShellFlowTest, IdleAndBackgroundSetAdvar) {
   start();
-  EXPECT_EQ(static_cast<HeadlessPlatform*>(driver_->stage().platform)->idleThreshold, 40000);
+  EXPECT_EQ(static_cast<HeadlessPlatform&>(driver_->stage().platform()).idleThreshold, 40000);
   EXPECT_FALSE(Main::advar);
   const std::pair<const char*, bool> steps[] = {
       {"app idle", true}, {"app present", false}, {"app deactivate", true}, {"app activate", false}};
-  Sound& sound = *driver_->stage().sound;
+  Sound& sound = driver_->stage().sound();
   for (auto [line, want] : steps) {
     sound.startMusic("bgsnd_a", 0, 0);
     run(line);

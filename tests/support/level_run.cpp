@@ -10,8 +10,8 @@ namespace kh {
 
 LevelRun::LevelRun(const std::filesystem::path& dir, const std::string& level, void (*addKinds)(KindRegistry&),
                    bool withPlatform) {
-  stage.sound = &sound;
-  if (withPlatform) stage.platform = &platform;
+  stage.setSound(&sound);
+  if (withPlatform) stage.setPlatform(&platform);
   stage.setLogSink([this](const std::string& l) { logLines.push_back(l); });
   std::filesystem::create_directories(dir);
   db = StoreDb::open(dir / "keyhole.db", [this](const std::string& l) { logLines.push_back(l); });

@@ -36,7 +36,7 @@ struct Level {
   Level() {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    stage.sound = &sound;
+    stage.setSound(&sound);
     db = StoreDb::open(dir / "keyhole.db", nullptr);
     registerEngineKinds(kinds, {db.get(), [] { return 1; }});
     registerWidgetKinds(kinds);
