@@ -1,0 +1,70 @@
+// The walkthrough video maker: a short script is encoded into a playable H.264 video of the expected length, and
+// a script that fails leaves no video behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string capture(const std::string& cmd, int& rc) {
+  std::string out;
+  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  rc = ::pclose(p);
+  return out;
+}
+
+class WalkthroughVideo : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("kh-walkthrough-" + std::to_string(::getpid()));
+  fs::path tool = fs::path(KEYHOLE_BUILD_DIR) / "keyhole-walkthrough";
+  void SetUp() override {
+    int rc = 0;
+    capture("ffmpeg -version", rc);
+    if (rc != 0) GTEST_SKIP() << "no ffmpeg";
+    if (!fs::exists(tool)) GTEST_SKIP() << "keyhole-walkthrough is not built";
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int make(const std::string& script, const fs::path& video, std::string& said) {
+    std::ofstream(dir / "play.khs") << script;
+    int rc = 0;
+    said = capture(tool.string() + " " + (dir / "play.khs").string() + " " + video.string() + " --fps 10", rc);
+    return rc;
+  }
+};
+
+TEST_F(WalkthroughVideo, AShortScriptBecomesAVideoOfItsLength) {
+  std::string said;
+  fs::path video = dir / "short.mp4";
+  // 1.2 s shown, then a long wait cut to 1.5 s: 27 frames at 10 a second.
+  ASSERT_EQ(make("wait 1200\ntap 400,240\nwait 9000\n", video, said), 0) << said;
+  ASSERT_TRUE(fs::exists(video)) << said;
+  int rc = 0;
+  std::string probe = capture("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                              "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + video.string(), rc);
+  EXPECT_EQ(rc, 0) << probe;
+  EXPECT_EQ(probe, "h264,800,480,27\n");
+}
+
+TEST_F(WalkthroughVideo, AFailingScriptLeavesNoVideo) {
+  std::string said;
+  fs::path video = dir / "broken.mp4";
+  EXPECT_NE(make("wait 100\ntap no_such_button\nwait 100\n", video, said), 0);
+  EXPECT_NE(said.find("no_such_button"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(video));
+  EXPECT_FALSE(fs::exists(dir / "broken.mp4.part.mp4"));
+  EXPECT_FALSE(fs::exists(dir / "broken.mp4.data")) << "the run's data folder is removed";
+}
+
+}  // namespace
+}  // namespace kh
