@@ -1,6 +1,8 @@
 // Navigation, inventory, drag and drop, pages and the level save, on the fixture level.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "harness.h"
 #include "level_engine/level_kinds.h"
 #include "support/test_dir.h"
@@ -231,6 +233,26 @@ TEST_F(Engine, DropsNeedTheRuleTheOverlapAndTheTargetFrame) {
   EXPECT_TRUE(g().flag("h1"));
   EXPECT_EQ(g().findDeep("box1")->currentFrame(), 2);
   EXPECT_EQ(state()["inventory"], json::array());
+}
+
+// Rules are tried in order, and the first whose scene, item and condition match is the only one tried: when its
+// target test fails, a later rule that would succeed is not tried.
+TEST_F(Engine, OnlyTheFirstMatchingDropRuleIsTried) {
+  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
+  auto& drops = doc["root"]["children"][0]["settings"]["drops"];
+  drops.insert(drops.begin(), json{{"scene", "s2"}, {"item", 1}, {"target", "arw1"}, {"frame", 1}});
+  std::string file = (dir / "first_rule.json").string();
+  std::ofstream(file) << doc.dump();
+  run.reset();
+  run = std::make_unique<EngineRun>(dir, file);
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  g().gotoAndStop("s2");
+  run->drag("obj1", "box1");
+  EXPECT_EQ(run->takeSounds().back(), "dropfail");
+  EXPECT_FALSE(g().flag("h1"));
+  EXPECT_EQ(g().findDeep("box1")->currentFrame(), 1);
+  EXPECT_EQ(g().item(1).refId, 1);
 }
 
 TEST_F(Engine, GroupCountsDownAndClearsOnComplete) {

@@ -123,6 +123,19 @@ TEST_F(InputTest, HandlerThatRemovesItsAncestorStopsPropagation) {
   EXPECT_EQ(sceneGot, 0);
 }
 
+TEST_F(InputTest, AHandlerThatRemovesItsClipStopsTheClipsLaterHandlers) {
+  Clip* spot = stage.root().addChild(box("spot", {0, 0, 50, 50}));
+  std::vector<std::string> ran;
+  // Handlers run in key order: "a" removes the clip, so "b" must not run on it.
+  spot->on(PointerEv::Press, "a", [&](PointerEvent&) {
+    ran.push_back("a");
+    stage.root().removeChild(spot);
+  });
+  spot->on(PointerEv::Press, "b", [&](PointerEvent&) { ran.push_back("b"); });
+  tap({10, 10});
+  EXPECT_EQ(ran, std::vector<std::string>{"a"});
+}
+
 TEST_F(InputTest, DragLocksOriginToPointerAndPointsConvert) {
   auto holder = std::make_shared<Clip>();
   Clip* h = stage.root().addChild(holder);
