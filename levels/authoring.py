@@ -410,9 +410,12 @@ class Level:
             node["art"] = plate
         return node
 
-    def game_clip(self, frames, settings):
-        """The level document: the root and its game clip holding every scene built so far. Every level's game clip
-        is of the engine's one class, whatever the level's number."""
+    def game_clip(self, frames, settings, hints=()):
+        """The level document: the root and its game clip holding every scene built so far, and the hint pages
+        `hints` lists as (label, title, steps). Every level's game clip is of the engine's one class, whatever the
+        level's number."""
+        for label, title, steps in hints:
+            self.hint(label, title, steps)
         self.document = {"root": {"kind": "level_root", "name": "levelRoot", "children": [
             {"kind": "game_mc_1", "name": "gameMc", "frames": frames, "labels": self.labels,
              "settings": settings, "children": self.scenes}]}}

@@ -6,7 +6,7 @@ here in code on the shared level-authoring module, so that the lock buttons and 
 drawing of each symbol: the symbol a button shows on frame k is the one the clue draws.
 
 Rooms: s1 the shop, s2 the workbench, s3 the clock corner, s4 the back parlour. Zoom scenes:
-  s12 the counter (the handless clock)    s13 the display cabinet (clue 1)   s14 the shop window (hour hand)
+  s12 the counter (the handless clock)    s13 the wall cabinet (clue 1)      s14 the shop window (hour hand)
   s15 the bench drawer (board2)           s16 the screwed panel (board3)     s17 the cuckoo clock (board4)
   s18 the token machine (board5)          s19 the bench top (minute hand)    s20 the tool board (small gear)
   s21 the gear train (board6)             s22 the parts shelf (copper weight) s23 the desk (spring)
@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
 from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle,
-                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, poly, raised, rect, shadow,
+                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
                        star_points, sym_at, text, world_item, zoom)
 
 # The shop's wine-red wallpaper, walnut, green baize and copper, beside the house colours.
@@ -349,10 +349,6 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
 
 
-def pic(name, file, x, y, w, h, **kw):
-    return authoring.pic(name, file, x, y, w, h, **kw)
-
-
 def caption(t, y=14):
     """A line of instruction at the top of an inner window."""
     return label_text("caption", t, [30, y, 600, 30])
@@ -369,7 +365,7 @@ def swing(start, end, to=0.08):
 
 
 def rooms():
-    # ---- s1: the shop: the window, the display cabinet, the counter and the shop door
+    # ---- s1: the shop: the window, the wall cabinet, the counter and the shop door
     bg = room_wall(300, 380) + shop_window(60, 50, 190, 170) + rect(50, 228, 210, 14, WOOD_L, 4, OUTLINE, 1.5)
     bg += shadow(rect(290, 50, 140, 200, WOOD, 8), 5) + rect(290, 50, 140, 200, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(304, 64, 112, 172, WOOD_D, 6) + rect(306, 66, 108, 168, "url(#wood)", 5, RIM_D, 2) + circle(402, 150, 5, "url(#brass)")
@@ -439,6 +435,9 @@ def cuckoo_house(x, y, w, h, crank=False):
     out += dial(x + w / 2, y + h * 0.62, w * 0.3, (12, 0))
     if crank:
         out += rect(x + w * 0.4, y + h * 0.86, w * 0.2, w * 0.2, "#1c1218", 3, AMBER_E, 2)
+        # a brass plate beside the winding socket says what it is for
+        out += rect(x + w * 0.64, y + h * 0.87, w * 0.3, w * 0.1, "url(#brass)", 4, AMBER_E, 1.5)
+        out += text("WIND", x + w * 0.79, y + h * 0.87 + w * 0.075, w * 0.07, OUTLINE)
     return out
 
 
@@ -528,12 +527,11 @@ def zooms():
     bg = wallpaper(0, 180) + rect(0, 180, 710, 300, "url(#wood)") + rect(0, 180, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
     bg += rect(0, 204, 710, 276, BAIZE, extra='opacity="0.35"')
     bg += sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4)
-    bg += raised(80, 230, 150, 100, CREAM, 4) + "".join(
-        f'<line x1="96" y1="{252 + 14 * i}" x2="214" y2="{252 + 14 * i}" stroke="{OUTLINE}" stroke-opacity="0.3" stroke-width="3"/>'
-        for i in range(5))
+    # the shop's order book, shut: scenery
+    bg += raised(80, 236, 150, 96, BAIZE_D, 6) + rect(80, 236, 18, 96, WOOD_D, 4) + rect(120, 262, 90, 26, CREAM_S, 3)
     scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 250, 130)])
 
-    # ---- s13: the display cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
+    # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
     bg = wallpaper() + shadow(rect(150, 20, 410, 380, WOOD, 10), 6) + rect(150, 20, 410, 380, "url(#wood)", 10, OUTLINE, 2)
     bg += rect(174, 44, 362, 332, "#2a1a20", 6)
     bg += clue_card(205, 80, 300, 250)
@@ -597,7 +595,7 @@ def zooms():
 
 
 def clue_card(x, y, w, h, big=False):
-    """The card in the display cabinet: a pocket watch and, under it, the four numbers that open its back."""
+    """The card in the wall cabinet: a pocket watch and, under it, the four numbers that open its back."""
     out = card(x, y, w, h)
     r = h * 0.16
     cx, cy = x + w / 2, y + h * 0.1 + r * 1.25
@@ -996,7 +994,7 @@ def windows():
 
 HINTS = [
     ("s1", "The shop", [
-        "Look closer at the shop window, the display cabinet, the counter and the shop door.",
+        "Look closer at the shop window, the wall cabinet, the counter and the shop door.",
         "The arrows at the sides lead to the workbench and to the back parlour.",
     ]),
     ("s12", "The counter", [
@@ -1008,7 +1006,7 @@ HINTS = [
         "Drag the short hour hand onto the clock first, then the long minute hand.",
         "The clock runs and its base opens: take the little brass key, then close the window.",
     ]),
-    ("s13", "The display cabinet", [
+    ("s13", "The wall cabinet", [
         "Tap the cabinet's door to open it.",
         "The card inside shows a pocket watch and four numbers: 9 7 6 10. Remember them for the watch.",
     ]),
@@ -1028,7 +1026,7 @@ HINTS = [
         "Look closer at the cuckoo clock, the tall clock, the token machine, the parts shelf and the low cupboard.",
     ]),
     ("s17", "The cuckoo clock", [
-        "The square hole under its face takes the winding crank from behind the screwed panel.",
+        "The socket marked WIND under its face takes the winding crank from behind the screwed panel.",
         "Drag the crank onto the clock: the cuckoo comes out and a brass token drops into the tray.",
     ]),
     ("s18", "The token machine", [
@@ -1036,7 +1034,7 @@ HINTS = [
         "Drag the token onto the machine: the tray opens on a pocket watch.",
     ]),
     ("s45", "The pocket watch", [
-        "The card in the display cabinet shows a pocket watch and its four numbers.",
+        "The card in the wall cabinet by the shop window shows a pocket watch and its four numbers.",
         "Tap each dial until it shows its number: 9, 7, 6, 10. Each tap moves a dial one number on, never back.",
         "Open, the watch holds an enamel egg: take it.",
     ]),
@@ -1049,6 +1047,14 @@ HINTS = [
         "Row 1: star star star bell star square. Row 2: circle cross bell circle cross circle.",
         "Row 3: moon triangle star star diamond circle. A key on the circle needs no tap at all.",
         "Open, the box gives a big brass gear.",
+    ]),
+    ("s26", "The low cupboard", [
+        "Tap the cupboard's door to open it and take the iron weight inside.",
+        "It is one of the three weights of the tall clock.",
+    ]),
+    ("s29", "The plan of the shop door", [
+        "The shop door has three locks, and each takes its own key: round, clover and star.",
+        "The copper key is in the rusty safe, the silver key in the songbird box, the gold key in the theatre's drawer.",
     ]),
     ("s4", "The back parlour", [
         "Look closer at the gear train, the plan on the wall, the little theatre, the desk, the safe and the songbird box.",
@@ -1117,9 +1123,7 @@ def make():
         "closes": [{"window": "s44", "taken": 4}, {"window": "s46", "taken": 10}],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
     }
-    level.game_clip(113, settings)
-    for label, title, steps in HINTS:
-        level.hint(label, title, steps)
+    level.game_clip(113, settings, HINTS)
     return level
 
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/game_binary.h"
+#include "support/level_script.h"
 
 namespace kh {
 namespace {
@@ -35,14 +35,7 @@ std::string after(const std::string& script, const std::string& mark) {
   return script.substr(script.find(mark) + mark.size());
 }
 
-GameRun play(const std::string& name, const std::string& script) {
-  fs::path dir = fs::temp_directory_path() / ("kh-levela-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  GameRun r = playScript(dir, script, {}, true);
-  fs::remove_all(dir);
-  return r;
-}
+GameRun play(const std::string& name, const std::string& script) { return playIn("levela", name, script); }
 
 json inv(const char* s) { return json::parse(s); }
 
@@ -50,12 +43,6 @@ json slots(std::initializer_list<std::pair<const char*, const char*>> texts) {
   json a = json::array();
   for (auto& [txt, txt1] : texts) a.push_back({{"txt", txt}, {"txt1", txt1}});
   return a;
-}
-
-bool has(const json& list, int n) {
-  for (auto& v : list)
-    if (v == n) return true;
-  return false;
 }
 
 // The dumps of the first half, checked in both runs.

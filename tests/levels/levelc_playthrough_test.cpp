@@ -25,7 +25,7 @@ json list(const char* s) { return json::parse(s); }
 // The dumps of the playthrough's first half, up to the music box: where the player stands, what is held, and
 // the groups' slots.
 void checkFirstHalf(const std::vector<json>& d) {
-  EXPECT_EQ(d[0]["level"]["door"], list("[1]")) << "the display cabinet is open";
+  EXPECT_EQ(d[0]["level"]["door"], list("[1]")) << "the wall cabinet is open";
   EXPECT_EQ(d[0]["level"]["seen_c"], list("[1]"));
   EXPECT_EQ(d[0]["level"]["inventory"], list("[[1], [3]]"));
 
