@@ -1097,9 +1097,7 @@ def make():
         ],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
     }
-    level.game_clip(113, settings)
-    for label, title, steps in HINTS:
-        level.hint(label, title, steps)
+    level.game_clip(113, settings, HINTS)
     return level
 
 
