@@ -1,0 +1,254 @@
+// The real game killed (SIGKILL) at random moments while each shipped level is played by its playthrough script
+// and saved: the store file opens whole every time, the level's save is one whole tick at least as new as the
+// last one committed before the kill, and resuming shows exactly what that save holds.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "runtime/store.h"
+#include "support/game_binary.h"
+#include "support/level_script.h"
+#include "support/test_dir.h"
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The game on `--script -`, fed line by line.
+class LiveGame {
+ public:
+  explicit LiveGame(const fs::path& data) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
+      execl(KEYHOLE_BINARY, KEYHOLE_BINARY, "--headless", "--data", data.c_str(), "--script", "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~LiveGame() {
+    if (to_) fclose(to_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (from_) fclose(from_);
+  }
+  void send(const std::string& lines) {
+    fputs(lines.c_str(), to_);
+    fflush(to_);
+  }
+  // Sends the lines and a dump, and reads lines until the dump's answer.
+  json dump(const std::string& lines) {
+    send(lines + "dump\n");
+    char buf[1 << 16];
+    while (fgets(buf, sizeof buf, from_)) {
+      auto j = json::parse(buf, nullptr, false);
+      if (j.is_object() && j.contains("page")) return j;
+      if (std::string(buf).rfind("error", 0) == 0) return json{{"error", buf}};
+    }
+    return json();
+  }
+  void killNow() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+// What a level save holds that a resume shows: the true flags of each family, and the slot lists.
+struct Saved {
+  std::map<std::string, std::set<int>> flags;
+  json inventory = json::array();
+  bool operator==(const Saved&) const = default;
+};
+
+const std::vector<std::pair<std::string, std::string>> kFamilies = {
+    {"ArrT", "t"}, {"ArrH", "h"}, {"ArrS", "seen_c"}, {"ArrC", "code_c"}, {"ArrD", "door"}};
+
+Saved fromStore(const Store& s) {
+  Saved out;
+  for (auto& [key, family] : kFamilies) {
+    auto& set = out.flags[family];
+    if (auto v = s.get(key))
+      for (std::size_t n = 1; n < v->asList().size(); ++n)
+        if (v->asList()[n].asBool()) set.insert(static_cast<int>(n));
+  }
+  if (auto on = s.get("onArr"))
+    for (std::size_t slot = 1; slot < on->asList().size(); ++slot) {
+      json items = json::array();
+      for (std::size_t i = 1; i < on->asList()[slot].asList().size(); ++i)
+        items.push_back(static_cast<int>(on->asList()[slot].asList()[i].asNumber()));
+      out.inventory.push_back(items);
+    }
+  return out;
+}
+
+Saved fromDump(const json& level) {
+  Saved out;
+  for (auto& [key, family] : kFamilies) {
+    auto& set = out.flags[family];
+    for (const auto& n : level[family]) set.insert(n.get<int>());
+  }
+  out.inventory = level["inventory"];
+  return out;
+}
+
+// The level save as committed in the file now, read through a connection of its own (the game may be writing).
+Saved committed(const fs::path& file, const std::string& scope) {
+  Saved out;
+  for (auto& [key, family] : kFamilies) out.flags[family];
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return out;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM kv WHERE scope=?1 AND store='mynew'", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, scope.c_str(), -1, SQLITE_TRANSIENT);
+  std::map<std::string, Value> values;
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    auto v = decodeValue(std::string_view(static_cast<const char*>(sqlite3_column_blob(st, 1)),
+                                          static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
+    if (v) values[key] = *v;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  for (auto& [key, family] : kFamilies)
+    if (auto it = values.find(key); it != values.end())
+      for (std::size_t n = 1; n < it->second.asList().size(); ++n)
+        if (it->second.asList()[n].asBool()) out.flags[family].insert(static_cast<int>(n));
+  return out;
+}
+
+bool includes(const Saved& big, const Saved& small) {
+  for (auto& [family, set] : small.flags)
+    for (int n : set)
+      if (!big.flags.count(family) || !big.flags.at(family).count(n)) return false;
+  return true;
+}
+
+// A playthrough cut at its comment lines into steps (its own dumps left out): the first brings a new game into
+// its first room, the last wins; each between ends with nothing in flight. The level number is the level
+// button it taps.
+struct Playthrough {
+  int level = 0;
+  std::vector<std::string> steps;
+};
+
+Playthrough cut(const std::string& script) {
+  Playthrough p;
+  std::smatch m;
+  if (std::regex_search(script, m, std::regex("\ntap S([1-6])\n"))) p.level = std::stoi(m[1]);
+  std::istringstream in(script);
+  std::string step;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("#", 0) == 0) {
+      if (!step.empty()) p.steps.push_back(step);
+      step.clear();
+    } else if (line != "dump" && !line.empty()) {
+      step += line + "\n";
+    }
+  }
+  if (!step.empty()) p.steps.push_back(step);
+  return p;
+}
+
+TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick) {
+  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  std::mt19937 rng(20261223);
+  // KEYHOLE_KILL_ROUNDS sets a longer campaign.
+  const char* env = std::getenv("KEYHOLE_KILL_ROUNDS");
+  const int rounds = env ? std::atoi(env) : 10;
+  int kills = 0, newer = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(KEYHOLE_TEST_DIR) / "../levels")) {
+    if (!fs::exists(entry.path() / "playthrough.khs")) continue;
+    const std::string folder = entry.path().filename().string();
+    Playthrough p = cut(levelPlaythrough(folder));
+    ASSERT_GE(p.steps.size(), 3u) << folder;
+    ASSERT_GT(p.level, 0) << folder << ": its playthrough taps no level button";
+    const std::string scope = "level-" + std::to_string(p.level);
+    for (int round = 0; round < rounds; ++round, ++kills) {
+      SCOPED_TRACE(folder + ", round " + std::to_string(round));
+      fs::path dir = freshTestDir("level-kill");
+      fs::path file = dir / "keyhole.db";
+      std::size_t played = std::uniform_int_distribution<std::size_t>(1, p.steps.size() - 2)(rng);
+      Saved before, lastShown;
+      {
+        LiveGame game(dir);
+        ASSERT_TRUE(game.dump(p.steps[0])["level"].is_object());
+        for (std::size_t i = 1; i <= played; ++i) {
+          json d = game.dump(p.steps[i]);
+          ASSERT_TRUE(d["level"].is_object()) << d.dump();
+          lastShown = fromDump(d["level"]);
+        }
+        before = committed(file, scope);
+        // A save falls within the wait; the kill comes while it is written, or soon after.
+        game.send("wait 1300\nwait 1300\n");
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+        game.killNow();
+      }
+
+      std::vector<std::string> log;
+      Saved after;
+      {
+        auto db = StoreDb::open(file, [&](const std::string& l) { log.push_back(l); });
+        EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
+        const Store& save = db->store(scope, "mynew");
+        ASSERT_TRUE(save.has("Arr")) << "the new game's save is gone";
+        after = fromStore(save);
+      }
+      EXPECT_TRUE(includes(after, before)) << "a committed tick was lost";
+      if (!includes(before, after)) ++newer;
+      EXPECT_TRUE(includes(lastShown, after)) << "the save holds flags the game never showed";
+      LiveGame again(dir);
+      json resumed = again.dump(openLevelScript(p.level) + kResumeScript);
+      ASSERT_TRUE(resumed["level"].is_object()) << resumed.dump();
+      Saved shown = fromDump(resumed["level"]);
+      EXPECT_EQ(shown.inventory, after.inventory);
+      EXPECT_EQ(shown.flags, after.flags);
+      fs::remove_all(dir);
+    }
+  }
+  EXPECT_GT(kills, 0) << "no level has a playthrough script";
+  std::cout << kills << " kills; " << newer << " found a tick newer than the last one read before the kill\n";
+}
+
+}  // namespace
+}  // namespace kh
