@@ -53,11 +53,9 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
 
 }  // namespace
 
-void DrawListBuilder::build(Clip& root, int width, int height, RasterCache& cache, std::uint64_t frame) {
+void DrawListBuilder::build(Clip& root, int width, int height) {
   ops_.clear();
   groups_.clear();
-  cache_ = &cache;
-  frame_ = frame;
   width_ = width;
   height_ = height;
   sx_ = width / kDesignWidth;
@@ -128,13 +126,13 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     push(op);
     return;
   }
-  const Raster& r = cache_->get(art, frame_);
-  if (!r.surface) return;
+  PixelBox box = pixelBox(bounds, sx_, sy_);
+  if (box.w <= 0 || box.h <= 0) return;
   DrawOp op;
-  op.raster = &r;
+  op.art = &art;
   op.alpha = alpha;
-  op.m = m * Matrix::scale(1 / sx_, 1 / sy_) * Matrix::translate(r.box.x, r.box.y);
-  Rect area{0, 0, double(r.box.w), double(r.box.h)};
+  op.m = m * Matrix::scale(1 / sx_, 1 / sy_) * Matrix::translate(box.x, box.y);
+  Rect area{0, 0, double(box.w), double(box.h)};
   if (near(op.m.a, 1) && near(op.m.d, 1) && near(op.m.b, 0) && near(op.m.c, 0)) {
     // Whole device pixels, so the raster is copied straight.
     op.m.a = op.m.d = 1;
@@ -146,9 +144,100 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
   PixelBox full = roundOut(op.m.apply(area));
   op.device = clipTo(full, width_, height_);
   if (op.device.w <= 0 || op.device.h <= 0) return;
-  op.covers = op.snapped && r.opaque && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
-              full.y + full.h >= height_;
+  op.wouldCover = op.snapped && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
+                  full.y + full.h >= height_;
+  if (!op.snapped && near(m.b, 0) && near(m.c, 0) && m.a > 0 && m.d > 0 && (op.m.a < 0.999 || op.m.d < 0.999)) {
+    op.downscaled = true;
+    op.scaleA = m.a;
+    op.scaleD = m.d;
+    op.tx = m.tx;
+    op.ty = m.ty;
+  }
   push(op);
+}
+
+namespace {
+constexpr int kTile = 16;
+}
+
+bool DrawListBuilder::tilesHide(const PixelBox& b) const {
+  if (b.w <= 0 || b.h <= 0) return true;
+  int x0 = b.x / kTile, y0 = b.y / kTile, x1 = (b.x + b.w - 1) / kTile, y1 = (b.y + b.h - 1) / kTile;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (!tiles_[std::size_t(y) * tilesW_ + x]) return false;
+  return true;
+}
+
+void DrawListBuilder::tilesCover(const PixelBox& b) {
+  // Only the tiles wholly inside the box are hidden by it; at the output's right and bottom edges a tile
+  // reaches past the output and counts as whole when the box reaches the edge.
+  int x0 = (b.x + kTile - 1) / kTile, y0 = (b.y + kTile - 1) / kTile;
+  int r = b.x + b.w, bt = b.y + b.h;
+  int x1 = (r >= width_ ? tilesW_ : r / kTile) - 1, y1 = (bt >= height_ ? tilesH_ : bt / kTile) - 1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) tiles_[std::size_t(y) * tilesW_ + x] = 1;
+}
+
+std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame, bool wait, bool& complete) {
+  complete = true;
+  tilesW_ = (width_ + kTile - 1) / kTile;
+  tilesH_ = (height_ + kTile - 1) / kTile;
+  tiles_.assign(std::size_t(tilesW_) * tilesH_, 0);
+  std::size_t i = ops_.size();
+  while (i > 0) {
+    DrawOp& op = ops_[--i];
+    op.hidden = false;
+    if (op.kind == DrawOp::Kind::Pop && tilesHide(op.device)) {
+      // A group wholly hidden is skipped down to its opening step.
+      std::size_t j = i;
+      while (j > 0 && !(ops_[j].kind == DrawOp::Kind::Push && ops_[j].depth == op.depth)) ops_[j--].hidden = true;
+      ops_[j].hidden = true;
+      i = j;
+      continue;
+    }
+    if (op.kind == DrawOp::Kind::Push || op.kind == DrawOp::Kind::Pop) continue;
+    if (op.depth == 0 && tilesHide(op.device)) {
+      op.hidden = true;
+      if (op.kind == DrawOp::Kind::Raster) op.raster = nullptr;
+      continue;
+    }
+    bool opaque = false;
+    if (op.kind == DrawOp::Kind::Raster && op.downscaled) {
+      if (const Raster* small = cache.findScaled(*op.art, op.scaleA, op.scaleD, frame, op.moving)) {
+        // Drawn at its own scale: copied at whole pixels where it sits on them.
+        op.raster = small;
+        op.m = Matrix::translate(op.tx + small->box.x, op.ty + small->box.y);
+        op.snapped = whole(op.m.tx) && whole(op.m.ty);
+        if (op.snapped) op.m = Matrix::translate(std::round(op.m.tx), std::round(op.m.ty));
+        op.device = clipTo(roundOut(op.m.apply(Rect{0, 0, double(small->box.w), double(small->box.h)})), width_,
+                           height_);
+        op.covers = false;
+        opaque = small->surface && small->opaque && op.snapped && op.alpha >= 1;
+        if (opaque && op.depth == 0) tilesCover(op.device);
+        continue;
+      }
+    }
+    if (op.kind == DrawOp::Kind::Raster) {
+      op.raster = wait ? &cache.get(*op.art, frame) : cache.find(*op.art, frame);
+      if (!op.raster) complete = false;
+      op.covers = op.raster && op.wouldCover && op.raster->surface && op.raster->opaque;
+      opaque = op.raster && op.raster->surface && op.raster->opaque && op.snapped && op.alpha >= 1;
+    } else {
+      opaque = op.snapped && op.alpha >= 1 && (op.color >> 24) == 0xff;
+    }
+    if (op.covers && op.depth == 0) {
+      // Hidden for now, and likely shown soon (a fade's cover lifts): made ahead while the budget has room.
+      for (std::size_t j = 0; j < i; ++j)
+        if (ops_[j].kind == DrawOp::Kind::Raster) {
+          ops_[j].raster = nullptr;
+          cache.ahead(*ops_[j].art);
+        }
+      return static_cast<std::ptrdiff_t>(i);
+    }
+    if (opaque && op.depth == 0) tilesCover(op.device);
+  }
+  return -1;
 }
 
 }  // namespace kh

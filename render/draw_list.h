@@ -13,7 +13,8 @@ namespace kh {
 struct DrawOp {
   enum class Kind { Raster, Solid, Push, Pop };
   Kind kind = Kind::Raster;
-  const Raster* raster = nullptr;
+  const ArtPtr* art = nullptr;     // Raster: the art, owned by its clip for the frame
+  const Raster* raster = nullptr;  // Raster: set by resolve; null while the worker makes it
   // Raster: raster pixels to device pixels. Solid: design units to device pixels.
   Matrix m;
   Rect box;  // Solid: the rectangle in design units
@@ -25,12 +26,26 @@ struct DrawOp {
   bool snapped = false;
   // Opaque and covering the whole output: everything beneath it can be skipped.
   bool covers = false;
+  // Raster: covers the whole output if its raster turns out opaque.
+  bool wouldCover = false;
+  // Hidden beneath opaque steps above it: not drawn.
+  bool hidden = false;
+  // Raster: drawn smaller than its raster along the axes (device pixels per design unit `scaleA` x `scaleD`,
+  // placed at `tx`, `ty`), so a raster at that scale may stand in.
+  bool downscaled = false;
+  double scaleA = 1, scaleD = 1, tx = 0, ty = 0;
+  // Raster: its scale changes from frame to frame; filtered cheaply meanwhile.
+  bool moving = false;
 };
 
 class DrawListBuilder {
  public:
-  // Builds the steps for `root` at an output of `width` x `height` pixels.
-  void build(Clip& root, int width, int height, RasterCache& cache, std::uint64_t frame);
+  // Builds the steps for `root` at an output of `width` x `height` pixels, rasters not yet looked up.
+  void build(Clip& root, int width, int height);
+  // Looks the rasters up from the topmost step down to the topmost one that hides everything beneath it, and
+  // asks ahead for the art beneath. `wait`: rasters still missing are drawn now. Returns that covering step, or
+  // -1 when none covers; `complete` is false when a step to draw still waits for its raster.
+  std::ptrdiff_t resolve(RasterCache& cache, std::uint64_t frame, bool wait, bool& complete);
   const std::vector<DrawOp>& ops() const { return ops_; }
 
  private:
@@ -40,8 +55,11 @@ class DrawListBuilder {
 
   std::vector<DrawOp> ops_;
   std::vector<std::size_t> groups_;
-  RasterCache* cache_ = nullptr;
-  std::uint64_t frame_ = 0;
+  // Which 16-pixel tiles of the output the steps above hide, while resolving.
+  std::vector<std::uint8_t> tiles_;
+  int tilesW_ = 0, tilesH_ = 0;
+  bool tilesHide(const PixelBox& b) const;
+  void tilesCover(const PixelBox& b);
   int width_ = 0, height_ = 0;
   double sx_ = 1, sy_ = 1;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/draw_art.h"
+#include "render/raster_worker.h"
 
 namespace kh {
 
@@ -34,7 +35,8 @@ std::string contentKey(const SvgArt& art) {
   return art.path() + buf;
 }
 
-std::size_t bytesOf(const Raster& r) { return r.surface ? std::size_t(r.box.w) * r.box.h * 4 : 0; }
+std::size_t bytesOf(const PixelBox& b) { return std::size_t(std::max(0, b.w)) * std::size_t(std::max(0, b.h)) * 4; }
+std::size_t bytesOf(const Raster& r) { return r.surface ? bytesOf(r.box) : 0; }
 
 }  // namespace
 
@@ -52,6 +54,14 @@ Raster::~Raster() {
   if (surface) cairo_surface_destroy(surface);
 }
 
+RasterCache::RasterCache() = default;
+RasterCache::~RasterCache() = default;
+
+void RasterCache::setLog(LogFn log) {
+  log_ = log;
+  svgs_.setLog(std::move(log));
+}
+
 void RasterCache::setDebug(bool on) {
   if (on == debug_) return;
   debug_ = on;
@@ -65,6 +75,113 @@ void RasterCache::setScale(double sx, double sy) {
   sy_ = sy;
   byArt_.clear();
   svgByContent_.clear();
+  ++generation_;
+  if (worker_) worker_->cancelQueued();
+}
+
+void RasterCache::setWorker(bool on) {
+  if (on && !worker_) worker_ = std::make_unique<RasterWorker>();
+  if (!on) worker_.reset();
+}
+
+Raster* RasterCache::svgKept(const SvgArt& art, Entry& e) {
+  if (auto held = e.shared.lock()) return held.get();
+  auto it = svgByContent_.find(contentKey(art));
+  if (it == svgByContent_.end()) return nullptr;
+  e.shared = it->second;
+  return it->second.get();
+}
+
+const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
+  if (!worker_ || art->kind() != Art::Kind::Svg) return &get(art, frame);
+  Entry& e = byArt_[art.get()];
+  if (e.art.expired() || e.version != art->version()) {
+    e = Entry{};
+    e.art = art;
+    e.version = art->version();
+  }
+  auto& svg = static_cast<const SvgArt&>(*art);
+  Raster* r = svgKept(svg, e);
+  if (!r) {
+    worker_->request({contentKey(svg), std::make_shared<SvgArt>(svg.path(), svg.bounds()), sx_, sy_, generation_});
+    return nullptr;
+  }
+  r->used = frame;
+  return r;
+}
+
+void RasterCache::ahead(const ArtPtr& art) {
+  if (!worker_ || art->kind() != Art::Kind::Svg) return;
+  auto& svg = static_cast<const SvgArt&>(*art);
+  std::string key = contentKey(svg);
+  if (svgByContent_.count(key) || worker_->pending(key)) return;
+  std::size_t need = bytesOf(pixelBox(svg.bounds(), sx_, sy_));
+  if (need > aheadRoom_) return;
+  aheadRoom_ -= need;
+  worker_->request({std::move(key), std::make_shared<SvgArt>(svg.path(), svg.bounds()), sx_, sy_, generation_});
+}
+
+void RasterCache::adopt(std::uint64_t frame) {
+  if (!worker_) return;
+  std::vector<std::string> lines;
+  for (auto& d : worker_->take(lines)) {
+    if (d.generation != generation_) continue;
+    d.raster->used = frame;
+    svgByContent_[d.key] = std::move(d.raster);
+    grew_ = true;
+  }
+  if (log_)
+    for (auto& l : lines) log_(l);
+  std::size_t held = bytes();
+  aheadRoom_ = held < budget_ ? budget_ - held : 0;
+}
+
+const Raster* RasterCache::findScaled(const ArtPtr& art, double a, double d, std::uint64_t frame, bool& moving) {
+  Entry& e = byArt_[art.get()];
+  if (e.art.expired() || e.version != art->version()) {
+    e.scaled.reset();
+    e.lastFrame = 0;
+  }
+  bool still = e.lastFrame + 1 == frame && e.lastA == a && e.lastD == d;
+  e.lastFrame = frame;
+  e.lastA = a;
+  e.lastD = d;
+  moving = true;
+  if (!still) {
+    redraw_ = true;
+    return nullptr;
+  }
+  if (art->kind() == Art::Kind::Svg) {
+    auto& svg = static_cast<const SvgArt&>(*art);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "@%a,%a|", a, d);
+    std::string key = buf + contentKey(svg);
+    if (auto it = svgByContent_.find(key); it != svgByContent_.end()) {
+      it->second->used = frame;
+      moving = false;
+      return it->second.get();
+    }
+    redraw_ = true;
+    if (worker_) {
+      worker_->request({std::move(key), std::make_shared<SvgArt>(svg.path(), svg.bounds()), a, d, generation_});
+      return nullptr;
+    }
+    auto& slot = svgByContent_[key];
+    slot = rasterise(svg, a, d, svgs_, debug_);
+    slot->used = frame;
+    grew_ = true;
+    moving = false;
+    return slot.get();
+  }
+  if (!e.scaled || e.scaledA != a || e.scaledD != d) {
+    e.scaled = rasterise(*art, a, d, svgs_, debug_, std::move(e.scaled));
+    e.scaledA = a;
+    e.scaledD = d;
+    grew_ = true;
+  }
+  e.scaled->used = frame;
+  moving = false;
+  return e.scaled.get();
 }
 
 const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
@@ -83,7 +200,7 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
   } else {
     if (!fresh || !e.own) {
       // A newer version of the same art redraws into its old surface.
-      e.own = draw(*art, e.art.expired() ? nullptr : std::move(e.own));
+      e.own = rasterise(*art, sx_, sy_, svgs_, debug_, e.art.expired() ? nullptr : std::move(e.own));
       grew_ = true;
     }
     r = e.own.get();
@@ -97,14 +214,48 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
 std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
   auto& slot = svgByContent_[contentKey(art)];
   if (!slot) {
-    slot = draw(art, nullptr);
+    slot = rasterise(art, sx_, sy_, svgs_, debug_);
     grew_ = true;
   }
   return slot;
 }
 
-std::shared_ptr<Raster> RasterCache::draw(const Art& art, std::shared_ptr<Raster> reuse) {
-  PixelBox box = pixelBox(art.bounds(), sx_, sy_);
+namespace {
+
+void paint(Raster& r, const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug) {
+  cairo_t* cr = cairo_create(r.surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_translate(cr, -r.box.x, -r.box.y);
+  cairo_scale(cr, sx, sy);
+  bool drawn = true;
+  switch (art.kind()) {
+    case Art::Kind::Shape: drawShape(cr, static_cast<const ShapeArt&>(art)); break;
+    case Art::Kind::Text: drawText(cr, static_cast<const TextArt&>(art)); break;
+    case Art::Kind::Svg: {
+      auto& svg = static_cast<const SvgArt&>(art);
+      drawn = svgs.draw(cr, svg.path(), svg.bounds());
+      if (!drawn && debug) drawMissingBox(cr, svg.bounds());
+      break;
+    }
+  }
+  cairo_destroy(cr);
+  if (!drawn && !debug) {
+    cairo_pattern_destroy(r.pattern);
+    cairo_surface_destroy(r.surface);
+    r.pattern = nullptr;
+    r.surface = nullptr;
+    return;
+  }
+  r.opaque = allOpaque(r.surface);
+}
+
+}  // namespace
+
+std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,
+                                  std::shared_ptr<Raster> reuse) {
+  PixelBox box = pixelBox(art.bounds(), sx, sy);
   auto r = reuse ? std::move(reuse) : std::make_shared<Raster>();
   r->box = box;
   r->opaque = false;
@@ -124,44 +275,17 @@ std::shared_ptr<Raster> RasterCache::draw(const Art& art, std::shared_ptr<Raster
     }
     r->pattern = cairo_pattern_create_for_surface(r->surface);
   }
-  paint(*r, art);
+  paint(*r, art, sx, sy, svgs, debug);
   return r;
-}
-
-void RasterCache::paint(Raster& r, const Art& art) {
-  cairo_t* cr = cairo_create(r.surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_translate(cr, -r.box.x, -r.box.y);
-  cairo_scale(cr, sx_, sy_);
-  bool drawn = true;
-  switch (art.kind()) {
-    case Art::Kind::Shape: drawShape(cr, static_cast<const ShapeArt&>(art)); break;
-    case Art::Kind::Text: drawText(cr, static_cast<const TextArt&>(art)); break;
-    case Art::Kind::Svg: {
-      auto& svg = static_cast<const SvgArt&>(art);
-      drawn = svgs_.draw(cr, svg.path(), svg.bounds());
-      if (!drawn && debug_) drawMissingBox(cr, svg.bounds());
-      break;
-    }
-  }
-  cairo_destroy(cr);
-  if (!drawn && !debug_) {
-    cairo_pattern_destroy(r.pattern);
-    cairo_surface_destroy(r.surface);
-    r.pattern = nullptr;
-    r.surface = nullptr;
-    return;
-  }
-  r.opaque = allOpaque(r.surface);
 }
 
 std::size_t RasterCache::bytes() const {
   std::size_t n = 0;
   for (auto& [key, r] : svgByContent_) n += bytesOf(*r);
-  for (auto& [art, e] : byArt_)
+  for (auto& [art, e] : byArt_) {
     if (e.own) n += bytesOf(*e.own);
+    if (e.scaled) n += bytesOf(*e.scaled);
+  }
   return n;
 }
 
@@ -175,29 +299,48 @@ void RasterCache::trim(std::uint64_t current) {
     std::uint64_t used;
     std::size_t bytes;
     const std::string* svg;  // or the art whose own raster it is
-    const Art* art;
+    std::shared_ptr<Raster>* held;
   };
   std::vector<Candidate> old;
-  for (auto& [key, r] : svgByContent_)
-    if (r->used < current && r->surface) old.push_back({r->used, bytesOf(*r), &key, nullptr});
-  for (auto& [art, e] : byArt_)
-    if (e.own && e.own->used < current && e.own->surface) old.push_back({e.own->used, bytesOf(*e.own), nullptr, art});
+  auto consider = [&](std::shared_ptr<Raster>& r, const std::string* svg) {
+    if (r && r->used < current && r->surface) old.push_back({r->used, bytesOf(*r), svg, &r});
+  };
+  for (auto& [key, r] : svgByContent_) consider(r, &key);
+  for (auto& [art, e] : byArt_) {
+    consider(e.own, nullptr);
+    consider(e.scaled, nullptr);
+  }
   std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
   std::vector<std::string> dropSvg;
+  std::vector<std::shared_ptr<Raster>> gone;
   for (auto& c : old) {
     if (total <= budget_) break;
     total -= c.bytes;
     if (c.svg)
       dropSvg.push_back(*c.svg);
     else
-      byArt_[c.art].own.reset();
+      gone.push_back(std::move(*c.held));
   }
-  for (auto& key : dropSvg) svgByContent_.erase(key);
+  for (auto& key : dropSvg) {
+    auto it = svgByContent_.find(key);
+    gone.push_back(std::move(it->second));
+    svgByContent_.erase(it);
+  }
+  if (worker_) worker_->dispose(std::move(gone));
 }
 
 void RasterCache::sweep(std::uint64_t current) {
-  for (auto it = byArt_.begin(); it != byArt_.end();)
-    it = it->second.art.expired() ? byArt_.erase(it) : std::next(it);
+  std::vector<std::shared_ptr<Raster>> gone;
+  for (auto it = byArt_.begin(); it != byArt_.end();) {
+    if (!it->second.art.expired()) {
+      ++it;
+      continue;
+    }
+    if (it->second.own) gone.push_back(std::move(it->second.own));
+    if (it->second.scaled) gone.push_back(std::move(it->second.scaled));
+    it = byArt_.erase(it);
+  }
+  if (worker_) worker_->dispose(std::move(gone));
   grew_ = true;
   trim(current);
   svgs_.sweep();

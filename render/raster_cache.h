@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "render/svg_library.h"
+#include "runtime/services.h"
 #include "runtime/art.h"
 #include "runtime/services.h"
 
@@ -38,14 +40,37 @@ struct Raster {
   std::uint64_t used = 0;
 };
 
+// Draws `art` at an output scale into a new raster (or into `reuse` when its size fits). Art that cannot be
+// drawn gives a raster without a surface (with `debug`: the magenta box). Safe on any thread with its own `svgs`.
+std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,
+                                  std::shared_ptr<Raster> reuse = nullptr);
+
+class RasterWorker;
+
 class RasterCache {
  public:
-  void setLog(LogFn log) { svgs_.setLog(std::move(log)); }
+  RasterCache();
+  ~RasterCache();
+  void setLog(LogFn log);
   void setDebug(bool on);
   // Sets the scale of the rasters to come; a new scale drops every raster.
   void setScale(double sx, double sy);
   // The raster of `art` at the current scale, drawn now if missing or stale.
   const Raster& get(const ArtPtr& art, std::uint64_t frame);
+  // With the worker on, SVG rasters are made on a thread of their own: `find` then gives null for an SVG whose
+  // raster is not made yet, and asks the worker for it.
+  void setWorker(bool on);
+  const Raster* find(const ArtPtr& art, std::uint64_t frame);
+  // Asks the worker for the raster of art that is not on screen yet, if the budget has room for it.
+  void ahead(const ArtPtr& art);
+  // Takes in what the worker finished, as drawn in `frame`; logs its lines.
+  void adopt(std::uint64_t frame);
+  // Art drawn smaller than its raster (a clip scaled down, `a` and `d` device pixels per design unit): a raster
+  // made at that scale once it has held still for a frame, so a frame copies it instead of filtering down the
+  // large one. Null while it is moving or being made; `moving` says to filter cheaply meanwhile.
+  const Raster* findScaled(const ArtPtr& art, double a, double d, std::uint64_t frame, bool& moving);
+  // A raster was asked for that a later frame will show: draw again even if nothing moved.
+  bool wantsRedraw() { return std::exchange(redraw_, false); }
   // Forgets rasters of art that died, then trims.
   void sweep(std::uint64_t current);
   // Lets the least recently drawn rasters go until the bytes kept are within the budget; rasters drawn in frame
@@ -63,16 +88,25 @@ class RasterCache {
     std::uint64_t version = 0;
     std::shared_ptr<Raster> own;   // shapes and texts: the raster of this art alone
     std::weak_ptr<Raster> shared;  // SVG: the raster of its content, held by svgByContent_
+    std::shared_ptr<Raster> scaled;  // shapes and texts drawn smaller: at scaledA x scaledD
+    double scaledA = 0, scaledD = 0;
+    double lastA = 0, lastD = 0;  // the scale it was drawn at in frame lastFrame
+    std::uint64_t lastFrame = 0;
   };
-  std::shared_ptr<Raster> draw(const Art& art, std::shared_ptr<Raster> reuse);
+  // The SVG raster kept for art's content, or null.
+  Raster* svgKept(const SvgArt& art, Entry& e);
   std::shared_ptr<Raster> svgRaster(const SvgArt& art);
-  void paint(Raster& r, const Art& art);
 
   double sx_ = 1, sy_ = 1;
   bool debug_ = false;
   std::size_t budget_ = std::size_t(64) << 20;
   bool grew_ = false;  // a raster was drawn since the last trim
+  bool redraw_ = false;
+  LogFn log_;
   SvgLibrary svgs_;
+  std::unique_ptr<RasterWorker> worker_;
+  std::uint64_t generation_ = 0;  // bumped with each new scale, so the worker's older results are dropped
+  std::size_t aheadRoom_ = 0;     // budget left for rasters asked for ahead, as of the last adopt
   std::unordered_map<const Art*, Entry> byArt_;
   std::unordered_map<std::string, std::shared_ptr<Raster>> svgByContent_;
 };

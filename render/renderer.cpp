@@ -45,17 +45,21 @@ struct Renderer::Impl {
   RasterCache cache;
   DrawListBuilder list;
   std::uint64_t frame = 0;
+  bool drawnOnce = false;
+  bool holdForWorker = false;
   double budgetScreens = kRasterBudgetScreens;
   std::size_t budgetFloor = kRasterBudgetFloor;
 
   void open(int w, int h, std::uint32_t* pixels = nullptr, int stride = 0);
   void close();
   cairo_t* layer(int depth);
-  void composite(Clip& root);
+  // Composites unless a raster to draw is still being made (`wait`: made now instead); returns whether it did.
+  bool composite(Clip& root, bool wait);
   void draw(cairo_t* c, const DrawOp& op, bool replace);
 };
 
 void Renderer::Impl::open(int w, int h, std::uint32_t* pixels, int stride) {
+  drawnOnce = false;
   width = std::max(1, w);
   height = std::max(1, h);
   target = pixels ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
@@ -116,26 +120,32 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
   cairo_pattern_t* p = op.raster->pattern;
   cairo_matrix_t m = toCairo(op.m.inverted());
   cairo_pattern_set_matrix(p, &m);
-  cairo_pattern_set_filter(p, op.snapped ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(p, op.snapped ? CAIRO_FILTER_NEAREST : op.moving ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
   cairo_set_source(c, p);
-  if (op.alpha >= 1)
+  if (op.snapped && op.alpha >= 1 && op.raster->opaque) {
+    // An opaque raster at whole pixels is copied, not blended: the same pixels, far less work.
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(c, op.device.x, op.device.y, op.device.w, op.device.h);
+    cairo_fill(c);
+  } else if (op.alpha >= 1) {
     cairo_paint(c);
-  else
+  } else {
     cairo_paint_with_alpha(c, op.alpha);
+  }
 }
 
-void Renderer::Impl::composite(Clip& root) {
+bool Renderer::Impl::composite(Clip& root, bool wait) {
   ++frame;
-  list.build(root, width, height, cache, frame);
-  const auto& ops = list.ops();
-
+  cache.adopt(frame);
+  list.build(root, width, height);
+  bool complete = true;
   // Start at the topmost step that hides everything beneath it; clear only when there is none.
-  std::size_t start = ops.size();
-  while (start > 0 && !(ops[start - 1].covers && ops[start - 1].depth == 0)) --start;
-  bool replace = start > 0;
-  if (replace) {
-    --start;
-  } else {
+  std::ptrdiff_t covering = list.resolve(cache, frame, wait, complete);
+  if (!complete) return false;
+  const auto& ops = list.ops();
+  bool replace = covering >= 0;
+  std::size_t start = replace ? static_cast<std::size_t>(covering) : 0;
+  if (!replace) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -144,6 +154,7 @@ void Renderer::Impl::composite(Clip& root) {
   for (std::size_t i = start; i < ops.size(); ++i) {
     const DrawOp& op = ops[i];
     const PixelBox& a = op.device;
+    if (op.hidden) continue;
     if (op.kind == DrawOp::Kind::Push) {
       cairo_t* c = layer(op.depth + 1);
       cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
@@ -158,7 +169,7 @@ void Renderer::Impl::composite(Clip& root) {
       cairo_clip(c);
       cairo_paint_with_alpha(c, op.alpha);
       cairo_restore(c);
-    } else {
+    } else if (op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface)) {
       draw(layer(op.depth), op, replace && i == start);
     }
   }
@@ -167,6 +178,8 @@ void Renderer::Impl::composite(Clip& root) {
     cache.sweep(frame);
   else
     cache.trim(frame);
+  drawnOnce = true;
+  return true;
 }
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) { impl_->open(width, height); }
@@ -185,9 +198,19 @@ void Renderer::setTarget(std::uint32_t* pixels, int width, int height, int strid
 
 bool Renderer::render(Stage& stage, bool force) {
   if (!force && !stage.dirty()) return false;
-  impl_->composite(stage.root());
+  // Until the worker has made every raster the frame shows, the last frame stays on screen; there is none to
+  // keep before the first.
+  bool wait = !impl_->holdForWorker || !impl_->drawnOnce;
+  if (!impl_->composite(stage.root(), wait)) return false;
   stage.clearDirty();
+  // Rasters asked for at a clip's own scale show in a later frame.
+  if (impl_->cache.wantsRedraw()) stage.markDirty();
   return true;
+}
+
+void Renderer::setWorker(bool on) {
+  impl_->cache.setWorker(on);
+  impl_->holdForWorker = on;
 }
 
 const std::uint32_t* Renderer::pixels() const {

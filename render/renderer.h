@@ -30,8 +30,11 @@ class Renderer {
   // instead of a buffer of its own, until the next resize or target; rasters are kept if the size is unchanged.
   void setTarget(std::uint32_t* pixels, int width, int height, int stride);
   // Composites the stage's tree when the stage is dirty (or `force`), then clears its dirty flag. Returns whether
-  // it composited.
+  // it composited; with the worker on, a frame whose SVG rasters are still being made is not composited (the
+  // stage stays dirty, and the last frame stands) so the display thread never draws SVG art itself.
   bool render(Stage& stage, bool force = false);
+  // SVG art rasterised on a worker thread, and art hidden beneath a full-screen cover (a fade) made ahead.
+  void setWorker(bool on);
 
   // Premultiplied ARGB32, `stride()` bytes per row.
   const std::uint32_t* pixels() const;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #if defined(__GLIBC__)
@@ -142,6 +143,7 @@ Window::Opened Window::open() {
   SDL_GetWindowSize(window_, &winW_, &winH_);
   renderer_ = std::make_unique<Renderer>(1, 1);
   renderer_->setLog(log_);
+  renderer_->setWorker(true);
   if (opts_.rasterBudgetScreens > 0) renderer_->setRasterBudget(opts_.rasterBudgetScreens, kRasterBudgetFloor);
   return attachSurface() ? Opened::Yes : Opened::Failed;
 }
@@ -504,6 +506,9 @@ int runWindow(const WindowOptions& opts, const std::function<std::shared_ptr<voi
   // memory at once instead of leaving it in the heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // librsvg draws filters on a pool of threads, one per core by default; two leave the display thread its core
+  // while art is made ahead (the environment variable still decides when set).
+  setenv("RAYON_NUM_THREADS", "2", 0);
   Window window(opts);
   switch (window.open()) {
     case Window::Opened::Yes:

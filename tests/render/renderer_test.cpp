@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "render/renderer.h"
 #include "runtime/stage.h"
@@ -158,9 +160,10 @@ TEST_F(RendererTest, BadArtIsLoggedOnceAndDrawsNothing) {
   r.render(stage);
   r.render(stage, true);
   EXPECT_EQ(drawnIn(0, 0, 800, 480), 0);
+  // Once each, in the order they are drawn (topmost first).
   ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find("broken.svg"), std::string::npos);
-  EXPECT_NE(logged[1].find("missing.svg"), std::string::npos);
+  EXPECT_NE(logged[0].find("missing.svg"), std::string::npos);
+  EXPECT_NE(logged[1].find("broken.svg"), std::string::npos);
 
   r.setDebug(true);
   r.render(stage, true);
@@ -255,6 +258,49 @@ TEST_F(RendererTest, RastersPastTheBudgetAreLetGoOldestFirstButNeverWhileOnScree
   r.render(stage, true);
   EXPECT_EQ(r.rasterBytes(), 3 * kOne);
   for (int x : {50, 250, 450}) EXPECT_NE(at(x, 50), kBlack) << x;
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// With the worker, the display thread never draws SVG art: a frame that shows new art is not composited until
+// the worker has made it, and the last frame stands meanwhile.
+TEST_F(RendererTest, WithTheWorkerAFrameWaitsForItsArtAndTheLastFrameStands) {
+  TempDir dir;
+  std::string svg = dir.write("p.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                       "<rect width='10' height='10' fill='#0000ff'/></svg>");
+  r.setWorker(true);
+  add(shape({0, 0, 10, 10}, kRed));
+  ASSERT_TRUE(r.render(stage)) << "the first frame is drawn at once";
+  add(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(svg, Rect{100, 0, 100, 100}));
+  bool drawn = false;
+  for (int i = 0; i < 5000 && !drawn; ++i) {
+    drawn = r.render(stage);
+    if (drawn) break;
+    EXPECT_TRUE(stage.dirty());
+    EXPECT_EQ(at(150, 50), kBlack);
+    EXPECT_EQ(at(5, 5), kRed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(at(150, 50), kBlue);
+  EXPECT_EQ(at(5, 5), kRed);
+}
+
+// Steps wholly beneath opaque ones are skipped; a step that shows anywhere, even past the edge of the cover
+// by a pixel, is drawn.
+TEST_F(RendererTest, OnlyWhatOpaqueStepsHideWhollyIsSkipped) {
+  add(shape({0, 0, 100, 100}, kRed));   // hidden under the cover
+  add(shape({90, 0, 20, 20}, kRed));    // reaches past it
+  add(shape({0, 0, 100, 480}, kBlue));  // the cover: opaque, at whole pixels
+  r.render(stage);
+  EXPECT_EQ(at(50, 50), kBlue);
+  EXPECT_EQ(at(105, 5), kRed);
+  EXPECT_EQ(at(95, 5), kBlue);
+  EXPECT_EQ(at(150, 50), kBlack);
 }
 
 }  // namespace

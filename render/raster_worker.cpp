@@ -1,0 +1,103 @@
+#include "render/raster_worker.h"
+
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace kh {
+
+RasterWorker::RasterWorker() {
+  svgs_.setLog([this](const std::string& line) {
+    std::lock_guard lock(mutex_);
+    log_.push_back(line);
+  });
+  thread_ = std::thread([this] { run(); });
+}
+
+RasterWorker::~RasterWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void RasterWorker::request(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!keys_.insert(job.key).second) return;
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+bool RasterWorker::pending(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return keys_.count(key) > 0;
+}
+
+std::vector<RasterWorker::Done> RasterWorker::take(std::vector<std::string>& log) {
+  std::lock_guard lock(mutex_);
+  for (auto& l : log_) log.push_back(std::move(l));
+  log_.clear();
+  return std::exchange(done_, {});
+}
+
+void RasterWorker::cancelQueued() {
+  std::lock_guard lock(mutex_);
+  for (auto& j : queue_) keys_.erase(j.key);
+  queue_.clear();
+}
+
+void RasterWorker::waitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void RasterWorker::dispose(std::vector<std::shared_ptr<Raster>> rasters) {
+  if (rasters.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& r : rasters) dispose_.push_back(std::move(r));
+  }
+  wake_.notify_one();
+}
+
+void RasterWorker::run() {
+#if defined(__linux__)
+  // Behind the display thread: on a machine of few cores a frame must not wait for art made ahead.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !dispose_.empty(); });
+    if (stop_) return;
+    if (!dispose_.empty()) {
+      auto gone = std::exchange(dispose_, {});
+      lock.unlock();
+      gone.clear();
+      lock.lock();
+      continue;
+    }
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    auto raster = rasterise(*job.art, job.sx, job.sy, svgs_, false);
+    // Parsed files are kept only while jobs keep coming for them.
+    svgs_.sweep();
+    lock.lock();
+    keys_.erase(job.key);
+    done_.push_back({std::move(job.key), std::move(raster), job.generation});
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+}
+
+}  // namespace kh
