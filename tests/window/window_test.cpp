@@ -106,7 +106,7 @@ std::string dataDir() { return (std::filesystem::temp_directory_path() / "keyhol
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY: the test window.xvfb runs these under a virtual X server";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     opts.width = 1000;
     opts.height = 600;
