@@ -61,6 +61,10 @@ ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   c.soundFolder = ec ? std::string("assets/sounds") : (exe.parent_path() / "assets" / "sounds").string();
+  // The videos are made beside the binary too; a folder of levels of its own holds its videos beside them.
+  c.videoFolder = !levelsDir.empty() ? levelsDir
+                  : ec              ? std::string("assets/walkthroughs")
+                                    : (exe.parent_path() / "assets" / "walkthroughs").string();
   return c;
 }
 

@@ -31,6 +31,8 @@ class ShellView {
   virtual Clip* levelCompletedPlay() const = 0;
   // The file of level N.
   virtual std::string levelPath(int n) const = 0;
+  // The walkthrough video of level N's document, where it would be (it may be missing); empty when none.
+  virtual std::string walkthroughVideo(int n) const = 0;
   // The hosted level's game clip, or null.
   virtual Clip* gameMc() const = 0;
 };

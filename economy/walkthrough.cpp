@@ -1,5 +1,7 @@
 #include "economy/walkthrough.h"
 
+#include <filesystem>
+
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
 #include "runtime/kit.h"
@@ -16,6 +18,8 @@ ClipPtr Walkthrough::buildWalkPanel() {
                              "Watch for " + std::to_string(kPrice),
                              "The walkthrough costs " + std::to_string(kPrice) +
                                  " coins; you have too few. Earn more for free.");
+  Clip* notice = panel->addChild(parts::message("unavailable", kUnavailable));
+  notice->setVisible(false);
   panel_ = panel;
   return panel;
 }
@@ -37,6 +41,7 @@ void Walkthrough::walkthrough_Func() {
   economy_.wallet().Updatefun();
   Clip* panel = walkPanel();
   if (!panel) return;
+  showUnavailable(false);
   panel->setVisible(true);
   if (Clip* close = panel->child("close_bt"))
     close->on(PointerEv::Press, "walkpanelclose_btfun1", [this](PointerEvent&) { walkpanelclose_btfun1(); });
@@ -52,6 +57,11 @@ void Walkthrough::walkthrough_Func() {
 void Walkthrough::btnok_btfun1() {
   int n = economy_.shell().level();
   if (n < 1 || n > Account::kLevels || free()) return;
+  // Paid only for a video that opens: one that cannot is said so and costs nothing.
+  if (openableVideo().empty()) {
+    showUnavailable(true);
+    return;
+  }
   if (!economy_.wallet().spend(kPrice, [n](Account& account) { account.Walkthrough_[n] = true; })) return;
   if (Clip* panel = walkPanel()) panel->setVisible(false);
   walkfuncomman();
@@ -66,12 +76,30 @@ void Walkthrough::walkpanelclose_btfun1() {
   if (Clip* panel = walkPanel()) panel->setVisible(false);
 }
 
-void Walkthrough::walkfuncomman() {
+std::string Walkthrough::openableVideo() const {
   ShellView& shell = economy_.shell();
   int n = shell.level();
-  const auto& links = shell.settings().walkthroughLinks;
-  if (n < 1 || n > Account::kLevels || static_cast<std::size_t>(n) > links.size()) return;
-  shell.stage().platform().openUrl(links[static_cast<std::size_t>(n) - 1]);
+  if (n < 1 || n > Account::kLevels) return {};
+  std::string video = shell.walkthroughVideo(n);
+  return shell.stage().platform().canOpenFile(video) ? video : std::string();
+}
+
+void Walkthrough::showUnavailable(bool on) {
+  Clip* panel = walkPanel();
+  if (!panel) return;
+  if (Clip* opt = panel->child("opt")) opt->setVisible(!on);
+  if (Clip* notice = panel->child("unavailable")) notice->setVisible(on);
+  if (on) panel->setVisible(true);
+}
+
+bool Walkthrough::walkfuncomman() {
+  ShellView& shell = economy_.shell();
+  std::string video = openableVideo();
+  if (!video.empty() && shell.stage().platform().openFile(video)) return true;
+  shell.stage().log("walkthrough: the video of level " + std::to_string(shell.level()) + " cannot be opened (" +
+                    std::filesystem::path(shell.walkthroughVideo(shell.level())).filename().string() + ")");
+  showUnavailable(true);
+  return false;
 }
 
 }  // namespace kh

@@ -31,6 +31,11 @@ class Platform {
   virtual ~Platform() = default;
   // Opens a web address in the external browser, in a new window.
   virtual void openUrl(const std::string& url) = 0;
+  // Whether a local file (a walkthrough video) can be opened with the system's handler: it is there and a
+  // handler is there to take it.
+  virtual bool canOpenFile(const std::string& path) const = 0;
+  // Opens a local file with the system's handler; false when it could not be handed over.
+  virtual bool openFile(const std::string& path) = 0;
   // Ends the application after the current event.
   virtual void exit() = 0;
   // The per-user data folder that holds the stores.
@@ -61,6 +66,11 @@ class NullPlatform : public Platform {
   explicit NullPlatform(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
   void openUrl(const std::string& url) override {
     if (log_) log_("no platform to open " + url);
+  }
+  bool canOpenFile(const std::string&) const override { return false; }
+  bool openFile(const std::string& path) override {
+    if (log_) log_("no platform to open " + path);
+    return false;
   }
   void exit() override {}
   std::string dataDir() const override { return {}; }

@@ -11,11 +11,6 @@ const Settings& settings() {
     v.storeAppId = "com.keyhole.escape";
     v.probeUrl = "http://example.com/";
     v.developerPage = "https://play.google.com/store/apps/dev?id=7315402866145093112";
-    // One video per level; levels 4 to 6 replay Levels A to C and share their videos.
-    const std::string levelA = "https://www.youtube.com/watch?v=kh1Wlk0A1xQ";
-    const std::string levelB = "https://www.youtube.com/watch?v=kh2Wlk0B2yR";
-    const std::string levelC = "https://www.youtube.com/watch?v=kh3Wlk0C3zS";
-    v.walkthroughLinks = {levelA, levelB, levelC, levelA, levelB, levelC};
     const char* titles[4] = {"Lighthouse", "Clock Tower", "Greenhouse", "Observatory"};
     for (int i = 0; i < 4; ++i) v.otherTitles[i] = titles[i];
     v.moreGamesPages[0] = "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse";

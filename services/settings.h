@@ -16,8 +16,6 @@ struct Settings {
   std::string probeUrl;
   // The maker's developer page in the store.
   std::string developerPage;
-  // Walkthrough videos, one per level number 1 to 6.
-  std::vector<std::string> walkthroughLinks;
   // Four other titles of the maker, and their store pages; the more-games panel lists them and the house
   // adverts show them.
   std::string otherTitles[4];

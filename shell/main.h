@@ -36,6 +36,8 @@ struct ShellConfig {
   std::map<int, std::string> levelFiles;
   // Folder of the named sounds a level plays.
   std::string soundFolder;
+  // Folder of the walkthrough videos, each named after its level's document ("level-1.mp4").
+  std::string videoFolder;
 };
 
 class Main : public Clip {

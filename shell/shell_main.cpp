@@ -1,5 +1,7 @@
 #include "shell/main.h"
 
+#include <filesystem>
+
 #include "economy/earn.h"
 #include "economy/economy.h"
 #include "economy/hints.h"
@@ -42,6 +44,11 @@ class Main::EconomySide : public ShellView {
   int today() const override { return m_.today; }
   Clip* levelCompletedPlay() const override { return m_.levelCompletedPlay(); }
   std::string levelPath(int n) const override { return m_.host().levelPath(n); }
+  std::string walkthroughVideo(int n) const override {
+    const std::string& folder = m_.shellConfig().videoFolder;
+    if (folder.empty()) return {};
+    return folder + "/" + std::filesystem::path(levelPath(n)).stem().string() + ".mp4";
+  }
   Clip* gameMc() const override { return m_.host().gameMc(); }
 
  private:

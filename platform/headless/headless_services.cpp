@@ -1,5 +1,7 @@
 #include "platform/headless/headless_services.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 namespace kh {
@@ -21,6 +23,17 @@ void RecordingSound::stopChannel(int channel) {
 void RecordingSound::stopAll() {
   for (auto& c : channels_) music.push_back("stop " + c.name);
   channels_.clear();
+}
+
+bool HeadlessPlatform::canOpenFile(const std::string& path) const {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+bool HeadlessPlatform::openFile(const std::string& path) {
+  if (!canOpenFile(path)) return false;
+  urls.push_back("file:" + std::filesystem::path(path).filename().string());
+  return true;
 }
 
 }  // namespace kh

@@ -41,6 +41,9 @@ class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform(std::string dataDir, int today) : dataDir_(std::move(dataDir)), today_(today) {}
   void openUrl(const std::string& url) override { urls.push_back(url); }
+  // A file opens when it is there; it is recorded among the addresses as "file:" and its name.
+  bool canOpenFile(const std::string& path) const override;
+  bool openFile(const std::string& path) override;
   void exit() override { exitRequested = true; }
   std::string dataDir() const override { return dataDir_; }
   void setIdleThreshold(int ms) override { idleThreshold = ms; }

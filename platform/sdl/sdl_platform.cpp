@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 namespace kh {
 
@@ -22,6 +26,51 @@ bool isWebAddress(const std::string& url) {
     auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
+}
+
+std::string fileAddress(const std::string& absolutePath) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : absolutePath) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool SdlPlatform::canOpenFile(const std::string& path) const {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  // SDL hands files to xdg-open and reports success once it has started, so look for the opener first.
+  const char* dirs = std::getenv("PATH");
+  std::string list = dirs ? dirs : "";
+  for (std::size_t at = 0; at <= list.size();) {
+    std::size_t end = list.find(':', at);
+    if (end == std::string::npos) end = list.size();
+    std::filesystem::path opener = std::filesystem::path(list.substr(at, end - at)) / "xdg-open";
+    if (end > at && ::access(opener.c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+bool SdlPlatform::openFile(const std::string& path) {
+  if (!canOpenFile(path)) {
+    if (log_) log_("openFile: cannot open " + path);
+    return false;
+  }
+  std::error_code ec;
+  std::string absolute = std::filesystem::absolute(path, ec).string();
+  if (SDL_OpenURL(fileAddress(ec ? path : absolute).c_str()) != 0) {
+    if (log_) log_("openFile: " + path + " failed: " + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 void SdlPlatform::openUrl(const std::string& url) {

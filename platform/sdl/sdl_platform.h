@@ -1,6 +1,8 @@
 // The platform services of the windowed game: web addresses through the desktop's browser, the exit request
-// the loop honours after the current turn, the per-user data folder, the idle threshold and today's date.
-// Cannot: open anything but http/https addresses (others are logged and refused). Depends on SDL2 (SDL_OpenURL).
+// the loop honours after the current turn, the per-user data folder, the idle threshold and today's date, and
+// local files (walkthrough videos) through the desktop's own opener.
+// Cannot: open addresses other than http/https (logged and refused); know whether the opener found a program for
+// a file. Depends on SDL2 (SDL_OpenURL).
 #pragma once
 
 #include <string>
@@ -17,6 +19,9 @@ class SdlPlatform : public Platform {
   SdlPlatform(std::string dataDir, LogFn log, int fixedToday = 0)
       : dataDir_(std::move(dataDir)), log_(std::move(log)), fixedToday_(fixedToday) {}
   void openUrl(const std::string& url) override;
+  // A file that is there, and the desktop's opener (xdg-open) on the PATH.
+  bool canOpenFile(const std::string& path) const override;
+  bool openFile(const std::string& path) override;
   void exit() override { exitRequested_ = true; }
   std::string dataDir() const override { return dataDir_; }
   void setIdleThreshold(int ms) override { idleThresholdMs_ = ms; }
@@ -35,5 +40,7 @@ class SdlPlatform : public Platform {
 
 // Whether a text is an http or https address that may go to the browser.
 bool isWebAddress(const std::string& url);
+// The file:// address of an absolute path, with every byte outside the unreserved set and "/" percent-encoded.
+std::string fileAddress(const std::string& absolutePath);
 
 }  // namespace kh

@@ -7,9 +7,11 @@
 namespace kh::testing_coins {
 namespace {
 
-std::string link(int level) { return settings().walkthroughLinks[static_cast<std::size_t>(level) - 1]; }
+// What the headless platform records when it opens level N's video.
+std::string link(int level) { return "file:level-" + std::to_string(level) + ".mp4"; }
 
 TEST_F(CoinsTest, WalkthroughBoughtWithExactlyThePriceIsFreeForThatLevelOnly) {
+  for (int n : {1, 2}) writeVideo(n);
   start();
   setCoins(39);
   toLevelSelect();
@@ -47,6 +49,7 @@ TEST_F(CoinsTest, WalkthroughBoughtWithExactlyThePriceIsFreeForThatLevelOnly) {
 }
 
 TEST_F(CoinsTest, FinishedLevelsWalkthroughOpensAtOnce) {
+  writeVideo(2);
   start();
   toLevelSelect();
   enterLevel(2, "s1");
@@ -67,6 +70,36 @@ namespace kh::testing_coins {
 namespace {
 
 // A buy dialog stays open while coins go elsewhere: its offer, shown while the balance covered it, pays nothing.
+TEST_F(CoinsTest, AWalkthroughThatCannotOpenSaysSoAndTakesNoCoins) {
+  start();
+  setCoins(25);
+  toLevelSelect();
+  enterLevel(1, "s1");  // level 1 has no video
+  run("tap Menu_bt\ntap walk_bt\ntap btnok");
+  json d = dump();
+  EXPECT_EQ(d["coins"], 25);
+  EXPECT_EQ(d["events"]["urls"], json::array());
+  EXPECT_EQ(d["shown"], json::array({"walkpanel"})) << "the panel stays, saying why";
+  EXPECT_TRUE(at("gamePage.walkpanel.unavailable")->visible());
+  EXPECT_FALSE(at("gamePage.walkpanel.opt")->visible());
+  EXPECT_EQ(room1()["Walkthrough_1"], false);
+  EXPECT_EQ(room1()["coinPoint"], 25);
+  // A free walkthrough (the level finished) that cannot open says the same.
+  run("tap walkpanel.close_bt\ngoto end\nframes 1\nwait 50");
+  enterLevel(1, "s1");
+  run("tap Menu_bt\ntap walk_bt");
+  d = dump();
+  EXPECT_EQ(d["shown"], json::array({"walkpanel"}));
+  EXPECT_TRUE(at("gamePage.walkpanel.unavailable")->visible());
+  EXPECT_EQ(d["events"]["urls"], json::array());
+  // Once the video is there, the next press opens it; the panel shows its offer again when next opened.
+  writeVideo(1);
+  run("tap walkpanel.close_bt\ntap Menu_bt\ntap walk_bt");
+  d = dump();
+  EXPECT_EQ(d["events"]["urls"], json::array({link(1)}));
+  EXPECT_EQ(d["shown"], json::array());
+}
+
 TEST_F(CoinsTest, AnOfferLeftOpenIsNotPaidOnceTheBalanceFellBelowItsPrice) {
   struct Case {
     const char* name;
@@ -82,6 +115,7 @@ TEST_F(CoinsTest, AnOfferLeftOpenIsNotPaidOnceTheBalanceFellBelowItsPrice) {
       {"walkthrough", "tap Menu_bt\ntap walk_bt", [&] { ASSERT_TRUE(shell().wallet().spend(15)); },
        "gamePage.walkpanel.opt.btnok", 5},
   };
+  writeVideo(1);  // so the walkthrough's offer fails on the balance alone
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start();

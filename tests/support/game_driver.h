@@ -29,6 +29,7 @@ class GameDriverTest : public testing::Test {
     std::filesystem::create_directories(dir_ / "levels");
     config_ = GameApp::defaultConfig();
     config_.levelFolder = (dir_ / "levels").string();
+    config_.videoFolder = config_.levelFolder;
     config_.levelFiles.clear();
   }
   void TearDown() override {
@@ -62,6 +63,8 @@ class GameDriverTest : public testing::Test {
 
   void writeLevel(int n, const std::string& text) { writeLevelFile("level-" + std::to_string(n) + ".json", text); }
   void writeHints(int n, const std::string& text) { writeLevelFile("hints-" + std::to_string(n) + ".json", text); }
+  // A stand-in for level N's walkthrough video, beside its document (the headless platform opens any file).
+  void writeVideo(int n) { writeLevelFile("level-" + std::to_string(n) + ".mp4", "a video"); }
   // The test level as level N.
   void copyTestLevel(int n) {
     std::filesystem::copy_file(std::filesystem::path(KEYHOLE_TEST_DIR) / "fixtures/levels/shell/level-1.json",
