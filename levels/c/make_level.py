@@ -370,7 +370,7 @@ def rooms():
     bg += shadow(rect(290, 50, 140, 200, WOOD, 8), 5) + rect(290, 50, 140, 200, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(304, 64, 112, 172, WOOD_D, 6) + rect(306, 66, 108, 168, "url(#wood)", 5, RIM_D, 2) + circle(402, 150, 5, "url(#brass)")
     bg += dial(360, 24, 18, (3, 0), False)
-    bg += counter(140, 290, 310, 90) + dial(205, 268, 16, None, False) + rect(190, 282, 30, 8, "url(#brass)", 2)
+    bg += counter(140, 290, 310, 90) + sym_at("bell", 400, 272, 30, AMBER_E)
     bg += shop_door(505, 80, 135, 300)
     scene("s1", scene_svg("s1.svg", bg), [
         zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
@@ -929,14 +929,19 @@ def windows():
                            {"name": "hour", "x": 180, "y": 170, "art": {"svg": hour, "box": [-20, -110, 40, 130]}}]}
     # the hour hand shows from frame 2, where the board rests until the minute hand comes
     board1["settings"]["motion"]["hour"].insert(1, [2, {"alpha": 1, "rotation": 300}])
-    scene("s44", bgf, [board1, caption("The clock has lost both its hands")])
+    # the caption says what is missing until the first hand is on
+    board1["children"].append(label_text("caption", "The clock has lost both its hands", [-145, -26, 600, 30]))
+    board1["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
+    scene("s44", bgf, [board1])
 
     # ---- s45: the pocket watch (C_lock_c1): four number dials on its back; open, it holds an enamel egg
     bgf = scene_svg("s45.svg", table_bg)
     inside = write("watch_inside.svg", svg(420, 420, circle(210, 22, 18, "none", SILVER_E, 8) + rect(196, 34, 28, 24, "url(#silver)", 6, SILVER_E, 2)
                                            + shadow(circle(210, 230, 180, SILVER), 6) + circle(210, 230, 180, "url(#silver)", SILVER_E, 3)
                                            + circle(210, 230, 160, "#2a2f38", SILVER_E, 2)
-                                           + gear_shape(140, 180, 40, 12, "url(#brass)", AMBER_E) + gear_shape(290, 290, 34, 10, "url(#brass)", AMBER_E)))
+                                           + circle(210, 230, 120, "none", SILVER_E, 2) + circle(210, 230, 80, "none", SILVER_E, 2)
+                                           + "".join(circle(210 + 100 * math.cos(math.radians(a)), 230 + 100 * math.sin(math.radians(a)), 7, CORAL, CORAL_E, 1.5)
+                                                     for a in range(0, 360, 60))))
     back = write("watch_back.svg", svg(360, 360, circle(180, 180, 178, "url(#silver)", SILVER_E, 3)
                                        + circle(180, 180, 150, "none", SILVER_E, 2) + circle(180, 180, 120, "none", SILVER_E, 1)
                                        + rect(40, 140, 280, 80, CREAM_S, 14, SILVER_E, 2)))
@@ -1035,7 +1040,7 @@ HINTS = [
     ]),
     ("s45", "The pocket watch", [
         "The card in the wall cabinet by the shop window shows a pocket watch and its four numbers.",
-        "Tap each dial until it shows its number: 9, 7, 6, 10. Each tap moves a dial one number on, never back.",
+        "Tap each dial until it shows its number: 9, 7, 6, 10. Each tap moves a dial one number on; the round arrow turns them all back.",
         "Open, the watch holds an enamel egg: take it.",
     ]),
     ("s46", "The enamel egg", [
@@ -1045,7 +1050,7 @@ HINTS = [
         "The card in the lid shows the melody: each key below plays the symbol above it, row by row.",
         "Tap each key until it shows the symbol of the card in the same place.",
         "Row 1: star star star bell star square. Row 2: circle cross bell circle cross circle.",
-        "Row 3: moon triangle star star diamond circle. A key on the circle needs no tap at all.",
+        "Row 3: moon triangle star star diamond circle. A key on the circle needs no tap; one tap too many, and the round arrow turns them all back.",
         "Open, the box gives a big brass gear.",
     ]),
     ("s26", "The low cupboard", [
@@ -1078,7 +1083,7 @@ HINTS = [
     ("s28", "The little theatre", [
         "Drag the butterfly winding key from the tall clock onto the theatre's side.",
         "Watch the show: the puppets lower four cards, left to right. They are the code of the drawer below.",
-        "Moon, star, key, bell. Each tap moves a button one symbol on: sun, moon, star, bell, key.",
+        "Moon, star, key, bell. Each tap moves a button one symbol on: sun, moon, star, bell, key; the round arrow turns them back.",
         "The drawer opens on a gold key.",
     ]),
     ("s30", "The shop door", [
