@@ -214,7 +214,10 @@ std::optional<Value> fromJson(const nlohmann::json& j, int depth, bool inList, s
           return std::nullopt;
         }
       }
-      error = "not a stored value: " + j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      // Named by its keys only: what they hold may nest deeper than a dump can walk.
+      std::string keys;
+      for (auto it = j.begin(); it != j.end(); ++it) keys += (keys.empty() ? "\"" : ", \"") + it.key() + "\"";
+      error = "not a stored value: an object of " + (keys.empty() ? std::string("no keys") : keys);
       return std::nullopt;
     }
     default:

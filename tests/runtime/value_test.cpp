@@ -106,6 +106,13 @@ TEST(ValueTest, MalformedStoreJsonIsRejected) {
     EXPECT_FALSE(error.empty()) << text;
   }
   EXPECT_FALSE(fromStoreJson(nlohmann::json::binary({1, 2})));
+  // Refused without walking what lies below the bound.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {deep, R"({"a": )" + deep + "}"}) {
+    std::string error;
+    EXPECT_FALSE(fromStoreJson(nlohmann::json::parse(text), &error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST(ValueTest, MalformedBytesAreRejected) {
