@@ -31,7 +31,7 @@ struct ServiceOptions {
   std::string ads = "test";      // test: the test ad network; fail: every load fails; none: unsupported
   bool consentRequired = false;  // the consent status the test network reports
   bool offline = false;          // windowed: report the network as reachable instead of probing
-  std::vector<std::string> houseTitles;  // the other titles the house adverts show
+  std::vector<std::string> houseTitles{};  // the other titles the house adverts show
   bool fixedNet = false;         // windowed: probes answer `netUp` instead of probing (--net)
 };
 

@@ -38,7 +38,9 @@ TEST(BarDim, ABarAboveAShadeOnScreenIsDimmedToIt) {
     c.set();
     stage.displayFrame();
     EXPECT_EQ(dim->visible(), c.dimmed) << c.what;
-    if (c.dimmed) EXPECT_NEAR(dim->alpha() * bar->alpha(), c.seen, 1e-9) << c.what;
+    if (c.dimmed) {
+      EXPECT_NEAR(dim->alpha() * bar->alpha(), c.seen, 1e-9) << c.what;
+    }
     EXPECT_FALSE(dim->inputEnabled());
   }
 }
