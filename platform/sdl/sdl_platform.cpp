@@ -46,17 +46,15 @@ std::string fileAddress(const std::string& absolutePath) {
 bool SdlPlatform::canOpenFile(const std::string& path) const {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-  // SDL hands files to xdg-open and reports success once it has started, so look for the opener first.
-  const char* dirs = std::getenv("PATH");
-  std::string list = dirs ? dirs : "";
-  for (std::size_t at = 0; at <= list.size();) {
-    std::size_t end = list.find(':', at);
-    if (end == std::string::npos) end = list.size();
-    std::filesystem::path opener = std::filesystem::path(list.substr(at, end - at)) / "xdg-open";
-    if (end > at && ::access(opener.c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
+  // SDL hands files to xdg-open and reports success once it has started, whatever xdg-open then finds; so ask
+  // the desktop first whether a program takes videos at all.
+  FILE* p = ::popen("xdg-mime query default video/mp4 2>/dev/null", "r");
+  if (!p) return false;
+  char buf[256];
+  std::string handler;
+  while (std::fgets(buf, sizeof buf, p)) handler += buf;
+  int rc = ::pclose(p);
+  return rc == 0 && handler.find(".desktop") != std::string::npos;
 }
 
 bool SdlPlatform::openFile(const std::string& path) {

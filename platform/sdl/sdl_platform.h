@@ -1,8 +1,8 @@
 // The platform services of the windowed game: web addresses through the desktop's browser, the exit request
 // the loop honours after the current turn, the per-user data folder, the idle threshold and today's date, and
 // local files (walkthrough videos) through the desktop's own opener.
-// Cannot: open addresses other than http/https (logged and refused); know whether the opener found a program for
-// a file. Depends on SDL2 (SDL_OpenURL).
+// Cannot: open addresses other than http/https (logged and refused); open a video where the desktop names no
+// program for videos. Depends on SDL2 (SDL_OpenURL) and, for files, the desktop's xdg-mime and xdg-open.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ class SdlPlatform : public Platform {
   SdlPlatform(std::string dataDir, LogFn log, int fixedToday = 0)
       : dataDir_(std::move(dataDir)), log_(std::move(log)), fixedToday_(fixedToday) {}
   void openUrl(const std::string& url) override;
-  // A file that is there, and the desktop's opener (xdg-open) on the PATH.
+  // A file that is there, and a program the desktop names for videos (xdg-mime).
   bool canOpenFile(const std::string& path) const override;
   bool openFile(const std::string& path) override;
   void exit() override { exitRequested_ = true; }

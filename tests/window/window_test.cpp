@@ -298,3 +298,21 @@ TEST(WindowPlatform, OnlyWebAddressesGoToTheBrowser) {
 
 }  // namespace
 }  // namespace kh
+
+namespace kh {
+namespace {
+
+TEST(WindowPlatform, LocalFilesGoToTheOpenerAsWholeFileAddresses) {
+  EXPECT_EQ(fileAddress("/games/level-1.mp4"), "file:///games/level-1.mp4");
+  EXPECT_EQ(fileAddress("/my games/a&b;rm -rf.mp4"), "file:///my%20games/a%26b%3Brm%20-rf.mp4");
+  std::vector<std::string> log;
+  SdlPlatform p("/tmp/x", [&](const std::string& l) { log.push_back(l); });
+  EXPECT_FALSE(p.canOpenFile("/no/such/video.mp4"));
+  EXPECT_FALSE(p.canOpenFile(""));
+  EXPECT_FALSE(p.openFile("/no/such/video.mp4")) << "a missing video is not reported as opened";
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kh
