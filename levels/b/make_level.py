@@ -283,11 +283,11 @@ def clock_door():  # 140 x 60, hinged at its foot
     return rect(0, 0, 140, 60, "url(#brass)", 8, AMBER_E, 2) + rect(60, 8, 20, 8, AMBER_E, 3)
 
 
-def cupboard_body(w=300, h=380):  # the blue cupboard, inside
+def cupboard_body(w=340, h=380):  # the blue cupboard, inside
     return shadow(rect(0, 0, w, h, BLUE_D, 10), 6) + rect(0, 0, w, h, BLUE_D, 10, OUTLINE) + rect(16, 16, w - 32, h - 32, "#243745", 6)
 
 
-def cupboard_door(w=270, h=350):  # hinged on its left
+def cupboard_door(w=310, h=350):  # hinged on its left
     return (rect(0, 0, w, h, "url(#bluewood)", 8, BLUE_D, 3) + rect(24, 24, w - 48, h / 2 - 40, "none", 8, BLUE_D, 4)
             + rect(24, h / 2 + 16, w - 48, h / 2 - 40, "none", 8, BLUE_D, 4) + circle(w - 28, h / 2, 9, "url(#brass)", AMBER_E))
 
@@ -478,14 +478,9 @@ def sign_body(gulls=5):  # 340 x 180: the weathered sign on the rocks, with its 
 
 
 def coil_body():  # 200 x 120: a coil of rope at the foot of the mast
-    return (shadow(f'<ellipse cx="100" cy="70" rx="90" ry="40"/>', 4)
+    return (shadow(f'<ellipse cx="100" cy="70" rx="90" ry="40"/>', 4) + f'<ellipse cx="100" cy="70" rx="90" ry="40" fill="#8f7448"/>'
             + "".join(f'<ellipse cx="100" cy="70" rx="{90 - i * 16}" ry="{40 - i * 7}" fill="none" stroke="{c}" stroke-width="9"/>'
                       for i, c in enumerate(["#c9a86a", "#b69155", "#c9a86a", "#b69155", "#c9a86a"])))
-
-
-def stove_body():  # 200 x 240: the keeper's iron stove
-    return (shadow(rect(20, 60, 160, 170, IRON, 10), 6) + rect(86, 0, 28, 60, "url(#iron)") + rect(20, 60, 160, 170, "url(#iron)", 10, NIGHT)
-            + rect(40, 110, 120, 80, "#1c222a", 8) + rect(10, 52, 180, 14, IRON_L, 5))
 
 
 def gallery_bg(y=240):
@@ -536,7 +531,7 @@ def rooms():
     bg += poly([(560, 256), (640, 200), (720, 256)], RED_D) + rect(610, 290, 50, 80, "#5e4a36", 4)
     bg += rect(372, 40, 16, 340, DECK_D, 4) + rect(340, 128, 80, 8, DECK_D, 3)
     bg += g(400, 372, 0.45, coil_body()) + g(460, 290, 0.36, sign_body())
-    bg += gull(300, 180, 0.9) + gull(520, 140, 0.7)
+    bg += gull(300, 180, 0.9) + gull(520, 105, 0.7)
     bgf = scene_svg("s1.svg", bg)
     nest = {"name": "nest", "x": 380, "y": 40, "children": [
         {"name": "basket", "art": art(write("nest.svg", svg(160, 90, shadow(
@@ -545,7 +540,7 @@ def rooms():
             + "".join(f'<line x1="{20 + i * 20}" y1="32" x2="{26 + i * 18}" y2="78" stroke="{DECK_D}" stroke-width="2"/>'
                       for i in range(7))
             + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED))), 160, 90, -80, -10)}]}
-    prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 380, "y": 170,
+    prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 160,
               "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
               "children": [{"name": "hintbox", "art": {"text": "", "box": [-150, -16, 300, 32], "size": 22,
                                                         "color": INK, "align": "center", "bold": True}}]}
@@ -571,11 +566,11 @@ def rooms():
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
     bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
-    bg += g(205, 60, 0.8, cupboard_body()) + g(217, 72, 0.8, cupboard_door())
+    bg += g(195, 60, 0.75, cupboard_body()) + g(206, 71, 0.75, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
-    bg += g(560, 150, 0.7, stove_body()) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
+    bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
     bgf = scene_svg("s2.svg", bg)
-    scene("s2", bgf, [zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 205, 60, 240, 300),
+    scene("s2", bgf, [zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
                       zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
                       arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
 
@@ -669,14 +664,15 @@ def ground_floor():
 
     # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
     counts, icons = COUNT_C1
-    clue1 = write("clue1.svg", svg(268, 348, rect(0, 0, 268, 348, CREAM, 8) + count_rows(icons, counts, 30, 50, 36, 32, 46, 82)))
-    leaf1 = write("cupboard_door.svg", svg(270, 350, cupboard_door()))
-    body = write("cupboard.svg", svg(300, 380, cupboard_body()))
-    door1 = {"kind": "door_clip", "name": "B_door1", "x": 205, "y": 15, "frames": 45, "labels": {"end": 45},
+    clue1 = write("clue1.svg", svg(308, 348, rect(0, 0, 308, 348, CREAM, 8) + rect(58, 16, 3, 316, RIM, 1.5)
+                                    + count_rows(icons, counts, 30, 50, 36, 32, 46, 82)))
+    leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
+    body = write("cupboard.svg", svg(340, 380, cupboard_body()))
+    door1 = {"kind": "door_clip", "name": "B_door1", "x": 185, "y": 15, "frames": 45, "labels": {"end": 45},
              "settings": {"symbol": "B_door1", "door": 1, "sets": [1], "motion": {"leaf": swing("left", 2, 40, 0.05)}},
-             "art": art(body, 300, 380),
-             "children": [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 268, 348)},
-                          hinged("leaf", leaf1, 15, 15, 270, 350, "left")]}
+             "art": art(body, 340, 380),
+             "children": [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)},
+                          hinged("leaf", leaf1, 15, 15, 310, 350, "left")]}
     close_up("s16", zoom_wall(400), [door1])
 
     # ---- s17: the mantel shelf, the crank handle on it
@@ -687,11 +683,13 @@ def ground_floor():
     close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [])
 
     # ---- s37: the pot on the window sill (B_plant): the seeds grow into a plant with four flowers
-    stem = picture("plant_stem.svg", f'<path d="M60 300 C50 220 70 160 60 60" stroke="{GREEN_D}" stroke-width="10" fill="none"/>'
-                   + "".join(f'<path d="M60 {y} C{60 + d * 30} {y - 30} {60 + d * 60} {y - 20} {60 + d * 70} {y - 4} '
-                             f'C{60 + d * 50} {y + 4} {60 + d * 20} {y + 4} 60 {y} Z" fill="{GREEN}"/>'
-                             for y, d in ((240, 1), (200, -1), (150, 1), (110, -1))), 120, 300)
-    spots = {19: (250, 90), 20: (430, 110), 21: (290, 200), 22: (410, 220)}
+    spots = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
+    branches = "".join(f'<path d="M60 {y + 60} C60 {y + 40} {x - 295} {y + 50} {x - 295} {y + 28}" stroke="{GREEN_D}" stroke-width="6" '
+                       f'fill="none"/>' for x, y in spots.values())
+    stem = picture("plant_stem.svg", f'<path d="M60 300 C50 220 70 160 60 90" stroke="{GREEN_D}" stroke-width="10" fill="none"/>'
+                   + branches + "".join(f'<path d="M60 {y} C{60 + d * 30} {y - 30} {60 + d * 60} {y - 20} {60 + d * 70} {y - 4} '
+                                        f'C{60 + d * 50} {y + 4} {60 + d * 20} {y + 4} 60 {y} Z" fill="{GREEN}"/>'
+                                        for y, d in ((270, 1), (240, -1), (200, 1))), 120, 300)
     motion = {"stem": [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}], [50, {"scaleY": 1, "alpha": 1}]],
               "seeds": passing(355, [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]])}
     for k, n in enumerate(spots):
@@ -699,7 +697,7 @@ def ground_floor():
                                 [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
     plant = board("item_board", "plant", 0, 0, 88, {"symbol": "B_plant", "item": 15, "reveal": [19, 20, 21, 22], "motion": motion},
                   {"rect": [220, 60, 270, 330], "fill": "#00000000"},
-                  [{"name": "stem", "x": 295, "y": 380, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
+                  [{"name": "stem", "x": 295, "y": 306, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
                    {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
                   + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
     sill = wall(480) + window_arch(155, 20, 400, 260, "sill37") + raised(90, 300, 530, 34, WASH_D, 6)
@@ -815,14 +813,14 @@ def gallery():
                        300, 260)
         number = picture(f"lamp_number{n}.svg", card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, c), 220, 200)
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
-        node = board("item_board", name, 60, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
+        node = board("item_board", name, 40, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
             "lit": appear(8, 14), "beam": appear(12, 20), "number": appear(14, 24)}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
             [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
              {"name": "beam", "x": 150, "y": -20, "art": art(beam["svg"], 300, 260)},
-             {"name": "number", "x": 370, "y": 10, "art": art(number["svg"], 220, 200)},
-             {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}], scale=1.3)
+             {"name": "number", "x": 300, "y": 10, "art": art(number["svg"], 220, 200)},
+             {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}], scale=1.2)
         close_up(label, gallery_bg(300), [node])
 
     # ---- s33: the flag mast (B_board9): the signal flags go up, one above the other, numbered from the top
@@ -945,7 +943,7 @@ def windows():
               "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
                            "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
                            "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
-                                          lid=[[1, {"y": 0, "rotation": 0}], [12, {"y": -60, "x": 20, "rotation": -8}]],
+                                          lid=[[1, {"y": 0, "rotation": 0}], [12, {"y": -24, "x": 20, "rotation": -6}]],
                                           obj_mc7=appear(6, 13))},
               "art": art(box, 520, 300),
               "children": icons_k + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
@@ -957,7 +955,7 @@ def windows():
                                     + rect(207, 45, 6, 18, NIGHT, 2)))
     board12 = board("item_board", "board12", 155, 110, 20, {"symbol": "B_board12", "item": 7, "reveal": [18], "motion": {
         "key": passing(210, [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]]),
-        "lid": [[1, {"y": 40, "rotation": 0}], [9, {"y": 40, "rotation": 0}], [19, {"y": -50, "x": 30, "rotation": -10}]],
+        "lid": [[1, {"y": 40, "rotation": 0}], [9, {"y": 40, "rotation": 0}], [19, {"y": -16, "x": 20, "rotation": -7}]],
         "obj_mc18": appear(10, 19)}},
         art(tin, 400, 260),
         [world_item(18, 200, 160, 90), {"name": "lid", "x": -10, "y": 40, "art": art(tlid, 420, 90)},
@@ -972,7 +970,7 @@ def windows():
     lock13 = code_lock("B_lock_c13", 125, 80, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
                        [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
                        reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"],
-                       motion={"lid": [[1, {"y": 0}], [14, {"y": -70}]], "obj_mc15": appear(6, 14)})
+                       motion={"lid": [[1, {"y": 0}], [14, {"y": -24}]], "obj_mc15": appear(6, 14)})
     lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s46", window_bg("The iron strongbox"), [lock13])
 
@@ -983,7 +981,7 @@ HINTS = [
     ("s1", "Keeper's Rock", [
         "Look closer at the rope coil at the foot of the mast: the winding key lies on it.",
         "The sign reading KEEPER'S ROCK shows gulls to count for the signal desk.",
-        "The crow's nest at the top of the mast can only be reached with the rope ladder down: drag the boat hook onto the rolled ladder under the nest.",
+        "The crow's nest needs its rope ladder down: drag the boat hook onto the rolled ladder under it.",
         "The arrow on the tower door goes in; the arrow on the right goes to the boathouse."]),
     ("s2", "The keeper's room", [
         "Look closer at the clock, the fishing net, the cupboard, the shelf over the stairs, the window sill and the vase on the table.",
@@ -1011,7 +1009,7 @@ HINTS = [
     ("s4", "The watch room", [
         "Look closer at the shells on the shelf, the crate of lamp glasses, the wall cabinet, the signal desk and the box marked LAMP."]),
     ("s25", "The signal desk", [
-        "Count first: the gulls on the sign on the rocks, the fish in the net in the keeper's room, the stars on the sampler in the store room, the shells in the watch room.",
+        "Count first: the gulls on the sign on the rocks, the fish in the keeper's net, the stars on the sampler, the shells in the watch room.",
         "Tap each pad as often as its picture was counted: gull 5, fish 7, star 2, shell 4.",
         "One tap too many spoils the count: go back and come again to start over."]),
     ("s34", "The lamp's dials", [
