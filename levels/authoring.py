@@ -321,6 +321,16 @@ def appear(start, end):
     return [[1, {"alpha": 0}], [start, {"alpha": 0}], [end, {"alpha": 1}]]
 
 
+def widget(kind, name, x, y, frames, settings, art=None, children=(), **kw):
+    """A widget node resting on its last frame (labelled "end"); `kw` adds node fields such as scale."""
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames}, "settings": settings}
+    if art:
+        node["art"] = art
+    node["children"] = list(children)
+    node.update(kw)
+    return node
+
+
 def gates(node, flags):
     node["settings"]["gates"] = flags
     return node

@@ -28,7 +28,7 @@ import authoring  # noqa: E402
 from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, botgap, card,
                        circle, code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, linear,
-                       poly, raised, rect, shadow, sym_at, text, world_item, zoom)
+                       poly, raised, rect, shadow, sym_at, text, widget, world_item, zoom)
 
 # The lighthouse: whitewashed stone, sea blues, the tower's red, painted blue wood and weathered planks.
 WASH, WASH_D, WASH_S = "#ece6d6", "#d4ccb8", "#b8ae96"
@@ -77,13 +77,14 @@ code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
 
 
 def board(kind, name, x, y, frames, settings, art=None, children=(), **kw):
-    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
-            "settings": dict(settings, symbol="B_" + name if "symbol" not in settings else settings["symbol"])}
-    if art:
-        node["art"] = art
-    node["children"] = list(children)
-    node.update(kw)
-    return node
+    """A receptacle of Level B: its symbol is "B_" and its instance name unless the settings name another."""
+    return widget(kind, name, x, y, frames, dict({"symbol": "B_" + name}, **settings), art, children, **kw)
+
+
+def door(n, x, y, frames, look, children, **settings):
+    """`B_doorN`, opened by one tap."""
+    symbol = f"B_door{n}"
+    return widget("door_clip", symbol, x, y, frames, dict({"symbol": symbol, "door": n}, **settings), look, children)
 
 
 def art(file, w, h, x=0, y=0):
@@ -651,11 +652,11 @@ def ground_floor():
              [holder(1, 360, 250, 84)])
 
     # ---- s13: the ship's clock (B_board1): the winding key opens its little door (B_leaf), the lens inside
-    door = write("clock_door.svg", svg(140, 60, clock_door()))
+    flap = write("clock_door.svg", svg(140, 60, clock_door()))
     leaf = board("item_board", "leaf", 40, 180, 34, {"symbol": "B_leaf", "done": ["seen_c2"], "reveal": [2], "sets": [2],
                                                       "motion": {"door": swing("bottom", 4, 30, -0.15),
                                                                  "obj_mc2": appear(12, 30)}},
-                 None, [world_item(2, 70, 30, 60), hinged("door", door, 0, 0, 140, 60, "bottom")])
+                 None, [world_item(2, 70, 30, 60), hinged("door", flap, 0, 0, 140, 60, "bottom")])
     key_in = {"name": "key", "from": 2, "to": 2, "x": 80, "y": 120, "rotation": 30, "art": item_art(1, 40)}
     board1 = board("still_board", "board1", 215, 20, 2,
                    {"symbol": "B_board1", "item": 1, "nested": {"clip": "leaf", "done": ["seen_c2"]}},
@@ -668,11 +669,9 @@ def ground_floor():
                                     + count_rows(icons, counts, 30, 50, 36, 32, 46, 82)))
     leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
     body = write("cupboard.svg", svg(340, 380, cupboard_body()))
-    door1 = {"kind": "door_clip", "name": "B_door1", "x": 185, "y": 15, "frames": 45, "labels": {"end": 45},
-             "settings": {"symbol": "B_door1", "door": 1, "sets": [1], "motion": {"leaf": swing("left", 2, 40, 0.05)}},
-             "art": art(body, 340, 380),
-             "children": [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)},
-                          hinged("leaf", leaf1, 15, 15, 310, 350, "left")]}
+    door1 = door(1, 185, 15, 45, art(body, 340, 380),
+                 [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)}, hinged("leaf", leaf1, 15, 15, 310, 350, "left")],
+                 sets=[1], motion={"leaf": swing("left", 2, 40, 0.05)})
     close_up("s16", zoom_wall(400), [door1])
 
     # ---- s17: the mantel shelf, the crank handle on it
@@ -785,11 +784,9 @@ def upper_floors():
 
     # ---- s28: the wall cabinet (B_door3), the small bell inside
     cdoor = write("cabinet_door.svg", svg(212, 232, cabinet_door()))
-    door3 = {"kind": "door_clip", "name": "B_door3", "x": 235, "y": 40, "frames": 6, "labels": {"end": 6},
-             "settings": {"symbol": "B_door3", "door": 3, "reveal": [12],
-                          "motion": {"leaf": swing("left", 2, 5, 0.06), "obj_mc12": appear(2, 5)}},
-             "art": picture("cabinet.svg", cabinet_body(), 240, 260),
-             "children": [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left")]}
+    door3 = door(3, 235, 40, 6, picture("cabinet.svg", cabinet_body(), 240, 260),
+                 [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left")],
+                 reveal=[12], motion={"leaf": swing("left", 2, 5, 0.06), "obj_mc12": appear(2, 5)})
     close_up("s28", wall(480), [door3])
 
     # ---- s34: the lamp's dial box (B_lock_c11): the numbers the lamps show, in the order of the flags
@@ -876,11 +873,9 @@ def boathouse():
 
     # ---- s23: the tool locker (B_door2), the oil can inside
     ldoor = write("toollocker_door.svg", svg(176, 316, toollocker_door()))
-    door2 = {"kind": "door_clip", "name": "B_door2", "x": 255, "y": 40, "frames": 20, "labels": {"end": 20},
-             "settings": {"symbol": "B_door2", "door": 2, "reveal": [5],
-                          "motion": {"leaf": swing("left", 2, 18, 0.06), "obj_mc5": appear(4, 18)}},
-             "art": picture("toollocker.svg", toollocker_body(), 200, 340),
-             "children": [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left")]}
+    door2 = door(2, 255, 40, 20, picture("toollocker.svg", toollocker_body(), 200, 340),
+                 [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left")],
+                 reveal=[5], motion={"leaf": swing("left", 2, 18, 0.06), "obj_mc5": appear(4, 18)})
     close_up("s23", boathouse_bg(390), [door2])
 
     # ---- s24: the winch (B_board4): with its crank it winds a crate up from the water, the signal box in it
