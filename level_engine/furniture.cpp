@@ -97,7 +97,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 212, 0.92));
     p->addChild(label("howto", {150, 108, 500, 210},
                       "Tap the arrows to move between rooms; tap a spot to look closer.\n\n"
-                      "Tap an item to take it; drag it from the column to where it belongs.\n\n"
+                      "Tap an item to take it; drag it from the column to where it belongs. Some show a close-up when tapped there.\n\n"
                       "2/4 on a slot: you have found 2 of the 4 pieces that go together.\n\n"
                       "Leaving a close-up turns a lock's buttons back; so does its round arrow.\n\n"
                       "The magnifier at the top right shows what you can tap.\n\n"
