@@ -103,10 +103,12 @@ bool SettingsReader::boolean(const char* key, bool fallback) {
   return it->get<bool>();
 }
 
+// A family of letters and underscores, then a number from 1 of up to six digits.
 static bool isFlagName(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
-  return i > 0 && i < s.size() && trailingNumber(s, 6) > 0 && s.find_first_not_of("0123456789", i) == std::string::npos;
+  auto split = splitNumberedName(s, 6);
+  return split && !split->prefix.empty() && split->number > 0 &&
+         std::all_of(split->prefix.begin(), split->prefix.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::string SettingsReader::flag(const char* key) {
