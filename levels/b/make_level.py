@@ -520,6 +520,7 @@ def hotspot_mark(x, y):
 
 
 def rooms():
+    # The things to count (gulls, fish, stars, shells) show only up close, where seeing them marks their clue.
     # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
     bg = rocks_bg()
     bg += (poly([(0, 480), (0, 330), (90, 300), (230, 320), (330, 350), (470, 340), (600, 360), (710, 330), (710, 480)], ROCK)
@@ -531,7 +532,7 @@ def rooms():
     bg += shadow(rect(570, 250, 140, 120, DECK, 6), 5) + rect(570, 250, 140, 120, "#8c785f", 6, OUTLINE)
     bg += poly([(560, 256), (640, 200), (720, 256)], RED_D) + rect(610, 290, 50, 80, "#5e4a36", 4)
     bg += rect(372, 40, 16, 340, DECK_D, 4) + rect(340, 128, 80, 8, DECK_D, 3)
-    bg += g(400, 372, 0.45, coil_body()) + g(460, 290, 0.36, sign_body())
+    bg += g(400, 372, 0.45, coil_body()) + g(460, 290, 0.36, sign_body(0))
     bg += gull(300, 180, 0.9) + gull(520, 105, 0.7)
     bgf = scene_svg("s1.svg", bg)
     nest = {"name": "nest", "x": 380, "y": 40, "children": [
@@ -540,7 +541,8 @@ def rooms():
             + f'<path d="M10 30 h140 l-14 50 h-112 z" fill="{DECK}" stroke="{DECK_D}" stroke-width="3"/>'
             + "".join(f'<line x1="{20 + i * 20}" y1="32" x2="{26 + i * 18}" y2="78" stroke="{DECK_D}" stroke-width="2"/>'
                       for i in range(7))
-            + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED))), 160, 90, -80, -10)}]}
+            + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED)
+            + rect(20, 46, 120, 18, CREAM, 6, RED_D, 2) + text("LOOKOUT", 80, 60, 13, RED_D))), 160, 90, -80, -10)}]}
     prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 160,
               "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
               "children": [{"name": "hintbox", "art": {"text": "", "box": [-150, -16, 300, 32], "size": 22,
@@ -566,7 +568,7 @@ def rooms():
 
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
-    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
+    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body(0))
     bg += g(195, 60, 0.75, cupboard_body()) + g(206, 71, 0.75, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
     bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
@@ -577,7 +579,7 @@ def rooms():
 
     # ---- s3: the store room
     bg = wall(350) + floor(350) + porthole(150, 110, 50, "p3")
-    bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body())
+    bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body(0))
     bg += g(480, 80, 0.6, locker_body()) + g(480, 80, 0.6, locker_front()) + stairs(590, 330)
     bgf = scene_svg("s3.svg", bg)
     scene("s3", bgf, [zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
@@ -586,7 +588,7 @@ def rooms():
 
     # ---- s4: the watch room
     bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
-    bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
+    bg += g(40, 170, 0.5, shells_body(0)) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
     bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
     bg += stairs(590, 330)
     bgf = scene_svg("s4.svg", bg)
