@@ -106,12 +106,13 @@ def room_wall(dado=300, floor_y=380):
 def dial(cx, cy, r, hands=None, numbers=True, rim="url(#brass)", face=CREAM):
     """A clock face: a brass rim, ticks, numbers and, if given, hands at (hour, minute)."""
     out = shadow(circle(cx, cy, r, rim), 4) + circle(cx, cy, r, rim, AMBER_E, 2) + circle(cx, cy, r * 0.86, face, OUTLINE, 1.5)
-    for k in range(60):
+    # minute ticks on a large face, hour ticks only on a small one
+    for k in range(0, 60, 1 if r > 24 else 5):
         a = math.radians(k * 6 - 90)
         r0 = r * (0.74 if k % 5 == 0 else 0.79)
         out += (f'<line x1="{cx + r0 * math.cos(a):.1f}" y1="{cy + r0 * math.sin(a):.1f}" '
                 f'x2="{cx + r * 0.83 * math.cos(a):.1f}" y2="{cy + r * 0.83 * math.sin(a):.1f}" stroke="{OUTLINE}" '
-                f'stroke-width="{2 if k % 5 == 0 else 1}"/>') if r > 24 or k % 5 == 0 else ""
+                f'stroke-width="{2 if k % 5 == 0 else 1}"/>')
     if numbers and r >= 30:
         for h in range(1, 13):
             a = math.radians(h * 30 - 90)
@@ -238,7 +239,7 @@ def workbench(x, y, w, h):
     return out
 
 
-def tall_clock(x, y, w, h, weights=False):
+def tall_clock(x, y, w, h):
     """The tall case clock: hood with a face, a long trunk with a glass window onto the pendulum, a base."""
     out = shadow(rect(x, y, w, h, WOOD, 10), 6)
     out += rect(x + w * 0.1, y + w, w * 0.8, h - w * 1.4, "url(#wood)", 6, OUTLINE, 2)
@@ -251,7 +252,7 @@ def tall_clock(x, y, w, h, weights=False):
 # ---------------------------------------------------------------- items (each drawn in a 60 x 60 box)
 
 
-def key_svg(bow, metal, edge, big=True):
+def key_svg(bow, metal, edge):
     """A key lying left to right: its bow on the left, the bit on the right."""
     if bow == "round":
         head = circle(16, 30, 12, metal, edge, 2.5) + circle(16, 30, 5, NIGHT)
@@ -508,10 +509,6 @@ def door(n, frames, art, children, motion, **settings):
             "children": children}
 
 
-def full(file):
-    return {"svg": file, "box": [0, 0, 710, 480]}
-
-
 def part(name, n, x, y, size, frames=None, motion=None):
     """A member's picture on a group board; with `frames` it is an animated part that plays when placed."""
     node = {"name": name, "x": x, "y": y, "art": item_art(n, size)}
@@ -548,7 +545,7 @@ def zooms():
     scene("s13", bgf, [door1])
 
     # ---- s31: the card from the cabinet, close (clue 1)
-    bg = wallpaper() + rect(40, 30, 630, 360, "#2a1a20", 10) + clue_card(90, 50, 530, 320, big=True)
+    bg = wallpaper() + rect(40, 30, 630, 360, "#2a1a20", 10) + clue_card(90, 50, 530, 320)
     scene("s31", scene_svg("s31.svg", bg), [])
 
     # ---- s14: the shop window; the hour hand lies on the ledge
@@ -594,7 +591,7 @@ def zooms():
     scene("s29", scene_svg("s29.svg", bg), [])
 
 
-def clue_card(x, y, w, h, big=False):
+def clue_card(x, y, w, h):
     """The card in the wall cabinet: a pocket watch and, under it, the four numbers that open its back."""
     out = card(x, y, w, h)
     r = h * 0.16
