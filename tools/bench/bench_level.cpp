@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixture() { return std::string(KEYHOLE_SOURCE_DIR) + "/levels/a/level-1.json"; }
+// The shipped levels' documents: Level A (the fixture of the play benchmarks), B and C.
+const char* const kLevelFiles[] = {"/levels/a/level-1.json", "/levels/b/level-2.json", "/levels/c/level-3.json"};
+std::string fixture(int level = 0) { return std::string(KEYHOLE_SOURCE_DIR) + kLevelFiles[level]; }
 
 struct Level {
   fs::path dir = fs::temp_directory_path() / ("kh_bench_level_" + std::to_string(::getpid()));
@@ -48,10 +50,10 @@ struct Level {
     db->drain();
     fs::remove_all(dir);
   }
-  void load() {
+  void load(const std::string& file = fixture()) {
     Loader loader(stage, kinds);
     loader.setCheck([this](const nlohmann::json& doc, const fs::path& folder) { return checkLevel(doc, folder, kinds); });
-    loader.load(fixture(), *holder, [this](Clip& root) { game = dynamic_cast<GameClip*>(root.child("gameMc")); },
+    loader.load(file, *holder, [this](Clip& root) { game = dynamic_cast<GameClip*>(root.child("gameMc")); },
                 nullptr);
     stage.advance(1);
   }
@@ -97,14 +99,15 @@ void BM_SaveFunDisplayThread(benchmark::State& state) {
 BENCHMARK(BM_SaveFunDisplayThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A level load: reading and building the document, its start page, and the first composite with a renderer
-// that has drawn nothing yet.
+// that has drawn nothing yet; the argument picks Level A, B or C.
 void BM_LevelLoadToFirstFrame(benchmark::State& state) {
   Level level;
+  std::string file = fixture(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto renderer = std::make_unique<Renderer>(800, 480);
     state.ResumeTiming();
-    level.load();
+    level.load(file);
     renderer->render(level.stage, true);
     state.PauseTiming();
     if (!level.game) state.SkipWithError("the level did not load");
@@ -113,7 +116,7 @@ void BM_LevelLoadToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LevelLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LevelLoadToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A display frame in which the game clip changes scene: the jump, the new scene's widgets, and the composite.
 void BM_SceneChangeFrame(benchmark::State& state) {
