@@ -1,5 +1,5 @@
-// Coins and levels: the balance and its displays, the level-select page with its six level buttons and their
-// prices, and the earn panel that the level select and the help panels open.
+// Coins and levels: the wallet (balance, spending, earning, displays), the level-select page with its six level
+// buttons and their prices, and the earn panel that the level select and the help panels open.
 #pragma once
 
 #include <array>
