@@ -38,6 +38,7 @@ BLUE, BLUE_D, BLUE_L = "#3b6e8f", "#2a5069", "#5a8db0"
 DECK, DECK_D, DECK_L = "#9b7a55", "#6e5238", "#b8966c"
 ROCK, ROCK_D, ROCK_L = "#6f7479", "#4a4f54", "#9095a0"
 GREEN, GREEN_D = "#4f8a4c", "#33602f"
+STEEL = "#9aa3b0"
 LAMP_COLOURS = {9: ("#d8433a", "#f08a80", "red"), 10: ("#3f9d55", "#86d49a", "green"), 11: ("#3b6fd0", "#8fb4f2", "blue")}
 FLOWERS = {19: "#e2574c", 20: "#f2c23d", 21: "#f4f1ea", 22: "#9b62c8"}
 
@@ -204,15 +205,15 @@ def item_svg(n):
                 + circle(30, 33, 4, NIGHT) + rect(28.5, 34, 3, 8, NIGHT, 1)
                 + f'<path d="M10 46 h40" stroke="{AMBER}" stroke-width="2"/>')
     elif n == 4:  # the boat hook
-        body = (f'<path d="M10 54 L44 16" stroke="{DECK}" stroke-width="7" stroke-linecap="round"/>'
-                f'<path d="M44 16 L50 8 M47 12 C54 14 56 22 50 26" stroke="{IRON}" stroke-width="5" fill="none" stroke-linecap="round"/>')
+        body = (f'<path d="M10 54 L44 16" stroke="{DECK_L}" stroke-width="7" stroke-linecap="round"/>'
+                f'<path d="M44 16 L50 8 M47 12 C54 14 56 22 50 26" stroke="{STEEL}" stroke-width="5" fill="none" stroke-linecap="round"/>')
     elif n == 5:  # the oil can
         body = (f'<path d="M12 52 h30 l2 -24 a10 10 0 0 0 -10 -10 h-14 a10 10 0 0 0 -10 10 z" fill="{RED}" stroke="{RED_D}" stroke-width="2"/>'
                 f'<path d="M40 24 L56 8" stroke="{IRON_L}" stroke-width="4" stroke-linecap="round"/>'
                 + rect(20, 12, 12, 8, IRON_L, 2) + text("OIL", 27, 42, 10, WHITE))
     elif n == 6:  # the crank handle
-        body = (f'<path d="M12 14 L40 14 L40 44" stroke="{IRON}" stroke-width="7" fill="none" stroke-linejoin="round"/>'
-                + rect(34, 40, 12, 18, DECK, 4, DECK_D) + rect(6, 8, 12, 12, IRON_L, 3, IRON))
+        body = (f'<path d="M12 14 L40 14 L40 44" stroke="{STEEL}" stroke-width="7" fill="none" stroke-linejoin="round"/>'
+                + rect(34, 40, 12, 18, DECK_L, 4, DECK_D) + rect(6, 8, 12, 12, STEEL, 3, IRON))
     elif n == 7:  # the small silver key
         body = (circle(16, 30, 10, "none", "#c3c9d2", 5) + rect(24, 27, 30, 6, "#c3c9d2", 2)
                 + rect(44, 33, 4, 8, "#c3c9d2", 1) + rect(36, 33, 4, 6, "#c3c9d2", 1))
@@ -240,7 +241,7 @@ def item_svg(n):
         body = (rect(12, 6, 36, 50, CREAM, 3, OUTLINE) + rect(12, 6, 36, 10, GREEN, 3)
                 + sym_at("leaf", 30, 34, 24, GREEN) + text("SEEDS", 30, 52, 7, OUTLINE))
     elif n == 16:  # the iron strongbox
-        body = (rect(6, 14, 48, 38, "url(#iron)", 5, NIGHT) + rect(6, 14, 48, 10, IRON_L, 4, NIGHT)
+        body = (rect(6, 14, 48, 38, STEEL, 5, NIGHT) + rect(6, 14, 48, 10, "#c3c9d2", 4, NIGHT)
                 + "".join(rect(12 + i * 10, 30, 7, 10, CREAM, 1.5, OUTLINE, 1) for i in range(4)))
     elif n == 17:  # the signal box: four buttons on a wooden box
         body = (rect(6, 14, 48, 36, DECK, 6, DECK_D) + "".join(
@@ -256,8 +257,8 @@ def item_svg(n):
         body = (f'<path d="M30 26 C30 38 28 48 30 56" stroke="{GREEN_D}" stroke-width="4" fill="none"/>'
                 f'<path d="M30 44 C38 38 46 40 48 44 C42 48 36 48 30 44 Z" fill="{GREEN}"/>' + petals + circle(30, 18, 5, AMBER))
     elif n == 23:  # the big gate key
-        body = (circle(14, 30, 10, "none", "url(#iron)", 6) + rect(22, 27, 34, 7, IRON, 2)
-                + rect(46, 34, 5, 12, IRON, 1) + rect(38, 34, 5, 9, IRON, 1) + circle(14, 30, 3, IRON_L))
+        body = (circle(14, 30, 10, "none", STEEL, 6) + rect(22, 27, 34, 7, STEEL, 2)
+                + rect(46, 34, 5, 12, STEEL, 1) + rect(38, 34, 5, 9, STEEL, 1) + circle(14, 30, 3, IRON_L))
     else:
         raise ValueError(n)
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
@@ -991,6 +992,12 @@ HINTS = [
         "Tap the cupboard door to open it.",
         "The card inside says how many times to tap each button of the signal box: anchor 5, wave 4, bell 2, sun 1.",
         "The signal box itself comes up with the crate at the winch in the boathouse."]),
+    ("s18", "The sign", [
+        "Count the gulls: the signal desk in the watch room has a pad marked with a gull.",
+        "Five gulls: tap the gull pad five times."]),
+    ("s19", "The fishing net", [
+        "Count the fish: the signal desk in the watch room has a pad marked with a fish.",
+        "Seven fish: tap the fish pad seven times."]),
     ("s3", "The store room", [
         "Look closer at the telescope, the sea chest, the sampler on the wall and the red FLAGS locker."]),
     ("s14", "The telescope", [
@@ -1003,8 +1010,16 @@ HINTS = [
     ("s26", "The flag locker", [
         "The locker has a slot for a brass token with an anchor on it.",
         "The token lies in the blue tin from the sea chest: tap the tin in your inventory, and open it with the small key from the signal box."]),
+    ("s20", "The sampler", [
+        "Count the stars: the signal desk in the watch room has a pad marked with a star.",
+        "Two stars: tap the star pad twice."]),
     ("s4", "The watch room", [
         "Look closer at the shells on the shelf, the crate of lamp glasses, the wall cabinet, the signal desk and the box marked LAMP."]),
+    ("s21", "The shells", [
+        "Count the shells: the signal desk in this room has a pad marked with a shell.",
+        "Four shells: tap the shell pad four times."]),
+    ("s28", "The wall cabinet", [
+        "Tap the cabinet door to open it, and take the small bell: it hangs in the crow's nest."]),
     ("s25", "The signal desk", [
         "Count first: the gulls on the sign on the rocks, the fish in the keeper's net, the stars on the sampler, the shells in the watch room.",
         "Tap each pad as often as its picture was counted: gull 5, fish 7, star 2, shell 4.",
@@ -1025,6 +1040,8 @@ HINTS = [
         "Drag them onto the mast: they go up in the order the LAMP dials read them, flag 1 at the top."]),
     ("s6", "The boathouse", [
         "Look closer at the tool locker, the red GATE KEY box, the trap hatch, the winch and the sea gate."]),
+    ("s23", "The tool locker", [
+        "Tap the locker door to open it, and take the oil can: the rusty trap hatch needs it."]),
     ("s22", "The trap hatch", [
         "The hatch has rusted shut: the oil can in the tool locker frees it.",
         "Drag the oil can onto the hatch, and take the bell inside."]),
