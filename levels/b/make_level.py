@@ -548,10 +548,14 @@ def rooms():
               "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
               "children": [{"name": "hintbox", "art": {"text": "", "box": [-150, -16, 300, 32], "size": 22,
                                                         "color": INK, "align": "center", "bold": True}}]}
-    rolled = write("ladder_rolled.svg", svg(60, 60, shadow(rect(6, 14, 48, 30, DECK_L, 14), 3)
-                                            + rect(6, 14, 48, 30, DECK_L, 14, DECK_D, 2)
-                                            + "".join(f'<line x1="{12 + i * 8}" y1="16" x2="{12 + i * 8}" y2="42" '
-                                                      f'stroke="{DECK_D}" stroke-width="2"/>' for i in range(5))))
+    # the rope ladder rolled up under the nest, its ends hanging down with two rungs: something to pull down
+    rolled = write("ladder_rolled.svg", svg(80, 96, shadow(rect(4, 6, 72, 32, DECK_L, 15), 3)
+                                            + f'<line x1="14" y1="30" x2="14" y2="92" stroke="{DECK_D}" stroke-width="4"/>'
+                                            + f'<line x1="66" y1="30" x2="66" y2="92" stroke="{DECK_D}" stroke-width="4"/>'
+                                            + rect(10, 54, 60, 8, DECK_L, 3, DECK_D, 1.5) + rect(10, 80, 60, 8, DECK_L, 3, DECK_D, 1.5)
+                                            + rect(4, 6, 72, 32, DECK_L, 15, DECK_D, 2)
+                                            + "".join(f'<line x1="{14 + i * 10}" y1="8" x2="{14 + i * 10}" y2="36" '
+                                                      f'stroke="{DECK_D}" stroke-width="2"/>' for i in range(6))))
     rope = write("ladder_down.svg", svg(80, 250, f'<line x1="14" y1="0" x2="14" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
                                         f'<line x1="66" y1="0" x2="66" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
                                         + "".join(rect(10, 12 + i * 28, 60, 8, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
@@ -562,7 +566,7 @@ def rooms():
         "down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
         {"rect": [0, 0, 80, 260], "fill": "#00000000"},
         [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
-         {"name": "rolled", "x": 10, "y": 0, "art": art(rolled, 60, 60)},
+         {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
     scene("s1", bgf, [ladder, nest, prompt, zoom(12, 400, 372, 92, 56), zoom(18, 460, 290, 124, 60),
                       arrow(2, 140, 290, "up"), arrow(6, 672, 300, "right")])
@@ -1047,7 +1051,8 @@ HINTS = [
         "Drag the oil can onto the hatch, and take the bell inside."]),
     ("s24", "The winch", [
         "The winch needs its crank handle, from the shelf in the keeper's room.",
-        "Drag it onto the winch: the crate comes up with the signal box in it."]),
+        "Drag it onto the winch: the crate comes up with the signal box in it.",
+        "Tap the signal box in your inventory to open it."]),
     ("s44", "The signal box", [
         "Open the cupboard in the keeper's room first: its card gives the taps.",
         "Anchor 5, wave 4, bell 2, sun 1. One tap too many spoils it: close the box and open it again."]),
@@ -1056,7 +1061,8 @@ HINTS = [
         "Take the brass token before you close the tin."]),
     ("s35", "The crow's nest", [
         "Three bells hang here: the small one from the wall cabinet in the watch room, the middle one from the trap hatch in the boathouse, the big one from the LAMP dials.",
-        "Drag the bells onto the frame one by one; hung, they ring and the box below opens."]),
+        "Drag the bells onto the frame one by one; hung, they ring and the box below opens.",
+        "Tap the iron strongbox in your inventory to open it."]),
     ("s46", "The iron strongbox", [
         "The code is on the strongbox's own lid, left to right.",
         "Bell, shell, fish, star."]),
