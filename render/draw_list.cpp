@@ -179,7 +179,7 @@ void DrawListBuilder::tilesCover(const PixelBox& b) {
     for (int x = x0; x <= x1; ++x) tiles_[std::size_t(y) * tilesW_ + x] = 1;
 }
 
-std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame, bool wait, bool& complete) {
+std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame, bool& complete) {
   complete = true;
   tilesW_ = (width_ + kTile - 1) / kTile;
   tilesH_ = (height_ + kTile - 1) / kTile;
@@ -219,7 +219,7 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
       }
     }
     if (op.kind == DrawOp::Kind::Raster) {
-      op.raster = wait ? &cache.get(*op.art, frame) : cache.find(*op.art, frame);
+      op.raster = cache.find(*op.art, frame);
       if (!op.raster) complete = false;
       op.covers = op.raster && op.wouldCover && op.raster->surface && op.raster->opaque;
       opaque = op.raster && op.raster->surface && op.raster->opaque && op.snapped && op.alpha >= 1;

@@ -43,9 +43,9 @@ class DrawListBuilder {
   // Builds the steps for `root` at an output of `width` x `height` pixels, rasters not yet looked up.
   void build(Clip& root, int width, int height);
   // Looks the rasters up from the topmost step down to the topmost one that hides everything beneath it, and
-  // asks ahead for the art beneath. `wait`: rasters still missing are drawn now. Returns that covering step, or
-  // -1 when none covers; `complete` is false when a step to draw still waits for its raster.
-  std::ptrdiff_t resolve(RasterCache& cache, std::uint64_t frame, bool wait, bool& complete);
+  // asks ahead for the art beneath. Returns that covering step, or -1 when none covers; `complete` is false when
+  // a step to draw still waits for the cache's worker to make its raster.
+  std::ptrdiff_t resolve(RasterCache& cache, std::uint64_t frame, bool& complete);
   const std::vector<DrawOp>& ops() const { return ops_; }
 
  private:

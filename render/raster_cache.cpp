@@ -84,64 +84,115 @@ void RasterCache::setWorker(bool on) {
   if (!on) worker_.reset();
 }
 
-Raster* RasterCache::svgKept(const SvgArt& art, Entry& e) {
+Raster* RasterCache::svgKept(const std::string& key, Entry& e) {
   if (auto held = e.shared.lock()) return held.get();
-  auto it = svgByContent_.find(contentKey(art));
+  auto it = svgByContent_.find(key);
   if (it == svgByContent_.end()) return nullptr;
   e.shared = it->second;
   return it->second.get();
 }
 
-const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
-  if (!worker_ || art->kind() != Art::Kind::Svg) return &get(art, frame);
+RasterCache::Entry& RasterCache::entry(const ArtPtr& art) {
   Entry& e = byArt_[art.get()];
   if (e.art.expired() || e.version != art->version()) {
-    e = Entry{};
+    // A dead art at the same address, or a newer version: nothing kept for it holds.
+    e.shared.reset();
+    e.scaled.reset();
+    e.lastFrame = 0;
+    if (e.art.expired()) e.own.reset();
+    e.ownFresh = false;
     e.art = art;
     e.version = art->version();
   }
-  auto& svg = static_cast<const SvgArt&>(*art);
-  Raster* r = svgKept(svg, e);
-  if (!r) {
-    worker_->request({contentKey(svg), std::make_shared<SvgArt>(svg.path(), svg.bounds()), sx_, sy_, generation_});
-    return nullptr;
+  return e;
+}
+
+void RasterCache::request(const ArtPtr& art, RasterFor what, double sx, double sy) {
+  what.generation = generation_;
+  std::shared_ptr<const Art> copy;
+  switch (art->kind()) {
+    case Art::Kind::Svg: copy = std::make_shared<SvgArt>(static_cast<const SvgArt&>(*art)); break;
+    case Art::Kind::Text: copy = std::make_shared<TextArt>(static_cast<const TextArt&>(*art)); break;
+    case Art::Kind::Shape: copy = std::make_shared<ShapeArt>(static_cast<const ShapeArt&>(*art)); break;
   }
-  r->used = frame;
+  worker_->request({std::move(what), std::move(copy), sx, sy});
+}
+
+std::string RasterCache::ownKey(const ArtPtr& art, bool scaled, double a, double d) const {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "#%p|%llu|%d|%a,%a", static_cast<const void*>(art.get()),
+                static_cast<unsigned long long>(art->version()), scaled ? 1 : 0, a, d);
+  return buf;
+}
+
+const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
+  if (!worker_) return &get(art, frame);
+  Entry& e = entry(art);
+  Raster* r = nullptr;
+  if (art->kind() == Art::Kind::Svg) {
+    std::string key = contentKey(static_cast<const SvgArt&>(*art));
+    r = svgKept(key, e);
+    if (!r) request(art, {key}, sx_, sy_);
+  } else if (e.own && e.ownFresh) {
+    r = e.own.get();
+  } else {
+    request(art, {ownKey(art, false, 0, 0), art.get(), art->version()}, sx_, sy_);
+  }
+  if (r) r->used = frame;
   return r;
 }
 
 void RasterCache::ahead(const ArtPtr& art) {
   if (!worker_ || art->kind() != Art::Kind::Svg) return;
-  auto& svg = static_cast<const SvgArt&>(*art);
-  std::string key = contentKey(svg);
+  std::string key = contentKey(static_cast<const SvgArt&>(*art));
   if (svgByContent_.count(key) || worker_->pending(key)) return;
-  std::size_t need = bytesOf(pixelBox(svg.bounds(), sx_, sy_));
+  std::size_t need = bytesOf(pixelBox(art->bounds(), sx_, sy_));
   if (need > aheadRoom_) return;
   aheadRoom_ -= need;
-  worker_->request({std::move(key), std::make_shared<SvgArt>(svg.path(), svg.bounds()), sx_, sy_, generation_});
+  request(art, {std::move(key)}, sx_, sy_);
 }
 
 void RasterCache::adopt(std::uint64_t frame) {
   if (!worker_) return;
   std::vector<std::string> lines;
+  std::vector<std::shared_ptr<Raster>> stale;
   for (auto& d : worker_->take(lines)) {
-    if (d.generation != generation_) continue;
+    if (d.what.generation != generation_) continue;
     d.raster->used = frame;
-    svgByContent_[d.key] = std::move(d.raster);
     grew_ = true;
+    if (!d.what.owner) {
+      svgByContent_[d.what.key] = std::move(d.raster);
+      continue;
+    }
+    // A shape's or text's raster goes to its art, if that art is still the one it was made for.
+    auto it = byArt_.find(static_cast<const Art*>(d.what.owner));
+    if (it == byArt_.end() || it->second.art.expired() || it->second.version != d.what.version) {
+      stale.push_back(std::move(d.raster));
+      continue;
+    }
+    Entry& e = it->second;
+    if (d.what.scaled) {
+      e.scaled = std::move(d.raster);
+      e.scaledA = d.what.a;
+      e.scaledD = d.what.d;
+    } else {
+      e.own = std::move(d.raster);
+      e.ownFresh = true;
+    }
   }
+  worker_->dispose(std::move(stale));
   if (log_)
     for (auto& l : lines) log_(l);
   std::size_t held = bytes();
   aheadRoom_ = held < budget_ ? budget_ - held : 0;
 }
 
+void RasterCache::waitForWorker() {
+  if (worker_) worker_->waitIdle();
+}
+
 const Raster* RasterCache::findScaled(const ArtPtr& art, double a, double d, std::uint64_t frame, bool& moving) {
-  Entry& e = byArt_[art.get()];
-  if (e.art.expired() || e.version != art->version()) {
-    e.scaled.reset();
-    e.lastFrame = 0;
-  }
+  Entry& e = entry(art);
   bool still = e.lastFrame + 1 == frame && e.lastA == a && e.lastD == d;
   e.lastFrame = frame;
   e.lastA = a;
@@ -151,37 +202,39 @@ const Raster* RasterCache::findScaled(const ArtPtr& art, double a, double d, std
     redraw_ = true;
     return nullptr;
   }
+  Raster* r = nullptr;
   if (art->kind() == Art::Kind::Svg) {
-    auto& svg = static_cast<const SvgArt&>(*art);
     char buf[80];
     std::snprintf(buf, sizeof buf, "@%a,%a|", a, d);
-    std::string key = buf + contentKey(svg);
+    std::string key = buf + contentKey(static_cast<const SvgArt&>(*art));
     if (auto it = svgByContent_.find(key); it != svgByContent_.end()) {
-      it->second->used = frame;
-      moving = false;
-      return it->second.get();
+      r = it->second.get();
+    } else if (worker_) {
+      request(art, {std::move(key)}, a, d);
+    } else {
+      auto& slot = svgByContent_[key];
+      slot = rasterise(*art, a, d, svgs_, debug_);
+      grew_ = true;
+      r = slot.get();
     }
-    redraw_ = true;
-    if (worker_) {
-      worker_->request({std::move(key), std::make_shared<SvgArt>(svg.path(), svg.bounds()), a, d, generation_});
-      return nullptr;
-    }
-    auto& slot = svgByContent_[key];
-    slot = rasterise(svg, a, d, svgs_, debug_);
-    slot->used = frame;
-    grew_ = true;
-    moving = false;
-    return slot.get();
-  }
-  if (!e.scaled || e.scaledA != a || e.scaledD != d) {
+  } else if (e.scaled && e.scaledA == a && e.scaledD == d) {
+    r = e.scaled.get();
+  } else if (worker_) {
+    request(art, {ownKey(art, true, a, d), art.get(), art->version(), true, a, d}, a, d);
+  } else {
     e.scaled = rasterise(*art, a, d, svgs_, debug_, std::move(e.scaled));
     e.scaledA = a;
     e.scaledD = d;
     grew_ = true;
+    r = e.scaled.get();
   }
-  e.scaled->used = frame;
+  if (!r) {
+    redraw_ = true;
+    return nullptr;
+  }
+  r->used = frame;
   moving = false;
-  return e.scaled.get();
+  return r;
 }
 
 const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {

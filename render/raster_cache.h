@@ -45,6 +45,17 @@ struct Raster {
 std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,
                                   std::shared_ptr<Raster> reuse = nullptr);
 
+
+// Which of a cache's rasters a worker's job makes: SVG rasters by content, shapes and texts by their art.
+struct RasterFor {
+  std::string key;              // the cache's key (content, or art and version)
+  const void* owner = nullptr;  // shapes and texts: the art
+  std::uint64_t version = 0;
+  bool scaled = false;  // at a clip's own scale
+  double a = 1, d = 1;
+  std::uint64_t generation = 0;  // the cache's scale generation; older results are dropped
+};
+
 class RasterWorker;
 
 class RasterCache {
@@ -57,14 +68,15 @@ class RasterCache {
   void setScale(double sx, double sy);
   // The raster of `art` at the current scale, drawn now if missing or stale.
   const Raster& get(const ArtPtr& art, std::uint64_t frame);
-  // With the worker on, SVG rasters are made on a thread of their own: `find` then gives null for an SVG whose
-  // raster is not made yet, and asks the worker for it.
+  // With the worker on, every raster is made on a thread of its own: `find` then gives null for art whose raster
+  // is not made yet, and asks the worker for it. Without, `find` is `get`.
   void setWorker(bool on);
   const Raster* find(const ArtPtr& art, std::uint64_t frame);
   // Asks the worker for the raster of art that is not on screen yet, if the budget has room for it.
   void ahead(const ArtPtr& art);
   // Takes in what the worker finished, as drawn in `frame`; logs its lines.
   void adopt(std::uint64_t frame);
+  void waitForWorker();
   // Art drawn smaller than its raster (a clip scaled down, `a` and `d` device pixels per design unit): a raster
   // made at that scale once it has held still for a frame, so a frame copies it instead of filtering down the
   // large one. Null while it is moving or being made; `moving` says to filter cheaply meanwhile.
@@ -87,14 +99,19 @@ class RasterCache {
     std::weak_ptr<Art> art;
     std::uint64_t version = 0;
     std::shared_ptr<Raster> own;   // shapes and texts: the raster of this art alone
+    bool ownFresh = false;         // worker: `own` is of the current version
     std::weak_ptr<Raster> shared;  // SVG: the raster of its content, held by svgByContent_
     std::shared_ptr<Raster> scaled;  // shapes and texts drawn smaller: at scaledA x scaledD
     double scaledA = 0, scaledD = 0;
     double lastA = 0, lastD = 0;  // the scale it was drawn at in frame lastFrame
     std::uint64_t lastFrame = 0;
   };
-  // The SVG raster kept for art's content, or null.
-  Raster* svgKept(const SvgArt& art, Entry& e);
+  // The SVG raster kept under `key`, or null.
+  Raster* svgKept(const std::string& key, Entry& e);
+  // The entry of `art`, emptied of what belongs to a dead art or an older version.
+  Entry& entry(const ArtPtr& art);
+  void request(const ArtPtr& art, RasterFor what, double sx, double sy);
+  std::string ownKey(const ArtPtr& art, bool scaled, double a, double d) const;
   std::shared_ptr<Raster> svgRaster(const SvgArt& art);
 
   double sx_ = 1, sy_ = 1;

@@ -31,7 +31,7 @@ RasterWorker::~RasterWorker() {
 void RasterWorker::request(Job job) {
   {
     std::lock_guard lock(mutex_);
-    if (!keys_.insert(job.key).second) return;
+    if (!keys_.insert(job.what.key).second) return;
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();
@@ -51,7 +51,7 @@ std::vector<RasterWorker::Done> RasterWorker::take(std::vector<std::string>& log
 
 void RasterWorker::cancelQueued() {
   std::lock_guard lock(mutex_);
-  for (auto& j : queue_) keys_.erase(j.key);
+  for (auto& j : queue_) keys_.erase(j.what.key);
   queue_.clear();
 }
 
@@ -93,8 +93,8 @@ void RasterWorker::run() {
     // Parsed files are kept only while jobs keep coming for them.
     svgs_.sweep();
     lock.lock();
-    keys_.erase(job.key);
-    done_.push_back({std::move(job.key), std::move(raster), job.generation});
+    keys_.erase(job.what.key);
+    done_.push_back({std::move(job.what), std::move(raster)});
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }

@@ -1,6 +1,6 @@
-// Rasterises SVG art on a thread of its own for the display thread's raster cache: jobs in, finished rasters
-// out, never touching the display thread's state. Cannot: draw text or shapes (those stay on the display
-// thread, where they are cheap). Depends on cairo and librsvg, each handle used by this one thread only.
+// Rasterises art on a thread of its own for the display thread's raster cache: jobs in, finished rasters out,
+// never touching the display thread's state. While it runs, it is the only thread that draws SVG, text or shapes
+// (cairo's font caches do not bear two threads laying out text at once). Depends on cairo, pango and librsvg.
 #pragma once
 
 #include <condition_variable>
@@ -24,16 +24,15 @@ class RasterWorker {
   RasterWorker(const RasterWorker&) = delete;
   RasterWorker& operator=(const RasterWorker&) = delete;
 
+  using For = RasterFor;
   struct Job {
-    std::string key;  // the cache's content key
-    std::shared_ptr<const SvgArt> art;
+    For what;
+    std::shared_ptr<const Art> art;  // a copy of the art, the worker's own
     double sx = 1, sy = 1;
-    std::uint64_t generation = 0;  // the cache's scale generation; older results are dropped
   };
   struct Done {
-    std::string key;
+    For what;
     std::shared_ptr<Raster> raster;
-    std::uint64_t generation = 0;
   };
   // Queues a job unless its key is queued or in progress already.
   void request(Job job);

@@ -140,7 +140,13 @@ bool Renderer::Impl::composite(Clip& root, bool wait) {
   list.build(root, width, height);
   bool complete = true;
   // Start at the topmost step that hides everything beneath it; clear only when there is none.
-  std::ptrdiff_t covering = list.resolve(cache, frame, wait, complete);
+  std::ptrdiff_t covering = list.resolve(cache, frame, complete);
+  while (!complete && wait) {
+    // Nothing on screen yet to hold: wait for the worker here.
+    cache.waitForWorker();
+    cache.adopt(frame);
+    covering = list.resolve(cache, frame, complete);
+  }
   if (!complete) return false;
   const auto& ops = list.ops();
   bool replace = covering >= 0;
