@@ -1008,6 +1008,10 @@ HINTS = [
         "Drag the short hour hand onto the clock first, then the long minute hand.",
         "The clock runs and its base opens: take the little brass key, then close the window.",
     ]),
+    ("s14", "The shop window", [
+        "Look along the window ledge, between the two little clocks.",
+        "Take the clock's short hour hand lying there: the handless clock on the counter needs it.",
+    ]),
     ("s13", "The wall cabinet", [
         "Tap the cabinet's door to open it.",
         "The card inside shows a pocket watch and four numbers: 9 7 6 10. Remember them for the watch.",
@@ -1015,6 +1019,14 @@ HINTS = [
     ("s2", "The workbench", [
         "Look closer at the screwed panel, the tool board, the lamp and the bench drawer.",
         "The drawer has a keyhole; the panel is held by four screws.",
+    ]),
+    ("s19", "The bench top", [
+        "Look on the bench beside the magnifying glass.",
+        "Take the long minute hand: with the hour hand from the shop window it goes on the handless clock.",
+    ]),
+    ("s20", "The tool board", [
+        "The saw, the hammer and the pliers stay on the board; look at what hangs from the hook on the right.",
+        "Take the small silver gear: it belongs on the gear train in the back parlour.",
     ]),
     ("s15", "The bench drawer", [
         "The drawer takes the little brass key from the handless clock's base.",
@@ -1026,6 +1038,10 @@ HINTS = [
     ]),
     ("s3", "The clock corner", [
         "Look closer at the cuckoo clock, the tall clock, the token machine, the parts shelf and the low cupboard.",
+    ]),
+    ("s22", "The parts shelf", [
+        "Look between the boxes on the lower shelf.",
+        "Take the copper weight: it is one of the three weights of the tall clock.",
     ]),
     ("s17", "The cuckoo clock", [
         "The socket marked WIND under its face takes the winding crank from behind the screwed panel.",
@@ -1060,6 +1076,10 @@ HINTS = [
     ]),
     ("s4", "The back parlour", [
         "Look closer at the gear train, the plan on the wall, the little theatre, the desk, the safe and the songbird box.",
+    ]),
+    ("s23", "The desk", [
+        "Read the note on the blotter, then look beside it.",
+        "Take the coil spring: the songbird box in this room wants it.",
     ]),
     ("s21", "The gear train", [
         "Its two empty axles take two gears: the big brass one from the music box and the small silver one from the tool board.",
