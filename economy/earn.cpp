@@ -49,12 +49,14 @@ Point rowPlace(int n) {
   }
 }
 
-// Where the wheel stands on each frame: at rest on 1, then two turns and three wedges, slowing to a stop on 11.
+// Where the wheel stands on each frame: at rest on 1, then slowing to a stop on 11, a wedge under the pointer.
+// The wheel's colours repeat every half turn, so each frame's step stays under a quarter turn: a bigger one would
+// look like a small turn, or a turn backwards, and the spin would not read as one.
 double wheelAngle(int frame) {
-  if (frame <= 1) return 0;
-  double t = static_cast<double>(frame - 1) / (Earn::kWheelFrames - 1);
-  double eased = 1 - (1 - t) * (1 - t) * (1 - t);
-  return (720 + 135) * eased;
+  static constexpr double kSteps[] = {88, 83, 77, 70, 62, 53, 43, 32, 21, 11};  // 540 degrees: twelve wedges
+  double angle = 0;
+  for (int f = 2; f <= frame && f - 2 < static_cast<int>(std::size(kSteps)); ++f) angle += kSteps[f - 2];
+  return angle;
 }
 
 // The four other titles, in the order of the store-page settings.
@@ -110,7 +112,9 @@ ClipPtr Earn::buildSpinPanel() {
   wheel->setName("spinbt");
   wheel->setHandCursor(true);
   wheel->stop();
+  // Turned about the centre of the drawn wheel, which sits 3 units above the middle of its file.
   Clip* face = wheel->addChild(kit::picture("wheel", "spin_wheel.svg", 240, 240, true));
+  face->setArt(std::make_shared<SvgArt>(kit::path("spin_wheel.svg"), Rect{-120, -117, 240, 240}));
   for (int f = 1; f <= kWheelFrames; ++f) wheel->setFrameScript(f, [face, f] { face->setRotation(wheelAngle(f)); });
   Clip* w = wheel.get();
   wheel->setFrameScript(kWheelFrames, [this, w, face] {

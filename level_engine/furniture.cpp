@@ -86,8 +86,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
       p->addChild(plate);
       p->addChild(label("levelTitle", {250, 154, 300, 32}, rules.title, 20, color::cream));
     }
-    p->addChild(at(textButton("play_btn", "Play"), 400, 340));
-    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 414));
+    // Clear of the advert banner's place at the bottom right.
+    p->addChild(at(textButton("play_btn", "Play"), 400, 326));
+    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 396));
     return p;
   }
   if (name == "instPage") {

@@ -1,10 +1,13 @@
 #include "level_engine/level_check.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
+#include "runtime/screen_zones.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -152,14 +155,105 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   return faults;
 }
 
-std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds) {
+namespace {
+
+std::optional<json> readDocument(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {"cannot read " + file.string()};
+  if (!in) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
   std::stringstream text;
   text << in.rdbuf();
   std::string refused;
   auto doc = parseDocument(text.str(), refused);
-  if (!doc) return {file.string() + ": " + refused};
+  if (!doc) error = file.string() + ": " + refused;
+  return doc;
+}
+
+struct Zone {
+  Rect box;
+  const char* name;
+};
+constexpr Zone kZones[] = {{kOptionBarZone, "the shell's option bar"}, {kBannerZone, "the advert banner"}};
+
+bool isFurniturePart(const Clip& c) {
+  for (const Furniture& f : furnitureList())
+    if (f.name == c.name()) return true;
+  return false;
+}
+
+bool takesInput(const Clip& c) {
+  return c.handCursor() || c.hasHandlers(PointerEv::Press) || c.hasHandlers(PointerEv::Click);
+}
+
+// Under `c`, the outermost clips that take input, and every clue picture, on show; `path` names c.
+void underBars(const Clip& c, const std::string& path, const std::string& scene, std::vector<std::string>& faults) {
+  for (const auto& k : c.children()) {
+    if (!k->visible() || !k->inputEnabled()) continue;
+    std::string name = k->name().empty() ? "(" + k->kind() + ")" : k->name();
+    std::string at = path.empty() ? name : path + "." + name;
+    bool input = takesInput(*k), clue = k->name().rfind("clue", 0) == 0;
+    if (input || clue) {
+      Rect b = k->stageBounds();
+      for (const Zone& z : kZones)
+        if (b.intersects(z.box))
+          faults.push_back("scene " + scene + ": " + at + (input ? " takes taps" : " is a clue picture") +
+                           " under " + z.name);
+      if (input) continue;
+    }
+    underBars(*k, at, scene, faults);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> checkBarZones(const json& doc, const std::filesystem::path& folder, const KindRegistry& kinds) {
+  std::vector<std::string> faults;
+  try {
+    Stage stage;
+    Loader loader(stage, kinds);
+    ClipPtr root = loader.build(doc, folder, faults);
+    if (!root) return faults;
+    stage.root().addChild(root);
+    auto* game = dynamic_cast<GameClip*>(root->child("gameMc"));
+    if (!game) return faults;
+    std::vector<std::pair<int, std::string>> scenes;
+    for (auto& [frame, label] : game->labels())
+      if (numberAfter(label, "s", 5) > 0 && label != "s92") scenes.emplace_back(frame, label);
+    for (auto& [frame, label] : scenes) {
+      game->gotoAndStop(frame);
+      // The scene's own parts: every child of the game clip that is not the shared furniture.
+      for (const auto& k : game->children()) {
+        if (isFurniturePart(*k) || !k->visible() || !k->inputEnabled()) continue;
+        std::string name = k->name().empty() ? "(" + k->kind() + ")" : k->name();
+        bool input = takesInput(*k);
+        if (input) {
+          for (const Zone& z : kZones)
+            if (k->stageBounds().intersects(z.box))
+              faults.push_back("scene " + label + ": " + name + " takes taps under " + z.name);
+          continue;
+        }
+        underBars(*k, name, label, faults);
+      }
+    }
+  } catch (const std::exception& e) {
+    faults.push_back(std::string("document: ") + e.what());
+  }
+  return faults;
+}
+
+std::vector<std::string> checkBarZonesFile(const std::filesystem::path& file, const KindRegistry& kinds) {
+  std::string error;
+  auto doc = readDocument(file, error);
+  if (!doc) return {error};
+  return checkBarZones(*doc, file.parent_path(), kinds);
+}
+
+std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds) {
+  std::string error;
+  auto doc = readDocument(file, error);
+  if (!doc) return {error};
   return checkLevel(*doc, file.parent_path(), kinds);
 }
 

@@ -9,6 +9,7 @@
 #include "level_engine/level_check.h"
 #include "runtime/kit.h"
 #include "runtime/loader.h"
+#include "runtime/screen_zones.h"
 #include "runtime/stage.h"
 #include "shell/main.h"
 #include "shell/pages.h"
@@ -19,7 +20,7 @@ namespace {
 
 ClipPtr optionBar(Wallet& wallet) {
   auto bar = kit::group("optionbt");
-  bar->addChild(kit::box("opt", {6, 402, 312, 72}, 0xb31f2a44, 18));
+  bar->addChild(kit::box("opt", kOptionBarZone, 0xb31f2a44, 18));
   auto inner = kit::group("mc");
   inner->addChild(kit::at(kit::iconButton("Menu_bt", "btn_settings.svg"), 44, 436));
   Clip* totmc = inner->addChild(kit::at(wallet.display("totmc"), 84, 414));

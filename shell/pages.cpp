@@ -57,8 +57,9 @@ ClipPtr startPage() {
 
 ClipPtr titlePage() {
   auto page = logoPage("titlePage", "page_bg_title.svg", 10);
-  page->addChild(kit::at(kit::textButton("play_btnm", "Play"), 270, 418));
-  page->addChild(kit::at(kit::textButton("more_btn", "More games", kit::ButtonStyle::Secondary), 530, 418));
+  // Above the advert banner's place at the bottom right.
+  page->addChild(kit::at(kit::textButton("play_btnm", "Play"), 270, 392));
+  page->addChild(kit::at(kit::textButton("more_btn", "More games", kit::ButtonStyle::Secondary), 530, 392));
   return page;
 }
 

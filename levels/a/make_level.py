@@ -260,7 +260,7 @@ def build():
         holder(2, 420, 410, 46),
         zoom(12, 490, 96, 160, 262), zoom(14, 60, 226, 222, 90), zoom(15, 62, 60, 280, 130),
         zoom(16, 335, 280, 176, 80),
-        arrow(2, 672, 400, "right"), arrow(3, 40, 300, "left"),
+        arrow(2, 672, 300, "right"), arrow(3, 40, 300, "left"),
     ])
 
     # ---- s12: the front door and the finale lock
@@ -291,8 +291,9 @@ def build():
     scene("s15", bgf, [zoom(13, 40, 40, 320, 330), zoom(17, 400, 150, 290, 90)])
 
     # ---- s13: the painting, close (clue 1)
-    bg = logwall(0, 480) + frame_picture(60, 20, 590, 440, painting_lake(75, 35, 560, 220))
-    bg += f'<g transform="translate(95 280)">' + clue_inline(face_code("A_lock_c1"), None, 100, 24) + '</g>'
+    # Ends above the option bar and the banner.
+    bg = logwall(0, 480) + frame_picture(60, 14, 590, 380, painting_lake(75, 29, 560, 190))
+    bg += f'<g transform="translate(95 236)">' + clue_inline(face_code("A_lock_c1"), None, 100, 24) + '</g>'
     scene("s13", scene_svg("s13.svg", bg), [])
 
     # ---- s17: the carved plank, close (clue 5)
@@ -427,8 +428,8 @@ def build():
     scene("s24", bgf, [gates(lock8, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])])
 
     # ---- s27: the note from the cupboard (clue 9)
-    bg = logwall(0, 480) + shadow(rect(60, 60, 590, 360, CREAM, 14), 6) + rect(60, 60, 590, 360, CREAM, 14, RIM, 4)
-    bg += f'<g transform="translate(108 160)">' + code_row(nums, 0, 0, 112, 20, {0, 1}, numbers=True) + '</g>'
+    bg = logwall(0, 480) + shadow(rect(60, 30, 590, 340, CREAM, 14), 6) + rect(60, 30, 590, 340, CREAM, 14, RIM, 4)
+    bg += f'<g transform="translate(108 144)">' + code_row(nums, 0, 0, 112, 20, {0, 1}, numbers=True) + '</g>'
     scene("s27", scene_svg("s27.svg", bg), [])
 
     # ---- s3: the loft
@@ -443,9 +444,9 @@ def build():
     links = [link("A_link_maker", 100, 72, "More games",
                   "https://play.google.com/store/apps/developer?id=Keyhole+Games"),
              link("A_link_title1", 100, 112, "Lighthouse",
-                  "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse&hl=en"),
-             link("A_link_title2", 100, 152, "Old mill",
-                  "https://play.google.com/store/apps/details?id=com.keyhole.oldmill")]
+                  "https://play.google.com/store/apps/details?id=com.keyhole.lighthouse"),
+             link("A_link_title2", 100, 152, "Clock Tower",
+                  "https://play.google.com/store/apps/details?id=com.keyhole.clocktower")]
     scene("s3", bgf, links + [
         holder(11, 200, 262, 44),
         zoom(22, 284, 52, 152, 300), zoom(25, 460, 80, 160, 275), zoom(26, 632, 250, 76, 104),
@@ -453,7 +454,7 @@ def build():
     ])
 
     # ---- s22: the bookshelf, with a card (clue 7) and a pane
-    bg = bookshelf(60, 0, 590, 480, 3)
+    bg = logwall(0, 480) + bookshelf(30, 0, 650, 480, 3)
     bg += card(380, 200, 230, 100) + f'<g transform="translate(392 230) scale(0.5)">' \
         + code_row(dice, 0, 0, 46, 8, {6, 7}) + '</g>'
     bgf = scene_svg("s22.svg", bg)
@@ -483,7 +484,7 @@ def build():
     sbox = write("strongbox.svg", svg(300, 170, card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
                                       + socket_gear(90, 85) + socket_key(210, 85)))
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
-    board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 280, "frames": 20, "labels": {"end": 20},
+    board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 248, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
                            "motion": {"lid": [[1, {"y": -40, "scaleY": 1}], [19, {"y": -60, "scaleY": 0.25}]],
                                       "obj_mc13": [[1, {"alpha": 0}], [10, {"alpha": 0}], [19, {"alpha": 1}]]}},
@@ -574,7 +575,8 @@ def build():
                                        + f'<path d="M200 40 a80 40 0 0 1 160 0" fill="none" stroke="{IRON}" stroke-width="10"/>'
                                        + rect(20, 40, 520, 36, "url(#iron)", 10, NIGHT, 2)
                                        + rect(40, 76, 480, 200, "#2a2f38", 6)
-                                       + "".join(rect(56 + i * 94, 92, 80, 168, "#10141c", 6, IRON_L, 3) for i in range(5))
+                                       # each slot the size of its pane, so a pane fills it
+                                       + "".join(rect(52 + i * 94, 120, 88, 112, "#10141c", 6, IRON_L, 3) for i in range(5))
                                        + rect(20, 276, 520, 40, "url(#iron)", 10, NIGHT, 2)))
     light = write("lantern_light.svg", svg(480, 200, f'<rect x="0" y="0" width="480" height="200" rx="20" fill="{GLOW}" opacity="0.5" filter="url(#blur6)"/>'))
     parts = [{"name": f"obj{n}", "x": 96 + (n - 5) * 94, "y": 176, "art": item_art(n, 120)} for n in range(5, 10)]
@@ -652,10 +654,10 @@ def trunk_parts(scale, big=False):
 HINTS = [
     ("s1", "The main room", [
         "Take the round tile lying on the rug.",
-        "Look closer at the table, the wall by the table, the trunk and the front door.",
-        "The arrows at the edges lead to the kitchen and to the room with the bed.",
+        "Look closer at the table, the wall by the table, the chest on the floor and the front door.",
+        "The arrows at the edges lead to the room with the stove and to the room with the bed.",
     ]),
-    ("s2", "The kitchen corner", [
+    ("s2", "The room with the stove", [
         "Take the teal pane by the stove.",
         "The stove, the window seat and the cupboard can all be looked at closer.",
     ]),
@@ -687,8 +689,8 @@ HINTS = [
         "Drag the oil, then the candle onto the lamp.",
         "When it burns, tap the folded notes: they show the code of the front door.",
     ]),
-    ("s16", "The trunk", [
-        "The trunk takes the brass key and three tiles: round, square and hexagon.",
+    ("s16", "The chest", [
+        "The chest takes the brass key and three tiles: round, square and hexagon.",
         "The hexagon tile is in the symbol drawer on the little lamp table.",
         "Open, its lid shows how many times to tap each pad of the window seat box.",
     ]),
@@ -699,7 +701,7 @@ HINTS = [
     ]),
     ("s20", "The window seat", [
         "Take the square tile.",
-        "Open the trunk and look at its lid first: it shows how many times to tap each pad.",
+        "Look first at the lid of the chest on the floor of the main room: once it is open, it shows how many times to tap each pad.",
         "Fish 5, pine 6, snowflake 7, leaf 9. One tap too many spoils the count: leave and come back.",
         "The frost on the window holds two dice of the cupboard's code.",
     ]),
@@ -709,7 +711,7 @@ HINTS = [
         "Open, the cupboard holds a note: tap it.",
     ]),
     ("s25", "The desk", [
-        "Read the note in the cupboard first: it gives the first two numbers of the lock; the calendar gives the last two.",
+        "Look at the calendar first: it gives the last two numbers. The first two are on a note locked in the cupboard by the stove: open its dice lock and read the note.",
         "Then enter them: 2 7 5 10.",
         "The strongbox takes the gear and the iron key.",
     ]),

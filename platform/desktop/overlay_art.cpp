@@ -1,6 +1,7 @@
 #include "platform/desktop/overlay_art.h"
 
 #include "runtime/kit.h"
+#include "runtime/screen_zones.h"
 
 namespace kh::overlay_art {
 
@@ -41,8 +42,8 @@ ClipPtr rateDialog() {
 }
 
 ClipPtr houseBanner(const std::string& title) {
-  constexpr double w = 320, h = 50;
-  auto c = kit::group("banner", kDesignWidth - w, kDesignHeight - h);
+  constexpr double w = kBannerZone.w, h = kBannerZone.h;
+  auto c = kit::group("banner", kBannerZone.x, kBannerZone.y);
   c->addChild(kit::box("face", {0, 0, w, h}, kit::color::ink, 8, kit::color::amber, 2));
   c->addChild(kit::at(kit::picture("icon", "btn_store.svg", 44, 44), 4, 3));
   c->addChild(kit::label("title", {52, 5, 206, 22}, title, 17, kit::color::cream, TextArt::Align::Left));

@@ -30,6 +30,29 @@ class LevelCheck : public ::testing::Test {
 
 TEST_F(LevelCheck, FixtureLevelIsSound) { EXPECT_EQ(checkLevel(doc, folder, kinds), std::vector<std::string>{}); }
 
+TEST_F(LevelCheck, WhatTakesTapsOrIsAClueMustStayClearOfTheBars) {
+  EXPECT_EQ(checkBarZones(doc, folder, kinds), std::vector<std::string>{}) << "the fixture level keeps clear";
+  struct Case {
+    std::function<void(LevelCheck&)> move;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {[](LevelCheck& t) { t.game()["children"][1]["children"][4]["x"] = 100; },
+       "scene s2: room2.arw64 takes taps under the shell's option bar"},
+      {[](LevelCheck& t) { t.game()["children"][0]["children"][2]["y"] = 450; },
+       "scene s1: room1.arw2 takes taps under the advert banner"},
+      {[](LevelCheck& t) { t.game()["children"][6]["children"][2]["art"]["box"] = json::array({400, 436, 300, 40}); },
+       "scene s44: inner44.clue is a clue picture under the advert banner"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.move(*this);
+    auto faults = checkBarZones(doc, folder, kinds);
+    ASSERT_EQ(faults.size(), 1u) << c.expect;
+    EXPECT_EQ(faults[0], c.expect);
+  }
+}
+
 TEST_F(LevelCheck, BrokenReferencesAreNamedWithTheirPlace) {
   struct Case {
     std::function<void(LevelCheck&)> breakIt;

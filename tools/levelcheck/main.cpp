@@ -1,4 +1,5 @@
-// levelcheck FILE...: checks level documents and prints each fault with its place; exit 1 on any fault.
+// levelcheck FILE...: checks level documents (references, then that nothing to tap or read lies under the
+// option bar or the banner) and prints each fault with its place; exit 1 on any fault.
 // levelcheck --frame-map: prints the game clip's frame map as the tables of docs/levels.md.
 #include <iostream>
 #include <string>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   for (int i = 1; i < argc; ++i) {
     auto faults = kh::checkLevelFile(argv[i], kinds);
+    // The layout is checked once the references hold.
+    if (faults.empty()) faults = kh::checkBarZonesFile(argv[i], kinds);
     for (auto& f : faults) std::cout << argv[i] << ": " << f << "\n";
     if (!faults.empty()) rc = 1;
     else std::cout << argv[i] << ": ok\n";
