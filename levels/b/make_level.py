@@ -25,10 +25,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
-                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, botgap, card,
-                       circle, code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, linear,
-                       poly, raised, rect, shadow, sym_at, text, widget, world_item, zoom)
+from authoring import (AMBER, AMBER_E, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT, OUTLINE,  # noqa: E402
+                       RIM, RIM_D, TEAL, TEAL_L, WHITE, appear, arrow, card, circle, code_row, count_rows,
+                       fade_away, frame_picture, item_art, lamp_glow, linear, poly, raised, rect, shadow,
+                       sym_at, text, widget, world_item, zoom)
 
 # The lighthouse: whitewashed stone, sea blues, the tower's red, painted blue wood and weathered planks.
 WASH, WASH_D, WASH_S = "#ece6d6", "#d4ccb8", "#b8ae96"
@@ -513,11 +513,6 @@ def build():
     gallery()
     boathouse()
     windows()
-
-
-def hotspot_mark(x, y):
-    """A faint ring that says a place can be looked at closer."""
-    return circle(x, y, 9, "none", WHITE, 2.5) + circle(x, y, 3, WHITE)
 
 
 def rooms():
