@@ -38,6 +38,11 @@ void WindowSession::setLogSink(LogFn sink) {
   });
 }
 
+void WindowSession::awaitShown(const std::function<bool()>& shown) {
+  // Up to two seconds of real time, a frame at a time.
+  for (int i = 0; i < 60 && !shown() && !window_.closing(); ++i) window_.runFrames(1);
+}
+
 void WindowSession::pointer(Pointer what, Point p) {
   using W = WindowControl::Pointer;
   window_.pointer(what == Pointer::Down ? W::Down : what == Pointer::Move ? W::Move : W::Up, p);

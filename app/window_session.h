@@ -42,6 +42,7 @@ class WindowSession : public DriverSession {
   void pointer(Pointer what, Point p) override;
   void backKey() override { window_.backKey(); }
   void lifecycle(Lifecycle ev) override { window_.lifecycle(ev); }
+  void awaitShown(const std::function<bool()>& shown) override;
   bool answer(const std::string& dialog, const std::string& choice, std::string& error) override;
   bool debugGoto(const std::string& label, std::string& error) override;
   bool setNetwork(bool up, std::string& error) override;

@@ -89,11 +89,16 @@ bool Driver::resolve(const std::string& target, Point& p) {
     }
     return true;
   }
-  auto dot = target.find('.');
-  Clip* c = findOnDisplay(target.substr(0, dot));
-  if (c && dot != std::string::npos) c = c->find(target.substr(dot + 1));
-  for (Clip* up = c; up; up = up->parent())
-    if (!up->visible()) c = nullptr;
+  auto locate = [&]() -> Clip* {
+    auto dot = target.find('.');
+    Clip* c = findOnDisplay(target.substr(0, dot));
+    if (c && dot != std::string::npos) c = c->find(target.substr(dot + 1));
+    for (Clip* up = c; up; up = up->parent())
+      if (!up->visible()) c = nullptr;
+    return c;
+  };
+  session_->awaitShown([&] { return locate() != nullptr; });
+  Clip* c = locate();
   if (!c) return fail("\"" + target + "\" is not on display");
   Rect b = c->stageBounds();
   if (b.empty()) return fail("\"" + target + "\" has no area to point at");

@@ -32,6 +32,10 @@ class DriverSession {
   virtual void pointer(Pointer what, Point p) = 0;
   virtual void backKey() = 0;
   virtual void lifecycle(Lifecycle ev) = 0;
+  // Before a command's target is looked for: headless the game is exactly where the script says, so nothing;
+  // in the window real time may run behind the script (a slow first frame), so the loop runs on a little, until
+  // `shown` holds or a while has passed.
+  virtual void awaitShown(const std::function<bool()>& shown) { (void)shown; }
   // Answers the platform dialog on show (rate, consent, ad); false with `error` when there is none.
   virtual bool answer(const std::string& dialog, const std::string& choice, std::string& error) {
     return services().answer(dialog, choice, error);

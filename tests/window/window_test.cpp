@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_window.h"
@@ -312,6 +317,69 @@ TEST(WindowPlatform, LocalFilesGoToTheOpenerAsWholeFileAddresses) {
   EXPECT_FALSE(p.openFile("/no/such/video.mp4")) << "a missing video is not reported as opened";
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// Runs a command line, returning its exit code and standard output.
+std::pair<int, std::string> runCommand(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return {-1, out};
+  char buf[8192];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  return {::pclose(p), out};
+}
+
+// The last line of JSON in a program's output, without the events (the window's sound and browser keep none).
+nlohmann::json lastState(const std::string& out) {
+  nlohmann::json last;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) last = j;
+  }
+  if (last.is_object()) last.erase("events");
+  return last;
+}
+
+// A session played in the window from a script (taps, a drag, lifecycle, a dialog's answer) and recorded: the
+// recording replayed headless reaches the same state at the same clock time.
+TEST(WindowRecording, ReplayedHeadlessReachesTheSameState) {
+  if (!hasDisplay()) GTEST_SKIP() << "no DISPLAY";
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("keyhole-window-record-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "play.khs") << "wait 3300\ntap play_btnm\nwait 50\ntap S1\nrate later\nframes 2\nwait 300\n"
+                                     "tap play_btn\nwait 700\ntap next_btn\nwait 800\n"
+                                     "tap obj_mc2\nwait 1300\napp deactivate\nwait 100\napp activate\n"
+                                     "tap pMc14\nwait 100\ntap obj_mc6\nwait 900\n"
+                                     "drag ref1 200,265\nwait 300\ndump\n";
+  std::string bin = std::string("SDL_AUDIODRIVER=dummy '") + KEYHOLE_BINARY + "'";
+  auto [rc, windowOut] = runCommand(bin + " --window 1000x600 --offline --today 15 --data '" +
+                                    (dir / "window").string() + "' --script '" + (dir / "play.khs").string() +
+                                    "' --record '" + (dir / "rec.khs").string() + "' 2>/dev/null");
+  ASSERT_EQ(rc, 0) << windowOut;
+  std::ifstream rec(dir / "rec.khs");
+  std::string recording((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+  for (const char* kind : {"tap ", "press ", "move ", "release ", "app deactivate", "app activate", "rate later"})
+    EXPECT_NE(recording.find(kind), std::string::npos) << kind << " not recorded:\n" << recording;
+  EXPECT_EQ(recording.find("dump"), std::string::npos) << "only what reached the game is recorded";
+
+  std::ofstream(dir / "rec.khs", std::ios::app) << "dump\n";
+  auto [hrc, headlessOut] = runCommand(bin + " --headless --today 15 --data '" + (dir / "headless").string() +
+                                       "' --script '" + (dir / "rec.khs").string() + "' 2>/dev/null");
+  ASSERT_EQ(hrc, 0) << headlessOut;
+  nlohmann::json inWindow = lastState(windowOut), replayed = lastState(headlessOut);
+  ASSERT_TRUE(inWindow.is_object()) << windowOut;
+  EXPECT_EQ(inWindow["level"]["label"], "s14") << "the session reached the table";
+  EXPECT_EQ(replayed, inWindow);
+  fs::remove_all(dir);
 }
 
 }  // namespace
