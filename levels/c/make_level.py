@@ -365,6 +365,31 @@ def swing(start, end, to=0.08):
     return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
 
 
+def opened_view(name, done, x, y, w, h, body):
+    """What a room shows of something opened in a close-up: a still board that rests on its second frame, where
+    `body` is drawn over the room's picture, once `done` (flags) are all set. It takes no drops and no taps."""
+    art = write(f"{name}.svg", svg(w, h, body))
+    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"C_{name}", "done": done},
+            "children": [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]}
+
+
+def placed_view(name, parts):
+    """What a room shows of the members placed on a group board in a close-up: each part (name, item, x, y,
+    size, rotation) shows once its item's `h` flag is set."""
+    items = [n for _, n, *_ in parts]
+    return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"C_{name}", "items": items, "off": 0, "on": 0},
+            "children": [{"name": f"obj{n}", "x": x, "y": y, "rotation": rot, "art": item_art(n, size)}
+                         for _, n, x, y, size, rot in parts]}
+
+
+def dark_open(w, h, leaf="left"):
+    """An open cabinet seen from across the room: its dark inside and the thin edge of its door."""
+    edge = rect(0, 0, w * 0.12, h, WOOD_L, 3, OUTLINE, 1.5) if leaf == "left" else ""
+    return rect(0, 0, w, h, "#1c1218", 4) + edge
+
+
 def rooms():
     # ---- s1: the shop: the window, the wall cabinet, the counter and the shop door
     bg = room_wall(300, 380) + shop_window(60, 50, 190, 170) + rect(50, 228, 210, 14, WOOD_L, 4, OUTLINE, 1.5)
@@ -373,7 +398,11 @@ def rooms():
     bg += dial(360, 24, 18, (3, 0), False)
     bg += counter(140, 290, 310, 90) + sym_at("bell", 400, 272, 30, AMBER_E)
     bg += shop_door(505, 80, 135, 300)
+    shop_keys = placed_view("shop_keys", [(None, n, 572.5 + (i - 1) * 34.2, 218, 30, 90)
+                                           for i, (n, _) in enumerate(DOOR_KEYS)])
     scene("s1", scene_svg("s1.svg", bg), [
+        opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
+                    + rect(26, 50, 70, 56, CREAM, 4, RIM, 2)), shop_keys,
         zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
         arrow(2, 676, 240, "right"), arrow(4, 36, 300, "left"),
     ])
@@ -389,6 +418,9 @@ def rooms():
     bg += rect(120, 196, 12, 56, IRON, 3) + f'<path d="M100 200 l30 -40 l40 10" fill="none" stroke="{IRON}" stroke-width="8" stroke-linecap="round"/>'
     bg += poly([(150, 150), (200, 160), (185, 190), (140, 178)], "url(#brass)", AMBER_E) + lamp_glow(175, 200, 70)
     scene("s2", scene_svg("s2.svg", bg), [
+        opened_view("panel_open", ["h5"], 90, 40, 150, 110, rect(0, 0, 150, 110, "#1c1218", 8)),
+        opened_view("drawer_open", ["h4"], 260, 290, 170, 60, rect(0, 0, 170, 46, "#1c1218", 5)
+                    + rect(-4, 30, 178, 28, "url(#wood)", 5, OUTLINE, 2)),
         zoom(16, 84, 34, 162, 122), zoom(20, 296, 32, 258, 188), zoom(19, 90, 150, 160, 100), zoom(15, 250, 280, 190, 66),
         arrow(3, 676, 240, "right"), arrow(1, 36, 300, "left"),
     ])
@@ -403,7 +435,12 @@ def rooms():
     bg += raised(566, 118, 50, 32, "#8a6a44", 4) + raised(622, 124, 28, 26, CREAM_S, 4)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + circle(636, 318, 5, "url(#brass)")
+    weights = placed_view("weights_hung", [(None, n, 295 + k * 15, 190 + k * 10, 26, 0) for k, n in enumerate((13, 14, 15))])
     scene("s3", scene_svg("s3.svg", bg), [
+        opened_view("cupboard_open", ["door3"], 562, 262, 86, 111, dark_open(86, 111)), weights,
+        opened_view("cuckoo_out", ["h6"], 128, 58, 44, 30, f'<path d="M4 15 C10 4 30 4 36 15 C30 26 10 26 4 15 Z" fill="{CORAL_L}" stroke="{CORAL_E}"/>'
+                    + poly([(36, 12), (44, 15), (36, 18)], AMBER)),
+        opened_view("tray_open", ["h7"], 424, 337, 72, 26, rect(0, 0, 72, 26, "#1c1218", 4)),
         zoom(17, 84, 34, 132, 200), zoom(24, 250, 20, 120, 370), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
         zoom(26, 546, 246, 118, 142),
         arrow(4, 680, 240, "right"), arrow(2, 36, 300, "left"),
@@ -419,7 +456,15 @@ def rooms():
     bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + raised(100, 262, 80, 30, CREAM_S, 3)
     bg += rusty_safe(290, 262, 110, 123)
     bg += birdcage(440, 236, 120, 150)
+    gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 74, 0), (None, 12, 185.4, 85, 52, 0)])
+    cards = "".join(f'<g transform="translate({22 + i * 28} 50)">' + rect(0, 0, 24, 28, CREAM, 3, RIM, 1.5)
+                    + sym_at(s_, 12, 14, 18, INK) + '</g>' for i, s_ in enumerate(face_code("C_lock_c3")))
     scene("s4", scene_svg("s4.svg", bg), [
+        gears,
+        opened_view("safe_open", ["h16"], 298, 270, 94, 107, dark_open(94, 107)),
+        opened_view("show_on", ["h17"], 469, 64, 152, 114, rect(0, 0, 152, 114, "#1c1218", 2)
+                    + rect(0, 0, 14, 114, "#9c2f3a", 2) + rect(138, 0, 14, 114, "#9c2f3a", 2) + cards),
+        opened_view("cage_open", ["h18"], 470, 258, 40, 82, rect(0, 0, 6, 82, AMBER, 2)),
         zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 444, 30, 202, 202), zoom(23, 74, 250, 192, 136),
         zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
         arrow(1, 680, 240, "right"), arrow(3, 36, 300, "left"),
