@@ -5,7 +5,10 @@
 
 #include <fstream>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <random>
 
 #include "support/test_dir.h"
 
@@ -186,6 +189,42 @@ TEST_F(StoreTest, DamagedFileIsKeptBesideAndAFreshOneStarted) {
     EXPECT_EQ(db->store("room1", "profile").get("after"), Value(1));
     EXPECT_TRUE(log_.empty()) << testing::PrintToString(log_);
   }
+}
+
+// Random single-bit flips of a real store file: each opens, whole or set aside, and the store then works.
+TEST_F(StoreTest, BitFlippedRealStoresOpenAndWork) {
+  const fs::path fixture = fs::path(KEYHOLE_TEST_DIR) / "fixtures/stores/level-save.db";
+  std::ifstream in(fixture, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  std::mt19937 rng(14);
+  std::uniform_int_distribution<std::size_t> bit(0, bytes.size() * 8 - 1);
+  int setAside = 0;
+  const char* env = std::getenv("KEYHOLE_FLIP_RUNS");  // a longer campaign
+  const int runs = env ? std::atoi(env) : 300;
+  for (int run = 0; run < runs; ++run) {
+    std::size_t b = bit(rng);
+    SCOPED_TRACE("bit " + std::to_string(b));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::string flipped = bytes;
+    flipped[b / 8] = static_cast<char>(flipped[b / 8] ^ (1 << (b % 8)));
+    std::ofstream(file_, std::ios::binary) << flipped;
+    log_.clear();
+    {
+      auto db = open();
+      if (logged("damaged") || logged("does not decode")) ++setAside;
+      Store& s = db->store("level-1", "mynew");
+      s.set("after", Value(1));
+      s.flush();
+    }
+    log_.clear();
+    auto db = open();
+    EXPECT_EQ(db->store("level-1", "mynew").get("after"), Value(1));
+    EXPECT_FALSE(logged("damaged")) << testing::PrintToString(log_);
+  }
+  EXPECT_GT(setAside, 0);
+  std::cout << runs << " flipped files opened, " << setAside << " set aside whole or in part\n";
 }
 
 TEST_F(StoreTest, SecondDamagedFileTakesTheNextName) {
