@@ -1,6 +1,7 @@
 // The SQLite side of the stores: opening and checking the file, setting damaged files and values aside,
 // reading every store at open, and the one transaction per flush that the writer thread commits.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -188,6 +189,10 @@ Opened openChecked(const std::string& path, int flags) {
   std::string check;
   if (auto f = queryText(r.db, "PRAGMA integrity_check", check)) return fail(*f);
   if (check != "ok") return fail({"integrity check: " + check, true});
+  // A header whose write version a flipped bit raised reads as read-only (known once the check has read it)
+  // although the file may be written: every flush would fail, so such a file is damaged.
+  if (sqlite3_db_readonly(r.db, "main") == 1 && ::access(path.c_str(), W_OK) == 0)
+    return fail({"it reads as read-only although the file is writable (header damaged)", true});
   if (auto f = exec(r.db, kPragmas, "setting the journal")) return fail(*f);
   if (auto f = checkSchema(r.db)) return fail(*f);
   return r;

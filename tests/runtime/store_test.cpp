@@ -167,9 +167,20 @@ void bitFlippedPastTheQuickCheck(const fs::path& file) {
                 fs::copy_options::overwrite_existing);
 }
 
+// One bit raises the header's write version: SQLite then opens the file read-only, and no save would land.
+void headerMarkedReadOnly(const fs::path& file) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekg(18);
+  char version = 0;
+  f.get(version);
+  f.seekp(18);
+  f.put(static_cast<char>(version | 0x40));
+}
+
 TEST_F(StoreTest, DamagedFileIsKeptBesideAndAFreshOneStarted) {
   for (Damage damage : {Damage{"garbage", garbage}, Damage{"truncated", truncated}, Damage{"schema", otherSchema},
-                        Damage{"bit flipped past the quick check", bitFlippedPastTheQuickCheck}}) {
+                        Damage{"bit flipped past the quick check", bitFlippedPastTheQuickCheck},
+                        Damage{"header marked read-only", headerMarkedReadOnly}}) {
     SCOPED_TRACE(damage.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
