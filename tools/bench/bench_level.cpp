@@ -3,9 +3,16 @@
 // Runs on Level A with the real widget kinds; the load includes the level check the level host runs.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
@@ -97,6 +104,67 @@ void BM_SaveFunDisplayThread(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveFunDisplayThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Median of 31 bare writes + fsyncs of `bytes` bytes, in ns: the baseline of an autosave tick's commit.
+double bareWriteFsyncNs(std::size_t bytes, const fs::path& dir) {
+  std::string data(std::max<std::size_t>(bytes, 1), 'k');
+  int fd = ::open((dir / "bare.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return 0;
+  std::vector<double> runs;
+  for (int i = 0; i < 31; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (pwrite(fd, data.data(), data.size(), 0) < 0 || fsync(fd) != 0) break;
+    runs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+  }
+  close(fd);
+  if (runs.empty()) return 0;
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2];
+}
+
+// What one autosave tick of a level in play makes durable: the player took one more item since the last tick,
+// so `save_fun` sends only the keys that changed, and the writer commits them. Timed from the tick to the commit,
+// against a bare write + fsync of the bytes of those changed keys and values (x_bare_fsync, budget 2).
+void BM_AutosaveTickCommit(benchmark::State& state) {
+  Level level;
+  level.play();
+  if (!level.game) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  // The store save_fun writes: level 1's save.
+  Store& store = level.db->store("level-1", "mynew");
+  level.game->save_fun();
+  level.db->drain();
+  int item = 0;
+  std::size_t changedBytes = 0, ticks = 0;
+  double ns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // One more item taken, or given back on the next round, as play goes on between two ticks.
+    int n = 3 + (item++ % 2);
+    level.game->setFlag("t", n, !level.game->flag("t", n));
+    std::map<std::string, std::string> before;
+    for (auto& k : store.keys()) before[k] = encodeValue(*store.get(k));
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    level.game->save_fun();
+    level.db->drain();
+    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    for (auto& k : store.keys()) {
+      std::string v = encodeValue(*store.get(k));
+      if (before[k] != v) changedBytes += k.size() + v.size();
+    }
+    ++ticks;
+    state.ResumeTiming();
+  }
+  std::size_t perTick = ticks ? changedBytes / ticks : 0;
+  double baseline = bareWriteFsyncNs(perTick, level.dir);
+  state.counters["changed_bytes"] = double(perTick);
+  if (baseline > 0 && ticks) state.counters["x_bare_fsync"] = ns / double(ticks) / baseline;
+}
+BENCHMARK(BM_AutosaveTickCommit)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // A level load: reading and building the document, its start page, and the first composite with a renderer
 // that has drawn nothing yet; the argument picks Level A, B or C.
