@@ -482,7 +482,7 @@ def build():
                                "obj_mc12": [[1, {"alpha": 0}], [6, {"alpha": 0}], [18, {"alpha": 1}]]})
     lock10["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     sbox = write("strongbox.svg", svg(300, 170, card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
-                                      + socket_gear(90, 85) + socket_key(210, 85)))
+                                      + socket_gear(90, 85) + socket_key(210, 85, 60)))
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
     board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 248, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
@@ -545,7 +545,7 @@ def build():
                       "notes": [[1, {"alpha": 0, "y": 250}], [60, {"alpha": 0, "y": 250}], [78, {"alpha": 1, "y": 215}],
                                 [80, {"alpha": 1, "y": 215}], [100, {"alpha": 0, "y": 180}]],
                       "sheet": [[1, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}], [88, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}],
-                                [118, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]}},
+                                [118, {"alpha": 1, "scaleX": SHEET_SCALE, "scaleY": SHEET_SCALE}]]}},
               "art": {"svg": lampbase, "box": [0, 0, 220, 300]},
               "children": [
                   {"name": "oil", "x": 110, "y": 150, "art": {"svg": oil, "box": [-60, -30, 120, 60]}},
@@ -553,18 +553,22 @@ def build():
                   {"name": "candle", "x": 110, "y": 96, "art": {"svg": "art/item13.svg", "box": [-24, -40, 48, 48]}},
                   {"name": "flame", "x": 110, "y": 40, "art": {"svg": flame, "box": [-150, -140, 300, 300]}},
                   {"name": "glass", "x": 60, "y": -30, "art": {"svg": chimney, "box": [0, 0, 100, 130]}},
-                  {"name": "notes", "x": 200, "y": 250, "art": {"svg": notes_folded, "box": [-55, -35, 110, 70]}},
-                  {"name": "sheet", "x": 310, "y": 120, "art": {"svg": notes_open, "box": [-(c11w + 20) / 2, -(c11h + 20) / 2, c11w + 20, c11h + 20]}}]}
-    # the open sheet lies on top of the scene, inside the 710-wide scene area
+                  {"name": "notes", "x": 195, "y": 222, "art": {"svg": notes_folded, "box": [-55, -35, 110, 70]}},
+                  {"name": "sheet", "x": SHEET_AT[0] - 40, "y": SHEET_AT[1] - 60, "art": {"svg": notes_open, "box": [-(c11w + 20) / 2, -(c11h + 20) / 2, c11w + 20, c11h + 20]}}]}
+    # the open sheet lies on the floor in front of the drawer, where nothing else is: clear of the bars and the
+    # back button
     drawer2 = write("drawer2.svg", svg(420, 150, card(6, 6, 408, 138, "#7a4b2a") + rect(20, 20, 380, 110, "#5e3920", 10)))
     dfront = write("drawer2_front.svg", svg(420, 150, rect(6, 6, 408, 138, "#8c5a33", 10, OUTLINE) + rect(180, 110, 60, 14, "url(#brass)", 5)))
-    lock2 = code_lock("A_lock_c2", 270, 190, {"svg": drawer2, "box": [0, 0, 420, 150]},
+    lock2 = code_lock("A_lock_c2", 290, 190, {"svg": drawer2, "box": [0, 0, 420, 150]},
                       {"x": 70, "y": 60, "dx": 70}, 15,
                       [world_item(4, 210, 75, 70), {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 420, 150]}}],
                       reveal=[4], uses=14,
                       motion={"front": [[1, {"y": 0, "alpha": 1}], [14, {"y": 60, "alpha": 0}], [15, {"alpha": 0, "x": -3000}]],
                               "obj_mc4": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
     lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 6)})
+    # The reset control inside the drawer's face, right of its buttons: the column is right of the drawer and the
+    # lamp's notes left of it.
+    lock2["settings"]["reset"] = [392, 60]
     # Stacking: the drawer below, the lamp with its sheet above it.
     scene("s26", bgf, [gates(lock2, ["seen_c2"]), board4])
 
@@ -589,6 +593,10 @@ def build():
     scene("s44", bgf, [board1, hint])
 
 
+# Where the lamp's open sheet (the front door's code) comes to rest in s26, and its size there.
+SHEET_AT = (553, 372)
+SHEET_SCALE = 0.56
+
 # The lamp's glass chimney, in its own 100 x 130 box.
 CHIMNEY = "M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z"
 
@@ -610,8 +618,11 @@ def socket_gear(cx, cy):
     return poly(star_points(cx, cy, 30, 22, 8, -90), "#2a1a0f", OUTLINE)
 
 
-def socket_key(cx, cy):
-    return (circle(cx - 12, cy, 16, "#2a1a0f", OUTLINE) + rect(cx, cy - 6, 34, 12, "#2a1a0f", 2, OUTLINE))
+def socket_key(cx, cy, size):
+    """The recess of a key drawn `size` wide at (cx, cy): the key's bow and shaft (item_svg), a little larger."""
+    f = size / 60
+    return (circle(cx - 12 * f, cy, 14 * f, "#2a1a0f", OUTLINE)
+            + rect(cx - 3 * f, cy - 6 * f, 29 * f, 12 * f, "#2a1a0f", 2, OUTLINE))
 
 
 def trunk_parts(scale, big=False):
@@ -621,7 +632,7 @@ def trunk_parts(scale, big=False):
                                   + rect(10, 90, 500, 200, "#7a4b2a", 16, OUTLINE)
                                   + rect(10, 150, 500, 18, "url(#iron)", 4) + rect(10, 250, 500, 18, "url(#iron)", 4)
                                   + rect(24, 104, 472, 170, "none", 12, RIM_D, 3)
-                                  + socket_key(100, 200)
+                                  + socket_key(110, 200, 76)
                                   + circle(220, 210, 36, "#2a1a0f", OUTLINE)
                                   + rect(300, 172, 76, 76, "#2a1a0f", 6, OUTLINE)
                                   + poly([(440 + 40 * math.cos(math.radians(a)), 210 + 40 * math.sin(math.radians(a)))
