@@ -374,7 +374,7 @@ def pennant(x, y, n, fill=WHITE, s=1.0):
 def dials_body():  # 360 x 220: the lamp's dial box, its three dials numbered like the flags on the mast
     out = card(0, 0, 360, 220, "url(#iron)") + rect(16, 16, 328, 188, IRON, 10)
     for i in range(3):
-        out += rect(40 + i * 100, 66, 80, 80, "none", 14, "url(#brass)", 5) + pennant(58 + i * 100, 24, i + 1)
+        out += rect(40 + i * 100, 66, 80, 80, "none", 14, "url(#brass)", 5) + pennant(52 + i * 100, 22, i + 1, WHITE, 1.3)
     return out + text("LAMP", 180, 190, 20, CREAM)
 
 
