@@ -64,12 +64,15 @@ ClipPtr titlePage() {
 }
 
 ClipPtr netcheck() {
-  auto [c, card, body] = kit::dialog("netcheck", kit::PanelSize::Dialog, "No connection", 0.7);
-  card->addChild(kit::label("message", {body.x + 20, body.y + 22, body.w - 40, 90},
+  // A wide card, a little under full size: it covers the start page's logo whole, so no edge of it shows
+  // beside the card.
+  auto [c, card, body] = kit::dialog("netcheck", kit::PanelSize::Wide, "No connection", 0.7);
+  card->setScale(0.85);
+  card->addChild(kit::label("message", {body.x + 60, body.y + 40, body.w - 120, 110},
                             "Keyhole needs the internet. Check your connection; the game goes on as soon as the "
                             "network is back.",
                             20, kit::color::outline));
-  card->addChild(kit::at(spinner("spinner"), 0, 84, 0.6));
+  card->addChild(kit::at(spinner("spinner"), 0, 100, 0.7));
   c->setVisible(false);
   return c;
 }
