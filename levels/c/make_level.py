@@ -11,7 +11,7 @@ Rooms: s1 the shop, s2 the workbench, s3 the clock corner, s4 the back parlour. 
   s18 the token machine (board5)          s19 the bench top (minute hand)    s20 the tool board (small gear)
   s21 the gear train (board6)             s22 the parts shelf (copper weight) s23 the desk (spring)
   s24 the tall clock (board7, weights)    s25 the rusty safe (board8)        s26 the low cupboard (door3)
-  s27 the songbird box (board9)           s28 the little theatre (board10, film, star lock)
+  s27 the songbird box (board9)           s28 the little theatre (board10, its film, the drawer lock)
   s29 the plan of the door                s30 the shop door (finale)         s31 the card in the cabinet (clue 1)
 Inner windows, opened from the inventory: s44 the handless clock (board1), s45 the pocket watch (first lock),
 s46 the enamel egg (door2), s47 the music box (the eighteen-key lock and its melody card).
