@@ -311,10 +311,11 @@ def build():
                                 + rect(150, 26, 70, 14, "url(#brass)", 4)))
     lock1 = code_lock("A_lock_c1", 175, 130, {"svg": box, "box": [0, 0, 360, 200]},
                       {"x": 75, "y": 128, "dx": 70}, 15,
-                      [world_item(5, 180, 40, 70), {"name": "lid", "x": -5, "y": 20, "art": {"svg": lid, "box": [0, 0, 370, 70]}}],
+                      [open_lid("lid1_open.svg", 6, 62, 348, 56), world_item(5, 180, 40, 70),
+                       {"name": "lid", "x": -5, "y": 20, "art": {"svg": lid, "box": [0, 0, 370, 70]}}],
                       reveal=[5],
-                      motion={"lid": [[1, {"y": 20, "rotation": 0}], [14, {"y": -70, "x": 30, "rotation": -12}]],
-                              "obj_mc5": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
+                      motion=dict(lid_motion(-5, 20, 10, 8, 13),
+                                  obj_mc5=[[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]))
     scene("s14", bgf, [gates(lock1, ["seen_c1"]), holder(6, 610, 360, 70)])
 
     # ---- s16: the trunk (A_board2, items 1 to 4; opened it gives the lantern back and shows the tap clue)
@@ -486,11 +487,12 @@ def build():
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
     board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 248, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
-                           "motion": {"lid": [[1, {"y": -40, "scaleY": 1}], [19, {"y": -60, "scaleY": 0.25}]],
-                                      "obj_mc13": [[1, {"alpha": 0}], [10, {"alpha": 0}], [19, {"alpha": 1}]]}},
+                           "motion": dict(lid_motion(-5, -40, 8, 10, 17),
+                                          obj_mc13=[[1, {"alpha": 0}], [10, {"alpha": 0}], [19, {"alpha": 1}]])},
               "art": {"svg": sbox, "box": [0, 0, 300, 170]},
               "children": [{"name": "obj10", "x": 90, "y": 85, "art": item_art(10, 60)},
                            {"name": "obj11", "x": 210, "y": 85, "art": item_art(11, 60), "rotation": 0},
+                           open_lid("strongbox_lid_open.svg", 6, 8, 288, 46),
                            world_item(13, 150, -10, 70),
                            {"name": "lid", "x": -5, "y": -40, "art": {"svg": slid, "box": [0, 0, 310, 70]}}]}
     scene("s25", bgf, [gates(lock10, ["seen_c9", "seen_c10"]), board3])
@@ -625,6 +627,24 @@ def socket_key(cx, cy, size):
             + rect(cx - 3 * f, cy - 6 * f, 29 * f, 12 * f, "#2a1a0f", 2, OUTLINE))
 
 
+def open_lid(file, x, hinge_y, width, height):
+    """A lid swung open on its back hinge: its inside face standing on the box's top edge at `hinge_y`, drawn
+    upwards from the hinge (the node's origin), hidden until the opening shows it. Goes with `lid_motion`."""
+    art = write(file, svg(width, height, shadow(rect(4, 4, width - 8, height - 6, "#5e3920", 10), 3)
+                          + rect(4, 4, width - 8, height - 6, "#6e4527", 10, OUTLINE)
+                          + rect(16, 12, width - 32, height - 24, "none", 8, "#8c5a33", 3)))
+    return {"name": "lidopen", "x": x, "y": hinge_y, "alpha": 0, "art": {"svg": art, "box": [0, -height, width, height]}}
+
+
+def lid_motion(closed_x, closed_y, lift, turn, shown):
+    """The closed lid rises a little and gives way, by frame `turn`, to its open face, whole by frame `shown`; once
+    gone it is put aside, since a clip at opacity 0 still takes the taps meant for the prize below it."""
+    return {"lid": [[1, {"x": closed_x, "y": closed_y, "alpha": 1}], [turn - 3, {"x": closed_x, "y": closed_y - lift, "alpha": 1}],
+                    [turn, {"x": closed_x, "y": closed_y - lift * 1.5, "alpha": 0}],
+                    [turn + 1, {"x": -3000, "y": closed_y - lift * 1.5, "alpha": 0}]],
+            "lidopen": [[1, {"alpha": 0, "scaleY": 0.1}], [turn - 3, {"alpha": 0, "scaleY": 0.1}], [shown, {"alpha": 1, "scaleY": 1}]]}
+
+
 def trunk_parts(scale, big=False):
     """The trunk: A_board2 in s16 (big) and its copy in the room (small). Parts obj1..obj4 sit in its sockets."""
     w, h = 520, 300
@@ -646,8 +666,8 @@ def trunk_parts(scale, big=False):
              {"name": "obj3", "x": 338, "y": 210, "art": item_art(3, 88)},
              {"name": "obj4", "x": 440, "y": 210, "art": item_art(4, 92)}]
     settings = {"items": [1, 2, 3, 4], "sets": [3],
-                "motion": {"lid": [[1, {"y": 8, "scaleY": 1}], [19, {"y": 70, "scaleY": 0.15}]],
-                           "clue": [[1, {"alpha": 0}], [12, {"alpha": 0}], [19, {"alpha": 1}]]}}
+                "motion": dict(lid_motion(0, 8, 8, 11, 18),
+                               clue=[[1, {"alpha": 0}], [12, {"alpha": 0}], [19, {"alpha": 1}]])}
     if big:
         settings.update({"symbol": "A_board2", "returns": 14})
         name, x, y = "board2", 147, 150
@@ -657,7 +677,8 @@ def trunk_parts(scale, big=False):
         name, x, y = "board2_copy", 345, 262
     return {"kind": "group_board", "name": name, "x": x, "y": y, "scale": scale, "frames": 20, "labels": {"end": 20},
             "settings": settings, "art": {"svg": body, "box": [0, 0, w, h]},
-            "children": parts + [{"name": "clue", "x": 20, "y": -150, "art": {"svg": tap_clue, "box": [0, 0, 480, 230]}},
+            "children": parts + [open_lid("trunk_lid_open.svg", 10, 92, 500, 60),
+                                 {"name": "clue", "x": 20, "y": -175, "art": {"svg": tap_clue, "box": [0, 0, 480, 230]}},
                                  {"name": "lid", "x": 0, "y": 8, "art": {"svg": lid, "box": [0, 0, w, 110]}}]}
 
 
