@@ -17,7 +17,6 @@
 #include <map>
 #include <sstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -174,8 +173,10 @@ struct Playthrough {
 
 Playthrough cut(const std::string& script) {
   Playthrough p;
-  std::smatch m;
-  if (std::regex_search(script, m, std::regex("\ntap S([1-6])\n"))) p.level = std::stoi(m[1]);
+  // The level button the script taps: the first line "tap S" and a digit 1 to 6.
+  for (auto at = script.find("\ntap S"); at != std::string::npos && p.level == 0; at = script.find("\ntap S", at + 1))
+    if (at + 7 < script.size() && script[at + 6] >= '1' && script[at + 6] <= '6' && script[at + 7] == '\n')
+      p.level = script[at + 6] - '0';
   std::istringstream in(script);
   std::string step;
   for (std::string line; std::getline(in, line);) {

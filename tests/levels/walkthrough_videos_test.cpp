@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/game_binary.h"
@@ -20,11 +20,13 @@ TEST(WalkthroughVideos, EachLevelsVideoIsMadeAndOpensFromTheGame) {
   for (auto& entry : fs::directory_iterator(fs::path(KEYHOLE_TEST_DIR) / "../levels")) {
     if (!fs::exists(entry.path() / "playthrough.khs")) continue;
     for (auto& doc : fs::directory_iterator(entry.path())) {
-      std::smatch m;
+      // A level document: "level-" a digit ".json".
       std::string name = doc.path().filename().string();
-      if (!std::regex_match(name, m, std::regex("level-([0-9])\\.json"))) continue;
+      if (name.size() != 12 || name.rfind("level-", 0) != 0 || !std::isdigit(static_cast<unsigned char>(name[6])) ||
+          name.compare(7, 5, ".json") != 0)
+        continue;
       ++levels;
-      std::string stem = doc.path().stem().string(), n = m[1];
+      std::string stem = doc.path().stem().string(), n = name.substr(6, 1);
       fs::path video = fs::path(KEYHOLE_BUILD_DIR) / "assets" / "walkthroughs" / (stem + ".mp4");
       EXPECT_TRUE(fs::is_regular_file(video) && fs::file_size(video) > 10000) << video;
       fs::path dir = fs::temp_directory_path() / ("kh-videos-" + n + "-" + std::to_string(::getpid()));
