@@ -1062,7 +1062,7 @@ HINTS = [
         "The card inside shows a pocket watch and four numbers: 9 7 6 10. Remember them for the watch.",
     ]),
     ("s2", "The workbench", [
-        "Look closer at the screwed panel, the tool board, the lamp and the bench drawer.",
+        "Look closer at the maker's panel, the tool board, the lamp and the bench drawer.",
         "The drawer has a keyhole; the panel is held by four screws.",
     ]),
     ("s19", "The bench top", [
@@ -1077,7 +1077,7 @@ HINTS = [
         "The drawer takes the little brass key from the handless clock's base.",
         "Drag the key onto the drawer: it opens on a screwdriver.",
     ]),
-    ("s16", "The screwed panel", [
+    ("s16", "The maker's panel", [
         "Four screws hold the panel: drag the screwdriver from the bench drawer onto it.",
         "Behind it lies a winding crank.",
     ]),
@@ -1089,7 +1089,7 @@ HINTS = [
         "Take the copper weight: it is one of the three weights of the tall clock.",
     ]),
     ("s17", "The cuckoo clock", [
-        "The socket marked WIND under its face takes the winding crank from behind the screwed panel.",
+        "The socket marked WIND under its face takes the winding crank from behind the maker's panel.",
         "Drag the crank onto the clock: the cuckoo comes out and a brass token drops into the tray.",
     ]),
     ("s18", "The token machine", [
