@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,20 +18,8 @@ using nlohmann::json;
 
 // Level select, level 1, its start page.
 const std::string kOpenLevel = openLevelScript(1);
+// The playthrough script's mark after the trunk, back in the first room.
 const std::string kMidway = "# Midway.";
-
-// The level's playthrough script: from the title page to the win page and play again, with a mark after the
-// trunk, back in the first room.
-std::string playthrough() {
-  std::ifstream in(fs::path(KEYHOLE_TEST_DIR) / "../levels/a/playthrough.khs");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-std::string upTo(const std::string& script, const std::string& mark) { return script.substr(0, script.find(mark)); }
-std::string after(const std::string& script, const std::string& mark) {
-  return script.substr(script.find(mark) + mark.size());
-}
 
 GameRun play(const std::string& name, const std::string& script) { return playIn("levela", name, script); }
 
@@ -142,7 +128,7 @@ class LevelAPlaythrough : public ::testing::Test {
 };
 
 TEST_F(LevelAPlaythrough, FromTheTitlePageToTheWinPageAndPlayAgain) {
-  std::string script = playthrough();
+  std::string script = levelPlaythrough("a");
   ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/a/playthrough.khs is missing or has no midway mark";
   GameRun r = play("full", script + "store level 1\n");
   ASSERT_EQ(r.rc, 0) << r.output;
@@ -154,7 +140,7 @@ TEST_F(LevelAPlaythrough, FromTheTitlePageToTheWinPageAndPlayAgain) {
 
 TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
-  std::string script = playthrough();
+  std::string script = levelPlaythrough("a");
   ASSERT_NE(script.find(kMidway), std::string::npos);
   GameRun r = play("resume", upTo(script, kMidway) + "wait 1300\nrestart\n" + kOpenLevel + "dump\n" + kResumeScript +
                                  "dump\n" + after(script, kMidway));
