@@ -86,9 +86,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
       p->addChild(plate);
       p->addChild(label("levelTitle", {250, 154, 300, 32}, rules.title, 20, color::cream));
     }
-    // Clear of the advert banner's place at the bottom right.
-    p->addChild(at(textButton("play_btn", "Play"), 400, 326));
-    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 396));
+    // Clear of the advert banner's place at the bottom right, and of the rating sheet that may show on entry.
+    p->addChild(at(textButton("play_btn", "Play"), 400, 262));
+    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 334));
     return p;
   }
   if (name == "instPage") {

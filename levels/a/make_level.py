@@ -259,7 +259,7 @@ def build():
         trunk_small,
         holder(2, 420, 410, 46),
         zoom(12, 490, 96, 160, 262), zoom(14, 60, 226, 222, 90), zoom(15, 62, 60, 280, 130),
-        zoom(16, 335, 280, 176, 80),
+        zoom(16, 335, 280, 152, 80),
         arrow(2, 672, 300, "right"), arrow(3, 40, 300, "left"),
     ])
 
@@ -700,7 +700,7 @@ HINTS = [
     ("s14", "The shape box", [
         "Take the blue pane on the table.",
         "Look at the painting on the wall by the table first: it shows the four shapes of this box, left to right.",
-        "Each tap moves a button one shape on and never back: square, triangle, diamond, circle.",
+        "Each tap moves a button one shape on and never back: square, triangle, diamond, circle. The round arrow turns them all back.",
     ]),
     ("s15", "The wall", [
         "The painting shows the code of the shape box on the table.",
