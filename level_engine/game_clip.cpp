@@ -323,7 +323,7 @@ void GameClip::playSound(const std::string& name) {
 }
 
 void GameClip::startMusic() {
-  if (stage()) bgChannel_ = stage()->sound().startMusic("bgsnd", 1, 10000);
+  if (stage()) bgChannel_ = stage()->sound().startMusic(rules_.music, 1, 10000);
 }
 
 void GameClip::stopMusic() {

@@ -111,6 +111,8 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
   if (r.totalObject < 0 || r.totalObject > 55) ctx.error(where, "totalObject must be 0 to 55 (the slots)");
   r.levelNumber = rd.integer(settings, "level", 0, where);
   if (settings.contains("title")) r.title = rd.text(settings, "title", where, true);
+  if (settings.contains("music")) r.music = rd.text(settings, "music", where, true);
+  if (r.music.empty()) r.music = "bgsnd";
 
   auto list = [&](const char* key) -> const json* {
     auto it = settings.find(key);

@@ -89,6 +89,7 @@ struct LevelRules {
   std::map<int, std::vector<int>> clues;  // frame -> seen_c numbers set on entry
   std::map<int, ArtPtr> itemArt;          // panel item pictures
   std::string title;                      // shown on the start page
+  std::string music = "bgsnd";            // the sound the level's background music `bgsnd` plays
   // The group rule of an item, or null.
   const GroupRule* groupOf(int item) const;
   const GroupRule* groupRule(int group) const;

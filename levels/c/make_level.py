@@ -1166,6 +1166,7 @@ def make():
     windows()
     settings = {
         "title": "The clockmaker's shop",
+        "music": "bgsnd_c",
         "totalObject": 21,
         "items": {str(n): item_art(n) for n in range(1, 22)},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},

@@ -1,0 +1,34 @@
+// Each level plays its own music loop, and the level numbers that replay a level play that level's loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/game_binary.h"
+
+namespace kh {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LevelMusic, EachLevelStartsItsOwnLoop) {
+  struct Case {
+    int button;
+    const char* loop;
+  };
+  for (Case c : {Case{1, "bgsnd"}, Case{2, "bgsnd_b"}, Case{3, "bgsnd_c"}, Case{5, "bgsnd_b"}}) {
+    fs::path dir =
+        fs::temp_directory_path() / ("kh-music-" + std::to_string(c.button) + "-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    GameRun r = playScript(dir, openLevelScript(c.button) + kNewGameScript + "dump\n");
+    fs::remove_all(dir);
+    ASSERT_EQ(r.rc, 0) << r.output;
+    ASSERT_EQ(r.lines.size(), 1u) << r.output;
+    EXPECT_EQ(r.lines[0]["events"]["music"], nlohmann::json::array({std::string("start ") + c.loop + " at 1 x10000"}))
+        << "level button " << c.button;
+  }
+}
+
+}  // namespace
+}  // namespace kh
