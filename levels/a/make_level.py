@@ -568,9 +568,9 @@ def build():
                       motion={"front": [[1, {"y": 0, "alpha": 1}], [14, {"y": 60, "alpha": 0}], [15, {"alpha": 0, "x": -3000}]],
                               "obj_mc4": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
     lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 6)})
-    # The reset control inside the drawer's face, right of its buttons: the column is right of the drawer and the
-    # lamp's notes left of it.
-    lock2["settings"]["reset"] = [392, 60]
+    # The reset control inside the drawer's face, below its last button: the column is right of the drawer
+    # and the lamp's notes left of it.
+    lock2["settings"]["reset"] = [388, 112]
     # Stacking: the drawer below, the lamp with its sheet above it.
     scene("s26", bgf, [gates(lock2, ["seen_c2"]), board4])
 
