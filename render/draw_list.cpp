@@ -126,12 +126,14 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     push(op);
     return;
   }
-  PixelBox box = pixelBox(bounds, sx_, sy_);
+  // The scale its raster is made at: the output's, or less for big SVG art (see kMaxSvgRasterBytes).
+  double f = art->kind() == Art::Kind::Svg ? svgRasterFactor(bounds, sx_, sy_) : 1;
+  PixelBox box = pixelBox(bounds, sx_ * f, sy_ * f);
   if (box.w <= 0 || box.h <= 0) return;
   DrawOp op;
   op.art = &art;
   op.alpha = alpha;
-  op.m = m * Matrix::scale(1 / sx_, 1 / sy_) * Matrix::translate(box.x, box.y);
+  op.m = m * Matrix::scale(1 / (sx_ * f), 1 / (sy_ * f)) * Matrix::translate(box.x, box.y);
   Rect area{0, 0, double(box.w), double(box.h)};
   if (near(op.m.a, 1) && near(op.m.d, 1) && near(op.m.b, 0) && near(op.m.c, 0)) {
     // Whole device pixels, so the raster is copied straight.
@@ -222,7 +224,13 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
       op.raster = cache.find(*op.art, frame);
       if (!op.raster) complete = false;
       op.covers = op.raster && op.wouldCover && op.raster->surface && op.raster->opaque;
-      opaque = op.raster && op.raster->surface && op.raster->opaque && op.snapped && op.alpha >= 1;
+      bool solid = op.raster && op.raster->surface && op.raster->opaque && op.alpha >= 1;
+      opaque = solid && op.snapped;
+      if (solid && !op.snapped && near(op.m.b, 0) && near(op.m.c, 0) && op.m.a >= 1 && op.m.d >= 1 &&
+          op.depth == 0 && op.device.w > 2 && op.device.h > 2) {
+        // Stretched, an opaque raster still hides what lies under it, but for the soft pixel at its edges.
+        tilesCover({op.device.x + 1, op.device.y + 1, op.device.w - 2, op.device.h - 2});
+      }
     } else {
       opaque = op.snapped && op.alpha >= 1 && (op.color >> 24) == 0xff;
     }

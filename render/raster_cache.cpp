@@ -40,6 +40,12 @@ std::size_t bytesOf(const Raster& r) { return r.surface ? bytesOf(r.box) : 0; }
 
 }  // namespace
 
+double svgRasterFactor(const Rect& bounds, double sx, double sy) {
+  double bytes = bounds.w * sx * bounds.h * sy * 4;
+  if (bytes <= double(kMaxSvgRasterBytes)) return 1;
+  return std::sqrt(double(kMaxSvgRasterBytes) / bytes);
+}
+
 PixelBox pixelBox(const Rect& r, double sx, double sy) {
   // A hair of tolerance so exact edges (400 * 1.5) are not pushed out by rounding noise.
   constexpr double eps = 1e-6;
@@ -132,7 +138,8 @@ const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
   if (art->kind() == Art::Kind::Svg) {
     std::string key = contentKey(static_cast<const SvgArt&>(*art));
     r = svgKept(key, e);
-    if (!r) request(art, {key}, sx_, sy_);
+    double f = svgRasterFactor(art->bounds(), sx_, sy_);
+    if (!r) request(art, {key}, sx_ * f, sy_ * f);
   } else if (e.own && e.ownFresh) {
     r = e.own.get();
   } else {
@@ -146,10 +153,11 @@ void RasterCache::ahead(const ArtPtr& art) {
   if (!worker_ || art->kind() != Art::Kind::Svg) return;
   std::string key = contentKey(static_cast<const SvgArt&>(*art));
   if (svgByContent_.count(key) || worker_->pending(key)) return;
-  std::size_t need = bytesOf(pixelBox(art->bounds(), sx_, sy_));
+  double f = svgRasterFactor(art->bounds(), sx_, sy_);
+  std::size_t need = bytesOf(pixelBox(art->bounds(), sx_ * f, sy_ * f));
   if (need > aheadRoom_) return;
   aheadRoom_ -= need;
-  request(art, {std::move(key)}, sx_, sy_);
+  request(art, {std::move(key)}, sx_ * f, sy_ * f);
 }
 
 void RasterCache::adopt(std::uint64_t frame) {
@@ -267,7 +275,8 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
 std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
   auto& slot = svgByContent_[contentKey(art)];
   if (!slot) {
-    slot = rasterise(art, sx_, sy_, svgs_, debug_);
+    double f = svgRasterFactor(art.bounds(), sx_, sy_);
+    slot = rasterise(art, sx_ * f, sy_ * f, svgs_, debug_);
     grew_ = true;
   }
   return slot;

@@ -40,6 +40,13 @@ struct Raster {
   std::uint64_t used = 0;
 };
 
+// SVG art is rasterised at the output's scale unless its raster would pass this many bytes; then at the largest
+// scale that stays within it, and stretched when drawn. librsvg needs several surfaces of a picture's full size
+// while it draws one with filters, so this bounds what a 4K scene costs to make, not only to keep.
+inline constexpr std::size_t kMaxSvgRasterBytes = std::size_t(8) << 20;
+// The fraction of the output scale (sx, sy) that an SVG raster of `bounds` is made at: 1, or less for big art.
+double svgRasterFactor(const Rect& bounds, double sx, double sy);
+
 // Draws `art` at an output scale into a new raster (or into `reuse` when its size fits). Art that cannot be
 // drawn gives a raster without a surface (with `debug`: the magenta box). Safe on any thread with its own `svgs`.
 std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,

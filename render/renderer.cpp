@@ -147,7 +147,12 @@ bool Renderer::Impl::composite(Clip& root, bool wait) {
     cache.adopt(frame);
     covering = list.resolve(cache, frame, complete);
   }
-  if (!complete) return false;
+  if (!complete) {
+    // Held for the worker: what this frame does not show may still go, so a scene change that waits on many
+    // rasters does not also keep all of the last scene's.
+    cache.trim(frame);
+    return false;
+  }
   const auto& ops = list.ops();
   bool replace = covering >= 0;
   std::size_t start = replace ? static_cast<std::size_t>(covering) : 0;
