@@ -267,6 +267,10 @@ def key_svg(bow, metal, edge):
     return head + shaft + bit
 
 
+# The tall clock's chains, left to right, for the brass, copper and iron weights (items 13, 14, 15).
+WEIGHT_HOOKS = [(130, "url(#brass)", AMBER_L), (230, "url(#copper)", COPPER_L), (330, "url(#iron)", SILVER_E)]
+
+
 def weight_svg(fill, edge, band):
     return (f'<path d="M30 4 v8" stroke="{IRON}" stroke-width="3"/>' + circle(30, 6, 4, "none", IRON, 2.5)
             + rect(17, 12, 26, 44, fill, 5, edge, 2) + rect(17, 20, 26, 5, band, 1) + rect(17, 44, 26, 5, band, 1)
@@ -350,9 +354,18 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
 
 
-def caption(t, y=14):
-    """A line of instruction at the top of an inner window."""
-    return label_text("caption", t, [30, y, 600, 30])
+def captions(node, shut, opened):
+    """The line at the top of an inner window, kept in the widget `node` so that it follows what the widget does:
+    `shut` shows on its first frame only, `opened` once it rests on its last frame."""
+    x, y, k = node["x"], node["y"], node.get("scale", 1)
+    box = [round((30 - x) / k, 1), round((14 - y) / k, 1), round(600 / k, 1), round(30 / k, 1)]
+    size = round(18 / k, 1)
+    last = node["frames"]
+    node["children"] += [label_text("caption", shut, box, size), label_text("caption_open", opened, box, size)]
+    node["settings"].setdefault("motion", {}).update({
+        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
+        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
+    return node
 
 
 def hinged(name, file, x, y, w, h, side="left"):
@@ -441,7 +454,7 @@ def rooms():
         opened_view("cuckoo_out", ["h6"], 128, 58, 44, 30, f'<path d="M4 15 C10 4 30 4 36 15 C30 26 10 26 4 15 Z" fill="{CORAL_L}" stroke="{CORAL_E}"/>'
                     + poly([(36, 12), (44, 15), (36, 18)], AMBER)),
         opened_view("tray_open", ["h7"], 424, 337, 72, 26, rect(0, 0, 72, 26, "#1c1218", 4)),
-        zoom(17, 84, 34, 132, 200), zoom(24, 250, 20, 120, 370), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
+        zoom(17, 84, 34, 132, 200), zoom(24, 250, 134, 120, 256), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
         zoom(26, 546, 246, 118, 142),
         arrow(4, 680, 240, "right"), arrow(2, 36, 300, "left"),
     ])
@@ -471,20 +484,27 @@ def rooms():
     ])
 
 
-def cuckoo_house(x, y, w, h, crank=False):
-    """The cuckoo clock: a little house with a steep roof, a face and the bird's doors under the gable."""
+def cuckoo_house(x, y, w, h):
+    """The cuckoo clock: a little house with a steep roof, a face, the bird's doors under the gable and a winding
+    socket under the face."""
     roof = [(x - w * 0.1, y + h * 0.38), (x + w / 2, y), (x + w * 1.1, y + h * 0.38)]
     out = shadow(rect(x, y + h * 0.3, w, h * 0.7, WOOD, 6), 5)
     out += rect(x, y + h * 0.3, w, h * 0.7, "url(#wood)", 6, OUTLINE, 2)
     out += poly(roof, WOOD_D, OUTLINE)
     out += rect(x + w * 0.38, y + h * 0.14, w * 0.24, h * 0.18, "#1c1218", 3, RIM_D, 1.5)
     out += dial(x + w / 2, y + h * 0.62, w * 0.3, (12, 0))
-    if crank:
-        out += rect(x + w * 0.4, y + h * 0.86, w * 0.2, w * 0.2, "#1c1218", 3, AMBER_E, 2)
-        # a brass plate beside the winding socket says what it is for
-        out += rect(x + w * 0.64, y + h * 0.87, w * 0.3, w * 0.1, "url(#brass)", 4, AMBER_E, 1.5)
-        out += text("WIND", x + w * 0.79, y + h * 0.87 + w * 0.075, w * 0.07, OUTLINE)
+    out += winding_socket(x + w * 0.42, y + h * 0.945, h * 0.045)
+    # a brass plate beside the winding socket says what it is for
+    out += rect(x + w * 0.5, y + h * 0.905, w * 0.3, h * 0.08, "url(#brass)", 4, AMBER_E, 1.5)
+    out += text("WIND", x + w * 0.65, y + h * 0.945 + h * 0.02, h * 0.055, OUTLINE)
     return out
+
+
+def winding_socket(cx, cy, r):
+    """A clock's winding hole: a brass bush round a dark hole with the square end of the arbor in it."""
+    a = r * 0.28
+    return (shadow(circle(cx, cy, r, AMBER), 2) + circle(cx, cy, r, "url(#brass)", AMBER_E, max(1, r * 0.12))
+            + circle(cx, cy, r * 0.62, "#120b0f") + rect(cx - a, cy - a, 2 * a, 2 * a, "url(#silver)", r * 0.05, SILVER_E, 1))
 
 
 def token_machine(x, y, w, h):
@@ -637,12 +657,13 @@ def zooms():
 
 
 def clue_card(x, y, w, h):
-    """The card in the wall cabinet: a pocket watch and, under it, the four numbers that open its back."""
+    """The card in the wall cabinet: a pocket watch, its face bare so that it shows no time, and under it the four
+    numbers that open its back."""
     out = card(x, y, w, h)
     r = h * 0.16
     cx, cy = x + w / 2, y + h * 0.1 + r * 1.25
     out += (circle(cx, cy - r * 1.12, r * 0.16, "none", SILVER_E, 3)
-            + circle(cx, cy, r, "url(#silver)", SILVER_E, 3) + dial(cx, cy, r * 0.8, (9, 30), False, CREAM))
+            + circle(cx, cy, r, "url(#silver)", SILVER_E, 3) + dial(cx, cy, r * 0.8, None, False, CREAM))
     cell = min(h * 0.36, w * 0.19)
     gap = cell * 0.22
     row = 4 * cell + 3 * gap
@@ -697,7 +718,7 @@ def receptacles():
     # ---- s17: the cuckoo clock (C_board4): the crank winds it; the cuckoo comes out and a token drops in the tray
     bg = wallpaper()
     bgf = scene_svg("s17.svg", bg)
-    house = write("cuckoo.svg", svg(360, 400, cuckoo_house(30, 10, 300, 330, crank=True)
+    house = write("cuckoo.svg", svg(360, 400, cuckoo_house(30, 10, 300, 330)
                                     + rect(100, 352, 160, 40, "#1c1218", 8, WOOD_D, 3)))
     cdoor = write("cuckoo_door.svg", svg(36, 60, rect(1, 1, 34, 58, WOOD_L, 3, OUTLINE, 1.5) + circle(28, 30, 3, "url(#brass)")))
     bird = write("cuckoo_bird.svg", svg(90, 60, f'<path d="M10 30 C20 10 60 10 70 30 C60 48 20 48 10 30 Z" fill="{CORAL_L}" stroke="{CORAL_E}" stroke-width="2"/>'
@@ -707,7 +728,7 @@ def receptacles():
                    [{"name": "bird", "x": 180, "y": 82, "alpha": 0, "art": {"svg": bird, "box": [-45, -30, 90, 60]}},
                     {"name": "doorL", "x": 144, "y": 56, "art": {"svg": cdoor, "box": [0, 0, 36, 60]}},
                     {"name": "doorR", "x": 216, "y": 56, "art": {"svg": cdoor, "box": [-36, 0, 36, 60]}, "scaleX": -1},
-                    {"name": "crank", "x": 180, "y": 330, "alpha": 0, "art": item_art(6, 70)},
+                    {"name": "crank", "x": 156, "y": 322, "alpha": 0, "art": item_art(6, 70)},
                     world_item(7, 180, 372, 64)],
                    {"crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [14, {"alpha": 1, "rotation": 720}],
                               [18, {"alpha": 0, "rotation": 720}]],
@@ -732,7 +753,7 @@ def receptacles():
                     "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}], [26, {"scaleY": 0.08, "y": 350}],
                              [29, {"scaleY": 0.08, "y": 350, "alpha": 0}], [30, {"x": -3000, "alpha": 0}]],
                     "obj_mc8": appear(16, 28)},
-                   x=205, y=10, item=7, reveal=[8])
+                   x=205, y=2, item=7, reveal=[8])
     scene("s18", bgf, [board5])
 
     # ---- s21: the gear train (C_board6, the bull group): two gears on their axles turn and open the hatch
@@ -751,19 +772,21 @@ def receptacles():
                    {"obj11": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": 90}]],
                     "obj12": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": -135}]],
                     "hatch": swing(6, 14), "obj_mc13": appear(8, 14)},
-                   x=75, y=30, items=[11, 12], reveal=[13])
+                   x=75, y=20, items=[11, 12], reveal=[13])
     scene("s21", bgf, [board6])
 
-    # ---- s24: the tall clock (C_board7, the cull group): three weights on its chains set it going
-    bg = wallpaper(0, 420) + floor(420)
+    # ---- s24: the tall clock (C_board7, the cull group): three weights on its chains set it going; each chain
+    # wears a disc of its weight's metal and the outline where that weight hangs, so each goes to its own chain
+    bg = wallpaper(0, 400) + floor(400)
     bgf = scene_svg("s24.svg", bg)
     case = write("tall_case.svg", svg(460, 420, shadow(rect(20, 0, 420, 420, WOOD, 12), 6)
                                       + rect(20, 0, 420, 420, "url(#wood)", 12, OUTLINE, 2)
                                       + rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
                                       + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
                                                 + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
-                                                + rect(x - 22, 104 + 20 * k, 44, 70, "none", 6, WHITE, 2, 'stroke-opacity="0.3" stroke-dasharray="5 4"')
-                                                for k, x in enumerate((130, 230, 330)))
+                                                + rect(x - 22, 104 + 20 * k, 44, 70, "none", 6, edge, 3, 'stroke-opacity="0.8" stroke-dasharray="5 4"')
+                                                + shadow(circle(x, 34, 11, metal), 2) + circle(x, 34, 11, metal, edge, 2)
+                                                for k, (x, metal, edge) in enumerate(WEIGHT_HOOKS))
                                       + rect(80, 290, 300, 118, "#1c1218", 8, RIM_D, 3)))
     pend = write("pendulum.svg", svg(60, 240, rect(28, 0, 4, 200, "url(#brass)", 2) + circle(30, 210, 26, "url(#brass)", AMBER_E, 2)))
     bdoor = write("tall_door.svg", svg(300, 118, rect(0, 0, 300, 118, "url(#wood)", 8, OUTLINE, 2)
@@ -776,7 +799,8 @@ def receptacles():
                    {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": 14}], [8, {"rotation": -14}],
                              [11, {"rotation": 14}], [14, {"rotation": -6}]],
                     "bdoor": swing(5, 14), "obj_mc16": appear(8, 14), "obj_mc17": appear(8, 14)},
-                   x=125, y=0, items=[13, 14, 15], reveal=[16, 17])
+                   x=136.5, y=0, items=[13, 14, 15], reveal=[16, 17])
+    board7["scale"] = 0.95  # the case stands clear of the option bar
     scene("s24", bgf, [board7])
 
     # ---- s25: the rusty safe (C_board8): oil on its wheel, the wheel turns and the door opens on a copper key
@@ -848,7 +872,7 @@ def receptacles():
                     "bird": [[1, {"rotation": 0, "y": 150}], [4, {"rotation": 0, "y": 150}], [8, {"rotation": -14, "y": 140}],
                              [12, {"rotation": 8, "y": 150}], [16, {"rotation": -14, "y": 140}], [20, {"rotation": 0, "y": 150}]],
                     "gate": swing(18, 34), "obj_mc20": appear(24, 38)},
-                   x=145, y=10, item=18, reveal=[20])
+                   x=145, y=0, item=18, reveal=[20])
     scene("s27", bgf, [board9])
 
     # ---- s28: the little theatre (C_board10 with its film `channel`) and the drawer under it (C_lock_c3)
@@ -887,7 +911,7 @@ def receptacles():
                                           + rect(4, 4, 372, 110, "#24160e", 10, OUTLINE, 2)))
     dfront = write("star_drawer_front.svg", svg(380, 120, rect(4, 4, 372, 110, "url(#wood)", 10, OUTLINE, 2)
                                                 + rect(16, 14, 348, 90, "none", 8, WOOD_D, 3)))
-    lock3 = code_lock("C_lock_c3", 165, 282, {"svg": drawer, "box": [0, 0, 380, 120]},
+    lock3 = code_lock("C_lock_c3", 165, 278, {"svg": drawer, "box": [0, 0, 380, 120]},
                       {"x": 82, "y": 58, "dx": 72}, 15,
                       [world_item(21, 190, 58, 90),
                        {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 380, 120]}}],
@@ -899,11 +923,11 @@ def receptacles():
     scene("s28", bgf, [board10, gates(lock3, ["seen_c3"])])
 
     # ---- s30: the shop door (C_fdoor, the dull group): three keys turn in their locks and the door swings open
-    bg = wallpaper() + rect(150, 14, 410, 400, WOOD_D, 12) + rect(170, 30, 370, 384, "url(#dusk)", 6)
-    bg += "".join(rect(180 + i * 72, 200 - 40 * (i % 2), 60, 214, "#1a2038") for i in range(5))
-    bg += lamp_glow(450, 170, 90) + circle(450, 170, 9, GLOW) + rect(170, 380, 370, 34, "#3a3a44")
+    bg = wallpaper() + rect(150, 14, 410, 386, WOOD_D, 12) + rect(170, 30, 370, 368, "url(#dusk)", 6)
+    bg += "".join(rect(180 + i * 72, 200 - 40 * (i % 2), 60, 198 + 40 * (i % 2), "#1a2038") for i in range(5))
+    bg += lamp_glow(450, 170, 90) + circle(450, 170, 9, GLOW) + rect(170, 364, 370, 34, "#3a3a44")
     bgf = scene_svg("s30.svg", bg)
-    dleaf = write("shop_door.svg", svg(370, 384, shop_door(0, 0, 370, 384, keys=False, frame=False)))
+    dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
     dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, 1.2)))
     # Each key stands in its keyhole, bow up, and turns a quarter round it when placed.
     keys = []
@@ -913,8 +937,8 @@ def receptacles():
         k["children"][0]["art"]["box"] = [-64, -40, 80, 80]
         keys.append(k)
     fade_keys = [[1, {"alpha": 1}], [10, {"alpha": 1}], [30, {"alpha": 0}], [31, {"alpha": 0, "x": -3000}]]
-    fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 384], "fill": "#00000000"},
-                  [hinged("leaf", dleaf, 170, 30, 370, 384),
+    fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 368], "fill": "#00000000"},
+                  [hinged("leaf", dleaf, 170, 30, 370, 368),
                    {"name": "plate", "x": 205, "y": 125, "art": {"svg": dplate, "box": [0, 0, 300, 150]}}] + keys,
                   dict({"leaf": [[1, {"scaleX": 1}], [30, {"scaleX": 1}], [120, {"scaleX": 0.06}]], "plate": fade_keys},
                        **{k["name"]: fade_keys for k in keys}),
@@ -956,7 +980,7 @@ def windows():
     bdoor = write("clock_base_door.svg", svg(120, 56, rect(0, 0, 120, 56, "url(#brass)", 6, AMBER_E, 2)
                                             + rect(50, 20, 20, 10, AMBER_E, 3)))
     hour, minute = hand_svg("hand_hour.svg", 62, 10), hand_svg("hand_minute.svg", 92, 6)
-    board1 = {"kind": "phased_board", "name": "board1", "x": 175, "y": 40, "frames": 15, "labels": {"end": 2, "end1": 15},
+    board1 = {"kind": "phased_board", "name": "board1", "x": 184, "y": 38, "scale": 0.95, "frames": 15, "labels": {"end": 2, "end1": 15},
               "settings": {"symbol": "C_board1", "phases": [{"item": 1, "still": True}, {"item": 2, "reveal": [4]}],
                            "motion": {"hour": [[1, {"alpha": 0, "rotation": 300}], [3, {"alpha": 1, "rotation": 300}],
                                                [14, {"alpha": 1, "rotation": 420}]],
@@ -972,8 +996,7 @@ def windows():
     # the hour hand shows from frame 2, where the board rests until the minute hand comes
     board1["settings"]["motion"]["hour"].insert(1, [2, {"alpha": 1, "rotation": 300}])
     # the caption says what is missing until the first hand is on
-    board1["children"].append(label_text("caption", "The clock has lost both its hands", [-145, -26, 600, 30]))
-    board1["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
+    captions(board1, "The clock has lost both its hands", "The clock runs again")
     scene("s44", bgf, [board1])
 
     # ---- s45: the pocket watch (C_lock_c1): four number dials on its back; open, it holds an enamel egg
@@ -987,13 +1010,15 @@ def windows():
     back = write("watch_back.svg", svg(360, 360, circle(180, 180, 178, "url(#silver)", SILVER_E, 3)
                                        + circle(180, 180, 150, "none", SILVER_E, 2) + circle(180, 180, 120, "none", SILVER_E, 1)
                                        + rect(40, 140, 280, 80, CREAM_S, 14, SILVER_E, 2)))
-    lock1 = code_lock("C_lock_c1", 145, 30, {"svg": inside, "box": [0, 0, 420, 420]},
+    lock1 = code_lock("C_lock_c1", 170.2, 30, {"svg": inside, "box": [0, 0, 420, 420]},
                       {"x": 90, "y": 230, "dx": 80}, 15,
                       [world_item(9, 210, 230, 120), hinged("back", back, 30, 50, 360, 360)],
                       reveal=[9], uses=8, numbers=True, size=60, sound="button2",
                       motion={"back": swing(4, 13, 0.05), "obj_mc9": appear(8, 14)})
     lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 5) for i in range(1, 5)})
-    scene("s45", bgf, [gates(lock1, ["seen_c1"]), caption("Four number dials on the back of the watch")])
+    lock1["scale"] = 0.88  # the whole watch stands clear of the option bar
+    captions(lock1, "Four number dials on the back of the watch", "The watch is open")
+    scene("s45", bgf, [gates(lock1, ["seen_c1"])])
 
     # ---- s46: the enamel egg (C_door2): a tap on it lifts its lid on a tiny music box
     bgf = scene_svg("s46.svg", table_bg)
@@ -1008,32 +1033,37 @@ def windows():
                                        + rect(150, 196, 40, 24, "url(#brass)", 4, AMBER_E, 2) + circle(170, 208, 5, AMBER_E)))
     door2 = door(2, 35, {"svg": lower, "box": [227.5, 220, 255, 150]},
                  [world_item(10, 355, 190, 100),
-                  {"name": "top", "x": 482.5, "y": 230, "art": {"svg": upper, "box": [-255, -165, 255, 165]}}],
-                 {"top": [[1, {"rotation": 0}], [2, {"rotation": 0}], [30, {"rotation": 105}]], "obj_mc10": appear(14, 32)},
+                  {"name": "top", "x": 227.5, "y": 230, "art": {"svg": upper, "box": [0, -165, 255, 165]}}],
+                 {"top": [[1, {"rotation": 0, "y": 230}], [2, {"rotation": 0, "y": 230}], [30, {"rotation": -100, "y": 280}]],
+                  "obj_mc10": appear(14, 32)},
                  reveal=[10])
-    scene("s46", bgf, [door2, caption("The egg has a golden clasp")])
+    scene("s46", bgf, [captions(door2, "The egg has a golden clasp", "The egg is open")])
 
-    # ---- s47: the music box (C_lock_c2): its melody card in the lid (clue 2) and its eighteen keys below
+    # ---- s47: the music box (C_lock_c2), opened as the little box in the inventory looks: walnut with a lighter lid,
+    # brass hinges and a winding key at its side; its melody card in the raised lid (clue 2), its eighteen keys below
     code = face_code("C_lock_c2")
-    bg = table_bg + shadow(rect(140, 14, 430, 178, WOOD, 10), 5) + rect(140, 14, 430, 178, "url(#wood)", 10, OUTLINE, 2)
-    bg += card(156, 28, 398, 150)
+    bg = table_bg + shadow(rect(140, 40, 430, 160, WOOD_L, 10), 5) + rect(140, 40, 430, 160, WOOD_L, 10, OUTLINE, 2)
+    bg += card(156, 52, 398, 136)
     for i, s in enumerate(code):
-        cx, cy = 200 + 62 * (i % KEYS_PER_ROW), 58 + 46 * (i // KEYS_PER_ROW)
-        bg += rect(cx - 20, cy - 20, 40, 40, CREAM_S, 7, OUTLINE, 1.5, 'stroke-opacity="0.5"') + sym_at(s, cx, cy, 31, INK)
+        cx, cy = 200 + 62 * (i % KEYS_PER_ROW), 80 + 40 * (i // KEYS_PER_ROW)
+        bg += rect(cx - 18, cy - 18, 36, 36, CREAM_S, 7, OUTLINE, 1.5, 'stroke-opacity="0.5"') + sym_at(s, cx, cy, 28, INK)
+    bg += "".join(rect(x, 196, 40, 14, "url(#brass)", 3, AMBER_E, 1.5) for x in (200, 470))
+    bg += rect(100, 282, 24, 12, "url(#brass)", 2, AMBER_E, 1.5) + rect(94, 264, 10, 48, "url(#brass)", 3, AMBER_E, 1.5)
     bgf = scene_svg("s47.svg", bg)
-    box = write("music_box.svg", svg(470, 210, shadow(rect(4, 4, 462, 200, WOOD, 12), 6)
-                                     + rect(4, 4, 462, 200, "url(#wood)", 12, OUTLINE, 2)
-                                     + rect(40, 20, 390, 170, "#1c1218", 8)))
-    tray = write("music_tray.svg", svg(390, 170, rect(0, 0, 390, 170, "url(#brass)", 8, AMBER_E, 2)
-                                       + "".join(rect(14 + i * 20, 8, 8, 154, AMBER_E, 3, extra='opacity="0.35"') for i in range(19))))
-    lock2 = code_lock("C_lock_c2", 0, 0, None, {"x": 200, "y": 240, "dx": 62, "dy": 60, "perRow": KEYS_PER_ROW}, 15,
-                      [pic("box", box, 120, 196, 470, 210), world_item(11, 355, 300, 130),
-                       pic("tray", tray, 160, 216, 390, 170)],
+    box = write("music_box.svg", svg(470, 196, shadow(rect(4, 4, 462, 188, WOOD, 12), 6)
+                                     + rect(4, 4, 462, 188, "url(#wood)", 12, OUTLINE, 2)
+                                     + rect(40, 16, 390, 164, "#1c1218", 8)))
+    tray = write("music_tray.svg", svg(390, 164, rect(0, 0, 390, 164, "url(#brass)", 8, AMBER_E, 2)
+                                       + "".join(rect(14 + i * 20, 8, 8, 148, AMBER_E, 3, extra='opacity="0.35"') for i in range(19))))
+    lock2 = code_lock("C_lock_c2", 0, 0, None, {"x": 200, "y": 250, "dx": 62, "dy": 56, "perRow": KEYS_PER_ROW}, 15,
+                      [pic("box", box, 120, 206, 470, 196), world_item(11, 355, 306, 130),
+                       pic("tray", tray, 160, 222, 390, 164)],
                       reveal=[11], uses=10, size=54, sound="button2",
-                      motion={"tray": [[1, {"y": 216, "alpha": 1}], [4, {"y": 216, "alpha": 1}], [13, {"y": 330, "alpha": 0}],
+                      motion={"tray": [[1, {"y": 222, "alpha": 1}], [4, {"y": 222, "alpha": 1}], [13, {"y": 336, "alpha": 0}],
                                        [14, {"x": -3000, "alpha": 0}]],
                               "obj_mc11": appear(8, 14)})
     lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 19)})
+    captions(lock2, "A melody card in the lid, eighteen keys below", "The music box is open")
     scene("s47", bgf, [gates(lock2, ["seen_c2"])])
 
 
