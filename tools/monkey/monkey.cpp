@@ -8,10 +8,13 @@
 //   - the game clip's input is never off longer than the level's longest animation;
 //   - a flag once set stays set until play or play again (a crash keeps what the last save held).
 // A failure prints the seed and the replayable driver script (every line it ran) and ends with exit code 1.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,7 +99,8 @@ class Monkey {
     for (played = 0; ok && played < events; ++played) ok = line(nextEvent()) && line(wait()) && dumpAndCheck();
     if (ok) {
       script_.close();
-      if (!getenv("KEYHOLE_MONKEY_KEEP")) fs::remove(scriptPath_);
+      // KEYHOLE_MONKEY_KEEP keeps the scripts of passing runs too, to replay or read them.
+      if (!std::getenv("KEYHOLE_MONKEY_KEEP")) fs::remove(scriptPath_);
     } else {
       report();
     }
