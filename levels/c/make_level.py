@@ -99,6 +99,16 @@ def floor(y=380, x1=710):
     return out + rect(0, y - 6, x1, 8, WOOD_D)
 
 
+def scenery(body, op=0.6):
+    """Things that are only part of the room, drawn faint so that they do not look like something to tap."""
+    return f'<g opacity="{op}">{body}</g>'
+
+
+def crate(x, y, w, h, fill):
+    """A flat storage box with its lid's edge: scenery on a shelf."""
+    return rect(x, y, w, h, fill, 3) + rect(x, y, w, h * 0.22, "#000000", 3, extra='opacity="0.2"')
+
+
 def room_wall(dado=300, floor_y=380):
     return wallpaper(0, dado) + wainscot(dado, 0, 710, floor_y) + floor(floor_y)
 
@@ -349,9 +359,20 @@ def item_body(n):
     raise ValueError(n)
 
 
+# Items that open a close-up when tapped in the column: each wears a small lens in its corner.
+CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
+
+
+def lens(cx, cy, r):
+    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
+            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
+              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+
+
 def item_svg(n):
     body = item_body(n)
-    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+    badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
 def captions(node, shut, opened):
@@ -409,7 +430,7 @@ def rooms():
     bg += shadow(rect(290, 50, 140, 200, WOOD, 8), 5) + rect(290, 50, 140, 200, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(304, 64, 112, 172, WOOD_D, 6) + rect(306, 66, 108, 168, "url(#wood)", 5, RIM_D, 2) + circle(402, 150, 5, "url(#brass)")
     bg += dial(360, 24, 18, (3, 0), False)
-    bg += counter(140, 290, 310, 90) + sym_at("bell", 400, 272, 30, AMBER_E)
+    bg += counter(140, 290, 310, 90) + scenery(sym_at("bell", 400, 272, 30, AMBER_E))
     bg += shop_door(505, 80, 135, 300)
     shop_keys = placed_view("shop_keys", [(None, n, 572.5 + (i - 1) * 34.2, 218, 30, 90)
                                            for i, (n, _) in enumerate(DOOR_KEYS)])
@@ -426,7 +447,7 @@ def rooms():
     bg += "".join(circle(x, y, 6, "url(#iron)", NIGHT, 1.5) for x in (104, 226) for y in (54, 136))
     bg += rect(300, 36, 250, 180, "#c9a77a", 6, OUTLINE, 2) + "".join(
         circle(316 + i * 22, 52 + j * 22, 2.5, "#8a6a44") for i in range(11) for j in range(8))
-    bg += saw(320, 60, 0.45) + rect(400, 60, 60, 12, "url(#iron)", 4) + rect(424, 72, 12, 60, WOOD_L, 3) + pliers(480, 70, 0.45)
+    bg += scenery(saw(320, 60, 0.45) + rect(400, 60, 60, 12, "url(#iron)", 4) + rect(424, 72, 12, 60, WOOD_L, 3) + pliers(480, 70, 0.45))
     bg += workbench(70, 250, 540, 130) + rect(260, 290, 170, 46, "url(#wood)", 5, OUTLINE, 2) + keyhole(345, 313, 0.8)
     bg += rect(120, 196, 12, 56, IRON, 3) + f'<path d="M100 200 l30 -40 l40 10" fill="none" stroke="{IRON}" stroke-width="8" stroke-linecap="round"/>'
     bg += poly([(150, 150), (200, 160), (185, 190), (140, 178)], "url(#brass)", AMBER_E) + lamp_glow(175, 200, 70)
@@ -444,8 +465,8 @@ def rooms():
     bg += circle(130, 236, 7, "url(#brass)") + circle(170, 226, 7, "url(#brass)")
     bg += tall_clock(258, 26, 104, 360)
     bg += token_machine(400, 170, 120, 215)
-    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + raised(560, 50, 36, 30, CORAL, 4) + raised(604, 56, 44, 24, TEAL, 4)
-    bg += raised(566, 118, 50, 32, "#8a6a44", 4) + raised(622, 124, 28, 26, CREAM_S, 4)
+    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + scenery(crate(560, 50, 36, 30, CORAL) + crate(604, 56, 44, 24, TEAL)
+                                                               + crate(566, 118, 50, 32, "#8a6a44") + crate(622, 124, 28, 26, CREAM_S))
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + circle(636, 318, 5, "url(#brass)")
     weights = placed_view("weights_hung", [(None, n, 295 + k * 15, 190 + k * 10, 26, 0) for k, n in enumerate((13, 14, 15))])
@@ -588,9 +609,12 @@ def zooms():
     # ---- s12: the counter, with the clock that has lost its hands
     bg = wallpaper(0, 180) + rect(0, 180, 710, 300, "url(#wood)") + rect(0, 180, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
     bg += rect(0, 204, 710, 276, BAIZE, extra='opacity="0.35"')
-    bg += sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4)
-    # the shop's order book, shut: scenery
-    bg += raised(80, 236, 150, 96, BAIZE_D, 6) + rect(80, 236, 18, 96, WOOD_D, 4) + rect(120, 262, 90, 26, CREAM_S, 3)
+    bg += scenery(sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4))
+    # the repair ticket beside the clock says where its hands go on
+    bg += shadow(rect(60, 226, 230, 120, CREAM, 6), 3) + rect(60, 226, 230, 120, CREAM, 6, RIM, 2) + circle(78, 244, 5, "#2a1a20")
+    bg += text("REPAIR TICKET", 175, 252, 16, CORAL_E)
+    bg += "".join(text(t, 175, 280 + 20 * i, 14, OUTLINE) for i, t in enumerate(
+        ("Needs both its hands.", "Take it, then tap it in", "the column to fit them.")))
     scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 250, 130)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
@@ -620,24 +644,24 @@ def zooms():
 
     # ---- s19: the bench top: the vise and the lamp; the minute hand lies by the magnifier
     bg = wallpaper(0, 220) + rect(0, 220, 710, 260, "url(#wood)") + rect(0, 220, 710, 30, BAIZE, 4)
-    bg += rect(90, 120, 30, 110, IRON, 4) + rect(60, 110, 140, 40, "url(#iron)", 6, NIGHT, 2) + rect(200, 120, 60, 14, IRON_L, 4)
+    bg += scenery(rect(90, 120, 30, 110, IRON, 4) + rect(60, 110, 140, 40, "url(#iron)", 6, NIGHT, 2) + rect(200, 120, 60, 14, IRON_L, 4))
     bg += lamp_glow(470, 200, 160) + poly([(430, 90), (540, 110), (515, 160), (410, 140)], "url(#brass)", AMBER_E)
     bg += f'<path d="M480 130 L560 230 h40" stroke="{IRON}" stroke-width="8" fill="none" stroke-linecap="round"/>'
-    bg += circle(220, 300, 40, "url(#glass)", AMBER_E, 6) + rect(250, 326, 70, 14, WOOD_L, 6, OUTLINE, 1.5)
+    bg += scenery(circle(220, 300, 40, "url(#glass)", AMBER_E, 6) + rect(250, 326, 70, 14, WOOD_L, 6, OUTLINE, 1.5))
     scene("s19", scene_svg("s19.svg", bg), [holder(2, 440, 300, 96)])
 
     # ---- s20: the tool board; a small silver gear hangs among the tools
     bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
-    bg += saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
-    bg += pliers(420, 110, 1.0)
+    bg += scenery(saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
+                  + pliers(420, 110, 1.0), 0.5)
     bg += circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>'
     scene("s20", scene_svg("s20.svg", bg), [holder(12, 560, 190, 96)])
 
     # ---- s22: the parts shelf; a copper weight stands among the boxes
     bg = wallpaper() + shelf(40, 200, 630) + shelf(40, 360, 630)
-    bg += raised(70, 120, 120, 80, CORAL, 6) + raised(210, 140, 90, 60, TEAL, 6) + raised(480, 110, 150, 90, "#8a6a44", 6)
-    bg += raised(80, 290, 90, 70, "#6d5a8c", 6) + raised(190, 310, 70, 50, CORAL, 6)
-    bg += raised(520, 290, 110, 70, CREAM_S, 6) + text("PARTS", 575, 332, 16, OUTLINE)
+    bg += scenery(crate(70, 120, 120, 80, CORAL) + crate(210, 140, 90, 60, TEAL) + crate(480, 110, 150, 90, "#8a6a44")
+                  + crate(80, 290, 90, 70, "#6d5a8c") + crate(190, 310, 70, 50, CORAL)
+                  + crate(520, 290, 110, 70, CREAM_S) + text("PARTS", 575, 336, 16, OUTLINE), 0.5)
     scene("s22", scene_svg("s22.svg", bg), [holder(14, 400, 300, 110)])
 
     # ---- s23: the desk; a coil spring lies on the blotter
@@ -1075,8 +1099,8 @@ HINTS = [
         "The arrows at the sides lead to the workbench and to the back parlour.",
     ]),
     ("s12", "The counter", [
-        "Take the little clock: it has lost both its hands.",
-        "In the inventory, tap the clock to look at it, then drag the hour hand onto it, then the minute hand.",
+        "Take the little clock: it has lost both its hands. The repair ticket beside it says how to mend it.",
+        "Tap the clock in the column (the inventory) to open its close-up, then drag the hour hand onto it, then the minute hand.",
     ]),
     ("s44", "The handless clock", [
         "The hour hand lies in the shop window, the minute hand on the workbench by the lamp.",
@@ -1202,7 +1226,7 @@ def make():
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},
                    {"group": "cull", "items": [13, 15], "size": 3},
                    {"group": "dull", "items": [19, 21], "size": 3}],
-        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in ((3, "s44"), (8, "s45"), (9, "s46"), (10, "s47"))],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
         "drops": [
             {"scene": "s44", "item": 1, "target": "board1", "frame": 1, "effect": {"goto": 2}},
             {"scene": "s44", "item": 2, "target": "board1", "frame": 2, "effect": {"play": 2}},
