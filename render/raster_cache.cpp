@@ -83,6 +83,8 @@ void RasterCache::setScale(double sx, double sy) {
   svgByContent_.clear();
   ++generation_;
   if (worker_) worker_->cancelQueued();
+  // What was being made ahead for the old scale will not come: nothing waits for it.
+  readyPrepared(true);
 }
 
 void RasterCache::setWorker(bool on) {
@@ -166,7 +168,8 @@ void RasterCache::adopt(std::uint64_t frame) {
   std::vector<std::shared_ptr<Raster>> stale;
   for (auto& d : worker_->take(lines)) {
     if (d.what.generation != generation_) continue;
-    d.raster->used = frame;
+    // Counted as drawn in the next frame too, so a raster made for a frame to come is not let go before it.
+    d.raster->used = frame + 1;
     grew_ = true;
     if (!d.what.owner) {
       svgByContent_[d.what.key] = std::move(d.raster);
@@ -193,6 +196,41 @@ void RasterCache::adopt(std::uint64_t frame) {
     for (auto& l : lines) log_(l);
   std::size_t held = bytes();
   aheadRoom_ = held < budget_ ? budget_ - held : 0;
+  readyPrepared(false);
+}
+
+void RasterCache::prepare(std::vector<ArtPtr> art, std::function<void()> ready) {
+  Preparation p{{}, std::move(ready)};
+  if (worker_)
+    for (auto& a : art) {
+      if (a->kind() != Art::Kind::Svg) continue;
+      std::string key = contentKey(static_cast<const SvgArt&>(*a));
+      if (svgByContent_.count(key)) continue;
+      double f = svgRasterFactor(a->bounds(), sx_, sy_);
+      request(a, {key}, sx_ * f, sy_ * f);
+      p.keys.push_back(std::move(key));
+    }
+  if (p.keys.empty()) {
+    if (p.ready) p.ready();
+    return;
+  }
+  preparing_.push_back(std::move(p));
+}
+
+void RasterCache::readyPrepared(bool all) {
+  std::vector<std::function<void()>> ready;
+  for (auto it = preparing_.begin(); it != preparing_.end();) {
+    bool made = all || std::all_of(it->keys.begin(), it->keys.end(),
+                                   [this](const std::string& k) { return svgByContent_.count(k) > 0; });
+    if (!made) {
+      ++it;
+      continue;
+    }
+    ready.push_back(std::move(it->ready));
+    it = preparing_.erase(it);
+  }
+  for (auto& r : ready)
+    if (r) r();
 }
 
 void RasterCache::waitForWorker() {

@@ -7,9 +7,11 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "render/svg_library.h"
@@ -84,6 +86,9 @@ class RasterCache {
   // Takes in what the worker finished, as drawn in `frame`; logs its lines.
   void adopt(std::uint64_t frame);
   void waitForWorker();
+  // Makes SVG `art` ahead, within no budget since it is about to show, and calls `ready` once it is made (from
+  // adopt, or at once without the worker or with nothing to make).
+  void prepare(std::vector<ArtPtr> art, std::function<void()> ready);
   // Art drawn smaller than its raster (a clip scaled down, `a` and `d` device pixels per design unit): a raster
   // made at that scale once it has held still for a frame, so a frame copies it instead of filtering down the
   // large one. Null while it is moving or being made; `moving` says to filter cheaply meanwhile.
@@ -131,6 +136,12 @@ class RasterCache {
   std::unique_ptr<RasterWorker> worker_;
   std::uint64_t generation_ = 0;  // bumped with each new scale, so the worker's older results are dropped
   std::size_t aheadRoom_ = 0;     // budget left for rasters asked for ahead, as of the last adopt
+  struct Preparation {
+    std::vector<std::string> keys;
+    std::function<void()> ready;
+  };
+  std::vector<Preparation> preparing_;
+  void readyPrepared(bool all);
   std::unordered_map<const Art*, Entry> byArt_;
   std::unordered_map<std::string, std::shared_ptr<Raster>> svgByContent_;
 };

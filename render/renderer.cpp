@@ -208,6 +208,8 @@ void Renderer::setTarget(std::uint32_t* pixels, int width, int height, int strid
 }
 
 bool Renderer::render(Stage& stage, bool force) {
+  // Finished work comes in even while nothing on the stage changes, for what waits on art made ahead.
+  impl_->cache.adopt(impl_->frame);
   if (!force && !stage.dirty()) return false;
   // Until the worker has made every raster the frame shows, the last frame stays on screen; there is none to
   // keep before the first.
@@ -217,6 +219,10 @@ bool Renderer::render(Stage& stage, bool force) {
   // Rasters asked for at a clip's own scale show in a later frame.
   if (impl_->cache.wantsRedraw()) stage.markDirty();
   return true;
+}
+
+void Renderer::prepare(std::vector<ArtPtr> art, std::function<void()> ready) {
+  impl_->cache.prepare(std::move(art), std::move(ready));
 }
 
 void Renderer::setWorker(bool on) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
+#include "runtime/art.h"
 #include "runtime/services.h"
 
 namespace kh {
@@ -35,6 +38,8 @@ class Renderer {
   bool render(Stage& stage, bool force = false);
   // SVG art rasterised on a worker thread, and art hidden beneath a full-screen cover (a fade) made ahead.
   void setWorker(bool on);
+  // Makes art ahead on the worker and calls `ready` from a later render once it is made (at once without it).
+  void prepare(std::vector<ArtPtr> art, std::function<void()> ready);
 
   // Premultiplied ARGB32, `stride()` bytes per row.
   const std::uint32_t* pixels() const;

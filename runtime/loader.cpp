@@ -238,6 +238,17 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
   }
 }
 
+void LoadContext::firstFrameArt(const json& node, std::vector<ArtPtr>& out, int depth) {
+  if (!node.is_object() || depth > 64 || !node.value("visible", true)) return;
+  if (auto it = node.find("art"); it != node.end() && it->is_object() && it->contains("svg"))
+    if (auto a = art(*it, "")) out.push_back(std::move(a));
+  std::string kind = node.value("kind", "Clip");
+  if (symbols_ && symbols_->contains(kind)) firstFrameArt((*symbols_)[kind], out, depth + 1);
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (auto& kid : *it)
+      if (kid.is_object() && kid.value("from", 1) == 1) firstFrameArt(kid, out, depth + 1);
+}
+
 ClipPtr LoadContext::build(const json& node, const std::string& where) {
   if (!node.is_object()) {
     error(where, "a node must be an object");
@@ -290,6 +301,7 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
                   std::function<void(const std::string&)> failed) {
   std::string error;
   ClipPtr root;
+  std::vector<ArtPtr> ahead;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path;
@@ -307,12 +319,18 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
       if (errors.empty()) root = build(*doc, folder, errors);
       for (std::size_t i = 0; i < errors.size() && i < 20; ++i) error += (i ? "; " : "") + errors[i];
       if (!root) error = path + ": " + error;
+      if (root && stage_.preparesArt()) {
+        // The art of the root's first frame is made before the root goes on display.
+        const json* symbols = doc->contains("symbols") && (*doc)["symbols"].is_object() ? &(*doc)["symbols"] : nullptr;
+        LoadContext ctx(kinds_, folder, symbols);
+        ctx.firstFrameArt((*doc)["root"], ahead);
+      }
     }
   }
   std::weak_ptr<Clip> weakHolder = holder.weak_from_this();
   // The report needs only the stage, so the loader itself may be gone by the time it runs.
   Stage& stage = stage_;
-  stage.clock().post([&stage, weakHolder, root, error, done = std::move(done), failed = std::move(failed)] {
+  auto report = [&stage, weakHolder, root, error, done = std::move(done), failed = std::move(failed)] {
     auto h = weakHolder.lock();
     if (!root || !h) {
       stage.log("load failed: " + (error.empty() ? std::string("holder gone") : error));
@@ -321,6 +339,14 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
     }
     h->addChild(root);
     if (done) done(*root);
+  };
+  if (ahead.empty()) {
+    stage.clock().post(std::move(report));
+    return;
+  }
+  std::weak_ptr<Clip> stageRoot = stage.root().weak_from_this();
+  stage.prepareArt(std::move(ahead), [&stage, stageRoot, report = std::move(report)]() mutable {
+    if (!stageRoot.expired()) stage.clock().post(std::move(report));
   });
 }
 

@@ -38,6 +38,8 @@ class LoadContext {
       : kinds_(kinds), folder_(std::move(folder)), symbols_(symbols.get()), symbolsHold_(std::move(symbols)) {}
   // Builds one node; `where` names its place in the document for error messages.
   ClipPtr build(const nlohmann::json& node, const std::string& where);
+  // The SVG art a node shows on its first frame, with the children its timeline holds there, for making ahead.
+  void firstFrameArt(const nlohmann::json& node, std::vector<ArtPtr>& out, int depth = 0);
   // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
   void applyNode(Clip& clip, const nlohmann::json& node, const std::string& where);
   ArtPtr art(const nlohmann::json& desc, const std::string& where);
@@ -95,7 +97,9 @@ class Loader {
   // Builds a tree from a document in memory; null, with `errors` filled, when it does not build.
   ClipPtr build(const nlohmann::json& doc, const std::filesystem::path& folder, std::vector<std::string>& errors) const;
   // Reads the document at `path`, builds it into `holder`, and reports on the display thread at the next turn:
-  // `done` with the root once it is on the holder, or `failed` with a message (the holder is left empty).
+  // `done` with the root once it is on the holder, or `failed` with a message (the holder is left empty). Where
+  // the stage makes art ahead (the window), the root goes on the holder once the art of its first frame is made,
+  // so what shows meanwhile (a loading cover) keeps moving.
   void load(const std::string& path, Clip& holder, std::function<void(Clip& root)> done,
             std::function<void(const std::string& error)> failed);
   // Takes every child off `holder`, stopping its timelines, timers, tweens and all sound.

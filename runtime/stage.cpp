@@ -18,6 +18,13 @@ Stage::~Stage() {
   root_->setStageRecursive(nullptr);
 }
 
+void Stage::prepareArt(std::vector<ArtPtr> art, std::function<void()> ready) {
+  if (preparer_)
+    preparer_(std::move(art), std::move(ready));
+  else if (ready)
+    ready();
+}
+
 void Stage::log(const std::string& line) {
   if (logSink_) logSink_(line);
 }

@@ -52,6 +52,12 @@ class Stage {
   void setServices(PlatformServices* s) { services_ = s; }
   bool hasPlatform() const { return platform_ != nullptr; }
   void log(const std::string& line);
+  // A backend that rasterises art on a worker (the window) makes art ahead for a caller: `ready` then runs on
+  // this thread, between display frames, once `art` is made. Without one (headless) `ready` runs at once.
+  using ArtPreparer = std::function<void(std::vector<ArtPtr> art, std::function<void()> ready)>;
+  void setArtPreparer(ArtPreparer p) { preparer_ = std::move(p); }
+  bool preparesArt() const { return bool(preparer_); }
+  void prepareArt(std::vector<ArtPtr> art, std::function<void()> ready);
   // Receives every debug-log line (the backend prints or records them).
   void setLogSink(LogFn sink) { logSink_ = std::move(sink); }
 
@@ -118,6 +124,7 @@ class Stage {
   Clock clock_;
   Tweens tweens_{clock_};
   Sound* sound_ = nullptr;
+  ArtPreparer preparer_;
   Platform* platform_ = nullptr;
   PlatformServices* services_ = nullptr;
   NullSound nullSound_;

@@ -475,6 +475,10 @@ int Window::run(const std::function<std::shared_ptr<void>(Stage&)>& build) {
   platform_ = std::make_unique<SdlPlatform>(dir, log_, opts_.today);
   stage_->setSound(sound_.get());
   stage_->setPlatform(platform_.get());
+  // A level load makes its first frame's art on the renderer's worker while the loading cover keeps moving.
+  stage_->setArtPreparer([this](std::vector<ArtPtr> art, std::function<void()> ready) {
+    renderer_->prepare(std::move(art), std::move(ready));
+  });
   std::shared_ptr<void> game = build ? build(*stage_) : nullptr;
 
   lastInputTicks_ = SDL_GetTicks64();

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "runtime/loader.h"
 #include "runtime/stage.h"
@@ -185,6 +188,43 @@ TEST_F(LoaderTest, BrokenFileFailsWithMessage) {
   EXPECT_NE(failures[1].find("cannot read"), std::string::npos);
   EXPECT_EQ(logged.size(), 2u);
   EXPECT_TRUE(holder->children().empty());
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// Where the stage makes art ahead, a load asks for the SVG art its root shows on its first frame (through
+// symbols and nested children, not art of later frames or hidden nodes) and goes on display only once it is
+// made; until then time passes with nothing of it on the holder.
+TEST_F(LoaderTest, ALoadWaitsForItsFirstFramesArtWhereTheStageMakesArtAhead) {
+  for (const char* f : {"a.svg", "b.svg", "c.svg", "d.svg"}) write(f, "<svg xmlns='http://www.w3.org/2000/svg'/>");
+  std::string path = write("level.json", R"({"symbols": {"Pic": {"art": {"svg": "b.svg", "box": [0, 0, 5, 5]}}},
+    "root": {"name": "root", "frames": 2, "art": {"svg": "a.svg", "box": [0, 0, 10, 10]}, "children": [
+      {"kind": "Pic", "name": "first", "from": 1, "to": 2},
+      {"name": "later", "from": 2, "to": 2, "art": {"svg": "c.svg", "box": [0, 0, 1, 1]}},
+      {"name": "hidden", "visible": false, "art": {"svg": "d.svg", "box": [0, 0, 1, 1]}}]}})");
+  std::vector<std::string> asked;
+  std::function<void()> ready;
+  stage.setArtPreparer([&](std::vector<ArtPtr> art, std::function<void()> r) {
+    for (auto& a : art) asked.push_back(std::filesystem::path(static_cast<const SvgArt&>(*a).path()).filename());
+    ready = std::move(r);
+  });
+  auto holder = std::make_shared<Clip>();
+  stage.root().addChild(holder);
+  Clip* loaded = nullptr;
+  loader.load(path, *holder, [&](Clip& root) { loaded = &root; }, nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"a.svg", "b.svg"}));
+  stage.advance(100);
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_TRUE(holder->children().empty());
+  ASSERT_TRUE(ready);
+  ready();
+  stage.advance(1);
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_EQ(holder->children().size(), 1u);
 }
 
 }  // namespace
