@@ -1186,6 +1186,7 @@ HINTS = [
     ]),
     ("s24", "The tall clock", [
         "Its three chains take three weights: brass from the gear train, copper from the parts shelf, iron from the low cupboard.",
+        "Each weight hangs on the chain whose disc is of its own metal: brass on the left, copper in the middle, iron on the right.",
         "Hung on, the weights set the clock going and its base opens: take the oil can and the winding key.",
     ]),
     ("s25", "The rusty safe", [
