@@ -315,8 +315,9 @@ def item_body(n):
     if n == 8:  # the pocket watch
         return (circle(30, 8, 5, "none", SILVER_E, 3) + rect(27, 10, 6, 6, "url(#silver)", 2, SILVER_E, 1.5)
                 + circle(30, 34, 22, "url(#silver)", SILVER_E, 2.5) + circle(30, 34, 17, CREAM, OUTLINE, 1.5)
-                + f'<line x1="30" y1="34" x2="30" y2="22" stroke="{OUTLINE}" stroke-width="2"/>'
-                  f'<line x1="30" y1="34" x2="38" y2="38" stroke="{OUTLINE}" stroke-width="2.5"/>' + circle(30, 34, 2, OUTLINE))
+                # hour marks but no hands: no time on it to mistake for its code
+                + "".join(circle(30 + 13 * math.cos(math.radians(a)), 34 + 13 * math.sin(math.radians(a)), 1.3, OUTLINE)
+                          for a in range(0, 360, 30)) + circle(30, 34, 2, OUTLINE))
     if n == 9:  # the enamel egg
         return (f'<path d="M30 4 C44 4 50 24 50 36 C50 48 41 56 30 56 C19 56 10 48 10 36 C10 24 16 4 30 4 Z" '
                 f'fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2.5"/>'
