@@ -409,6 +409,15 @@ def opened_view(name, done, x, y, w, h, body):
             "children": [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]}
 
 
+def until_taken(name, n, x, y, size):
+    """What a room shows of item n lying in one of its close-ups: its picture, until the item is taken. A still
+    board resting on its empty second frame once `t` + n is set; it takes no drops and no taps."""
+    art = write(f"{name}.svg", svg(size, size, item_body_at(n, size / 2, size / 2, size)))
+    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"C_{name}", "done": [f"t{n}"]},
+            "children": [{"name": "item", "from": 1, "to": 1, "art": {"svg": art, "box": [0, 0, size, size]}}]}
+
+
 def placed_view(name, parts):
     """What a room shows of the members placed on a group board in a close-up: each part (name, item, x, y,
     size, rotation) shows once its item's `h` flag is set."""
@@ -438,6 +447,7 @@ def rooms():
     scene("s1", scene_svg("s1.svg", bg), [
         opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
                     + rect(26, 50, 70, 56, CREAM, 4, RIM, 2)), shop_keys,
+        until_taken("clock_on_counter", 3, 262, 252, 42),
         zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
         arrow(2, 676, 240, "right"), arrow(4, 36, 300, "left"),
     ])
@@ -668,7 +678,8 @@ def zooms():
     # ---- s23: the desk; a coil spring lies on the blotter
     bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + rect(120, 250, 460, 130, BAIZE, 8, BAIZE_D, 3)
     bg += raised(170, 280, 140, 90, CREAM, 3) + text("No. 12 - songbird", 240, 318, 13, OUTLINE) + text("spring wanted", 240, 340, 13, OUTLINE)
-    bg += rect(600, 150, 50, 90, "#1c1218", 6) + lamp_glow(120, 130, 110) + dial(560, 90, 50, (4, 40))
+    bg += rect(535, 130, 50, 96, WOOD_D, 6, OUTLINE, 1.5) + rect(558, 136, 4, 60, "url(#brass)", 2) + circle(560, 200, 11, "url(#brass)", AMBER_E, 1.5)
+    bg += lamp_glow(120, 130, 110) + dial(560, 90, 50, (4, 40))
     scene("s23", scene_svg("s23.svg", bg), [holder(18, 440, 310, 100)])
 
     # ---- s29: the plan of the shop door: three keys, each with its own bow
@@ -872,7 +883,7 @@ def receptacles():
     scene("s26", bgf, [door3])
 
     # ---- s27: the songbird box (C_board9): the spring goes in its empty socket; the bird sings, the cage opens
-    bg = wallpaper(0, 400) + floor(400)
+    bg = wallpaper(0, 390) + floor(390)
     bgf = scene_svg("s27.svg", bg)
     cage = write("cage.svg", svg(420, 400, f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
                                  + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
