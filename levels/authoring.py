@@ -420,6 +420,14 @@ class Level:
             node["art"] = plate
         return node
 
+    def opened_view(self, name, done, x, y, w, h, body):
+        """What a room shows of something done in a close-up: a still board that rests on its second frame, where
+        `body` is drawn over the room's picture, once `done` (flags) are all set. It takes no drops and no taps."""
+        art = self.write(f"{name}.svg", self.svg(w, h, body))
+        return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+                "settings": {"symbol": f"{self.prefix}_{name}", "done": done},
+                "children": [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]}
+
     def game_clip(self, frames, settings, hints=()):
         """The level document: the root and its game clip holding every scene built so far, and the hint pages
         `hints` lists as (label, title, steps). Every level's game clip is of the engine's one class, whatever the

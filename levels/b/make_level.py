@@ -39,6 +39,7 @@ DECK, DECK_D, DECK_L = "#9b7a55", "#6e5238", "#b8966c"
 ROCK, ROCK_D, ROCK_L = "#6f7479", "#4a4f54", "#9095a0"
 GREEN, GREEN_D = "#4f8a4c", "#33602f"
 STEEL = "#9aa3b0"
+ROPE, ROPE_D = "#e3cc96", "#a2814c"
 LAMP_COLOURS = {9: ("#d8433a", "#f08a80", "red"), 10: ("#3f9d55", "#86d49a", "green"), 11: ("#3b6fd0", "#8fb4f2", "blue")}
 FLOWERS = {19: "#e2574c", 20: "#f2c23d", 21: "#f4f1ea", 22: "#9b62c8"}
 
@@ -296,7 +297,7 @@ def cupboard_door(w=310, h=350):  # hinged on its left
 
 def shelf_body():  # 300 x 120: a mantel shelf with a clutter of things
     return (shelf(10, 70, 280) + raised(40, 20, 50, 50, CORAL, 6) + raised(220, 30, 50, 40, TEAL_L, 6)
-            + circle(165, 50, 18, CREAM, OUTLINE))
+            + circle(120, 50, 18, CREAM, OUTLINE))
 
 
 def net_body(fish=7):  # 300 x 220: a fishing net on the wall with its catch of wooden fish
@@ -349,10 +350,13 @@ def locker_body():  # 200 x 340: the flag locker, a wall box with a token slot
             + rect(10, 10, 180, 320, "#1a2630", 6))
 
 
-def locker_front():  # 200 x 340, hinged on its right
+LOCKER_LABEL = text("FLAGS", 100, 260, 24, WHITE)
+
+
+def locker_front(label=True):  # 200 x 340, hinged on its right
     return (rect(0, 0, 200, 340, RED, 10, RED_D, 3) + rect(20, 20, 160, 300, "none", 8, RED_D, 3)
             + raised(60, 120, 80, 80, "url(#brass)", 40, AMBER_E) + rect(96, 134, 8, 52, NIGHT, 3)
-            + text("FLAGS", 100, 260, 24, WHITE))
+            + (LOCKER_LABEL if label else ""))
 
 
 def shells_body(shells=4):  # 340 x 150: a shelf with the keeper's shells
@@ -371,11 +375,36 @@ def pennant(x, y, n, fill=WHITE, s=1.0):
             + text(str(n), x + 14 * s, y + 20 * s, 16 * s, INK))
 
 
+# The dial box's four tell-tales, in its own coordinates: a glass for each signal lamp and a pennant for the flags,
+# dark until that lamp is lit or the flags are up (the gates of the LAMP dials).
+DIAL_LAMPS = [(9, 8, 48), (10, 9, 78), (11, 10, 108)]
+DIAL_FLAGS = (11, 292)
+
+
+def dial_tell(x, colour, lit):
+    return circle(x, 184, 10, colour if lit else "#20262e", NIGHT if lit else IRON_L, 2) + (
+        circle(x - 3, 181, 3, WHITE) if lit else "")
+
+
+def dial_pennant(x, lit):
+    return poly([(x - 14, 172), (x + 18, 184), (x - 14, 196)], AMBER if lit else "#20262e", NIGHT if lit else IRON_L, 2)
+
+
 def dials_body():  # 360 x 220: the lamp's dial box, its three dials numbered like the flags on the mast
     out = card(0, 0, 360, 220, "url(#iron)") + rect(16, 16, 328, 188, IRON, 10)
     for i in range(3):
         out += rect(40 + i * 100, 66, 80, 80, "none", 14, "url(#brass)", 5) + pennant(52 + i * 100, 22, i + 1, WHITE, 1.3)
-    return out + text("LAMP", 180, 190, 20, CREAM)
+    out += "".join(dial_tell(x, LAMP_COLOURS[n][0], False) for n, _, x in DIAL_LAMPS) + dial_pennant(DIAL_FLAGS[1], False)
+    return out + text("LAMP", 180, 192, 20, CREAM)
+
+
+def dial_gates(x, y):
+    """The tell-tales lit, each over its dark one on the dial box placed at (x, y), once its flag is set."""
+    views = [level.opened_view(f"dial_lamp{n}", [f"seen_c{c}"], x + cx - 14, y + 170, 28, 28,
+                               g(14 - cx, -170, 1, dial_tell(cx, LAMP_COLOURS[n][0], True))) for n, c, cx in DIAL_LAMPS]
+    c, cx = DIAL_FLAGS
+    return views + [level.opened_view("dial_flags", [f"seen_c{c}"], x + cx - 18, y + 168, 40, 32,
+                                      g(18 - cx, -168, 1, dial_pennant(cx, True)))]
 
 
 def cabinet_body():  # 240 x 260: the wall cabinet, inside
@@ -451,8 +480,11 @@ def keybox_body():  # 300 x 240: the key box by the sea gate
     return card(0, 0, 300, 240, RED) + rect(16, 16, 268, 208, "#3a1d1a", 10)
 
 
-def keybox_door():  # 268 x 208
-    return rect(0, 0, 268, 208, RED, 10, RED_D, 3) + text("GATE KEY", 134, 40, 20, WHITE)
+KEYBOX_LABEL = text("GATE KEY", 134, 40, 20, WHITE)
+
+
+def keybox_door(label=True):  # 268 x 208
+    return rect(0, 0, 268, 208, RED, 10, RED_D, 3) + (KEYBOX_LABEL if label else "")
 
 
 def gate_body():  # 420 x 440: the boathouse's sea gate, two leaves with a great lock
@@ -525,10 +557,10 @@ def rooms():
     bg += poly([(40, 360), (70, 0), (210, 0), (240, 360)], WASH, OUTLINE)
     bg += poly([(52, 250), (64, 140), (216, 140), (228, 250)], RED) + poly([(67, 100), (72, 30), (208, 30), (213, 100)], RED)
     bg += rect(100, 240, 80, 120, "url(#bluewood)", 40, BLUE_D, 3) + circle(165, 300, 5, "url(#brass)")
-    bg += shadow(rect(570, 250, 140, 120, DECK, 6), 5) + rect(570, 250, 140, 120, "#8c785f", 6, OUTLINE)
-    bg += poly([(560, 256), (640, 200), (720, 256)], RED_D) + rect(610, 290, 50, 80, "#5e4a36", 4)
+    bg += shadow(rect(565, 250, 130, 120, DECK, 6), 5) + rect(565, 250, 130, 120, "#8c785f", 6, OUTLINE)
+    bg += poly([(555, 256), (630, 200), (705, 256)], RED_D) + rect(605, 290, 50, 80, "#5e4a36", 4)
     bg += rect(372, 40, 16, 340, DECK_D, 4) + rect(340, 128, 80, 8, DECK_D, 3)
-    bg += g(400, 372, 0.45, coil_body()) + g(460, 290, 0.36, sign_body(0))
+    bg += g(400, 372, 0.45, coil_body()) + g(440, 290, 0.36, sign_body(0))
     bg += gull(300, 180, 0.9) + gull(520, 105, 0.7)
     bgf = scene_svg("s1.svg", bg)
     nest = {"name": "nest", "x": 380, "y": 40, "children": [
@@ -539,22 +571,23 @@ def rooms():
                       for i in range(7))
             + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED)
             + rect(20, 46, 120, 18, CREAM, 6, RED_D, 2) + text("LOOKOUT", 80, 60, 13, RED_D))), 160, 90, -80, -10)}]}
-    prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 160,
+    prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 150,
               "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
-              "children": [{"name": "hintbox", "art": {"text": "", "box": [-150, -16, 300, 32], "size": 22,
+              "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -16, 240, 32], "size": 22,
                                                         "color": INK, "align": "center", "bold": True}}]}
-    # the rope ladder rolled up under the nest, its ends hanging down with two rungs: something to pull down
-    rolled = write("ladder_rolled.svg", svg(80, 96, shadow(rect(4, 6, 72, 32, DECK_L, 15), 3)
-                                            + f'<line x1="14" y1="30" x2="14" y2="92" stroke="{DECK_D}" stroke-width="4"/>'
-                                            + f'<line x1="66" y1="30" x2="66" y2="92" stroke="{DECK_D}" stroke-width="4"/>'
-                                            + rect(10, 54, 60, 8, DECK_L, 3, DECK_D, 1.5) + rect(10, 80, 60, 8, DECK_L, 3, DECK_D, 1.5)
-                                            + rect(4, 6, 72, 32, DECK_L, 15, DECK_D, 2)
-                                            + "".join(f'<line x1="{14 + i * 10}" y1="8" x2="{14 + i * 10}" y2="36" '
-                                                      f'stroke="{DECK_D}" stroke-width="2"/>' for i in range(6))))
-    rope = write("ladder_down.svg", svg(80, 250, f'<line x1="14" y1="0" x2="14" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
-                                        f'<line x1="66" y1="0" x2="66" y2="250" stroke="{DECK_D}" stroke-width="4"/>'
-                                        + "".join(rect(10, 12 + i * 28, 60, 8, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
-    ladder = board("item_board", "ladder", 340, 110, 50, {"symbol": "B_ladder", "item": 4, "sets": [12], "motion": {
+    # the rope ladder rolled up under the nest beside the mast, tied with red cord, two rungs hanging from the roll:
+    # a bundle of its own in rope colours, clear of the mast's wood, for the boat hook to pull down
+    ropes = f'<line x1="14" y1="{{0}}" x2="14" y2="{{1}}" stroke="{ROPE_D}" stroke-width="5"/>' \
+            f'<line x1="66" y1="{{0}}" x2="66" y2="{{1}}" stroke="{ROPE_D}" stroke-width="5"/>'
+    rolled = write("ladder_rolled.svg", svg(80, 96, shadow(rect(2, 6, 76, 34, ROPE, 17), 3) + ropes.format(30, 92)
+                                            + rect(8, 54, 64, 9, DECK_L, 3, DECK_D, 1.5) + rect(8, 80, 64, 9, DECK_L, 3, DECK_D, 1.5)
+                                            + rect(2, 6, 76, 34, ROPE, 17, ROPE_D, 2.5)
+                                            + "".join(f'<path d="M{12 + i * 11} 8 q 5 15 0 30" stroke="{ROPE_D}" stroke-width="1.5" '
+                                                      f'fill="none"/>' for i in range(6))
+                                            + rect(20, 3, 7, 40, RED, 2, RED_D, 1.5) + rect(53, 3, 7, 40, RED, 2, RED_D, 1.5)))
+    rope = write("ladder_down.svg", svg(80, 250, ropes.format(0, 250)
+                                        + "".join(rect(8, 12 + i * 28, 64, 9, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
+    ladder = board("item_board", "ladder", 288, 112, 50, {"symbol": "B_ladder", "item": 4, "sets": [12], "motion": {
         "rolled": [[1, {"alpha": 1}], [12, {"alpha": 1}], [16, {"alpha": 0}]],
         "hook": [[1, {"alpha": 0, "x": 120, "y": 200}], [2, {"alpha": 1, "x": 120, "y": 200}], [12, {"alpha": 1, "x": 60, "y": 40}],
                  [18, {"alpha": 0, "x": 60, "y": 40}]],
@@ -563,8 +596,8 @@ def rooms():
         [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
          {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
-    scene("s1", bgf, [ladder, nest, prompt, zoom(12, 400, 372, 92, 56), zoom(18, 460, 290, 124, 60),
-                      arrow(2, 140, 290, "up"), arrow(6, 672, 300, "right")])
+    scene("s1", bgf, [ladder, nest, prompt, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
+                      arrow(2, 140, 290, "up"), arrow(6, 630, 322, "right")])
 
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
@@ -594,7 +627,7 @@ def rooms():
     bgf = scene_svg("s4.svg", bg)
     scene("s4", bgf, [zoom(21, 40, 210, 170, 40), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 110),
                       zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
-                      arrow(3, 400, 420, "down"), arrow(5, 655, 140, "up")])
+                      arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
     # ---- s5: the gallery round the lamp
     bg = gallery_bg()
@@ -639,9 +672,15 @@ def passing(x, keys):
     return keys + [[keys[-1][0] + 1, {"alpha": 0, "x": -3000}]]
 
 
-def swing(side, start, end, to=0.06):
+def swing(side, start, end, to=0.06, fade=None):
+    """Motion keys of a leaf folding onto its hinge; with `fade`, a label on it is gone by that frame, so that no
+    squashed writing is left on the opened edge."""
     key = "scaleX" if side in ("left", "right") else "scaleY"
-    return [[1, {key: 1}], [start, {key: 1}], [end, {key: to}]]
+    if fade is None:
+        return [[1, {key: 1}], [start, {key: 1}], [end, {key: to}]]
+    at_fade = 1 - (1 - to) * (fade - start) / (end - start)
+    return [[1, {key: 1, "alpha": 1}], [start, {key: 1, "alpha": 1}], [fade, {key: round(at_fade, 3), "alpha": 0}],
+            [end, {key: to, "alpha": 0}]]
 
 
 def close_up(label, bg, kids):
@@ -667,8 +706,8 @@ def ground_floor():
 
     # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
     counts, icons = COUNT_C1
-    clue1 = write("clue1.svg", svg(308, 348, rect(0, 0, 308, 348, CREAM, 8) + rect(58, 16, 3, 316, RIM, 1.5)
-                                    + count_rows(icons, counts, 30, 50, 36, 32, 46, 82)))
+    clue1 = write("clue1.svg", svg(308, 348, rect(0, 0, 308, 348, CREAM, 8) + rect(68, 16, 3, 316, RIM, 1.5)
+                                    + count_rows(icons, counts, 40, 50, 36, 32, 46, 82)))
     leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
     body = write("cupboard.svg", svg(340, 380, cupboard_body()))
     door1 = door(1, 185, 15, 45, art(body, 340, 380),
@@ -677,7 +716,7 @@ def ground_floor():
     close_up("s16", zoom_wall(400), [door1])
 
     # ---- s17: the mantel shelf, the crank handle on it
-    close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [holder(6, 340, 230, 90)])
+    close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [holder(6, 390, 222, 90)])
 
     # ---- s18, s19: the gull sign and the fishing net (clues 4 and 5: the gulls and the fish to count)
     close_up("s18", rocks_bg() + rect(0, 330, 710, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
@@ -696,48 +735,54 @@ def ground_floor():
     for k, n in enumerate(spots):
         motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
                                 [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
+    pot_body = f'<path d="M250 380 l22 -80 h166 l22 80 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="3" transform="translate(0 -2)"/>'
+    pot_front = write("pot_front.svg", svg(220, 90, g(-248, -294, 1, pot_body + rect(263, 309, 184, 10, CORAL)
+                                                      + f'<path d="M262 308 v4 a8 8 0 0 0 8 8 h170 a8 8 0 0 0 8 -8 v-4" '
+                                                        f'fill="none" stroke="{OUTLINE}" stroke-width="2"/>')))
     plant = board("item_board", "plant", 0, 0, 88, {"symbol": "B_plant", "item": 15, "reveal": [19, 20, 21, 22], "motion": motion},
                   {"rect": [220, 60, 270, 330], "fill": "#00000000"},
                   [{"name": "stem", "x": 295, "y": 306, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
                    {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
+                  + [{"name": "potfront", "x": 248, "y": 294, "art": art(pot_front, 220, 90)}]
                   + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
     sill = wall(480) + window_arch(155, 20, 400, 260, "sill37") + raised(90, 300, 530, 34, WASH_D, 6)
-    sill += (f'<path d="M250 380 l22 -80 h166 l22 80 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="3" transform="translate(0 -2)"/>'
-             + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4))
+    sill += pot_body + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4)
     close_up("s37", sill, [plant])
 
     # ---- s38: the vase (B_board11): the four flowers stand in it, and a card slides out from under it, the last clue
     parts = []
     for k, n in enumerate(FLOWERS):
         end = 41 if n == 19 else 40
-        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 470 + k * 40, "y": 132, "frames": end, "labels": {"end": end},
+        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 220 + k * 40, "y": 132, "frames": end, "labels": {"end": end},
                       "settings": {"symbol": f"B_board11_obj{n}", "motion": {"f": [[1, {"y": 90, "alpha": 0}], [2, {"y": 90, "alpha": 1}],
                                                                                [end, {"y": 0, "alpha": 1}]]}},
                       "children": [{"name": "f", "art": item_art(n, 80)}]})
     vase = write("vase.svg", svg(300, 260, f'<path d="M60 250 C30 180 60 100 90 60 h120 C240 100 270 180 240 250 Z" fill="{BLUE_L}" '
                                            f'stroke="{BLUE_D}" stroke-width="4"/>' + rect(74, 44, 152, 24, BLUE, 8, BLUE_D, 3)
                                  + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4))))
-    clue14 = write("clue14.svg", svg(360, 90, card(4, 4, 352, 82) + '<g transform="translate(22 14)">'
-                                     + code_row(face_code("B_lock_c14"), 0, 0, 62, 20) + '</g>'))
+    clue14 = write("clue14.svg", svg(270, 80, card(4, 4, 262, 72) + '<g transform="translate(18 16)">'
+                                     + code_row(face_code("B_lock_c14"), 0, 0, 48, 14) + '</g>'))
     board11 = board("group_board", "board11", 0, 0, 33, {"symbol": "B_board11", "items": [19, 20, 21, 22], "sets": [14],
-                                                         "motion": {"card": [[1, {"alpha": 0, "x": 330}], [4, {"alpha": 0, "x": 330}],
-                                                                             [30, {"alpha": 1, "x": 10}]]}},
-                    {"rect": [380, 60, 300, 310], "fill": "#00000000"},
-                    [{"name": "card", "x": 330, "y": 250, "art": art(clue14, 360, 90)}] + parts
-                    + [{"name": "vase", "x": 380, "y": 110, "art": art(vase, 300, 260)}])
+                                                         "motion": {"card": [[1, {"alpha": 0, "x": 200}], [4, {"alpha": 0, "x": 200}],
+                                                                             [30, {"alpha": 1, "x": 425}]]}},
+                    {"rect": [130, 60, 300, 310], "fill": "#00000000"},
+                    [{"name": "card", "x": 200, "y": 280, "art": art(clue14, 270, 80)}] + parts
+                    + [{"name": "vase", "x": 130, "y": 110, "art": art(vase, 300, 260)}])
     close_up("s38", tabletop(330), [board11])
 
 
 def upper_floors():
     # ---- s14: the telescope (B_board2): with its lens in, it shows the code of the sea chest
     view = write("clue3.svg", svg(330, 330, shadow(circle(165, 165, 160, NIGHT), 5) + circle(165, 165, 160, "url(#brass)", AMBER_E, 3)
-                                  + circle(165, 165, 146, "url(#sky)") + rect(19, 190, 292, 121, "url(#sea)")
+                                  + '<clipPath id="eyepiece"><circle cx="165" cy="165" r="146"/></clipPath>'
+                                  + '<g clip-path="url(#eyepiece)">' + rect(19, 19, 292, 292, "url(#sky)")
+                                  + rect(19, 190, 292, 121, "url(#sea)") + '</g>'
                                   + circle(165, 165, 146, "none", NIGHT, 4)
                                   + '<g transform="translate(33 135)">' + code_row(face_code("B_lock_c3"), 0, 0, 60, 8) + '</g>'))
-    board2 = board("still_board", "board2", 30, 60, 2, {"symbol": "B_board2", "item": 2, "sets": [3]},
+    board2 = board("still_board", "board2", 21, 50, 2, {"symbol": "B_board2", "item": 2, "sets": [3]},
                    picture("telescope.svg", telescope_body(), 240, 300),
                    [{"name": "lens", "from": 2, "to": 2, "x": 8, "y": 150, "art": item_art(2, 46)},
-                    {"name": "view", "from": 2, "to": 2, "x": 330, "y": -40, "art": art(view, 330, 330)}], scale=1.15)
+                    {"name": "view", "from": 2, "to": 2, "x": 250, "y": -40, "art": art(view, 330, 330)}], scale=1.15)
     close_up("s14", zoom_wall(400) + porthole(560, 130, 80, "p14"), [board2])
 
     # ---- s15: the sea chest (B_lock_c3), the tin inside
@@ -754,12 +799,14 @@ def upper_floors():
     close_up("s20", wall(480) + g(95, 30, 2.0, sampler_body()), [])
 
     # ---- s26: the flag locker (B_board5): the brass token opens it, the signal flags inside
-    front = write("locker_front.svg", svg(200, 340, locker_front()))
+    front = write("locker_front.svg", svg(200, 340, locker_front(False)))
+    front_label = write("locker_label.svg", svg(200, 340, LOCKER_LABEL))
     board5 = board("item_board", "board5", 255, 40, 34, {"symbol": "B_board5", "item": 18, "reveal": [8], "motion": {
         "token": passing(100, [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]]),
-        "front": swing("right", 12, 32, 0.06), "obj_mc8": appear(14, 30)}},
+        "front": swing("right", 12, 32, 0.06), "label": swing("right", 12, 32, 0.06, fade=20), "obj_mc8": appear(14, 30)}},
         picture("locker.svg", locker_body(), 200, 340),
         [world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
+         hinged("label", front_label, 0, 0, 200, 340, "right"),
          {"name": "token", "x": 100, "y": 240, "art": item_art(18, 50)}])
     close_up("s26", zoom_wall(400), [board5])
 
@@ -770,15 +817,18 @@ def upper_floors():
     counts, icons = COUNT_C7
     desk = write("desk.svg", svg(420, 220, desk_body()))
     drawer = write("desk_drawer.svg", svg(300, 60, rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)))
+    tray = write("desk_tray.svg", svg(300, 70, rect(0, 0, 300, 70, DECK_D, 6) + rect(10, 8, 280, 58, "#2a1f16", 4)))
     pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
                  for k in range(4)]
     count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 60, "frames": 3, "labels": {"end": 3},
               "settings": {"symbol": "B_count_c7", "targets": counts, "gates": [f"seen_c{k}" for k in (4, 5, 6, 7)],
                            "solved": "code_c7", "reveal": [4], "off": 0, "on": 0, "layout": {"x": 80, "y": 160, "dx": 87, "size": 60},
-                           "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 252}]], "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
+                           "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 262}]], "tray": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
+                                      "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
               "art": art(desk, 420, 220),
-              "children": pad_icons + [{"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)},
-                                       world_item(4, 210, 270, 80)]}
+              "children": pad_icons + [{"name": "tray", "x": 60, "y": 212, "alpha": 0, "art": art(tray, 300, 70)},
+                                       world_item(4, 210, 238, 64, rotation=45),
+                                       {"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)}]}
     close_up("s25", zoom_wall(420), [count7])
 
     # ---- s27: the crate of lamp glasses, the red one in the straw
@@ -794,10 +844,10 @@ def upper_floors():
     # ---- s34: the lamp's dial box (B_lock_c11): the numbers the lamps show, in the order of the flags
     dials = write("dials.svg", svg(360, 220, dials_body()))
     lock11 = code_lock("B_lock_c11", 175, 80, art(dials, 360, 220), {"x": 80, "y": 106, "dx": 100}, 3,
-                       [world_item(14, 180, 260, 96)], reveal=[14], numbers=True, size=64, sound="button2", off=0, on=0,
+                       [world_item(14, 430, 150, 96)], reveal=[14], numbers=True, size=64, sound="button2", off=0, on=0,
                        gates=[f"seen_c{k}" for k in (8, 9, 10, 11)],
-                       motion={"obj_mc14": [[1, {"alpha": 0, "y": 230}], [3, {"alpha": 1, "y": 290}]]})
-    close_up("s34", zoom_wall(420), [lock11])
+                       motion={"obj_mc14": [[1, {"alpha": 0, "y": 110}], [3, {"alpha": 1, "y": 150}]]})
+    close_up("s34", zoom_wall(420), [lock11] + dial_gates(175, 80))
 
 
 def gallery():
@@ -812,13 +862,13 @@ def gallery():
                        300, 260)
         number = picture(f"lamp_number{n}.svg", card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, c), 220, 200)
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
-        node = board("item_board", name, 40, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
+        node = board("item_board", name, 67, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
             "lit": appear(8, 14), "beam": appear(12, 20), "number": appear(14, 24)}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
             [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
              {"name": "beam", "x": 150, "y": -20, "art": art(beam["svg"], 300, 260)},
-             {"name": "number", "x": 300, "y": 10, "art": art(number["svg"], 220, 200)},
+             {"name": "number", "x": 220, "y": 10, "art": art(number["svg"], 220, 200)},
              {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}], scale=1.2)
         close_up(label, gallery_bg(300), [node])
 
@@ -826,14 +876,14 @@ def gallery():
     flags = []
     for i, n in enumerate(FLAG_ORDER):
         c = LAMP_COLOURS[n][0]
-        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 330, "art": picture(
+        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 250, "art": picture(
             f"flag{n}.svg", poly([(64, 2), (214, 40), (64, 78)], c, OUTLINE, 2) + pennant(2, 26, i + 1, CREAM, 1.0), 220, 80)
             | {"box": [-64, 0, 220, 80]}})
     motion = {}
     for i in range(3):
         start = 2 + i * 30
-        motion[f"flag{i + 1}"] = [[1, {"alpha": 0, "y": 330}], [start, {"alpha": 1, "y": 330}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]]
-    board9 = board("item_board", "board9", 160, 20, 99, {"symbol": "B_board9", "item": 8, "sets": [11], "motion": motion},
+        motion[f"flag{i + 1}"] = [[1, {"alpha": 0, "y": 250}], [start, {"alpha": 1, "y": 250}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]]
+    board9 = board("item_board", "board9", 330, 20, 99, {"symbol": "B_board9", "item": 8, "sets": [11], "motion": motion},
                    picture("mast.svg", mast_body(), 200, 420), flags)
     close_up("s33", gallery_bg(300), [board9])
 
@@ -884,7 +934,7 @@ def boathouse():
     crate = write("winch_crate.svg", svg(160, 110, rect(0, 0, 160, 110, DECK_L, 6, DECK_D, 3)
                                          + "".join(f'<line x1="0" y1="{y}" x2="160" y2="{y}" stroke="{DECK_D}" stroke-width="2"/>' for y in (36, 72))))
     rope = write("winch_rope.svg", svg(10, 300, rect(3, 0, 4, 300, "#c9a86a")))
-    board4 = board("item_board", "board4", 155, 30, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
+    board4 = board("item_board", "board4", 205, 40, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
         "crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [80, {"alpha": 1, "rotation": 1440}]],
         "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.2}]],
         "crate": [[1, {"y": 250, "alpha": 0}], [8, {"y": 250, "alpha": 1}], [80, {"y": 160, "alpha": 1}]],
@@ -893,16 +943,19 @@ def boathouse():
         [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 300]}},
          {"name": "crate", "x": 70, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
          world_item(17, 150, 150, 90),
-         {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-14, -14, 60, 60]}}], scale=1.3)
+         {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-14, -14, 60, 60]}}])
     close_up("s24", boathouse_bg(480), [board4])
 
     # ---- s39: the key box by the gate (B_lock_c14), the gate key inside
     kb = write("keybox.svg", svg(300, 240, keybox_body()))
-    kdoor = write("keybox_door.svg", svg(268, 208, keybox_door()))
+    kdoor = write("keybox_door.svg", svg(268, 208, keybox_door(False)))
+    klabel = write("keybox_label.svg", svg(268, 208, KEYBOX_LABEL))
     lock14 = code_lock("B_lock_c14", 205, 70, art(kb, 300, 240), {"x": 52, "y": 130, "dx": 65}, 15,
-                       [world_item(23, 150, 120, 100), hinged("door", kdoor, 16, 16, 268, 208, "left")],
+                       [world_item(23, 150, 120, 100), hinged("door", kdoor, 16, 16, 268, 208, "left"),
+                        hinged("label", klabel, 16, 16, 268, 208, "left")],
                        reveal=[23], size=56, sound="button2", gates=["seen_c14"],
-                       motion={"door": swing("left", 6, 14, 0.06), "obj_mc23": appear(6, 14)})
+                       motion={"door": swing("left", 6, 14, 0.06), "label": swing("left", 6, 14, 0.06, fade=10),
+                               "obj_mc23": appear(6, 14)})
     lock14["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s39", boathouse_bg(390), [lock14])
 
@@ -940,7 +993,7 @@ def windows():
               "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
                            "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
                            "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
-                                          lid=[[1, {"y": 0, "rotation": 0}], [12, {"y": -24, "x": 20, "rotation": -6}]],
+                                          lid=[[1, {"y": 0, "scaleY": 1}], [12, {"y": 8, "scaleY": 0.5}]],
                                           obj_mc7=appear(6, 13))},
               "art": art(box, 520, 300),
               "children": icons_k + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
@@ -952,24 +1005,31 @@ def windows():
                                     + rect(207, 45, 6, 18, NIGHT, 2)))
     board12 = board("item_board", "board12", 155, 110, 20, {"symbol": "B_board12", "item": 7, "reveal": [18], "motion": {
         "key": passing(210, [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]]),
-        "lid": [[1, {"y": 40, "rotation": 0}], [9, {"y": 40, "rotation": 0}], [19, {"y": -16, "x": 20, "rotation": -7}]],
+        "lid": [[1, {"y": 40, "scaleY": 1}], [9, {"y": 40, "scaleY": 1}], [19, {"y": 14, "scaleY": 0.5}]],
         "obj_mc18": appear(10, 19)}},
         art(tin, 400, 260),
         [world_item(18, 200, 160, 90), {"name": "lid", "x": -10, "y": 40, "art": art(tlid, 420, 90)},
          {"name": "key", "x": 210, "y": -30, "art": item_art(7, 60), "rotation": 90}])
     close_up("s45", window_bg("The blue tin"), [board12])
 
-    # ---- s46: the iron strongbox (B_lock_c13): its code is engraved on its own lid
+    # ---- s46: the iron strongbox (B_lock_c13): its code is scratched on a tag tied to its handle, beside the buttons
     sbox = write("strongbox.svg", svg(460, 330, card(0, 110, 460, 220, "url(#iron)") + rect(20, 130, 420, 180, "#1d2228", 10)))
     slid = write("strongbox_lid.svg", svg(480, 130, rect(0, 10, 480, 110, "url(#iron)", 14, NIGHT, 3)
-                                          + '<g transform="translate(72 30)">' + code_row(face_code("B_lock_c13"), 0, 0, 72, 16,
-                                                                                            card=CREAM_S) + '</g>'))
-    lock13 = code_lock("B_lock_c13", 125, 80, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
+                                          + "".join(circle(x, y, 5, IRON_L, NIGHT, 1.5) for x in (24, 456) for y in (30, 100))
+                                          + rect(200, 52, 80, 20, IRON, 8, NIGHT, 2)))
+    scratches = "".join(f'<g transform="rotate({r} {34 + i * 52} 92)">' + sym_at(name, 34 + i * 52, 92, 40, "#5a4a3a") + '</g>'
+                        for i, (name, r) in enumerate(zip(face_code("B_lock_c13"), (-6, 4, -3, 7))))
+    tag = write("strongbox_tag.svg", svg(230, 130, f'<path d="M6 0 C30 20 60 30 70 44" stroke="{ROPE_D}" stroke-width="3" fill="none"/>'
+                                         + shadow(rect(4, 44, 222, 82, CREAM_S, 8), 3)
+                                         + rect(4, 44, 222, 82, CREAM_S, 8, RIM_D, 2) + circle(70, 56, 5, "none", RIM_D, 2)
+                                         + scratches))
+    lock13 = code_lock("B_lock_c13", 40, 80, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
                        [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
-                       reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"],
-                       motion={"lid": [[1, {"y": 0}], [14, {"y": -24}]], "obj_mc15": appear(6, 14)})
+                       reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"], reset=[420, 300],
+                       motion={"lid": [[1, {"y": 0, "scaleY": 1}], [14, {"y": 64, "scaleY": 0.36}]], "obj_mc15": appear(6, 14)})
     lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
-    close_up("s46", window_bg("The iron strongbox"), [lock13])
+    clue13 = {"name": "clue13", "x": 468, "y": 150, "rotation": 4, "art": art(tag, 230, 130)}
+    close_up("s46", window_bg("The iron strongbox"), [lock13, clue13])
 
 
 # ---------------------------------------------------------------- hint pages
@@ -1059,7 +1119,7 @@ HINTS = [
         "Drag the bells onto the frame one by one; hung, they ring and the box below opens.",
         "Tap the iron strongbox in your inventory to open it."]),
     ("s46", "The iron strongbox", [
-        "The code is on the strongbox's own lid, left to right.",
+        "The code is scratched on the tag tied beside the strongbox, left to right.",
         "Bell, shell, fish, star."]),
     ("s37", "The window sill", [
         "The pot is empty: the seed packet from the iron strongbox goes in it.",

@@ -64,7 +64,7 @@ CLUES = {82: [2]}
 
 level = authoring.Level("C", 3, LABELS, FACES, TARGETS, SHOP_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
-code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
+code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
 
 
 # ---------------------------------------------------------------- scene pieces
@@ -398,15 +398,6 @@ def hinged(name, file, x, y, w, h, side="left"):
 
 def swing(start, end, to=0.08):
     return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
-
-
-def opened_view(name, done, x, y, w, h, body):
-    """What a room shows of something opened in a close-up: a still board that rests on its second frame, where
-    `body` is drawn over the room's picture, once `done` (flags) are all set. It takes no drops and no taps."""
-    art = write(f"{name}.svg", svg(w, h, body))
-    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
-            "settings": {"symbol": f"C_{name}", "done": done},
-            "children": [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]}
 
 
 def until_taken(name, n, x, y, size):
