@@ -81,11 +81,16 @@ ClipPtr makeBlinkPad(const std::string& name, double size) {
   Placement lit;
   lit.from = lit.to = 2;
   lit.name = "lit";
+  // Lit, the pad is pressed down onto its base and glows amber with a bright ring, plain to see in its 250 ms.
   lit.make = [h, size] {
     auto glow = std::make_shared<Clip>("Clip");
-    glow->setArt(shape(ShapeArt::Form::Ellipse, {-h - 6, -h - 6, size + 12, size + 12}, 0x80ffd27a));
-    glow->addChild(layer("core", shape(ShapeArt::Form::Ellipse, {-h, -h, size, size - 2}, kit::color::amber,
+    glow->setArt(shape(ShapeArt::Form::Ellipse, {-h - 12, -h - 10, size + 24, size + 24}, 0x99ffd27a));
+    glow->addChild(layer("ring", shape(ShapeArt::Form::Ellipse, {-h - 5, -h - 3, size + 10, size + 10}, 0,
+                                       0xfffffaf0, 3)));
+    glow->addChild(layer("core", shape(ShapeArt::Form::Ellipse, {-h, -h + 3, size, size - 2}, kit::color::amber,
                                        0xffc7861f, 2)));
+    glow->addChild(layer("shine", shape(ShapeArt::Form::Ellipse, {-h * 0.5, -h * 0.55 + 3, h * 0.7, h * 0.45},
+                                        0xccfffaf0)));
     return glow;
   };
   p->place(std::move(lit));

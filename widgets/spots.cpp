@@ -64,7 +64,7 @@ class DoorClip : public Widget {
 };
 
 // `gate_prompt`: a click on the game clip's `nest` goes to the target scene once the gate flag is set, and
-// otherwise shows the message in `hintbox`.
+// otherwise shows the message in `hintbox`, on a card of its own ("hintcard") laid behind the text field.
 class GatePrompt : public Widget {
  public:
   GatePrompt(SettingsReader& r, std::string gate, std::string target, std::string message, std::string clip)
@@ -92,11 +92,28 @@ class GatePrompt : public Widget {
       Clip* box = child("hintbox");
       if (g->flag(gate_)) {
         if (box) box->setText("");
+        if (Clip* card = child("hintcard")) card->setVisible(false);
         g->gotoAndStop(target_);
       } else if (box) {
-        box->setText(message_);
+        showMessage(*box);
       }
     });
+  }
+
+  void showMessage(Clip& box) {
+    Clip* card = child("hintcard");
+    if (!card) {
+      Rect b = box.boundsIn(this);
+      auto made = kit::group("hintcard");
+      made->addChild(kit::box("shadow", {b.x - 14, b.y - 6, b.w + 28, b.h + 16}, 0x590b0f1a, 14));
+      made->addChild(kit::box("face", {b.x - 14, b.y - 8, b.w + 28, b.h + 16}, kit::color::cream, 14,
+                              kit::color::outline, 2));
+      made->setInputEnabled(false);
+      addChildAt(made, childIndex(&box));
+      card = made.get();
+    }
+    card->setVisible(true);
+    box.setText(message_);
   }
 
   std::string gate_, target_, message_, clip_;
@@ -209,7 +226,7 @@ void registerSpotKinds(KindRegistry& kinds) {
     if (auto k = node.find("children"); k != node.end() && k->is_array())
       for (auto& kid : *k) own = own || (textField(kid, "name") == "hintbox");
     if (!own) {
-      auto box = kit::label("hintbox", {-200, -20, 400, 40}, "", 24, kit::color::cream);
+      auto box = kit::label("hintbox", {-200, -20, 400, 40}, "", 24, kit::color::ink);
       c->addChild(box);
     }
     return c;

@@ -75,7 +75,7 @@ CLUES = {39: [4], 40: [5], 41: [6], 42: [7], 81: [13]}
 
 level = authoring.Level("B", 2, LABELS, FACES, TARGETS, HOUSE_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
-code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
+code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
 
 
 def board(kind, name, x, y, frames, settings, art=None, children=(), **kw):
@@ -547,6 +547,12 @@ def build():
     windows()
 
 
+def dark_open(w, h, inside, edge, side="left"):
+    """An opened door seen from across the room: its dark inside and the thin edge of the leaf on its hinge."""
+    x = 0 if side == "left" else w - max(4, w * 0.06)
+    return rect(0, 0, w, h, inside, 3) + rect(x, 0, max(4, w * 0.06), h, edge, 2, OUTLINE, 1)
+
+
 def rooms():
     # The things to count (gulls, fish, stars, shells) show only up close, where seeing them marks their clue.
     # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
@@ -605,8 +611,20 @@ def rooms():
     bg += g(195, 60, 0.75, cupboard_body()) + g(206, 71, 0.75, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
     bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
+    bg += g(80, 130, 0.5, clock_door())
     bgf = scene_svg("s2.svg", bg)
-    scene("s2", bgf, [zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
+    flowers = "".join(f'<path d="M{27 + k * 13} 40 v-22" stroke="{GREEN_D}" stroke-width="2"/>'
+                      + circle(27 + k * 13, 16, 6, c, OUTLINE, 1) + circle(27 + k * 13, 16, 2, AMBER) for k, c in enumerate(FLOWERS.values()))
+    sprout = (f'<path d="M30 60 C28 40 34 24 30 6" stroke="{GREEN_D}" stroke-width="4" fill="none"/>'
+              + f'<path d="M30 40 C40 32 48 34 50 38 C44 42 36 42 30 40 Z M30 28 C20 20 12 22 10 26 C16 30 24 30 30 28 Z" fill="{GREEN}"/>')
+    scene("s2", bgf, [opened_view("clock_open", ["seen_c2"], 80, 130, 70, 36, rect(0, 0, 70, 30, "#1c2a36", 4)
+                                  + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)),
+                      opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, dark_open(232, 262, "#243745", BLUE_L)
+                                  + rect(26, 12, 196, 236, CREAM, 4) + "".join(
+                                      rect(44, 30 + r * 60, 120, 10, TEAL_L, 3, extra='opacity="0.6"') for r in range(4))),
+                      opened_view("plant_grown", ["h15"], 442, 74, 60, 64, sprout),
+                      opened_view("vase_full", ["seen_c14"], 440, 232, 90, 44, flowers),
+                      zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
                       zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
                       arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
 
@@ -615,7 +633,12 @@ def rooms():
     bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body(0))
     bg += g(480, 80, 0.6, locker_body()) + g(480, 80, 0.6, locker_front()) + stairs(590, 330)
     bgf = scene_svg("s3.svg", bg)
-    scene("s3", bgf, [zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
+    scene("s3", bgf, [opened_view("lens_in", ["h2"], 50, 240, 30, 30, circle(15, 15, 12, "#bfe3f0", AMBER_E, 3)
+                                  + f'<path d="M9 12 a7 7 0 0 1 6 -5" stroke="{WHITE}" stroke-width="2" fill="none"/>'),
+                      opened_view("chest_open", ["code_c3"], 250, 250, 192, 26, rect(4, 12, 184, 14, "#2a1f16", 3)
+                                  + rect(0, 0, 192, 14, DECK_L, 6, DECK_D, 2)),
+                      opened_view("locker_open", ["h18"], 480, 80, 120, 204, dark_open(120, 204, "#1a2630", RED, "right")),
+                      zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
                       zoom(26, 480, 80, 120, 204),
                       arrow(2, 400, 420, "down"), arrow(4, 655, 140, "up")])
 
@@ -625,7 +648,11 @@ def rooms():
     bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
     bg += stairs(590, 330)
     bgf = scene_svg("s4.svg", bg)
-    scene("s4", bgf, [zoom(21, 40, 210, 170, 40), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 110),
+    solved = "".join(rect(i * 50, 0, 40, 40, CREAM, 6) + text(str(t), i * 50 + 20, 28, 20, INK)
+                     for i, t in enumerate(TARGETS["B_lock_c11"]))
+    scene("s4", bgf, [opened_view("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L)),
+                      opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved),
+                      zoom(21, 40, 210, 170, 40), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 110),
                       zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
@@ -637,9 +664,14 @@ def rooms():
     bg += g(60, 150, 0.45, toolbox_body()) + g(560, 150, 0.45, bucket_body())
     for i, n in enumerate((9, 10, 11)):
         bg += g(90 + i * 200, 220, 0.5, lamp_body(n))
-    bg += g(600, 0, 0.4, mast_body())
+    bg += g(580, 0, 0.4, mast_body())
     bgf = scene_svg("s5.svg", bg)
-    scene("s5", bgf, [zoom(29, 60, 160, 90, 45), zoom(36, 560, 160, 72, 62), zoom(33, 620, 0, 80, 170),
+    lit = [opened_view(f"lamp_on{n}", [f"h{n}"], 114 + i * 200, 248, 52, 52, circle(26, 26, 23, LAMP_COLOURS[n][0])
+                       + circle(26, 26, 15, LAMP_COLOURS[n][1]) + circle(20, 19, 5, WHITE)) for i, n in enumerate((9, 10, 11))]
+    hoisted = "".join(g(0, 38 * i, 0.4, poly([(64, 2), (214, 40), (64, 78)], LAMP_COLOURS[n][0], OUTLINE, 2))
+                      for i, n in enumerate(FLAG_ORDER))
+    scene("s5", bgf, lit + [opened_view("flags_up", ["h8"], 601, 12, 88, 110, hoisted),
+                            zoom(29, 60, 160, 90, 45), zoom(36, 560, 160, 72, 62), zoom(33, 600, 0, 100, 170),
                       zoom(30, 100, 230, 80, 110), zoom(31, 300, 230, 80, 110), zoom(32, 500, 230, 80, 110),
                       arrow(4, 400, 420, "down")])
 
@@ -648,7 +680,15 @@ def rooms():
     bg += g(230, 60, 0.35, keybox_body()) + g(236, 66, 0.35, keybox_door()) + g(90, 290, 0.6, hatch_body())
     bg += g(90, 290, 0.6, hatch_lid()) + g(320, 160, 0.5, winch_body()) + g(490, 40, 0.5, gate_closed())
     bgf = scene_svg("s6.svg", bg)
-    scene("s6", bgf, [zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
+    crate = (rect(0, 0, 80, 55, DECK_L, 3, DECK_D, 2) + "".join(f'<line x1="0" y1="{y}" x2="80" y2="{y}" stroke="{DECK_D}" stroke-width="1.5"/>'
+                                                              for y in (18, 36)))
+    scene("s6", bgf, [opened_view("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L)),
+                      opened_view("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED)),
+                      opened_view("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
+                                  + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5)),
+                      opened_view("crate_up", ["h6"], 355, 232, 110, 60, crate
+                                  + g(86, 0, 0.4, f'<path d="M12 14 L40 14 L40 44" stroke="{STEEL}" stroke-width="7" fill="none"/>')),
+                      zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
                       zoom(24, 320, 160, 150, 150), zoom(40, 490, 40, 210, 220),
                       arrow(1, 40, 250, "left")])
 
