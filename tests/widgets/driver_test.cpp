@@ -2,6 +2,7 @@
 // and drags by clip path, `inspect` showing the widgets' table names, and `dump` showing the flags they set.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "harness.h"
@@ -123,7 +124,11 @@ inspect prompt
   EXPECT_EQ(level["h"], json::array({7, 8}));
   EXPECT_EQ(level["seen_c"], json::array({2}));
   EXPECT_EQ(out[1]["kind"], "W_nest_prompt");
-  EXPECT_EQ(out[1]["children"][0]["text"], "put the ladder");
+  // The message stands in its text field, on the card laid behind it.
+  std::map<std::string, json> kids;
+  for (const json& kid : out[1]["children"]) kids[kid.value("name", "")] = kid;
+  EXPECT_EQ(kids["hintbox"]["text"], "put the ladder");
+  EXPECT_EQ(kids["hintcard"]["visible"], true);
 }
 
 }  // namespace

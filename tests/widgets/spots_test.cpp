@@ -46,7 +46,8 @@ TEST(GatePrompt, ShowsItsMessageUntilTheGateIsSetThenOpensTheScene) {
     EXPECT_EQ(run.game->currentLabel(), "s20");
   }
   run.game->setFlag("seen_c14", true);
-  Clip* box = run.find("hintbox");
+  // Held, since the scene the tap leaves takes the prompt and its field away.
+  ClipPtr box = run.find("hintbox")->shared_from_this();
   run.tap("nest");
   EXPECT_EQ(box->text(), "");
   EXPECT_EQ(run.game->currentLabel(), "s21");
