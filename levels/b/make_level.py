@@ -1081,7 +1081,7 @@ HINTS = [
         "The crow's nest needs its rope ladder down: drag the boat hook onto the rolled ladder under it.",
         "The arrow on the tower door goes in; the arrow on the right goes to the boathouse."]),
     ("s2", "The keeper's room", [
-        "Look closer at the clock, the fishing net, the cupboard, the shelf over the stairs, the window sill and the vase on the table.",
+        "Look closer at the clock, the net, the cupboard, the shelf, the window sill and the vase.",
         "The crank handle lies on the shelf; the cupboard opens with a tap.",
         "The stairs lead up to the store room."]),
     ("s13", "The ship's clock", [
@@ -1089,7 +1089,7 @@ HINTS = [
         "Drag it onto the clock: its little door falls open, and the lens inside is yours to take."]),
     ("s16", "The cupboard", [
         "Tap the cupboard door to open it.",
-        "The card inside says how many times to tap each button of the signal box: anchor 5, wave 4, bell 2, sun 1.",
+        "The card inside gives each signal box button's taps: anchor 5, wave 4, bell 2, sun 1.",
         "The signal box itself comes up with the crate at the winch in the boathouse."]),
     ("s18", "The sign", [
         "Count the gulls: the signal desk in the watch room has a pad marked with a gull.",
@@ -1108,29 +1108,32 @@ HINTS = [
         "Star, anchor, wave, shell."]),
     ("s26", "The flag locker", [
         "The locker has a slot for a brass token with an anchor on it.",
-        "The token lies in the blue tin from the sea chest: tap the tin in your inventory, and open it with the small key from the signal box."]),
+        "The token lies in the blue tin from the sea chest.",
+        "Tap the tin in your inventory and open it with the small key from the signal box."]),
     ("s20", "The sampler", [
         "Count the stars: the signal desk in the watch room has a pad marked with a star.",
         "Two stars: tap the star pad twice."]),
     ("s4", "The watch room", [
-        "Look closer at the shells on the shelf, the crate of lamp glasses, the wall cabinet, the signal desk and the box marked LAMP."]),
+        "Look closer at the shells, the glasses crate, the wall cabinet, the signal desk and the LAMP box."]),
     ("s21", "The shells", [
         "Count the shells: the signal desk in this room has a pad marked with a shell.",
         "Four shells: tap the shell pad four times."]),
     ("s28", "The wall cabinet", [
         "Tap the cabinet door to open it, and take the small bell: it hangs in the crow's nest."]),
     ("s25", "The signal desk", [
-        "Count first: the gulls on the sign on the rocks, the fish in the keeper's net, the stars on the sampler, the shells in the watch room.",
+        "Count first: the gulls on the sign on the rocks and the fish in the keeper's net.",
+        "Then the stars on the sampler in the store room and the shells here in the watch room.",
         "Tap each pad as often as its picture was counted: gull 5, fish 7, star 2, shell 4.",
         "One tap too many spoils the count: go back and come again to start over."]),
     ("s34", "The lamp's dials", [
-        "Light the three signal lamps on the gallery first, each with its own glass: each lamp shows a number.",
-        "Hoist the flags on the mast on the gallery: the flag marked 1 is at the top, 2 in the middle, 3 at the bottom.",
+        "Light the three signal lamps on the gallery, each with its own glass: each shows a number.",
+        "Hoist the flags on the gallery's mast: flag 1 at the top, 2 in the middle, 3 at the bottom.",
         "Dial 1 takes the number of the lamp in the colour of flag 1, and so on: red 10, green 9, blue 5.",
         "So: 10, 9, 5."]),
     ("s5", "The gallery", [
         "Look closer at the green toolbox, the bucket, the three signal lamps and the flag mast.",
-        "The three lamp glasses share one place in your inventory; the one on top is the last you took. Drag it to the lamp banded in its colour."]),
+        "The three lamp glasses share one place in your inventory.",
+        "The one on top is the last you took: drag it to the lamp banded in its colour."]),
     ("s30", "The red lamp", ["Drag the red glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s31", "The green lamp", ["Drag the green glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s32", "The blue lamp", ["Drag the blue glass onto it: lit, the lamp shows its number for the LAMP dials."]),
@@ -1155,7 +1158,8 @@ HINTS = [
         "The tin opens with the small key from the signal box: drag the key onto it.",
         "Take the brass token before you close the tin."]),
     ("s35", "The crow's nest", [
-        "Three bells hang here: the small one from the wall cabinet in the watch room, the middle one from the trap hatch in the boathouse, the big one from the LAMP dials.",
+        "The small bell is in the wall cabinet in the watch room.",
+        "The middle bell is under the trap hatch in the boathouse; the big one comes from the LAMP dials.",
         "Drag the bells onto the frame one by one; hung, they ring and the box below opens.",
         "Tap the iron strongbox in your inventory to open it."]),
     ("s46", "The iron strongbox", [
@@ -1166,7 +1170,7 @@ HINTS = [
         "Drag the seeds onto the pot; the plant grows four flowers. Take them all."]),
     ("s38", "The vase", [
         "The vase takes the four flowers from the pot on the window sill.",
-        "Once all four stand in it, a card slides out beside it: it is the code of the GATE KEY box in the boathouse."]),
+        "With all four in it, a card slides out beside it: the code of the GATE KEY box in the boathouse."]),
     ("s39", "The GATE KEY box", [
         "Put the four flowers in the vase in the keeper's room first: the card beside it shows this code.",
         "Each tap moves a button one picture on: sun, moon, star, drop, leaf.",
