@@ -973,14 +973,14 @@ def boathouse():
     # ---- s24: the winch (B_board4): with its crank it winds a crate up from the water, the signal box in it
     crate = write("winch_crate.svg", svg(160, 110, rect(0, 0, 160, 110, DECK_L, 6, DECK_D, 3)
                                          + "".join(f'<line x1="0" y1="{y}" x2="160" y2="{y}" stroke="{DECK_D}" stroke-width="2"/>' for y in (36, 72))))
-    rope = write("winch_rope.svg", svg(10, 300, rect(3, 0, 4, 300, "#c9a86a")))
+    rope = write("winch_rope.svg", svg(10, 220, rect(3, 0, 4, 220, "#c9a86a")))
     board4 = board("item_board", "board4", 205, 40, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
         "crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [80, {"alpha": 1, "rotation": 1440}]],
-        "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.2}]],
+        "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.36}]],
         "crate": [[1, {"y": 250, "alpha": 0}], [8, {"y": 250, "alpha": 1}], [80, {"y": 160, "alpha": 1}]],
         "obj_mc17": appear(80, 90)}},
         picture("winch.svg", winch_body(), 300, 300),
-        [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 300]}},
+        [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 220]}},
          {"name": "crate", "x": 70, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
          world_item(17, 150, 150, 90),
          {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-14, -14, 60, 60]}}])
