@@ -212,9 +212,10 @@ def item_svg(n):
         body = (f'<path d="M12 52 h30 l2 -24 a10 10 0 0 0 -10 -10 h-14 a10 10 0 0 0 -10 10 z" fill="{RED}" stroke="{RED_D}" stroke-width="2"/>'
                 f'<path d="M40 24 L56 8" stroke="{IRON_L}" stroke-width="4" stroke-linecap="round"/>'
                 + rect(20, 12, 12, 8, IRON_L, 2) + text("OIL", 27, 42, 10, WHITE))
-    elif n == 6:  # the crank handle
-        body = (f'<path d="M12 14 L40 14 L40 44" stroke="{STEEL}" stroke-width="7" fill="none" stroke-linejoin="round"/>'
-                + rect(34, 40, 12, 18, DECK_L, 4, DECK_D) + rect(6, 8, 12, 12, STEEL, 3, IRON))
+    elif n == 6:  # the crank handle, centred in its box so that what outlines it sits on it
+        body = ('<g transform="translate(4 -3)">'
+                f'<path d="M12 14 L40 14 L40 44" stroke="{STEEL}" stroke-width="7" fill="none" stroke-linejoin="round"/>'
+                + rect(34, 40, 12, 18, DECK_L, 4, DECK_D) + rect(6, 8, 12, 12, STEEL, 3, IRON) + '</g>')
     elif n == 7:  # the small silver key
         body = (circle(16, 30, 10, "none", "#c3c9d2", 5) + rect(24, 27, 30, 6, "#c3c9d2", 2)
                 + rect(44, 33, 4, 8, "#c3c9d2", 1) + rect(36, 33, 4, 6, "#c3c9d2", 1))
@@ -776,7 +777,9 @@ def ground_floor():
         motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
                                 [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
     pot_body = f'<path d="M250 380 l22 -80 h166 l22 80 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="3" transform="translate(0 -2)"/>'
-    pot_front = write("pot_front.svg", svg(220, 90, g(-248, -294, 1, pot_body + rect(263, 309, 184, 10, CORAL)
+    pot_front = write("pot_front.svg", svg(220, 90, g(-248, -294, 1, '<clipPath id="belowsoil"><rect x="240" y="310" width="240" height="80"/>'
+                                                      '</clipPath><g clip-path="url(#belowsoil)">' + pot_body + '</g>'
+                                                      + rect(263, 309, 184, 10, CORAL)
                                                       + f'<path d="M262 308 v4 a8 8 0 0 0 8 8 h170 a8 8 0 0 0 8 -8 v-4" '
                                                         f'fill="none" stroke="{OUTLINE}" stroke-width="2"/>')))
     plant = board("item_board", "plant", 0, 0, 88, {"symbol": "B_plant", "item": 15, "reveal": [19, 20, 21, 22], "motion": motion},
@@ -983,7 +986,7 @@ def boathouse():
         [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 220]}},
          {"name": "crate", "x": 70, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
          world_item(17, 150, 150, 90),
-         {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-14, -14, 60, 60]}}])
+         {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-16, -11, 60, 60]}}])
     close_up("s24", boathouse_bg(480), [board4])
 
     # ---- s39: the key box by the gate (B_lock_c14), the gate key inside
