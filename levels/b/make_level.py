@@ -599,7 +599,7 @@ def rooms():
         "hook": [[1, {"alpha": 0, "x": 120, "y": 200}], [2, {"alpha": 1, "x": 120, "y": 200}], [12, {"alpha": 1, "x": 60, "y": 40}],
                  [18, {"alpha": 0, "x": 60, "y": 40}]],
         "down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
-        {"rect": [0, 0, 80, 260], "fill": "#00000000"},
+        {"rect": [0, -90, 180, 350], "fill": "#00000000"},
         [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
          {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
@@ -831,10 +831,16 @@ def upper_floors():
     # ---- s15: the sea chest (B_lock_c3), the tin inside
     chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
     lid = write("chest_lid.svg", svg(412, 88, g(0, 0, 1.25, chest_lid())))
+    # opened, the lid stands up on the chest's back edge showing its inside
+    lid_inside = write("chest_lid_inside.svg", svg(412, 88, rect(0, 8, 412, 72, DECK_D, 28, OUTLINE, 3)
+                                                   + rect(14, 18, 384, 52, "#5a4128", 22)))
+    lid_up = [[1, {"scaleY": 1, "y": 14}], [6, {"scaleY": 0.75, "y": 14}], [10, {"scaleY": 0.6, "y": 12}]]
     lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
-                      [world_item(3, 200, 70, 80), hinged("lid", lid, -6, 14, 412, 88, "top")],
+                      [hinged("lid", lid, -6, 14, 412, 88, "top"), hinged("lidin", lid_inside, -6, 14, 412, 88, "top"),
+                       world_item(3, 200, 40, 80)],
                       reveal=[3], size=62, sound="button2", gates=["seen_c3"],
-                      motion={"lid": [[1, {"scaleY": 1, "y": 14}], [10, {"scaleY": 0.25, "y": -40}]], "obj_mc3": appear(4, 10)})
+                      motion={"lid": lid_up, "lidin": [[f, dict(k, alpha=0 if f < 6 else 1)] for f, k in lid_up],
+                              "obj_mc3": appear(4, 10)})
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s15", zoom_wall(400), [lock3])
 
