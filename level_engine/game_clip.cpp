@@ -207,6 +207,31 @@ void GameClip::goto_fun(const std::string& label) {
   });
 }
 
+// The scenes the current one leads to (its arrows and zoom areas, and back), made ahead where the stage
+// rasterises art on a worker, so that a first visit does not wait for its art.
+void GameClip::sceneArtAhead() {
+  Stage* s = stage();
+  if (!s || !s->preparesArt()) return;
+  std::vector<int> frames;
+  std::function<void(const Clip&)> walk = [&](const Clip& c) {
+    for (auto& k : c.children()) {
+      auto split = splitNumberedName(k->name());
+      if (split && (split->prefix == "arw" || split->prefix == "pMc"))
+        if (int f = labelFrame("s" + std::to_string(split->number))) frames.push_back(f);
+      walk(*k);
+    }
+  };
+  walk(*this);
+  for (int f : {currFrame_, zoomFrame_})
+    if (f > 0) frames.push_back(f);
+  int now = currentFrame();
+  std::vector<ArtPtr> art;
+  for (int f : frames)
+    for (auto& p : placements())
+      if (p.from <= f && f <= p.to && !(p.from <= now && now <= p.to)) art.insert(art.end(), p.art.begin(), p.art.end());
+  if (!art.empty()) s->prepareArt(std::move(art), nullptr);
+}
+
 void GameClip::changeFrame() {
   Clip* back = furniture("bck_btn");
   Clip* close = furniture("close_btn");
@@ -245,6 +270,7 @@ void GameClip::changeFrame() {
   if (!innerWindow_)
     if (auto zoom = zoomMc_.lock(); zoom && !zoom->visible() && item(zoom->nameNumber()).refId != 0)
       zoom->setVisible(true);
+  sceneArtAhead();
 }
 
 // A return to frame 0 (no such scene entered yet) goes to the last room, or the first room if none.

@@ -106,6 +106,7 @@ class GameClip : public Clip {
   // The fade: the cover fades in and out over kFadeMs each, with a hold of kFadeHoldMs between.
   static constexpr Millis kFadeMs = 300, kFadeHoldMs = 51;
   void changeFrame();
+  void sceneArtAhead();
   void goto_bg_fun();  // back
   void close_fun();    // close an inner window
   // The last room and zoom scene entered (frame numbers, 0 for none), and the kind of scene on show.

@@ -200,6 +200,11 @@ void RasterCache::adopt(std::uint64_t frame) {
 }
 
 void RasterCache::prepare(std::vector<ArtPtr> art, std::function<void()> ready) {
+  if (!ready) {
+    // Only likely to show: made while the budget has room.
+    for (auto& a : art) ahead(a);
+    return;
+  }
   Preparation p{{}, std::move(ready)};
   if (worker_)
     for (auto& a : art) {

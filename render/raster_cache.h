@@ -87,7 +87,8 @@ class RasterCache {
   void adopt(std::uint64_t frame);
   void waitForWorker();
   // Makes SVG `art` ahead, within no budget since it is about to show, and calls `ready` once it is made (from
-  // adopt, or at once without the worker or with nothing to make).
+  // adopt, or at once without the worker or with nothing to make). Without `ready` the art is only likely to
+  // show, and is made as `ahead` makes it, within the budget.
   void prepare(std::vector<ArtPtr> art, std::function<void()> ready);
   // Art drawn smaller than its raster (a clip scaled down, `a` and `d` device pixels per design unit): a raster
   // made at that scale once it has held still for a frame, so a frame copies it instead of filtering down the

@@ -227,6 +227,7 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
       p.rotation = num(kid, "rotation", 0);
       p.alpha = num(kid, "alpha", 1);
       p.visible = kid.value("visible", true);
+      firstFrameArt(kid, p.art);
       // The copy is built with a context of its own; its faults were reported by the check above.
       p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid, at] {
         LoadContext again = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
@@ -240,8 +241,11 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
 
 void LoadContext::firstFrameArt(const json& node, std::vector<ArtPtr>& out, int depth) {
   if (!node.is_object() || depth > 64 || !node.value("visible", true)) return;
-  if (auto it = node.find("art"); it != node.end() && it->is_object() && it->contains("svg"))
-    if (auto a = art(*it, "")) out.push_back(std::move(a));
+  // Faults of the art are the build's to report; here art that does not read is left out.
+  Rect box;
+  if (auto it = node.find("art"); it != node.end() && it->is_object() && it->contains("svg") &&
+                                  (*it)["svg"].is_string() && readRect(it->value("box", json()), box))
+    out.push_back(std::make_shared<SvgArt>((folder_ / (*it)["svg"].get<std::string>()).string(), box));
   std::string kind = node.value("kind", "Clip");
   if (symbols_ && symbols_->contains(kind)) firstFrameArt((*symbols_)[kind], out, depth + 1);
   if (auto it = node.find("children"); it != node.end() && it->is_array())

@@ -53,7 +53,8 @@ class Stage {
   bool hasPlatform() const { return platform_ != nullptr; }
   void log(const std::string& line);
   // A backend that rasterises art on a worker (the window) makes art ahead for a caller: `ready` then runs on
-  // this thread, between display frames, once `art` is made. Without one (headless) `ready` runs at once.
+  // this thread, between display frames, once `art` is made. Without one (headless) `ready` runs at once. With
+  // no `ready`, the art is only likely to show soon (the scenes a scene leads to) and is made if memory allows.
   using ArtPreparer = std::function<void(std::vector<ArtPtr> art, std::function<void()> ready)>;
   void setArtPreparer(ArtPreparer p) { preparer_ = std::move(p); }
   bool preparesArt() const { return bool(preparer_); }
