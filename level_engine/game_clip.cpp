@@ -228,7 +228,10 @@ void GameClip::sceneArtAhead() {
   std::vector<ArtPtr> art;
   for (int f : frames)
     for (auto& p : placements())
-      if (p.from <= f && f <= p.to && !(p.from <= now && now <= p.to)) art.insert(art.end(), p.art.begin(), p.art.end());
+      if (p.art && p.from <= f && f <= p.to && !(p.from <= now && now <= p.to)) {
+        auto more = p.art();
+        art.insert(art.end(), more.begin(), more.end());
+      }
   if (!art.empty()) s->prepareArt(std::move(art), nullptr);
 }
 

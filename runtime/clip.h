@@ -57,8 +57,8 @@ struct Placement {
   std::function<ClipPtr()> make;
   double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
   bool visible = true;
-  // The SVG art the child shows on its first frame, so a backend can make it ahead of the span (may be empty).
-  std::vector<ArtPtr> art = {};
+  // The SVG art the child shows on its first frame, so a backend can make it ahead of the span (may be unset).
+  std::function<std::vector<ArtPtr>()> art = {};
 };
 
 class Clip : public std::enable_shared_from_this<Clip> {

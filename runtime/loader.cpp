@@ -105,6 +105,9 @@ std::optional<json> parseDocument(std::string_view text, std::string& error) {
   return doc;
 }
 
+// Nodes looked at for the art of one first frame: a scene's worth, far short of a document's build bound.
+constexpr int kArtAheadNodes = 2000;
+
 static bool readRect(const json& v, Rect& r) {
   if (!v.is_array() || v.size() != 4) return false;
   for (auto& n : v)
@@ -227,7 +230,14 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
       p.rotation = num(kid, "rotation", 0);
       p.alpha = num(kid, "alpha", 1);
       p.visible = kid.value("visible", true);
-      firstFrameArt(kid, p.art);
+      // Looked for only when asked (a scene that may come next), in the node as the timeline builds it.
+      p.art = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid] {
+        LoadContext ctx = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
+        std::vector<ArtPtr> out;
+        int budget = kArtAheadNodes;
+        ctx.firstFrameArt(kid, out, budget);
+        return out;
+      };
       // The copy is built with a context of its own; its faults were reported by the check above.
       p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid, at] {
         LoadContext again = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
@@ -239,18 +249,18 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
   }
 }
 
-void LoadContext::firstFrameArt(const json& node, std::vector<ArtPtr>& out, int depth) {
-  if (!node.is_object() || depth > 64 || !node.value("visible", true)) return;
+void LoadContext::firstFrameArt(const json& node, std::vector<ArtPtr>& out, int& budget, int depth) {
+  if (!node.is_object() || depth > 64 || --budget < 0 || !node.value("visible", true)) return;
   // Faults of the art are the build's to report; here art that does not read is left out.
   Rect box;
   if (auto it = node.find("art"); it != node.end() && it->is_object() && it->contains("svg") &&
                                   (*it)["svg"].is_string() && readRect(it->value("box", json()), box))
     out.push_back(std::make_shared<SvgArt>((folder_ / (*it)["svg"].get<std::string>()).string(), box));
   std::string kind = node.value("kind", "Clip");
-  if (symbols_ && symbols_->contains(kind)) firstFrameArt((*symbols_)[kind], out, depth + 1);
+  if (symbols_ && symbols_->contains(kind)) firstFrameArt((*symbols_)[kind], out, budget, depth + 1);
   if (auto it = node.find("children"); it != node.end() && it->is_array())
     for (auto& kid : *it)
-      if (kid.is_object() && kid.value("from", 1) == 1) firstFrameArt(kid, out, depth + 1);
+      if (kid.is_object() && kid.value("from", 1) == 1) firstFrameArt(kid, out, budget, depth + 1);
 }
 
 ClipPtr LoadContext::build(const json& node, const std::string& where) {
@@ -327,7 +337,8 @@ void Loader::load(const std::string& path, Clip& holder, std::function<void(Clip
         // The art of the root's first frame is made before the root goes on display.
         const json* symbols = doc->contains("symbols") && (*doc)["symbols"].is_object() ? &(*doc)["symbols"] : nullptr;
         LoadContext ctx(kinds_, folder, symbols);
-        ctx.firstFrameArt((*doc)["root"], ahead);
+        int budget = kArtAheadNodes;
+        ctx.firstFrameArt((*doc)["root"], ahead, budget);
       }
     }
   }

@@ -39,7 +39,8 @@ class LoadContext {
   // Builds one node; `where` names its place in the document for error messages.
   ClipPtr build(const nlohmann::json& node, const std::string& where);
   // The SVG art a node shows on its first frame, with the children its timeline holds there, for making ahead.
-  void firstFrameArt(const nlohmann::json& node, std::vector<ArtPtr>& out, int depth = 0);
+  // At most `budget` nodes are looked at (symbols may place each other many times over).
+  void firstFrameArt(const nlohmann::json& node, std::vector<ArtPtr>& out, int& budget, int depth = 0);
   // Applies the generic fields of a node (frames, labels, transform, art, children) to a clip.
   void applyNode(Clip& clip, const nlohmann::json& node, const std::string& where);
   ArtPtr art(const nlohmann::json& desc, const std::string& where);
