@@ -230,13 +230,16 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
       p.rotation = num(kid, "rotation", 0);
       p.alpha = num(kid, "alpha", 1);
       p.visible = kid.value("visible", true);
-      // Looked for only when asked (a scene that may come next), in the node as the timeline builds it.
-      p.art = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid] {
-        LoadContext ctx = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
-        std::vector<ArtPtr> out;
-        int budget = kArtAheadNodes;
-        ctx.firstFrameArt(kid, out, budget);
-        return out;
+      // Looked for only when first asked (a scene that may come next), then kept with the placement.
+      p.art = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid,
+               found = std::shared_ptr<std::vector<ArtPtr>>()]() mutable {
+        if (!found) {
+          LoadContext ctx = hold ? LoadContext(*kinds, folder, hold) : LoadContext(*kinds, folder, symbols);
+          found = std::make_shared<std::vector<ArtPtr>>();
+          int budget = kArtAheadNodes;
+          ctx.firstFrameArt(kid, *found, budget);
+        }
+        return *found;
       };
       // The copy is built with a context of its own; its faults were reported by the check above.
       p.make = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid, at] {
