@@ -3,10 +3,6 @@
 // Runs on Level A with the real widget kinds; the load includes the level check the level host runs.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -22,6 +18,7 @@
 #include "runtime/loader.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
+#include "tools/bench/bare_fsync.h"
 #include "widgets/widget_kinds.h"
 
 namespace kh {
@@ -104,23 +101,6 @@ void BM_SaveFunDisplayThread(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveFunDisplayThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Median of 31 bare writes + fsyncs of `bytes` bytes, in ns: the baseline of an autosave tick's commit.
-double bareWriteFsyncNs(std::size_t bytes, const fs::path& dir) {
-  std::string data(std::max<std::size_t>(bytes, 1), 'k');
-  int fd = ::open((dir / "bare.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return 0;
-  std::vector<double> runs;
-  for (int i = 0; i < 31; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    if (pwrite(fd, data.data(), data.size(), 0) < 0 || fsync(fd) != 0) break;
-    runs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
-  }
-  close(fd);
-  if (runs.empty()) return 0;
-  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-  return runs[runs.size() / 2];
-}
 
 // What one autosave tick of a level in play makes durable: the player took one more item since the last tick,
 // so `save_fun` sends only the keys that changed, and the writer commits them. Timed from the tick to the commit,

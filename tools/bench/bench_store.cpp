@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/store.h"
+#include "tools/bench/bare_fsync.h"
 
 namespace kh {
 namespace {
@@ -52,23 +53,11 @@ void setSave(Store& s, int round) {
   for (int i = 0; i < kSaveValues; ++i) s.set(saveKey(i), saveValue(i, round));
 }
 
-// Median of 31 bare writes + fsyncs of a save's bytes, in ns: the baseline the commit is measured against.
+// The baseline the 600-value commit is measured against, taken once.
 double bareFsyncNs() {
   static double ns = [] {
     BenchDir dir;
-    std::string bytes(saveBytes(), 'k');
-    int fd = ::open((dir.path / "baseline.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return 0.0;
-    std::vector<double> runs;
-    for (int i = 0; i < 31; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      if (pwrite(fd, bytes.data(), bytes.size(), 0) < 0 || fsync(fd) != 0) break;
-      runs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
-    }
-    close(fd);
-    if (runs.empty()) return 0.0;
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    return runs[runs.size() / 2];
+    return bareWriteFsyncNs(saveBytes(), dir.path);
   }();
   return ns;
 }
