@@ -47,7 +47,7 @@ ClipPtr houseBanner(const std::string& title) {
   c->addChild(kit::box("face", {0, 0, w, h}, kit::color::ink, 8, kit::color::amber, 2));
   c->addChild(kit::at(kit::picture("icon", "btn_store.svg", 44, 44), 4, 3));
   c->addChild(kit::label("title", {52, 5, 206, 22}, title, 17, kit::color::cream, TextArt::Align::Left));
-  c->addChild(kit::label("line", {52, 26, 206, 18}, "New escape room, free in the store", 12, kit::color::amber,
+  c->addChild(kit::label("line", {52, 26, 206, 18}, "New escape room, free to play", 12, kit::color::amber,
                          TextArt::Align::Left, false));
   c->addChild(kit::box("tag", {266, 15, 44, 20}, kit::color::amber, 6));
   c->addChild(kit::label("tag_txt", {266, 16, 44, 18}, "AD", 13, kit::color::ink));
