@@ -17,8 +17,8 @@ class Stage;
 
 // The raster budget's setting: this many screens of the output's size, and never less than the floor, so a
 // small window still keeps the scenes that come back.
-inline constexpr double kRasterBudgetScreens = 1.25;
-inline constexpr std::size_t kRasterBudgetFloor = std::size_t(40) << 20;
+inline constexpr double kRasterBudgetScreens = 1.0;
+inline constexpr std::size_t kRasterBudgetFloor = std::size_t(32) << 20;
 
 class Renderer {
  public:
