@@ -188,6 +188,9 @@ class GameClip : public Clip {
   void goto_inv_fun2(std::shared_ptr<Clip> flown, int n);
   void change_obj_fun(std::shared_ptr<Clip> flown, int n);
   void applyWindow();
+  // Pulses a page button of the column where the player would otherwise not see an item: the page `landed` came to
+  // (0: none), or the page above when the one on show has been emptied.
+  void cuePages(int landed);
   void follow();
   void pageBy(double step);
   void showGroupTexts(int g);

@@ -235,9 +235,48 @@ void GameClip::change_obj_fun(std::shared_ptr<Clip> flown, int n) {
   flying_.erase(std::remove(flying_.begin(), flying_.end(), flown), flying_.end());
   flown->removeFromParent();
   applyWindow();
+  cuePages(n);
 }
 
 int GameClip::getFreeSpace() { return state_.inventory.getFreeSpace(); }
+
+void GameClip::cuePages(int landed) {
+  Clip* panel = panel_mc();
+  if (!panel || !stage()) return;
+  auto onPage = [](double y) { return y >= kWindowTop && y < kWindowBottom; };
+  const char* cue = nullptr;
+  if (landed > 0) {
+    const Item& it = item(landed);
+    double y = it.refId ? slotPoint(it.refId).y : kWindowTop;
+    if (!onPage(y)) cue = y < kWindowTop ? "pre_mc" : "nex_mc";
+  } else {
+    bool shown = false, above = false;
+    for (const auto& [n, it] : state_.inventory.items()) {
+      if (it.refId == 0) continue;
+      double y = slotPoint(it.refId).y;
+      shown = shown || onPage(y);
+      above = above || y < kWindowTop;
+    }
+    if (!shown && above) cue = "pre_mc";
+  }
+  Clip* button = cue ? panel->child(cue) : nullptr;
+  if (!button || !button->visible()) return;
+  // Two beats: grow, settle, grow, settle. Only the look changes; the page stays where the player left it.
+  std::weak_ptr<Clip> weak = button->weak_from_this();
+  auto& tweens = stage()->tweens();
+  struct Pulse {
+    static void run(std::weak_ptr<Clip> weak, Tweens& tweens, int left) {
+      auto b = weak.lock();
+      if (!b || left == 0) return;
+      bool grow = left % 2 == 0;
+      double to = grow ? 1.3 : 1.0;
+      tweens.start(b, TweenProp::ScaleY, to, 160, Ease::OutQuad);
+      tweens.start(b, TweenProp::ScaleX, to, 160, Ease::OutQuad,
+                   [weak, &tweens, left] { run(weak, tweens, left - 1); });
+    }
+  };
+  Pulse::run(weak, tweens, 4);
+}
 
 // ---- Using up, re-layout, direct return
 
@@ -251,6 +290,7 @@ void GameClip::panel_free_fun(Clip& panelItem) {
   panelItem.setScale(1);
   panelItem.setVisible(true);
   reset_obj_fun();
+  cuePages(0);
 }
 
 void GameClip::reset_obj_fun() {
