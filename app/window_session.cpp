@@ -44,8 +44,7 @@ void WindowSession::awaitShown(const std::function<bool()>& shown) {
 }
 
 void WindowSession::pointer(Pointer what, Point p) {
-  using W = WindowControl::Pointer;
-  window_.pointer(what == Pointer::Down ? W::Down : what == Pointer::Move ? W::Move : W::Up, p);
+  window_.pointer(what, p);
 }
 
 bool WindowSession::setNetwork(bool up, std::string& error) {

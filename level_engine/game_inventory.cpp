@@ -12,14 +12,8 @@ namespace kh {
 namespace {
 
 // A refused drop: the item shakes in its slot, a few swings that die away, landing upright.
-constexpr double kRefusalSwings[] = {14, -11, 7, -4, 0};
-constexpr Millis kRefusalSwingMs = 55;
-
-void refusalShake(Stage& stage, std::weak_ptr<Clip> item, std::size_t swing = 0) {
-  auto c = item.lock();
-  if (!c || swing >= std::size(kRefusalSwings)) return;
-  stage.tweens().start(c, TweenProp::Rotation, kRefusalSwings[swing], kRefusalSwingMs, Ease::InOutQuad,
-                       [&stage, item, swing] { refusalShake(stage, item, swing + 1); });
+void refusalShake(Stage& stage, const std::shared_ptr<Clip>& item) {
+  stage.tweens().chain(item, {TweenProp::Rotation}, {14, -11, 7, -4, 0}, 55);
 }
 
 // A new drag stops a shake at once.
@@ -262,20 +256,8 @@ void GameClip::cuePages(int landed) {
   Clip* button = cue ? panel->child(cue) : nullptr;
   if (!button || !button->visible()) return;
   // Two beats: grow, settle, grow, settle. Only the look changes; the page stays where the player left it.
-  std::weak_ptr<Clip> weak = button->weak_from_this();
-  auto& tweens = stage()->tweens();
-  struct Pulse {
-    static void run(std::weak_ptr<Clip> weak, Tweens& tweens, int left) {
-      auto b = weak.lock();
-      if (!b || left == 0) return;
-      bool grow = left % 2 == 0;
-      double to = grow ? 1.3 : 1.0;
-      tweens.start(b, TweenProp::ScaleY, to, 160, Ease::OutQuad);
-      tweens.start(b, TweenProp::ScaleX, to, 160, Ease::OutQuad,
-                   [weak, &tweens, left] { run(weak, tweens, left - 1); });
-    }
-  };
-  Pulse::run(weak, tweens, 4);
+  stage()->tweens().chain(button->shared_from_this(), {TweenProp::ScaleY, TweenProp::ScaleX}, {1.3, 1, 1.3, 1}, 160,
+                          Ease::OutQuad);
 }
 
 // ---- Using up, re-layout, direct return
@@ -484,7 +466,7 @@ void GameClip::stage_reles_fun() {
     playSound("dropfail");
     Point p = slotPoint(this->item(n).refId);
     item->setPos(p.x, p.y);
-    if (stage()) refusalShake(*stage(), item->weak_from_this());
+    if (stage()) refusalShake(*stage(), item->shared_from_this());
   }
   temp_ = 0;
   applyWindow();

@@ -26,9 +26,6 @@ const GroupRule* LevelRules::groupRule(int group) const {
 
 namespace {
 
-// How deep the search for window prizes looks into a scene: far past any real level's nesting.
-constexpr int kMaxPrizeDepth = 32;
-
 struct Reader {
   LoadContext& ctx;
   std::string where;
@@ -278,7 +275,7 @@ std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules
       if (!kid.is_object()) continue;
       int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
       if (frame < from || frame > to) continue;
-      // Depth-first through the scene's subtree, to a bounded depth: a deeper document is refused by the loader.
+      // Depth-first through the scene's subtree, no deeper than any document the loader accepts.
       std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
       while (!todo.empty()) {
         auto [node, depth] = todo.back();
@@ -297,7 +294,7 @@ std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules
           }
         }
         auto inner = node->find("children");
-        if (inner == node->end() || !inner->is_array() || depth >= kMaxPrizeDepth) continue;
+        if (inner == node->end() || !inner->is_array() || depth >= kMaxDocumentDepth) continue;
         for (const json& c : *inner)
           if (c.is_object()) todo.push_back({&c, depth + 1});
       }

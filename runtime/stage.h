@@ -27,6 +27,8 @@ struct KeyEvent {
 };
 
 enum class Lifecycle { Activate, Deactivate, Idle, Present };
+// A finger or the mouse button going down, moving while down, and coming up.
+enum class PointerPhase { Down, Move, Up };
 
 class Stage {
  public:

@@ -61,6 +61,27 @@ void setProp(Clip& c, TweenProp p, double v) {
   }
 }
 
+void Tweens::chain(const std::shared_ptr<Clip>& target, std::vector<TweenProp> props, std::vector<double> values,
+                   Millis stepMs, Ease ease) {
+  struct Chain {
+    std::weak_ptr<Clip> target;
+    std::vector<TweenProp> props;
+    std::vector<double> values;
+    Millis stepMs;
+    Ease ease;
+    static void step(Tweens& tweens, std::shared_ptr<const Chain> c, std::size_t at) {
+      auto t = c->target.lock();
+      if (!t || at >= c->values.size() || c->props.empty()) return;
+      for (std::size_t i = 0; i + 1 < c->props.size(); ++i)
+        tweens.start(t, c->props[i], c->values[at], c->stepMs, c->ease);
+      tweens.start(t, c->props.back(), c->values[at], c->stepMs, c->ease,
+                   [&tweens, c, at] { step(tweens, c, at + 1); });
+    }
+  };
+  Chain::step(*this, std::make_shared<const Chain>(Chain{target, std::move(props), std::move(values), stepMs, ease}),
+              0);
+}
+
 TimerId Tweens::start(const std::shared_ptr<Clip>& target, TweenProp prop, double to, Millis ms, Ease ease,
                       std::function<void()> done) {
   for (auto it = running_.begin(); it != running_.end();) {

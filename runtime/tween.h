@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "runtime/clock.h"
 
@@ -26,6 +27,10 @@ class Tweens {
   // property is replaced. Returns an id usable with cancel().
   TimerId start(const std::shared_ptr<Clip>& target, TweenProp prop, double to, Millis ms, Ease ease = Ease::Linear,
                 std::function<void()> done = {});
+  // Takes the properties (together) through `values` in turn, `stepMs` to each: a shake, a pulse. A later tween of
+  // one of those properties replaces the rest of the chain.
+  void chain(const std::shared_ptr<Clip>& target, std::vector<TweenProp> props, std::vector<double> values,
+             Millis stepMs, Ease ease = Ease::InOutQuad);
   void cancel(TimerId id);
   // Cancels every tween whose target is `c` or inside it.
   void cancelWithin(const Clip* c);

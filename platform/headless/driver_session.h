@@ -28,7 +28,7 @@ class DriverSession {
   // Lets `ms` of the session's time pass, or `n` display frames, with timers and frames running in order.
   virtual void wait(Millis ms) = 0;
   virtual void frames(int n) = 0;
-  enum class Pointer { Down, Move, Up };
+  using Pointer = PointerPhase;
   virtual void pointer(Pointer what, Point p) = 0;
   virtual void backKey() = 0;
   virtual void lifecycle(Lifecycle ev) = 0;

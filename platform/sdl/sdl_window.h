@@ -49,7 +49,7 @@ class WindowControl {
   // closing (closed by the user, or the game asked to exit).
   virtual bool runFor(double ms) = 0;
   virtual bool runFrames(int frames) = 0;
-  enum class Pointer { Down, Move, Up };
+  using Pointer = PointerPhase;
   // Delivered before these return, through the window's event queue.
   virtual void pointer(Pointer what, Point design) = 0;
   virtual void backKey() = 0;
