@@ -119,6 +119,11 @@ void StoreDb::drain() {
   deliverLog();
 }
 
+std::chrono::nanoseconds StoreDb::lastCommitTime() const {
+  std::lock_guard lock(mutex_);
+  return lastCommit_;
+}
+
 std::size_t StoreDb::queuedFlushes() const {
   std::lock_guard lock(mutex_);
   return queue_.size() + (busy_ ? 1 : 0);
@@ -155,13 +160,17 @@ void StoreDb::writerLoop() {
       carry_.erase(carried);
     }
     std::string error;
-    if (!commit(job, error)) {
+    auto started = std::chrono::steady_clock::now();
+    bool committed = commit(job, error);
+    auto took = std::chrono::steady_clock::now() - started;
+    if (!committed) {
       writerLog("store: write of " + job.scope + "/" + job.name + " failed (" + error +
                 "); kept for its next flush");
       carry_.emplace(std::move(id), std::move(job));
     }
 
     lock.lock();
+    lastCommit_ = std::chrono::duration_cast<std::chrono::nanoseconds>(took);
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }

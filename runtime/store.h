@@ -3,6 +3,7 @@
 // writer thread as a single transaction, so the display thread never waits on the disk.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -93,6 +94,8 @@ class StoreDb {
   void drain();
   // Flushes handed over and not yet committed.
   std::size_t queuedFlushes() const;
+  // How long the writer thread took over the last flush, from taking it to its commit being on disk.
+  std::chrono::nanoseconds lastCommitTime() const;
   // Passes on the lines the writer thread has logged since the last call.
   void deliverLog();
   const std::filesystem::path& file() const { return file_; }
@@ -125,6 +128,7 @@ class StoreDb {
   std::deque<StoreJob> queue_;
   bool busy_ = false;
   bool stopping_ = false;
+  std::chrono::nanoseconds lastCommit_{0};
   std::vector<std::string> writerLines_;
   // Changes of failed flushes, per store, retried with the next flush of that store.
   std::map<StoreId, StoreJob> carry_;

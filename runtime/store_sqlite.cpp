@@ -15,8 +15,10 @@ constexpr int kApplicationId = 0x4b48534b;
 constexpr int kSchemaVersion = 1;
 
 // WAL with synchronous=FULL: a commit is on disk (WAL fsynced) when it returns, so it survives a process kill
-// and a power loss too, at one fsync per flush, off the display thread.
-constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+// and a power loss too, at one fsync per flush, off the display thread. The WAL is checkpointed every 32 pages,
+// so it stays small and, once that size, is rewritten in place: a commit then syncs data only, where appending
+// to a growing WAL also journals the file's new size at every commit.
+constexpr const char* kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=32;";
 
 constexpr const char* kSchema =
     "BEGIN IMMEDIATE;"
