@@ -1,5 +1,5 @@
-// A translucent solid colour drawn over a pixel rectangle: the common full-screen fade, faster than pixman's
-// SSE2 path on machines with AVX2.
+// Translucent pixels drawn over a pixel rectangle at whole pixels: the common full-screen fades (a solid colour,
+// or a whole scene at an opacity), faster than pixman's SSE2 paths on machines with AVX2, with pixman's rounding.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,18 @@
 
 namespace kh {
 
-// Whether blendSolid is available on this machine.
+// Whether blendSolid and blendRaster are available on this machine.
 bool fastBlendAvailable();
 // Premultiplied ARGB32 `colour` over `box` (inside the buffer) of an ARGB32 buffer.
 void blendSolid(std::uint8_t* data, int stride, const PixelBox& box, std::uint32_t colour);
+// An opacity (0-1) as the byte cairo hands pixman for it.
+inline unsigned opacityByte(double alpha) {
+  double a = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+  return static_cast<unsigned>(static_cast<std::uint16_t>(a * 65535.0 + 0.5)) >> 8;
+}
+// Premultiplied ARGB32 pixels at opacity `alpha` (0-255) over `box` (inside the buffer) of an ARGB32 buffer:
+// the pixel at (x, y) of the box takes the source's pixel (x - dx, y - dy), which lies inside the source.
+void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcStride, int dx,
+                 int dy, unsigned alpha);
 
 }  // namespace kh

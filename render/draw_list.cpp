@@ -71,6 +71,9 @@ void DrawListBuilder::push(DrawOp op) {
 void DrawListBuilder::visit(const Clip& c, const Matrix& parent, double alpha) {
   if (!c.visible() || c.alpha() <= 0) return;
   Matrix m = parent * c.localMatrix();
+  // Flattened to a line or a point (a scale of 0 mid-turn): nothing of it or beneath it shows, and cairo takes
+  // no matrix that cannot be inverted.
+  if (!(std::abs(m.a * m.d - m.b * m.c) >= 1e-9)) return;
   double a = alpha * c.alpha();
   // Translucent art that may overlap is faded as one layer, so overlaps do not show through.
   bool group = a < 1 && countDrawn(c, 2) > 1;

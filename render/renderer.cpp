@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct Renderer::Impl {
   std::uint64_t frame = 0;
   bool drawnOnce = false;
   bool holdForWorker = false;
+  LogFn log;
+  bool failureLogged = false;
   double budgetScreens = kRasterBudgetScreens;
   std::size_t budgetFloor = kRasterBudgetFloor;
 
@@ -55,6 +58,7 @@ struct Renderer::Impl {
   cairo_t* layer(int depth);
   // Composites unless a raster to draw is still being made (`wait`: made now instead); returns whether it did.
   bool composite(Clip& root, bool wait);
+  void recover();
   void draw(cairo_t* c, const DrawOp& op, bool replace);
 };
 
@@ -117,6 +121,24 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     cairo_fill(c);
     return;
   }
+  if (op.snapped && !replace && op.alpha < 1 && fastBlendAvailable()) {
+    unsigned alpha = opacityByte(op.alpha);
+    if (alpha == 0) return;
+    cairo_surface_t* s = cairo_get_target(c);
+    cairo_surface_t* src = op.raster->surface;
+    int dx = int(op.m.tx), dy = int(op.m.ty);
+    PixelBox box = op.device;
+    box.w = std::min(box.x + box.w, dx + cairo_image_surface_get_width(src)) - std::max(box.x, dx);
+    box.h = std::min(box.y + box.h, dy + cairo_image_surface_get_height(src)) - std::max(box.y, dy);
+    box.x = std::max(box.x, dx);
+    box.y = std::max(box.y, dy);
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_surface_flush(s);
+    blendRaster(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), box,
+                cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), dx, dy, alpha);
+    cairo_surface_mark_dirty_rectangle(s, box.x, box.y, box.w, box.h);
+    return;
+  }
   cairo_pattern_t* p = op.raster->pattern;
   cairo_matrix_t m = toCairo(op.m.inverted());
   cairo_pattern_set_matrix(p, &m);
@@ -134,8 +156,25 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
   }
 }
 
+// A drawing context that has failed stays failed and draws nothing: made again so one bad frame cannot stop
+// every later one.
+void Renderer::Impl::recover() {
+  auto renew = [&](cairo_t*& c, cairo_surface_t* surface) {
+    if (cairo_status(c) == CAIRO_STATUS_SUCCESS) return;
+    if (log && !failureLogged)
+      log(std::string("renderer: drawing failed (") + cairo_status_to_string(cairo_status(c)) +
+          "); drawing goes on afresh");
+    failureLogged = true;
+    cairo_destroy(c);
+    c = cairo_create(surface);
+  };
+  renew(cr, target);
+  for (auto& l : layers) renew(l.cr, l.surface);
+}
+
 bool Renderer::Impl::composite(Clip& root, bool wait) {
   ++frame;
+  recover();
   cache.adopt(frame);
   list.build(root, width, height);
   bool complete = true;
@@ -251,7 +290,10 @@ bool Renderer::screenshot(Stage& stage, const std::string& path) {
   return r.writePng(path);
 }
 
-void Renderer::setLog(LogFn log) { impl_->cache.setLog(std::move(log)); }
+void Renderer::setLog(LogFn log) {
+  impl_->log = log;
+  impl_->cache.setLog(std::move(log));
+}
 
 void Renderer::setDebug(bool on) { impl_->cache.setDebug(on); }
 

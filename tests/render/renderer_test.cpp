@@ -120,6 +120,24 @@ TEST_F(RendererTest, RotatedAndScaledClipsDrawFromTheirRaster) {
   EXPECT_EQ(at(400 - 38, 240 - 38), kBlack);
 }
 
+// A clip turned edge-on (a scale of 0 at a position between pixels, as a flip passes through) draws nothing, and
+// the frames after it still draw: the output's drawing must not be left failed.
+TEST_F(RendererTest, FlattenedClipDrawsNothingAndLaterFramesStillDraw) {
+  for (auto flatten : {+[](Clip& c) { c.setScaleX(0); }, +[](Clip& c) { c.setScaleY(0); },
+                       +[](Clip& c) { c.setScale(0); }}) {
+    while (!stage.root().children().empty()) stage.root().children().back()->removeFromParent();
+    Clip* card = add(shape({-20, -20, 40, 40}, kRed, ShapeArt::Form::RoundRect));
+    card->setPos(130.3, 100.7);
+    flatten(*card);
+    r.render(stage);
+    EXPECT_EQ(drawnIn(100, 70, 160, 130), 0);
+    add(shape({300, 300, 20, 20}, kBlue));
+    r.render(stage);
+    EXPECT_EQ(at(310, 310), kBlue);
+  }
+  EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(RendererTest, TextDrawsInsideItsBoxOnly) {
   auto c = std::make_shared<Clip>("TextField");
   TextArt::Style st;
