@@ -1,6 +1,7 @@
 // Hotspot reveal: the magnifier in the level's column outlines, for a moment, everything in the scene on show
-// that takes a tap (hotspots, zoom spots, world items, lock buttons, doors). It costs nothing and changes no
-// level state; the outlines go as soon as the scene changes.
+// that takes a tap (hotspots, zoom spots, world items, lock buttons, doors) and every receptacle of the scene that
+// would take a dropped item now (its drop rule's target, on show and on the rule's frame). It costs nothing and
+// changes no level state; the outlines go as soon as the scene changes.
 #include <algorithm>
 
 #include "level_engine/furniture.h"
@@ -32,6 +33,29 @@ void collectTappable(Clip& c, std::vector<Clip*>& out) {
   }
 }
 
+bool clearArea(const Art& art) {
+  if (art.kind() != Art::Kind::Shape) return false;
+  const auto& st = static_cast<const ShapeArt&>(art).style();
+  return (st.fill >> 24) == 0 && ((st.stroke >> 24) == 0 || st.strokeWidth <= 0);
+}
+
+// What `c` shows, in the coordinates of `space`: its art unless that is a clear area that only takes drops, and
+// its children on show (visible, not faded out). A receptacle is outlined round this, not round its drop area,
+// which may reach well past the thing drawn (the rolled ladder's takes in the nest above it).
+Rect shownBounds(const Clip& c, const Clip* space) {
+  Rect r;
+  if (c.art() && !clearArea(*c.art())) r = (space->stageMatrix().inverted() * c.stageMatrix()).apply(c.art()->bounds());
+  for (auto& child : c.children())
+    if (child->visible() && child->alpha() > 0) r = r.united(shownBounds(*child, space));
+  return r;
+}
+
+bool onShow(const Clip& c, const Clip* top) {
+  for (const Clip* p = &c; p && p != top; p = p->parent())
+    if (!p->visible() || p->alpha() <= 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void GameClip::reveal_fun() {
@@ -46,11 +70,22 @@ void GameClip::reveal_fun() {
       else
         collectTappable(*c, spots);
     }
+  std::vector<Rect> boxes;
+  for (Clip* s : spots) boxes.push_back(s->boundsIn(this));
+  std::vector<const Clip*> targets;
+  for (const DropRule& r : rules_.drops) {
+    if (r.scene != currentLabel()) continue;
+    Clip* target = findDeep(r.target);
+    if (!target || target->currentFrame() != r.targetFrame || !onShow(*target, this)) continue;
+    if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
+    targets.push_back(target);
+    Rect b = shownBounds(*target, this);
+    boxes.push_back(b.empty() ? target->boundsIn(this) : b);
+  }
   auto marks = std::make_shared<Clip>("RevealMarks");
   marks->setName(kMarks);
   marks->setInputEnabled(false);
-  for (Clip* s : spots) {
-    Rect b = s->boundsIn(this);
+  for (const Rect& b : boxes) {
     if (b.empty()) continue;
     auto mark = std::make_shared<Clip>("RevealMark");
     mark->setArt(std::make_shared<ShapeArt>(

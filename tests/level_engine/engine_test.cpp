@@ -144,6 +144,36 @@ TEST_F(Engine, RevealOutlinesWhatTheSceneLetsYouTapAndChangesNothing) {
   EXPECT_EQ(g().child("revealMarks"), nullptr);
 }
 
+TEST_F(Engine, RevealOutlinesAReceptacleOnlyWhileItWouldTakeADrop) {
+  run->startGame();
+  auto outlinedAt = [this](Point at) {
+    run->tap("reveal");
+    Clip* marks = g().child("revealMarks");
+    if (!marks) return false;
+    for (auto& m : marks->children())
+      if (m->stageBounds().contains(at)) return true;
+    return false;
+  };
+  // The exit in "s1" takes item 7 on its frame 1 and item 8 on its frame 2.
+  Clip* exit = run->find("exit");
+  Point at = centreOf(*exit);
+  for (int frame : {1, 2}) {
+    exit->gotoAndStop(frame);
+    EXPECT_TRUE(outlinedAt(at)) << "exit on frame " << frame;
+  }
+  exit->setVisible(false);
+  EXPECT_FALSE(outlinedAt(at)) << "a receptacle the scene hides is not outlined";
+  // The box in "s2" takes item 1 on its frame 1 only; filled, it shows an item to take in its middle.
+  g().gotoAndStop("s2");
+  run->frames(1);
+  Clip* box = run->find("box1");
+  Rect b = box->stageBounds();
+  Point corner{b.x + 8, b.y + 8};
+  EXPECT_TRUE(outlinedAt(corner));
+  box->gotoAndStop(2);
+  EXPECT_FALSE(outlinedAt(corner)) << "a filled receptacle is not outlined";
+}
+
 TEST_F(Engine, BackOnlySceneBeforeAnyZoomSceneGoesToLastRoomOrFirstRoom) {
   run->startGame();
   g().gotoAndStop("s2");
