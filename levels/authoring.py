@@ -420,13 +420,17 @@ class Level:
             node["art"] = plate
         return node
 
-    def opened_view(self, name, done, x, y, w, h, body):
+    def opened_view(self, name, done, x, y, w, h, body, before=None):
         """What a room shows of something done in a close-up: a still board that rests on its second frame, where
-        `body` is drawn over the room's picture, once `done` (flags) are all set. It takes no drops and no taps."""
+        `body` is drawn over the room's picture, once `done` (flags) are all set; `before`, when given, is drawn
+        until then. It takes no drops and no taps."""
         art = self.write(f"{name}.svg", self.svg(w, h, body))
+        kids = [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]
+        if before is not None:
+            shut = self.write(f"{name}_before.svg", self.svg(w, h, before))
+            kids.insert(0, {"name": "before", "from": 1, "to": 1, "art": {"svg": shut, "box": [0, 0, w, h]}})
         return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
-                "settings": {"symbol": f"{self.prefix}_{name}", "done": done},
-                "children": [{"name": "open", "from": 2, "to": 2, "art": {"svg": art, "box": [0, 0, w, h]}}]}
+                "settings": {"symbol": f"{self.prefix}_{name}", "done": done}, "children": kids}
 
     def game_clip(self, frames, settings, hints=()):
         """The level document: the root and its game clip holding every scene built so far, and the hint pages

@@ -193,6 +193,12 @@ def zoom_wall(y=360):
 
 def item_svg(n):
     """Item n in a 60 x 60 box."""
+    body = item_body(n)
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+
+
+def item_body(n):
+    """The drawing of item n in its 60 x 60 box, also drawn where a room shows it."""
     if n == 1:  # the winding key: a brass butterfly key
         body = (f'<path d="M30 8 C18 2 8 8 10 18 C12 26 24 24 30 20 C36 24 48 26 50 18 C52 8 42 2 30 8 Z" '
                 f'fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
@@ -263,7 +269,7 @@ def item_svg(n):
                 + rect(46, 34, 5, 12, STEEL, 1) + rect(38, 34, 5, 9, STEEL, 1) + circle(14, 30, 3, IRON_L))
     else:
         raise ValueError(n)
-    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
+    return body
 
 
 def g(x, y, s, body):
@@ -360,9 +366,12 @@ def locker_front(label=True):  # 200 x 340, hinged on its right
             + (LOCKER_LABEL if label else ""))
 
 
-def shells_body(shells=4):  # 340 x 150: a shelf with the keeper's shells
-    return shelf(10, 110, 320) + "".join(sym_at("shell", 50 + i * 80, 82, 58, c) for i, c in
-                                           enumerate([CORAL, "#e8b3a0", AMBER, "#d98e6d"][:shells]))
+def shells_body(shells=4):  # 340 x 170: a shelf with the keeper's shells, its painted sign hung under it
+    sign = (f'<path d="M120 124 v8 M220 124 v8" stroke="{ROPE_D}" stroke-width="3"/>'
+            + shadow(rect(100, 130, 140, 40, CREAM, 6), 3) + rect(100, 130, 140, 40, CREAM, 6, RIM_D, 2)
+            + sym_at("shell", 124, 150, 30, CORAL_E) + text("SHELLS", 180, 159, 18, RED_D))
+    return shelf(10, 110, 320) + sign + "".join(sym_at("shell", 50 + i * 80, 82, 58, c) for i, c in
+                                                enumerate([CORAL, "#e8b3a0", AMBER, "#d98e6d"][:shells]))
 
 
 def desk_body():  # 420 x 220: the signal desk, its four pads on a brass plate
@@ -408,6 +417,21 @@ def dial_gates(x, y):
                                       g(18 - cx, -168, 1, dial_pennant(cx, True)))]
 
 
+LAMP_GATES = [f"seen_c{k}" for k in (8, 9, 10, 11)]
+
+
+def ready_plate(ready, w=320, h=60):
+    """The plate under the LAMP dials, in its own w x h box: its lamp dark and "NOT READY" until the three lamps
+    are lit and the flags are up, then its lamp lit and "READY"."""
+    s = h / 60
+    bulb = (circle(30 * s, 30 * s, 22 * s, "url(#glow)") + circle(30 * s, 30 * s, 14 * s, GLOW, AMBER_E, 2)
+            + circle(26 * s, 26 * s, 4 * s, WHITE)) if ready else circle(30 * s, 30 * s, 14 * s, "#20262e", IRON_L, 2)
+    words = (text("READY", w / 2 + 22 * s, 40 * s, 28 * s, "#9be3a0") if ready else
+             text("NOT READY", w / 2 + 22 * s, 28 * s, 22 * s, "#e8a09a")
+             + text("light the lamps, hoist the flags", w / 2 + 22 * s, 48 * s, 13 * s, CREAM_S))
+    return rect(0, 0, w, h, "url(#iron)", 10 * s, NIGHT, 2) + rect(4 * s, 4 * s, w - 8 * s, h - 8 * s, IRON, 8 * s) + bulb + words
+
+
 def cabinet_body():  # 240 x 260: the wall cabinet, inside
     return shadow(rect(0, 0, 240, 260, DECK_D, 8), 6) + rect(0, 0, 240, 260, DECK_D, 8, OUTLINE) + rect(14, 14, 212, 232, "#2a1f16", 6)
 
@@ -423,12 +447,12 @@ def crate_body():  # 200 x 140: a packing crate of lamp glasses, in straw
             + f'<path d="M10 34 q 20 -20 40 -4 q 20 -20 40 -2 q 20 -20 40 -2 q 20 -20 40 2 q 20 -16 20 4" fill="#e3c66f" stroke="#b79a3f"/>')
 
 
-def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour
+def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour, a ghost of its glass in its dark lens
     c = LAMP_COLOURS[n][0]
     return (shadow(rect(40, 40, 120, 180, IRON, 14), 6) + rect(40, 40, 120, 180, "url(#iron)", 14, NIGHT, 3)
             + f'<path d="M60 40 a40 30 0 0 1 80 0" fill="url(#iron)" stroke="{NIGHT}" stroke-width="3"/>'
             + rect(40, 180, 120, 22, c, 4, NIGHT, 2) + circle(100, 110, 46, "#1c222a", IRON_L, 4)
-            + rect(60, 220, 80, 30, IRON, 4))
+            + f'<g opacity="0.5">{g(70, 80, 1.0, item_body(n))}</g>' + rect(60, 220, 80, 30, IRON, 4))
 
 
 def mast_body():  # 200 x 420: the flag mast with its halyard and an empty line
@@ -453,10 +477,27 @@ def hatch_body():  # 300 x 140: the trap hatch in the boathouse floor, rusted sh
     return shadow(rect(0, 0, 300, 140, NIGHT, 8), 3) + rect(0, 0, 300, 140, "#1a1410", 8)
 
 
-def hatch_lid():  # 300 x 140, hinged at its top
+RUST, RUST_D, RUST_L = "#b4532a", "#7a3417", "#d9793f"
+
+
+def rust(spots):
+    """Patches of rust, (x, y, r) each: a ragged blotch of a few overlapping spots and specks round it."""
+    out = ""
+    for x, y, r in spots:
+        for dx, dy, k in ((0, 0, 1.0), (0.8, 0.3, 0.7), (-0.7, 0.4, 0.6), (0.2, -0.6, 0.55)):
+            out += f'<ellipse cx="{x + dx * r:.1f}" cy="{y + dy * r:.1f}" rx="{r * k:.1f}" ry="{r * k * 0.75:.1f}" fill="{RUST}"/>'
+        out += circle(x - r * 0.2, y - r * 0.1, r * 0.4, RUST_D) + circle(x + r * 0.5, y + r * 0.1, r * 0.25, RUST_L)
+        out += "".join(circle(x + ax * r, y + ay * r, max(1.2, r * 0.12), RUST_D) for ax, ay in ((1.6, -0.5), (-1.5, -0.4), (1.2, 1.1)))
+    return out
+
+
+def hatch_lid():  # 300 x 140, hinged at its top: iron straps, hinges and a lock plate, all rusted
+    hinges = "".join(rect(x, -6, 34, 20, IRON, 4, NIGHT, 1.5) + circle(x + 17, 4, 4, IRON_L) for x in (36, 230))
     return (rect(0, 0, 300, 140, DECK, 8, DECK_D, 3) + "".join(
         f'<line x1="{x}" y1="4" x2="{x}" y2="136" stroke="{DECK_D}" stroke-width="2"/>' for x in (75, 150, 225))
-        + rect(20, 20, 260, 14, "#8a4b2a", 4) + rect(20, 106, 260, 14, "#8a4b2a", 4) + rect(130, 56, 40, 28, IRON, 6))
+        + rect(20, 20, 260, 14, "#8a4b2a", 4) + rect(20, 106, 260, 14, "#8a4b2a", 4) + hinges
+        + rect(130, 56, 40, 28, IRON, 6) + circle(150, 68, 4, NIGHT) + rect(148, 68, 4, 9, NIGHT, 1)
+        + rust([(48, 6, 9), (248, 4, 10), (30, 27, 6), (205, 26, 7), (138, 62, 7), (164, 80, 6), (90, 112, 7), (262, 113, 6)]))
 
 
 def toollocker_body():  # 200 x 340
@@ -618,8 +659,13 @@ def rooms():
                       + circle(27 + k * 13, 16, 6, c, OUTLINE, 1) + circle(27 + k * 13, 16, 2, AMBER) for k, c in enumerate(FLOWERS.values()))
     sprout = (f'<path d="M30 60 C28 40 34 24 30 6" stroke="{GREEN_D}" stroke-width="4" fill="none"/>'
               + f'<path d="M30 40 C40 32 48 34 50 38 C44 42 36 42 30 40 Z M30 28 C20 20 12 22 10 26 C16 30 24 30 30 28 Z" fill="{GREEN}"/>')
-    scene("s2", bgf, [opened_view("clock_open", ["seen_c2"], 80, 130, 70, 36, rect(0, 0, 70, 30, "#1c2a36", 4)
-                                  + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)),
+    # the clock as its close-up leaves it: the winding key in its keyhole, the little door down, the lens inside
+    # until it is taken
+    compartment = rect(0, 0, 70, 30, "#1c2a36", 4) + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)
+    scene("s2", bgf, [opened_view("clock_key", ["h1"], 90, 90, 20, 20,
+                                  f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>'),
+                      opened_view("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment + g(20, 0, 0.5, item_body(2))),
+                      opened_view("clock_emptied", ["t2"], 80, 130, 70, 36, compartment),
                       opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, dark_open(232, 262, "#243745", BLUE_L)
                                   + rect(26, 12, 196, 236, CREAM, 4) + "".join(
                                       rect(44, 30 + r * 60, 120, 10, TEAL_L, 3, extra='opacity="0.6"') for r in range(4))),
@@ -653,7 +699,9 @@ def rooms():
                      for i, t in enumerate(TARGETS["B_lock_c11"]))
     scene("s4", bgf, [opened_view("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L)),
                       opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved),
-                      zoom(21, 40, 210, 170, 40), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 110),
+                      opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
+                                  ready_plate(False, 160, 30)),
+                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 146),
                       zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
@@ -687,8 +735,9 @@ def rooms():
                       opened_view("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED)),
                       opened_view("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
                                   + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5)),
-                      opened_view("crate_up", ["h6"], 355, 232, 110, 60, crate
-                                  + g(86, 0, 0.4, f'<path d="M12 14 L40 14 L40 44" stroke="{STEEL}" stroke-width="7" fill="none"/>')),
+                      opened_view("crate_up", ["h6"], 355, 240, 80, 55, crate),
+                      # the crank on the winch's axle, where its close-up leaves it
+                      opened_view("crank_on", ["h6"], 437, 194.5, 30, 30, g(0, 0, 0.5, item_body(6))),
                       zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
                       zoom(24, 320, 160, 150, 150), zoom(40, 490, 40, 210, 220),
                       arrow(1, 40, 250, "left")])
@@ -860,13 +909,14 @@ def upper_floors():
     close_up("s26", zoom_wall(400), [board5])
 
     # ---- s21: the shell shelf (clue 7: the shells to count)
-    close_up("s21", wall(480) + g(15, 100, 2.0, shells_body()), [])
+    close_up("s21", wall(480) + g(15, 60, 1.9, shells_body()), [])
 
     # ---- s25: the signal desk (B_count_c7): four pads, and a drawer that slides open on the boat hook
     counts, icons = COUNT_C7
     desk = write("desk.svg", svg(420, 220, desk_body()))
     drawer = write("desk_drawer.svg", svg(300, 60, rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)))
-    tray = write("desk_tray.svg", svg(300, 70, rect(0, 0, 300, 70, DECK_D, 6) + rect(10, 8, 280, 58, "#2a1f16", 4)))
+    tray = write("desk_tray.svg", svg(300, 70, rect(0, 0, 300, 70, DECK_D, 6) + rect(10, 8, 280, 58, "#2c5a73", 4)
+                                      + rect(10, 8, 280, 6, "#1f4256", 3)))
     pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
                  for k in range(4)]
     count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 60, "frames": 3, "labels": {"end": 3},
@@ -876,7 +926,7 @@ def upper_floors():
                                       "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
               "art": art(desk, 420, 220),
               "children": pad_icons + [{"name": "tray", "x": 60, "y": 212, "alpha": 0, "art": art(tray, 300, 70)},
-                                       world_item(4, 210, 238, 64, rotation=45),
+                                       world_item(4, 200, 240, 84, rotation=45),
                                        {"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)}]}
     close_up("s25", zoom_wall(420), [count7])
 
@@ -894,9 +944,10 @@ def upper_floors():
     dials = write("dials.svg", svg(360, 220, dials_body()))
     lock11 = code_lock("B_lock_c11", 175, 80, art(dials, 360, 220), {"x": 80, "y": 106, "dx": 100}, 3,
                        [world_item(14, 430, 150, 96)], reveal=[14], numbers=True, size=64, sound="button2", off=0, on=0,
-                       gates=[f"seen_c{k}" for k in (8, 9, 10, 11)],
+                       gates=LAMP_GATES,
                        motion={"obj_mc14": [[1, {"alpha": 0, "y": 110}], [3, {"alpha": 1, "y": 150}]]})
-    close_up("s34", zoom_wall(420), [lock11] + dial_gates(175, 80))
+    close_up("s34", zoom_wall(420), [lock11] + dial_gates(175, 80)
+             + [opened_view("dials_ready", LAMP_GATES, 195, 312, 320, 60, ready_plate(True), ready_plate(False))])
 
 
 def gallery():
@@ -969,7 +1020,10 @@ def boathouse():
         "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
         picture("hatch.svg", hatch_body(), 300, 140),
         [world_item(13, 150, 80, 90), hinged("lid", lid, 0, 0, 300, 140, "top"),
-         {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)}], scale=1.5)
+         {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)},
+         {"name": "caption", "from": 1, "to": 1, "x": 150, "y": -50, "art": art(write("hatch_caption.svg", svg(
+             200, 40, card(2, 2, 196, 36, CREAM) + text("Rusted shut.", 100, 27, 20, RUST_D))), 200, 40, -100, -20)}],
+        scale=1.5)
     close_up("s22", boathouse_bg(100), [board3])
 
     # ---- s23: the tool locker (B_door2), the oil can inside
@@ -1123,7 +1177,7 @@ HINTS = [
         "Count the stars: the signal desk in the watch room has a pad marked with a star.",
         "Two stars: tap the star pad twice."]),
     ("s4", "The watch room", [
-        "Look closer at the shells, the glasses crate, the wall cabinet, the signal desk and the LAMP box."]),
+        "Look closer at the SHELLS shelf, the glasses crate, the wall cabinet, the signal desk and the LAMP box."]),
     ("s21", "The shells", [
         "Count the shells: the signal desk in this room has a pad marked with a shell.",
         "Four shells: tap the shell pad four times."]),
@@ -1135,18 +1189,20 @@ HINTS = [
         "Tap each pad as often as its picture was counted: gull 5, fish 7, star 2, shell 4.",
         "One tap too many spoils the count: go back and come again to start over."]),
     ("s34", "The lamp's dials", [
-        "Light the three signal lamps on the gallery, each with its own glass: each shows a number.",
-        "Hoist the flags on the gallery's mast: flag 1 at the top, 2 in the middle, 3 at the bottom.",
+        "The dials open nothing while the plate under them reads NOT READY.",
+        "READY needs all three signal lamps on the gallery lit and the flags up on its mast.",
+        "Each lamp lit with the glass of its colour shows a number; flag 1 flies at the top.",
         "Dial 1 takes the number of the lamp in the colour of flag 1, and so on: red 10, green 9, blue 5.",
-        "So: 10, 9, 5."]),
+        "Once the plate reads READY: 10, 9, 5."]),
     ("s5", "The gallery", [
         "Look closer at the green toolbox, the bucket, the three signal lamps and the flag mast.",
         "The three lamp glasses share one place in your inventory.",
-        "The one on top is the last you took: drag it to the lamp banded in its colour."]),
+        "The one on top is the last you took: drag it to the lamp showing that glass in its colour."]),
     ("s30", "The red lamp", ["Drag the red glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s31", "The green lamp", ["Drag the green glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s32", "The blue lamp", ["Drag the blue glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s33", "The flag mast", [
+        "The LAMP dials stay NOT READY until the flags fly here and the three lamps are lit.",
         "The signal flags are in the FLAGS locker in the store room.",
         "Drag them onto the mast: they go up in the order the LAMP dials read them, flag 1 at the top."]),
     ("s6", "The boathouse", [
@@ -1154,7 +1210,8 @@ HINTS = [
     ("s23", "The tool locker", [
         "Tap the locker door to open it, and take the oil can: the rusty trap hatch needs it."]),
     ("s22", "The trap hatch", [
-        "The hatch has rusted shut: the oil can in the tool locker frees it.",
+        "The hatch has rusted shut: see the rust on its hinges and lock.",
+        "The oil can in the tool locker frees it.",
         "Drag the oil can onto the hatch, and take the bell inside."]),
     ("s24", "The winch", [
         "The winch needs its crank handle, from the shelf in the keeper's room.",
