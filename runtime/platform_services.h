@@ -87,6 +87,9 @@ class AdExtension {
   virtual std::shared_ptr<Advert> createRewarded() = 0;
   // The advertising identifier and the limit-ad-tracking flag, or an error.
   virtual void requestAdvertisingId() = 0;
+  // What the player has in play: the game's own title and the level being played. House adverts (the maker's
+  // own, for its other titles) never promote these; a network that serves none may ignore it.
+  virtual void setTitlesInPlay(const std::vector<std::string>&) {}
 
   std::function<void()> onInitialised;
   std::function<void(const std::string& id, bool limitAdTracking)> onAdvertisingId;

@@ -77,6 +77,7 @@ void Ads::setUpExtension() {
     stage_.log("advertising extension not supported");
     return;
   }
+  sendTitlesInPlay();
   if (!ads->supportsAdMob()) {
     stage_.log("advertising extension does not support AdMob");
     return;
@@ -133,6 +134,18 @@ void Ads::bannerTick() {
 
 void Ads::release(const Advert* ad) {
   std::erase_if(live_, [ad](const std::shared_ptr<Advert>& a) { return a.get() == ad; });
+}
+
+void Ads::setLevelInPlay(const std::string& title) {
+  levelInPlay_ = title;
+  sendTitlesInPlay();
+}
+
+void Ads::sendTitlesInPlay() {
+  if (!extensionSupported()) return;
+  std::vector<std::string> titles = {settings_.gameTitle};
+  if (!levelInPlay_.empty()) titles.push_back(levelInPlay_);
+  services_.ads->setTitlesInPlay(titles);
 }
 
 bool Ads::bannerTimerRunning() const { return bannerTimer_ && stage_.clock().pending(bannerTimer_); }

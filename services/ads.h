@@ -33,6 +33,8 @@ class Ads {
   void ad_play();
   // Requests one rewarded advert and shows it when loaded; `onReward` runs on its reward notification.
   void requestRewarded(std::function<void(int amount, const std::string& type)> onReward);
+  // The level now played, by its title ("" once none is): no advert of the maker's own promotes it, nor the game.
+  void setLevelInPlay(const std::string& title);
   bool bannerTimerRunning() const;
   // Interstitials and rewarded adverts between their request and their dismissal (or failure).
   std::size_t advertsInFlight() const { return live_.size(); }
@@ -46,6 +48,8 @@ class Ads {
   void createBanner();
   void bannerTick();
   bool extensionSupported() const;
+  // Tells the extension the titles in play: the game's own and the level's.
+  void sendTitlesInPlay();
   // Lets go of an advert once it is dismissed or has failed.
   void release(const Advert* ad);
 
@@ -54,6 +58,7 @@ class Ads {
   const Settings& settings_;
   std::shared_ptr<BannerView> banner_;
   TimerId bannerTimer_ = 0;
+  std::string levelInPlay_;
   // Held from request to dismissal, so an advert asked for twice in a row still shows both times.
   std::vector<std::shared_ptr<Advert>> live_;
   Lifetime life_;

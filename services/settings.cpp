@@ -5,6 +5,7 @@ namespace kh {
 const Settings& settings() {
   static const Settings s = [] {
     Settings v;
+    v.gameTitle = "Keyhole";
     v.bannerUnit = "ca-app-pub-3940256099942544/6300978111";
     v.interstitialUnit = "ca-app-pub-3940256099942544/1033173712";
     v.rewardedUnit = "ca-app-pub-3940256099942544/5224354917";

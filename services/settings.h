@@ -8,6 +8,8 @@
 namespace kh {
 
 struct Settings {
+  // The game's own name, which its house adverts never promote.
+  std::string gameTitle;
   // AdMob ad unit identifiers.
   std::string bannerUnit, interstitialUnit, rewardedUnit;
   // The game's identifier in the store, for the rating prompt.

@@ -6,6 +6,7 @@
 #include "economy/hints.h"
 #include "economy/walkthrough.h"
 #include "economy/wallet.h"
+#include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
 #include "runtime/kit.h"
 #include "runtime/loader.h"
@@ -125,7 +126,9 @@ void LevelHost::setUp() {
     loader_->load(
         path, *holder_,
         life_.guard([entry, this](Clip&) {
-          if (entry == entry_) shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
+          if (entry != entry_) return;
+          shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
+          if (auto* game = dynamic_cast<GameClip*>(gameMc())) shell_.ads().setLevelInPlay(game->rules().title);
         }),
         nullptr);
   } catch (const std::exception& e) {
@@ -170,6 +173,7 @@ void LevelHost::tearDown() {
   }
   holder_.reset();
   loader_.reset();
+  shell_.ads().setLevelInPlay("");
 }
 
 void LevelHost::Menu_btfun() {

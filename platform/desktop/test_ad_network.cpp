@@ -1,6 +1,8 @@
 #include "platform/desktop/test_ad_network.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <utility>
 
 #include "platform/desktop/overlay_art.h"
@@ -13,6 +15,28 @@ AdNetworkOptions::Mode adNetworkMode(const std::string& name) {
   if (name == "none") return AdNetworkOptions::Mode::None;
   return AdNetworkOptions::Mode::Test;
 }
+
+namespace {
+
+class TestBanner;
+
+// A title as the house adverts compare it: its words in lower case, run together, without a leading "the", so
+// "The lighthouse" and "Lighthouse" are one title.
+std::string titleKey(const std::string& title) {
+  std::vector<std::string> words(1);
+  for (unsigned char ch : title) {
+    if (std::isalnum(ch))
+      words.back() += static_cast<char>(std::tolower(ch));
+    else if (!words.back().empty())
+      words.emplace_back();
+  }
+  if (words.size() > 1 && words.front() == "the") words.erase(words.begin());
+  std::string key;
+  for (const std::string& w : words) key += w;
+  return key;
+}
+
+}  // namespace
 
 // What the network's objects share: the stage, the options, the record of events and what is on show. The
 // network owns it; banners and adverts hold it weakly, so one that outlives the network does nothing.
@@ -38,10 +62,20 @@ struct TestAdNetwork::Core {
     stage.clock().post(life.guard(std::move(fn)));
   }
   bool failing() const { return opts.mode != AdNetworkOptions::Mode::Test; }
-  // The next house advert's title, in turn.
-  std::string nextTitle() {
-    if (opts.houseTitles.empty()) return "Keyhole";
-    return opts.houseTitles[served++ % opts.houseTitles.size()];
+  bool promotesInPlay(const std::string& title) const {
+    std::string key = titleKey(title);
+    return std::any_of(inPlay.begin(), inPlay.end(), [&](const std::string& t) { return titleKey(t) == key; });
+  }
+  // The next house advert's title, in turn, passing over what is in play; none when nothing else is left.
+  std::optional<std::string> nextTitle() {
+    const auto& titles = opts.houseTitles;
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+      const std::string& title = titles[(served + k) % titles.size()];
+      if (promotesInPlay(title)) continue;
+      served += k + 1;
+      return title;
+    }
+    return std::nullopt;
   }
   ServiceError loadError() const {
     return opts.mode == AdNetworkOptions::Mode::None ? ServiceError{0, "advertising is not supported here"}
@@ -61,7 +95,8 @@ struct TestAdNetwork::Core {
   Lifetime life;
   ClipPtr consentClip;
   std::function<void(bool accept)> answerConsent;
-  std::vector<Clip*> banners;  // banner clips on show, for shown()
+  std::vector<TestBanner*> banners;
+  std::vector<std::string> inPlay;  // the titles the game has in play
   std::vector<OnShow> adverts;
   std::size_t served = 0;
 };
@@ -144,12 +179,14 @@ class TestConsent : public ConsentService {
 
 class TestBanner : public BannerView, public std::enable_shared_from_this<TestBanner> {
  public:
-  explicit TestBanner(std::weak_ptr<Core> core) : core_(std::move(core)) {}
+  explicit TestBanner(std::weak_ptr<Core> core) : core_(std::move(core)) {
+    if (auto c = core_.lock()) c->banners.push_back(this);
+  }
   ~TestBanner() override {
     auto core = core_.lock();
-    if (!core || !clip_) return;
-    std::erase(core->banners, clip_.get());
-    clip_->removeFromParent();
+    if (!core) return;
+    std::erase(core->banners, this);
+    if (clip_) clip_->removeFromParent();
   }
 
   void setAdUnit(const std::string&) override { record("banner unit"); }
@@ -162,14 +199,14 @@ class TestBanner : public BannerView, public std::enable_shared_from_this<TestBa
     core->later(core->opts.delay, [weak, c = core.get()] {
       auto self = weak.lock();
       if (!self) return;
-      if (c->failing()) {
+      std::optional<std::string> title = c->failing() ? std::nullopt : c->nextTitle();
+      if (!title) {
         c->record("banner error");
         if (self->onError) self->onError(c->loadError());
         return;
       }
       self->hasAd_ = true;
-      if (self->clip_)
-        if (Clip* title = self->clip_->child("title")) title->setText(c->nextTitle());
+      self->setTitle(*title);
       self->refresh(*c);
       c->record("banner loaded");
       if (self->onLoaded) self->onLoaded();
@@ -182,21 +219,36 @@ class TestBanner : public BannerView, public std::enable_shared_from_this<TestBa
     shown_ = true;
     refresh(*core);
   }
+  bool onShow() const { return clip_ != nullptr; }
+  // A banner that has come to promote what is in play turns to another title, or goes when none is left.
+  void retitle(Core& core) {
+    if (!clip_ || !core.promotesInPlay(title_)) return;
+    if (std::optional<std::string> title = core.nextTitle()) return setTitle(*title);
+    clip_->removeFromParent();
+    clip_.reset();
+    hasAd_ = false;
+    core.stage.markDirty();
+  }
 
  private:
   void record(const std::string& e) {
     if (auto core = core_.lock()) core->record(e);
   }
+  void setTitle(const std::string& title) {
+    title_ = title;
+    if (clip_)
+      if (Clip* t = clip_->child("title")) t->setText(title);
+  }
   // The view draws once it is shown and holds an advert.
   void refresh(Core& core) {
     if (clip_ || !shown_ || !hasAd_) return;
-    clip_ = overlay_art::houseBanner(core.nextTitle());
+    clip_ = overlay_art::houseBanner(title_);
     core.stage.overlay().addChildAt(clip_, 0);
-    core.banners.push_back(clip_.get());
   }
 
   std::weak_ptr<Core> core_;
   ClipPtr clip_;
+  std::string title_;
   bool shown_ = false;
   bool hasAd_ = false;
 };
@@ -215,11 +267,13 @@ class TestAdvert : public Advert, public std::enable_shared_from_this<TestAdvert
     core->later(core->opts.delay, [weak, c = core.get()] {
       auto self = weak.lock();
       if (!self) return;
-      if (c->failing()) {
+      std::optional<std::string> title = c->failing() ? std::nullopt : c->nextTitle();
+      if (!title) {
         c->record(self->kind_ + " error");
         if (self->onError) self->onError(c->loadError());
         return;
       }
+      self->title_ = *title;
       self->loaded_ = true;
       c->record(self->kind_ + " loaded");
       if (self->onLoaded) self->onLoaded();
@@ -242,7 +296,7 @@ class TestAdvert : public Advert, public std::enable_shared_from_this<TestAdvert
     }
     // An advert shows once.
     loaded_ = false;
-    ClipPtr clip = overlay_art::houseAdvert(kind_, rewarded_, core->nextTitle());
+    ClipPtr clip = overlay_art::houseAdvert(kind_, rewarded_, title_);
     core->stage.overlay().addChild(clip);
     Clip* raw = clip.get();
     auto done = std::make_shared<bool>(!rewarded_);
@@ -293,6 +347,7 @@ class TestAdvert : public Advert, public std::enable_shared_from_this<TestAdvert
   std::string kind_;
   bool rewarded_;
   bool loaded_ = false;
+  std::string title_;  // what the loaded advert promotes
 };
 
 }  // namespace
@@ -338,6 +393,11 @@ std::shared_ptr<Advert> TestAdNetwork::createRewarded() {
   return std::make_shared<TestAdvert>(core_, "rewarded", true);
 }
 
+void TestAdNetwork::setTitlesInPlay(const std::vector<std::string>& titles) {
+  core_->inPlay = titles;
+  for (TestBanner* banner : std::vector(core_->banners)) banner->retitle(*core_);
+}
+
 void TestAdNetwork::requestAdvertisingId() {
   core_->record("advertising id request");
   core_->soon([this] {
@@ -350,7 +410,8 @@ std::vector<std::string> TestAdNetwork::takeEvents() { return std::exchange(core
 
 std::vector<std::string> TestAdNetwork::shown() const {
   std::vector<std::string> out;
-  if (!core_->banners.empty()) out.push_back("banner");
+  if (std::any_of(core_->banners.begin(), core_->banners.end(), [](TestBanner* b) { return b->onShow(); }))
+    out.push_back("banner");
   for (auto& a : core_->adverts) out.push_back(a.name);
   if (core_->consentClip) out.push_back("consentForm");
   return out;

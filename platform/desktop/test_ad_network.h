@@ -23,7 +23,8 @@ struct AdNetworkOptions {
   bool consentRequired = false;
   Millis delay = 300;         // initialisation and advert loads
   int rewardSeconds = 5;      // the rewarded video's countdown
-  // The maker's other titles that the house adverts show, in turn; none: the game's own name.
+  // The maker's other titles that the house adverts show, in turn, passing over the titles in play; when
+  // none is left an advert fails to load, as one with nothing to serve.
   std::vector<std::string> houseTitles;
 };
 
@@ -48,6 +49,7 @@ class TestAdNetwork : public AdExtension {
   std::shared_ptr<Advert> createInterstitial() override;
   std::shared_ptr<Advert> createRewarded() override;
   void requestAdvertisingId() override;
+  void setTitlesInPlay(const std::vector<std::string>& titles) override;
 
   std::vector<std::string> takeEvents();
   // "consentForm", "banner", "interstitial", "rewarded": what is on show, bottom first.

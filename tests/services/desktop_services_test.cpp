@@ -22,9 +22,12 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+// The maker's other titles, as the house adverts show them.
+const std::vector<std::string> kTitles = {"Lighthouse", "Clock Tower"};
+
 class DesktopServicesTest : public testing::Test {
  protected:
-  void make(ServiceOptions opts = {}) {
+  void make(ServiceOptions opts = {.houseTitles = kTitles}) {
     stage.setPlatform(&platform);
     stage.setLogSink([this](const std::string& l) { log.push_back(l); });
     bundle = makeHeadlessServices(stage, opts);
@@ -192,6 +195,85 @@ TEST_F(DesktopServicesTest, FailingAndMissingNetworks) {
   EXPECT_THAT(bundle->takeAdEvents(), ElementsAre("advertising id request", "advertising id error"));
 }
 
+TEST_F(DesktopServicesTest, HouseAdvertsNeverPromoteWhatIsInPlay) {
+  make({.houseTitles = {"Lighthouse", "Keyhole", "Clock Tower"}});
+  ads->startUp();
+  stage.advance(1000);
+  // What the next interstitial promotes, closed again; "" when none showed.
+  auto caption = [&] {
+    ads->ad_play();
+    stage.advance(300);
+    stage.clock().drainPosted();
+    Clip* c = stage.overlay().findDeep("caption");
+    std::string text = c ? c->text() : "";
+    if (c) answer("ad", "close");
+    return text;
+  };
+  // Neither the game itself nor, in Level B, the lighthouse; back at level select the lighthouse comes again.
+  EXPECT_EQ(caption(), "Lighthouse");
+  EXPECT_EQ(caption(), "Clock Tower");
+  ads->setLevelInPlay("The lighthouse");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(caption(), "Clock Tower") << i;
+  ads->setLevelInPlay("");
+  EXPECT_EQ(caption(), "Lighthouse");
+}
+
+TEST_F(DesktopServicesTest, AHouseAdvertWithNothingElseToPromoteFailsToLoad) {
+  struct Case {
+    std::vector<std::string> titles;
+    const char* level;
+  } cases[] = {{{"Lighthouse", "Keyhole"}, "The lighthouse"}, {{"keyhole"}, ""}, {{}, ""}};
+  for (const Case& c : cases) {
+    ads.reset();
+    bundle.reset();
+    log.clear();
+    make({.houseTitles = c.titles});
+    ads->startUp();
+    stage.advance(1000);
+    ads->setLevelInPlay(c.level);
+    bundle->takeAdEvents();
+    int rewards = 0;
+    ads->requestRewarded([&](int, const std::string&) { ++rewards; });
+    stage.advance(6000);
+    // The path of an advert that cannot load: logged, nothing on show, nothing paid.
+    EXPECT_THAT(bundle->takeAdEvents(), ElementsAre("rewarded create", "rewarded unit", "rewarded load", "rewarded error"))
+        << c.level;
+    EXPECT_THAT(shown(), IsEmpty());
+    EXPECT_EQ(rewards, 0);
+    EXPECT_THAT(log, testing::Contains("rewarded advert error 3"));
+    EXPECT_EQ(ads->advertsInFlight(), 0u);
+  }
+}
+
+TEST_F(DesktopServicesTest, ABannerOnShowTurnsFromTheLevelThatStarts) {
+  make({.houseTitles = {"Lighthouse", "Clock Tower"}});
+  ads->startUp();
+  stage.advance(60600);
+  auto banner = [&] {
+    Clip* b = stage.overlay().child("banner");
+    return b ? b->child("title")->text() : "";
+  };
+  ASSERT_EQ(banner(), "Clock Tower");
+  ads->setLevelInPlay("The clock tower");
+  EXPECT_EQ(banner(), "Lighthouse");
+  stage.advance(60000);
+  EXPECT_EQ(banner(), "Lighthouse");
+  // With nothing else to promote the banner goes, and comes again once the level is left.
+  ads.reset();
+  bundle.reset();
+  make({.houseTitles = {"Lighthouse"}});
+  ads->startUp();
+  stage.advance(60600);
+  ASSERT_EQ(banner(), "Lighthouse");
+  ads->setLevelInPlay("The lighthouse");
+  EXPECT_THAT(shown(), IsEmpty());
+  stage.advance(60000);
+  EXPECT_THAT(shown(), IsEmpty());
+  ads->setLevelInPlay("");
+  stage.advance(60000);
+  EXPECT_EQ(banner(), "Lighthouse");
+}
+
 TEST_F(DesktopServicesTest, RatingDialogChoices) {
   make();
   auto* prompt = bundle->services().rating;
@@ -252,7 +334,7 @@ TEST_F(DesktopServicesTest, RatingDialogChoices) {
 }
 
 TEST_F(DesktopServicesTest, ClosingTheServicesTakesTheirScreensAway) {
-  make({.consentRequired = true});
+  make({.consentRequired = true, .houseTitles = kTitles});
   ads->startUp();
   stage.advance(61000);
   ads->ad_play();

@@ -2,6 +2,7 @@
 // level folder of its own, the `advar` flag, or a look inside the shell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +83,34 @@ TEST_F(ShellFlowTest, EndFinishesTheLevelOnTheNextDisplayFrame) {
   EXPECT_EQ(*room1.get("Walkthrough_3"), Value(true));
   EXPECT_EQ(*room1.get("levelCompletedPoints_3"), Value(true));
   EXPECT_EQ(*room1.get("Walkthrough_2"), Value(false));
+}
+
+TEST_F(ShellFlowTest, ARewardedAdvertInALevelNeverPromotesThatLevel) {
+  // A level whose title is one of the maker's other titles, as "The lighthouse" is.
+  fs::copy_file(fs::path(KEYHOLE_TEST_DIR) / "fixtures/levels/tiny/level-1.json", dir_ / "levels/level-1.json");
+  struct Case {
+    std::vector<std::string> titles;
+    const char* shows;  // null: no advert, as when it cannot load
+  } cases[] = {{{"Shed", "Greenhouse"}, "Greenhouse"}, {{"Shed"}, nullptr}};
+  for (const Case& c : cases) {
+    driver_.reset();
+    AppOptions opts;
+    opts.houseTitles = c.titles;
+    start(opts);
+    toLevel(1);
+    run("wait 100\ntap play_btn\nwait 700\ntap next_btn\nwait 800\ntap Menu_bt\ntap walk_bt\ntap btnearn");
+    run("tap reward_btn\nwait 400");
+    json d = dump();
+    Clip* caption = driver_->stage().overlay().findDeep("caption");
+    if (c.shows) {
+      ASSERT_TRUE(caption);
+      EXPECT_EQ(caption->text(), c.shows);
+    } else {
+      EXPECT_FALSE(caption);
+      const json& events = d["events"]["ads"];
+      EXPECT_NE(std::find(events.begin(), events.end(), "rewarded error"), events.end()) << events;
+    }
+  }
 }
 
 TEST_F(ShellFlowTest, CoverClosedBeforeTheLoadLandsShowsNothingOfItLater) {
