@@ -612,11 +612,11 @@ def zooms():
     bg = wallpaper(0, 180) + rect(0, 180, 710, 300, "url(#wood)") + rect(0, 180, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
     bg += rect(0, 204, 710, 276, BAIZE, extra='opacity="0.35"')
     bg += scenery(sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4))
-    # the repair ticket beside the clock says where its hands go on
-    bg += shadow(rect(60, 226, 230, 120, CREAM, 6), 3) + rect(60, 226, 230, 120, CREAM, 6, RIM, 2) + circle(78, 244, 5, "#2a1a20")
+    # the repair ticket beside the clock says how its hands go on, and in which order
+    bg += shadow(rect(60, 226, 230, 140, CREAM, 6), 3) + rect(60, 226, 230, 140, CREAM, 6, RIM, 2) + circle(78, 244, 5, "#2a1a20")
     bg += text("REPAIR TICKET", 175, 252, 16, CORAL_E)
     bg += "".join(text(t, 175, 280 + 20 * i, 14, OUTLINE) for i, t in enumerate(
-        ("Needs both its hands.", "Take it, then tap it in", "the column to fit them.")))
+        ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
     scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 250, 130)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
@@ -1022,8 +1022,8 @@ def windows():
                            {"name": "hour", "x": 180, "y": 170, "art": {"svg": hour, "box": [-20, -110, 40, 130]}}]}
     # the hour hand shows from frame 2, where the board rests until the minute hand comes
     board1["settings"]["motion"]["hour"].insert(1, [2, {"alpha": 1, "rotation": 300}])
-    # the caption says what is missing until the first hand is on
-    captions(board1, "The clock has lost both its hands", "The clock runs again")
+    # until the first hand is on, the caption says in the ticket's words which hand goes on first
+    captions(board1, "Hour hand first, then the minute hand", "The clock runs again")
     scene("s44", bgf, [board1])
 
     # ---- s45: the pocket watch (C_lock_c1): four number dials on its back; open, it holds an enamel egg
@@ -1107,7 +1107,7 @@ HINTS = [
     ]),
     ("s44", "The handless clock", [
         "The hour hand lies in the shop window, the minute hand on the workbench by the lamp.",
-        "Drag the short hour hand onto the clock first, then the long minute hand.",
+        "Drag the short hour hand onto the clock first, then the long minute hand: it takes them in that order only.",
         "The clock runs and its base opens: take the little brass key, then close the window.",
     ]),
     ("s14", "The shop window", [
