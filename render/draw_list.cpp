@@ -151,12 +151,10 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
   if (op.device.w <= 0 || op.device.h <= 0) return;
   op.wouldCover = op.snapped && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
                   full.y + full.h >= height_;
-  if (!op.snapped && near(m.b, 0) && near(m.c, 0) && m.a > 0 && m.d > 0 && (op.m.a < 0.999 || op.m.d < 0.999)) {
-    op.downscaled = true;
-    op.scaleA = m.a;
-    op.scaleD = m.d;
-    op.tx = m.tx;
-    op.ty = m.ty;
+  PixelBox turned = roundOut(m.apply(bounds));
+  if (!op.snapped && std::size_t(turned.w) * std::size_t(turned.h) * 4 <= kMaxSvgRasterBytes) {
+    op.transformed = true;
+    op.placed = m;
   }
   push(op);
 }
@@ -208,17 +206,22 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
       continue;
     }
     bool opaque = false;
-    if (op.kind == DrawOp::Kind::Raster && op.downscaled) {
-      if (const Raster* small = cache.findScaled(*op.art, op.scaleA, op.scaleD, frame, op.moving)) {
-        // Drawn at its own scale: copied at whole pixels where it sits on them.
-        op.raster = small;
-        op.m = Matrix::translate(op.tx + small->box.x, op.ty + small->box.y);
-        op.snapped = whole(op.m.tx) && whole(op.m.ty);
-        if (op.snapped) op.m = Matrix::translate(std::round(op.m.tx), std::round(op.m.ty));
-        op.device = clipTo(roundOut(op.m.apply(Rect{0, 0, double(small->box.w), double(small->box.h)})), width_,
+    if (op.kind == DrawOp::Kind::Raster && op.transformed) {
+      // Made at its own transform, with the part of its place below a pixel (to 1/256) drawn into it.
+      Matrix own = op.placed;
+      double x = std::floor(own.tx), y = std::floor(own.ty);
+      own.tx = std::round((own.tx - x) * 256) / 256;
+      own.ty = std::round((own.ty - y) * 256) / 256;
+      if (own.tx >= 1) own.tx -= 1, x += 1;
+      if (own.ty >= 1) own.ty -= 1, y += 1;
+      if (const Raster* made = cache.findTransformed(*op.art, own, frame, op.moving)) {
+        op.raster = made;
+        op.m = Matrix::translate(x + made->box.x, y + made->box.y);
+        op.snapped = true;
+        op.device = clipTo(roundOut(op.m.apply(Rect{0, 0, double(made->box.w), double(made->box.h)})), width_,
                            height_);
         op.covers = false;
-        opaque = small->surface && small->opaque && op.snapped && op.alpha >= 1;
+        opaque = made->surface && made->opaque && op.alpha >= 1;
         if (opaque && op.depth == 0) tilesCover(op.device);
         continue;
       }

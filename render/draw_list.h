@@ -30,10 +30,10 @@ struct DrawOp {
   bool wouldCover = false;
   // Hidden beneath opaque steps above it: not drawn.
   bool hidden = false;
-  // Raster: drawn smaller than its raster along the axes (device pixels per design unit `scaleA` x `scaleD`,
-  // placed at `tx`, `ty`), so a raster at that scale may stand in.
-  bool downscaled = false;
-  double scaleA = 1, scaleD = 1, tx = 0, ty = 0;
+  // Raster: drawn off the output's pixel grid (scaled or turned through `placed`, design units to device
+  // pixels), so a raster made at that transform may stand in, copied at whole pixels.
+  bool transformed = false;
+  Matrix placed;
   // Raster: its scale changes from frame to frame; filtered cheaply meanwhile.
   bool moving = false;
 };

@@ -105,7 +105,7 @@ RasterCache::Entry& RasterCache::entry(const ArtPtr& art) {
   if (e.art.expired() || e.version != art->version()) {
     // A dead art at the same address, or a newer version: nothing kept for it holds.
     e.shared.reset();
-    e.scaled.reset();
+    e.transformed.reset();
     e.lastFrame = 0;
     if (e.art.expired()) e.own.reset();
     e.ownFresh = false;
@@ -115,7 +115,7 @@ RasterCache::Entry& RasterCache::entry(const ArtPtr& art) {
   return e;
 }
 
-void RasterCache::request(const ArtPtr& art, RasterFor what, double sx, double sy) {
+void RasterCache::request(const ArtPtr& art, RasterFor what, const Matrix& m) {
   what.generation = generation_;
   std::shared_ptr<const Art> copy;
   switch (art->kind()) {
@@ -123,14 +123,25 @@ void RasterCache::request(const ArtPtr& art, RasterFor what, double sx, double s
     case Art::Kind::Text: copy = std::make_shared<TextArt>(static_cast<const TextArt&>(*art)); break;
     case Art::Kind::Shape: copy = std::make_shared<ShapeArt>(static_cast<const ShapeArt&>(*art)); break;
   }
-  worker_->request({std::move(what), std::move(copy), sx, sy});
+  worker_->request({std::move(what), std::move(copy), m});
 }
 
-std::string RasterCache::ownKey(const ArtPtr& art, bool scaled, double a, double d) const {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "#%p|%llu|%d|%a,%a", static_cast<const void*>(art.get()),
-                static_cast<unsigned long long>(art->version()), scaled ? 1 : 0, a, d);
+namespace {
+
+// A transform as part of a cache key.
+std::string transformKey(const Matrix& m) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "@%a,%a,%a,%a,%a,%a|", m.a, m.b, m.c, m.d, m.tx, m.ty);
   return buf;
+}
+
+}  // namespace
+
+std::string RasterCache::ownKey(const ArtPtr& art, const Matrix* transform) const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "#%p|%llu|", static_cast<const void*>(art.get()),
+                static_cast<unsigned long long>(art->version()));
+  return buf + (transform ? transformKey(*transform) : std::string());
 }
 
 const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
@@ -141,11 +152,11 @@ const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
     std::string key = contentKey(static_cast<const SvgArt&>(*art));
     r = svgKept(key, e);
     double f = svgRasterFactor(art->bounds(), sx_, sy_);
-    if (!r) request(art, {key}, sx_ * f, sy_ * f);
+    if (!r) request(art, {key}, Matrix::scale(sx_ * f, sy_ * f));
   } else if (e.own && e.ownFresh) {
     r = e.own.get();
   } else {
-    request(art, {ownKey(art, false, 0, 0), art.get(), art->version()}, sx_, sy_);
+    request(art, {ownKey(art, nullptr), art.get(), art->version()}, Matrix::scale(sx_, sy_));
   }
   if (r) r->used = frame;
   return r;
@@ -159,7 +170,7 @@ void RasterCache::ahead(const ArtPtr& art) {
   std::size_t need = bytesOf(pixelBox(art->bounds(), sx_ * f, sy_ * f));
   if (need > aheadRoom_) return;
   aheadRoom_ -= need;
-  request(art, {std::move(key)}, sx_ * f, sy_ * f);
+  request(art, {std::move(key)}, Matrix::scale(sx_ * f, sy_ * f));
 }
 
 void RasterCache::adopt(std::uint64_t frame) {
@@ -182,10 +193,9 @@ void RasterCache::adopt(std::uint64_t frame) {
       continue;
     }
     Entry& e = it->second;
-    if (d.what.scaled) {
-      e.scaled = std::move(d.raster);
-      e.scaledA = d.what.a;
-      e.scaledD = d.what.d;
+    if (d.what.transformed) {
+      e.transformed = std::move(d.raster);
+      e.transformedM = d.what.m;
     } else {
       e.own = std::move(d.raster);
       e.ownFresh = true;
@@ -212,7 +222,7 @@ void RasterCache::prepare(std::vector<ArtPtr> art, std::function<void()> ready) 
       std::string key = contentKey(static_cast<const SvgArt&>(*a));
       if (svgByContent_.count(key)) continue;
       double f = svgRasterFactor(a->bounds(), sx_, sy_);
-      request(a, {key}, sx_ * f, sy_ * f);
+      request(a, {key}, Matrix::scale(sx_ * f, sy_ * f));
       p.keys.push_back(std::move(key));
     }
   if (p.keys.empty()) {
@@ -242,12 +252,11 @@ void RasterCache::waitForWorker() {
   if (worker_) worker_->waitIdle();
 }
 
-const Raster* RasterCache::findScaled(const ArtPtr& art, double a, double d, std::uint64_t frame, bool& moving) {
+const Raster* RasterCache::findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving) {
   Entry& e = entry(art);
-  bool still = e.lastFrame + 1 == frame && e.lastA == a && e.lastD == d;
+  bool still = e.lastFrame + 1 == frame && e.lastM == m;
   e.lastFrame = frame;
-  e.lastA = a;
-  e.lastD = d;
+  e.lastM = m;
   moving = true;
   if (!still) {
     redraw_ = true;
@@ -255,29 +264,26 @@ const Raster* RasterCache::findScaled(const ArtPtr& art, double a, double d, std
   }
   Raster* r = nullptr;
   if (art->kind() == Art::Kind::Svg) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "@%a,%a|", a, d);
-    std::string key = buf + contentKey(static_cast<const SvgArt&>(*art));
+    std::string key = transformKey(m) + contentKey(static_cast<const SvgArt&>(*art));
     if (auto it = svgByContent_.find(key); it != svgByContent_.end()) {
       r = it->second.get();
     } else if (worker_) {
-      request(art, {std::move(key)}, a, d);
+      request(art, {std::move(key)}, m);
     } else {
       auto& slot = svgByContent_[key];
-      slot = rasterise(*art, a, d, svgs_, debug_);
+      slot = rasterise(*art, m, svgs_, debug_);
       grew_ = true;
       r = slot.get();
     }
-  } else if (e.scaled && e.scaledA == a && e.scaledD == d) {
-    r = e.scaled.get();
+  } else if (e.transformed && e.transformedM == m) {
+    r = e.transformed.get();
   } else if (worker_) {
-    request(art, {ownKey(art, true, a, d), art.get(), art->version(), true, a, d}, a, d);
+    request(art, {ownKey(art, &m), art.get(), art->version(), true, m}, m);
   } else {
-    e.scaled = rasterise(*art, a, d, svgs_, debug_, std::move(e.scaled));
-    e.scaledA = a;
-    e.scaledD = d;
+    e.transformed = rasterise(*art, m, svgs_, debug_, std::move(e.transformed));
+    e.transformedM = m;
     grew_ = true;
-    r = e.scaled.get();
+    r = e.transformed.get();
   }
   if (!r) {
     redraw_ = true;
@@ -304,7 +310,7 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
   } else {
     if (!fresh || !e.own) {
       // A newer version of the same art redraws into its old surface.
-      e.own = rasterise(*art, sx_, sy_, svgs_, debug_, e.art.expired() ? nullptr : std::move(e.own));
+      e.own = rasterise(*art, Matrix::scale(sx_, sy_), svgs_, debug_, e.art.expired() ? nullptr : std::move(e.own));
       grew_ = true;
     }
     r = e.own.get();
@@ -319,7 +325,7 @@ std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
   auto& slot = svgByContent_[contentKey(art)];
   if (!slot) {
     double f = svgRasterFactor(art.bounds(), sx_, sy_);
-    slot = rasterise(art, sx_ * f, sy_ * f, svgs_, debug_);
+    slot = rasterise(art, Matrix::scale(sx_ * f, sy_ * f), svgs_, debug_);
     grew_ = true;
   }
   return slot;
@@ -327,13 +333,14 @@ std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
 
 namespace {
 
-void paint(Raster& r, const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug) {
+void paint(Raster& r, const Art& art, const Matrix& m, SvgLibrary& svgs, bool debug) {
   cairo_t* cr = cairo_create(r.surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_translate(cr, -r.box.x, -r.box.y);
-  cairo_scale(cr, sx, sy);
+  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  cairo_transform(cr, &cm);
   bool drawn = true;
   switch (art.kind()) {
     case Art::Kind::Shape: drawShape(cr, static_cast<const ShapeArt&>(art)); break;
@@ -358,9 +365,9 @@ void paint(Raster& r, const Art& art, double sx, double sy, SvgLibrary& svgs, bo
 
 }  // namespace
 
-std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,
+std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& svgs, bool debug,
                                   std::shared_ptr<Raster> reuse) {
-  PixelBox box = pixelBox(art.bounds(), sx, sy);
+  PixelBox box = pixelBox(m.apply(art.bounds()), 1, 1);
   auto r = reuse ? std::move(reuse) : std::make_shared<Raster>();
   r->box = box;
   r->opaque = false;
@@ -380,7 +387,32 @@ std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibra
     }
     r->pattern = cairo_pattern_create_for_surface(r->surface);
   }
-  paint(*r, art, sx, sy, svgs, debug);
+  if (art.kind() == Art::Kind::Svg && !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)) {
+    // librsvg is given only upright scales (it fails on turned ones, and may abort): the picture is drawn
+    // upright at its own scale along its axes, then turned into place here.
+    double sa = std::hypot(m.a, m.b), sd = std::hypot(m.c, m.d);
+    auto upright = rasterise(art, Matrix::scale(sa, sd), svgs, debug);
+    if (!upright->surface) {
+      cairo_pattern_destroy(r->pattern);
+      cairo_surface_destroy(r->surface);
+      r->pattern = nullptr;
+      r->surface = nullptr;
+      return r;
+    }
+    cairo_t* cr = cairo_create(r->surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    Matrix place = Matrix::translate(-box.x, -box.y) * m * Matrix::scale(1 / sa, 1 / sd) *
+                   Matrix::translate(upright->box.x, upright->box.y);
+    cairo_matrix_t cm{place.a, place.b, place.c, place.d, place.tx, place.ty};
+    cairo_transform(cr, &cm);
+    cairo_set_source_surface(cr, upright->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    r->opaque = allOpaque(r->surface);
+    return r;
+  }
+  paint(*r, art, m, svgs, debug);
   return r;
 }
 
@@ -389,7 +421,7 @@ std::size_t RasterCache::bytes() const {
   for (auto& [key, r] : svgByContent_) n += bytesOf(*r);
   for (auto& [art, e] : byArt_) {
     if (e.own) n += bytesOf(*e.own);
-    if (e.scaled) n += bytesOf(*e.scaled);
+    if (e.transformed) n += bytesOf(*e.transformed);
   }
   return n;
 }
@@ -413,7 +445,7 @@ void RasterCache::trim(std::uint64_t current) {
   for (auto& [key, r] : svgByContent_) consider(r, &key);
   for (auto& [art, e] : byArt_) {
     consider(e.own, nullptr);
-    consider(e.scaled, nullptr);
+    consider(e.transformed, nullptr);
   }
   std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
   std::vector<std::string> dropSvg;
@@ -442,7 +474,7 @@ void RasterCache::sweep(std::uint64_t current) {
       continue;
     }
     if (it->second.own) gone.push_back(std::move(it->second.own));
-    if (it->second.scaled) gone.push_back(std::move(it->second.scaled));
+    if (it->second.transformed) gone.push_back(std::move(it->second.transformed));
     it = byArt_.erase(it);
   }
   if (worker_) worker_->dispose(std::move(gone));

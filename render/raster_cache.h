@@ -49,9 +49,10 @@ inline constexpr std::size_t kMaxSvgRasterBytes = std::size_t(8) << 20;
 // The fraction of the output scale (sx, sy) that an SVG raster of `bounds` is made at: 1, or less for big art.
 double svgRasterFactor(const Rect& bounds, double sx, double sy);
 
-// Draws `art` at an output scale into a new raster (or into `reuse` when its size fits). Art that cannot be
-// drawn gives a raster without a surface (with `debug`: the magenta box). Safe on any thread with its own `svgs`.
-std::shared_ptr<Raster> rasterise(const Art& art, double sx, double sy, SvgLibrary& svgs, bool debug,
+// Draws `art` through `m` (design units to pixels: an output scale, or a clip's whole transform) into a new
+// raster (or into `reuse` when its size fits). Art that cannot be drawn gives a raster without a surface (with
+// `debug`: the magenta box). Safe on any thread with its own `svgs`.
+std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& svgs, bool debug,
                                   std::shared_ptr<Raster> reuse = nullptr);
 
 
@@ -60,8 +61,8 @@ struct RasterFor {
   std::string key;              // the cache's key (content, or art and version)
   const void* owner = nullptr;  // shapes and texts: the art
   std::uint64_t version = 0;
-  bool scaled = false;  // at a clip's own scale
-  double a = 1, d = 1;
+  bool transformed = false;  // at a clip's own transform on the output
+  Matrix m = Matrix::scale(1, 1);
   std::uint64_t generation = 0;  // the cache's scale generation; older results are dropped
 };
 
@@ -90,10 +91,11 @@ class RasterCache {
   // adopt, or at once without the worker or with nothing to make). Without `ready` the art is only likely to
   // show, and is made as `ahead` makes it, within the budget.
   void prepare(std::vector<ArtPtr> art, std::function<void()> ready);
-  // Art drawn smaller than its raster (a clip scaled down, `a` and `d` device pixels per design unit): a raster
-  // made at that scale once it has held still for a frame, so a frame copies it instead of filtering down the
-  // large one. Null while it is moving or being made; `moving` says to filter cheaply meanwhile.
-  const Raster* findScaled(const ArtPtr& art, double a, double d, std::uint64_t frame, bool& moving);
+  // Art drawn off the output's pixel grid (a clip scaled or turned; `m` maps design units to device pixels, its
+  // translation only the part below a pixel): a raster made at that transform once it has held still for a
+  // frame, so a frame copies it at whole pixels instead of filtering the plain one. Null while it is moving or
+  // being made; `moving` says to filter cheaply meanwhile.
+  const Raster* findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving);
   // A raster was asked for that a later frame will show: draw again even if nothing moved.
   bool wantsRedraw() { return std::exchange(redraw_, false); }
   // Forgets rasters of art that died, then trims.
@@ -114,17 +116,17 @@ class RasterCache {
     std::shared_ptr<Raster> own;   // shapes and texts: the raster of this art alone
     bool ownFresh = false;         // worker: `own` is of the current version
     std::weak_ptr<Raster> shared;  // SVG: the raster of its content, held by svgByContent_
-    std::shared_ptr<Raster> scaled;  // shapes and texts drawn smaller: at scaledA x scaledD
-    double scaledA = 0, scaledD = 0;
-    double lastA = 0, lastD = 0;  // the scale it was drawn at in frame lastFrame
+    std::shared_ptr<Raster> transformed;  // shapes and texts drawn off the grid: at transformedM
+    Matrix transformedM;
+    Matrix lastM;  // the transform it was drawn at in frame lastFrame
     std::uint64_t lastFrame = 0;
   };
   // The SVG raster kept under `key`, or null.
   Raster* svgKept(const std::string& key, Entry& e);
   // The entry of `art`, emptied of what belongs to a dead art or an older version.
   Entry& entry(const ArtPtr& art);
-  void request(const ArtPtr& art, RasterFor what, double sx, double sy);
-  std::string ownKey(const ArtPtr& art, bool scaled, double a, double d) const;
+  void request(const ArtPtr& art, RasterFor what, const Matrix& m);
+  std::string ownKey(const ArtPtr& art, const Matrix* transform) const;
   std::shared_ptr<Raster> svgRaster(const SvgArt& art);
 
   double sx_ = 1, sy_ = 1;

@@ -89,7 +89,7 @@ void RasterWorker::run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    auto raster = rasterise(*job.art, job.sx, job.sy, svgs_, false);
+    auto raster = rasterise(*job.art, job.m, svgs_, false);
     // Parsed files are kept only while jobs keep coming for them.
     svgs_.sweep();
     lock.lock();

@@ -28,7 +28,7 @@ class RasterWorker {
   struct Job {
     For what;
     std::shared_ptr<const Art> art;  // a copy of the art, the worker's own
-    double sx = 1, sy = 1;
+    Matrix m;  // design units to the raster's pixels
   };
   struct Done {
     For what;

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -165,6 +166,50 @@ TEST_F(RendererTest, SvgFileDrawsStretchedToItsBox) {
   EXPECT_EQ(at(190, 10), kBlue);
   EXPECT_EQ(at(210, 50), kBlack);
   EXPECT_TRUE(logged.empty());
+}
+
+// Turned or scaled art that holds still is drawn from a raster made at its own transform (an SVG drawn upright,
+// then turned), in the right place, and once it is made nothing more is drawn until something changes.
+TEST_F(RendererTest, TurnedArtHeldStillSettlesOnARasterOfItsOwnTransform) {
+  TempDir dir;
+  // With a filter in it, which librsvg cannot draw turned.
+  std::string file = dir.write("half.svg",
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>"
+                               "<defs><filter id='glow'><feGaussianBlur stdDeviation='0.2'/></filter></defs>"
+                               "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='5' height='10' "
+                               "fill='#0000ff'/><circle cx='1' cy='1' r='0.5' fill='#ffffff' filter='url(#glow)'/>"
+                               "</svg>");
+  struct Case {
+    double rotation, scale;
+    int redX, redY, blueX, blueY;  // pixels inside each half once placed
+  };
+  // The picture (red left half, blue right half) centred on (400.3, 240.6), 100 x 100 before its transform.
+  const Case cases[] = {
+      {90, 1, 400, 215, 400, 265},     // turned a quarter: red on top
+      {180, 1, 425, 240, 375, 240},    // upside down: red on the right
+      {-135, 0.7, 415, 255, 385, 225},  // turned and smaller
+      {0, 1.37, 370, 240, 430, 240},   // upright, larger
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " scale " << c.scale);
+    while (!stage.root().children().empty()) stage.root().children().back()->removeFromParent();
+    Clip* pic = add(std::make_shared<Clip>());
+    pic->setArt(std::make_shared<SvgArt>(file, Rect{-50, -50, 100, 100}));
+    pic->setPos(400.3, 240.6);
+    pic->setRotation(c.rotation);
+    pic->setScale(c.scale);
+    int frames = 0;
+    while (r.render(stage) && frames < 10) ++frames;
+    EXPECT_LT(frames, 10) << "still drawing with nothing moving";
+    EXPECT_EQ(at(c.redX, c.redY), kRed);
+    EXPECT_EQ(at(c.blueX, c.blueY), kBlue);
+    // Nothing drawn outside the turned square's extent, to a pixel.
+    double rad = c.rotation * M_PI / 180, e = 50 * c.scale * (std::abs(std::cos(rad)) + std::abs(std::sin(rad)));
+    int x0 = int(std::floor(400.3 - e)) - 1, x1 = int(std::ceil(400.3 + e)) + 1;
+    int y0 = int(std::floor(240.6 - e)) - 1, y1 = int(std::ceil(240.6 + e)) + 1;
+    EXPECT_EQ(drawnIn(0, 0, 800, 480), drawnIn(x0, y0, x1, y1));
+  }
+  EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
 TEST_F(RendererTest, BadArtIsLoggedOnceAndDrawsNothing) {
