@@ -595,6 +595,13 @@ def dark_open(w, h, inside, edge, side="left"):
     return rect(0, 0, w, h, inside, 3) + rect(x, 0, max(4, w * 0.06), h, edge, 2, OUTLINE, 1)
 
 
+def with_prize(name, done, x, y, w, h, body, n, cx, cy, size):
+    """A room's view of something opened in its close-up, which holds item n: the item drawn in it, centred at
+    (cx, cy) of the view's box and `size` across, until it is taken; then the same view without it, drawn over."""
+    item = g(cx - size / 2, cy - size / 2, size / 60, item_body(n))
+    return [opened_view(name, done, x, y, w, h, body + item), opened_view(f"{name}_emptied", [f"t{n}"], x, y, w, h, body)]
+
+
 def rooms():
     # The things to count (gulls, fish, stars, shells) show only up close, where seeing them marks their clue.
     # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
@@ -663,9 +670,8 @@ def rooms():
     # until it is taken
     compartment = rect(0, 0, 70, 30, "#1c2a36", 4) + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)
     scene("s2", bgf, [opened_view("clock_key", ["h1"], 90, 90, 20, 20,
-                                  f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>'),
-                      opened_view("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment + g(20, 0, 0.5, item_body(2))),
-                      opened_view("clock_emptied", ["t2"], 80, 130, 70, 36, compartment),
+                                  f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>')]
+                     + with_prize("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment, 2, 35, 15, 30) + [
                       opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, dark_open(232, 262, "#243745", BLUE_L)
                                   + rect(26, 12, 196, 236, CREAM, 4) + "".join(
                                       rect(44, 30 + r * 60, 120, 10, TEAL_L, 3, extra='opacity="0.6"') for r in range(4))),
@@ -684,7 +690,7 @@ def rooms():
                                   + f'<path d="M9 12 a7 7 0 0 1 6 -5" stroke="{WHITE}" stroke-width="2" fill="none"/>'),
                       opened_view("chest_open", ["code_c3"], 250, 250, 192, 26, rect(4, 12, 184, 14, "#2a1f16", 3)
                                   + rect(0, 0, 192, 14, DECK_L, 6, DECK_D, 2)),
-                      opened_view("locker_open", ["h18"], 480, 80, 120, 204, dark_open(120, 204, "#1a2630", RED, "right")),
+                      *with_prize("locker_open", ["h18"], 480, 80, 120, 204, dark_open(120, 204, "#1a2630", RED, "right"), 8, 60, 102, 54),
                       zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
                       zoom(26, 480, 80, 120, 204),
                       arrow(2, 400, 420, "down"), arrow(4, 655, 140, "up")])
@@ -697,7 +703,7 @@ def rooms():
     bgf = scene_svg("s4.svg", bg)
     solved = "".join(rect(i * 50, 0, 40, 40, CREAM, 6) + text(str(t), i * 50 + 20, 28, 20, INK)
                      for i, t in enumerate(TARGETS["B_lock_c11"]))
-    scene("s4", bgf, [opened_view("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L)),
+    scene("s4", bgf, [*with_prize("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L), 12, 58, 69, 50),
                       opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
@@ -731,10 +737,10 @@ def rooms():
     bgf = scene_svg("s6.svg", bg)
     crate = (rect(0, 0, 80, 55, DECK_L, 3, DECK_D, 2) + "".join(f'<line x1="0" y1="{y}" x2="80" y2="{y}" stroke="{DECK_D}" stroke-width="1.5"/>'
                                                               for y in (18, 36)))
-    scene("s6", bgf, [opened_view("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L)),
-                      opened_view("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED)),
-                      opened_view("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
-                                  + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5)),
+    scene("s6", bgf, [*with_prize("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L), 5, 53, 65, 54),
+                      *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35),
+                      *with_prize("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
+                                  + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5), 13, 90, 48, 54),
                       opened_view("crate_up", ["h6"], 355, 240, 80, 55, crate),
                       # the crank on the winch's axle, where its close-up leaves it
                       opened_view("crank_on", ["h6"], 437, 194.5, 30, 30, g(0, 0, 0.5, item_body(6))),
@@ -1190,7 +1196,7 @@ HINTS = [
         "One tap too many spoils the count: go back and come again to start over."]),
     ("s34", "The lamp's dials", [
         "The dials open nothing while the plate under them reads NOT READY.",
-        "READY needs all three signal lamps on the gallery lit and the flags up on its mast.",
+        "READY needs all three signal lamps on the gallery lit and the flags from the FLAGS locker up on its mast.",
         "Each lamp lit with the glass of its colour shows a number; flag 1 flies at the top.",
         "Dial 1 takes the number of the lamp in the colour of flag 1, and so on: red 10, green 9, blue 5.",
         "Once the plate reads READY: 10, 9, 5."]),
