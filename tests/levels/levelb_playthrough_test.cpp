@@ -4,6 +4,7 @@
 // the start of the script up to where it matters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +192,31 @@ TEST_F(LevelBPlaythrough, TheNestLeadsOnOnlyOnceTheLadderIsDown) {
   EXPECT_EQ(dumps[8]["level"]["label"], "s35");
 }
 
+// The magnifier outlines the rolled ladder, which takes the boat hook and no tap, round the roll itself rather
+// than round its drop area reaching up into the nest; once the ladder is down it is outlined no more.
+TEST_F(LevelBPlaythrough, TheMagnifierOutlinesTheRolledLadderUntilItIsDown) {
+  std::string toRocks = upTo(script, "# down to the rocks") + "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\n"
+                                                             "tap arw1\nwait 10\n";
+  GameRun r = play("magnifier", toRocks + "inspect ladder.rolled\ntap reveal\nwait 10\ninspect revealMarks\n"
+                                          "drag ref4 ladder\nwait 1800\ntap reveal\nwait 10\ninspect revealMarks\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 3u) << r.output;
+  const json& roll = inspects[0]["bounds"];
+  auto marksRoll = [&roll](const json& marks) {
+    for (auto& m : marks["children"]) {
+      bool same = true;
+      for (int i = 0; i < 4; ++i)
+        same = same && std::abs(m["bounds"][i].get<double>() - (roll[i].get<double>() + (i < 2 ? -4 : 8))) < 1;
+      if (same) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(marksRoll(inspects[1])) << inspects[1].dump();
+  EXPECT_FALSE(marksRoll(inspects[2])) << inspects[2].dump();
+}
+
 // A receptacle takes only its own item: the lens is refused by the clock that gave it, the crank by the
 // telescope; nothing changes but the sound.
 TEST_F(LevelBPlaythrough, EachReceptacleRefusesEveryItemButItsOwn) {
@@ -234,6 +260,26 @@ TEST_F(LevelBPlaythrough, TheSignalDeskStaysShutUntilItsCluesAreSeen) {
   EXPECT_EQ(r.lines[0]["level"]["label"], "s25");
   EXPECT_EQ(r.lines[0]["level"]["code_c"], json::array());
   EXPECT_EQ(r.lines[0]["level"]["t"], json::array());
+}
+
+// The LAMP dials take the right code but open nothing while their plate reads NOT READY (lamps lit, flags not up
+// yet); with the flags up the plate reads READY before a dial is turned.
+TEST_F(LevelBPlaythrough, TheLampDialsSayNotReadyAndStayShutUntilTheFlagsAreUp) {
+  GameRun early = play("lamp-early", upTo(script, "# down to the rocks") + "tap arw4\nwait 10\ntap pMc34\nwait 10\n" +
+                                         dial("B_lock_c11", {10, 9, 5}) + "wait 300\ninspect dials_ready\ndump\n");
+  GameRun ready = play("lamp-ready", upTo(script, "tap pMc34") + "wait 10\ninspect dials_ready\n");
+  for (GameRun* r : {&early, &ready}) ASSERT_EQ(r->rc, 0) << r->output;
+  std::vector<json> dumps, inspects;
+  split(early, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 1u) << early.output;
+  EXPECT_EQ(inspects[0]["frame"], 1) << "NOT READY";
+  EXPECT_FALSE(has(dumps.back()["level"]["code_c"], 11));
+  EXPECT_FALSE(has(dumps.back()["level"]["t"], 14));
+  dumps.clear();
+  inspects.clear();
+  split(ready, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 1u) << ready.output;
+  EXPECT_EQ(inspects[0]["frame"], 2) << "READY";
 }
 
 // A window lock that uses up the item opening its window leaves no prize behind: closed before the prize is
