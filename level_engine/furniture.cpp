@@ -101,7 +101,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
                       "Tap an item to take it; drag it from the column to where it belongs. Some show a close-up when tapped there.\n\n"
                       "2/4 on a slot: you have found 2 of the 4 pieces that go together.\n\n"
                       "Leaving a close-up turns a lock's buttons back; so does its round arrow.\n\n"
-                      "The magnifier at the top right shows what you can tap.\n\n"
+                      "The magnifier at the top right shows what takes a tap or an item.\n\n"
                       "Find the clues, open the locks and escape!",
                       14, color::outline, TextArt::Align::Left, false));
     p->addChild(at(textButton("next_btn", "Next"), 400, 352));
@@ -149,7 +149,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "bck_btn") return at(iconButton(name, "btn_back.svg"), 355, 436);
   // At the top of the column: the bottom right of the screen is where the advert banner shows.
   if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + 27, 30, 0.54);
-  // Beside it, the magnifier that outlines what the scene lets you tap.
+  // Beside it, the magnifier that outlines what in the scene takes a tap or a dropped item.
   if (name == "reveal") return at(iconButton(name, "btn_reveal.svg"), kPanelX + 64, 30, 0.54);
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {

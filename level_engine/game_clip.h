@@ -8,7 +8,7 @@
 // start, pause, sound and completion; save and resume; state read by the dump.
 // Files: game_clip.cpp (timeline, flags, navigation, widget contract, sound), game_inventory.cpp (the inventory
 // column, taking, drag and drop), game_pages.cpp (start, instructions, pause, completion), game_save.cpp (the
-// save store and the periodic save), reveal.cpp (the magnifier that outlines what takes a tap).
+// save store and the periodic save), reveal.cpp (the magnifier that outlines what takes a tap or a dropped item).
 #pragma once
 
 #include <array>
