@@ -741,7 +741,7 @@ def rooms():
                       *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35),
                       *with_prize("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
                                   + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5), 13, 90, 48, 54),
-                      opened_view("crate_up", ["h6"], 355, 240, 80, 55, crate),
+                      *with_prize("crate_up", ["h6"], 355, 240, 80, 55, crate, 17, 40, 22, 40),
                       # the crank on the winch's axle, where its close-up leaves it
                       opened_view("crank_on", ["h6"], 437, 194.5, 30, 30, g(0, 0, 0.5, item_body(6))),
                       zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
