@@ -254,11 +254,11 @@ void RasterCache::waitForWorker() {
 
 const Raster* RasterCache::findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving) {
   Entry& e = entry(art);
-  bool still = e.lastFrame + 1 == frame && e.lastM == m;
+  if (!(e.lastFrame + 1 == frame && e.lastM == m)) e.stillSince = now_;
   e.lastFrame = frame;
   e.lastM = m;
   moving = true;
-  if (!still) {
+  if (now_ - e.stillSince < kHoldStillMs) {
     redraw_ = true;
     return nullptr;
   }

@@ -92,10 +92,14 @@ class RasterCache {
   // show, and is made as `ahead` makes it, within the budget.
   void prepare(std::vector<ArtPtr> art, std::function<void()> ready);
   // Art drawn off the output's pixel grid (a clip scaled or turned; `m` maps design units to device pixels, its
-  // translation only the part below a pixel): a raster made at that transform once it has held still for a
-  // frame, so a frame copies it at whole pixels instead of filtering the plain one. Null while it is moving or
-  // being made; `moving` says to filter cheaply meanwhile.
+  // translation only the part below a pixel): a raster made at that transform once it has held still in every
+  // frame for kHoldStillMs of the game's time, so a frame copies it at whole pixels instead of filtering the
+  // plain one, and art in motion (a pulse, a turn) does not have a raster made for each step. Null while it is
+  // moving or being made; `moving` says to filter cheaply meanwhile.
   const Raster* findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving);
+  // The game's time of the frame being drawn.
+  void setTime(std::int64_t ms) { now_ = ms; }
+  static constexpr std::int64_t kHoldStillMs = 100;
   // A raster was asked for that a later frame will show: draw again even if nothing moved.
   bool wantsRedraw() { return std::exchange(redraw_, false); }
   // Forgets rasters of art that died, then trims.
@@ -119,6 +123,7 @@ class RasterCache {
     std::shared_ptr<Raster> transformed;  // shapes and texts drawn off the grid: at transformedM
     Matrix transformedM;
     Matrix lastM;  // the transform it was drawn at in frame lastFrame
+    std::int64_t stillSince = 0;  // the game's time since when it has been drawn at lastM
     std::uint64_t lastFrame = 0;
   };
   // The SVG raster kept under `key`, or null.
@@ -134,6 +139,7 @@ class RasterCache {
   std::size_t budget_ = std::size_t(64) << 20;
   bool grew_ = false;  // a raster was drawn since the last trim
   bool redraw_ = false;
+  std::int64_t now_ = 0;
   LogFn log_;
   SvgLibrary svgs_;
   std::unique_ptr<RasterWorker> worker_;

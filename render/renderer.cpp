@@ -253,6 +253,7 @@ bool Renderer::render(Stage& stage, bool force) {
   // Until the worker has made every raster the frame shows, the last frame stays on screen; there is none to
   // keep before the first.
   bool wait = !impl_->holdForWorker || !impl_->drawnOnce;
+  impl_->cache.setTime(stage.now());
   if (!impl_->composite(stage.root(), wait)) return false;
   stage.clearDirty();
   // Rasters asked for at a clip's own scale show in a later frame.

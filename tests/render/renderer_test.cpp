@@ -199,8 +199,11 @@ TEST_F(RendererTest, TurnedArtHeldStillSettlesOnARasterOfItsOwnTransform) {
     pic->setRotation(c.rotation);
     pic->setScale(c.scale);
     int frames = 0;
-    while (r.render(stage) && frames < 10) ++frames;
-    EXPECT_LT(frames, 10) << "still drawing with nothing moving";
+    while (r.render(stage) && frames < 20) {
+      ++frames;
+      stage.advance(16);
+    }
+    EXPECT_LT(frames, 20) << "still drawing with nothing moving";
     EXPECT_EQ(at(c.redX, c.redY), kRed);
     EXPECT_EQ(at(c.blueX, c.blueY), kBlue);
     // Nothing drawn outside the turned square's extent, to a pixel.
