@@ -288,9 +288,13 @@ def weight_svg(fill, edge, band):
 
 
 def item_body(n):
-    if n == 1:  # the hour hand: short, with a spade tip
-        return (f'<g transform="rotate(-35 30 30)">' + rect(27, 16, 6, 34, OUTLINE, 2, CREAM, 1.5)
-                + poly([(30, 4), (40, 16), (30, 24), (20, 16)], OUTLINE, CREAM, 1.5) + circle(30, 46, 7, "url(#brass)", AMBER_E) + '</g>')
+    if n == 1:  # the hour hand: a dark tapered pointer with a pierced spade tip, a short tail behind its hub
+        return (f'<g transform="rotate(-35 30 30)">'
+                + poly([(27, 44), (28.5, 20), (31.5, 20), (33, 44)], OUTLINE, CREAM, 1.5)
+                + f'<path d="M30 3 C38 8 40 16 30 23 C20 16 22 8 30 3 Z" fill="{OUTLINE}" stroke="{CREAM}" stroke-width="1.5"/>'
+                + circle(30, 13, 3.2, CREAM)
+                + rect(28.5, 44, 3, 10, OUTLINE, 1, CREAM, 1) + circle(30, 55, 3.5, OUTLINE, CREAM, 1)
+                + circle(30, 44, 5.5, "url(#brass)", AMBER_E, 1.5) + circle(30, 44, 1.8, NIGHT) + '</g>')
     if n == 2:  # the minute hand: long and slender, with an arrow tip
         return (f'<g transform="rotate(40 30 30)">' + rect(28, 6, 4, 46, OUTLINE, 2, CREAM, 1.5)
                 + poly([(30, 0), (36, 10), (24, 10)], OUTLINE, CREAM, 1.5) + circle(30, 50, 6, "url(#brass)", AMBER_E) + '</g>')
@@ -364,6 +368,18 @@ def item_body(n):
 CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 
 
+# The members of a group share one slot of the column; each is drawn off the slot's centre by its own offset, so
+# the slot shows every member taken side by side (the gears and weights) or one above another (the keys).
+GROUP_PLACES = {11: (-9, 0), 12: (13, 0), 13: (-15, 0), 14: (0, 0), 15: (15, 0), 19: (3, -13), 20: (3, 0), 21: (3, 13)}
+
+
+def column_art(n):
+    art = item_art(n)
+    dx, dy = GROUP_PLACES.get(n, (0, 0))
+    art["box"] = [art["box"][0] + dx, art["box"][1] + dy] + art["box"][2:]
+    return art
+
+
 def lens(cx, cy, r):
     return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
             + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
@@ -394,6 +410,41 @@ def hinged(name, file, x, y, w, h, side="left"):
     """A door leaf whose origin is its hinge, so that scaling it in x swings it open about that edge."""
     box = [0, 0, w, h] if side == "left" else [-w, 0, w, h]
     return {"name": name, "x": x if side == "left" else x + w, "y": y, "art": {"svg": file, "box": box}}
+
+
+def open_leaf(name, w, h, side, fill, edge, bars=0, bolts=False):
+    """A leaf swung wide open towards the viewer, seen at an angle: a narrow trapezoid standing out from its hinge
+    to the `side` given, its free edge a little taller for being nearer. The node's origin is the hinge's top."""
+    g = h * 0.07
+    far = 0 if side == "left" else w  # x of the free edge in the drawing; the hinge stands at the other side
+    near = w - far
+
+    def at(t, y):  # a point t of the way from the hinge to the free edge, at height y of the shut leaf
+        return (near + (far - near) * t, g + y + (y - h / 2) * (2 * g / h) * t)
+
+    body = poly([at(0, 0), at(1, 0), at(1, h), at(0, h)], fill, edge, 3)
+    if bars:
+        body = "".join(f'<path d="M{at(t, 0)[0]:.1f} {at(t, 0)[1]:.1f} L{at(t, h)[0]:.1f} {at(t, h)[1]:.1f}" stroke="{fill}" '
+                       f'stroke-width="5" stroke-linecap="round"/>' for t in [i / (bars - 1) for i in range(bars)])
+        body += "".join(poly([at(0, y0), at(1, y0), at(1, y0 + 12), at(0, y0 + 12)], edge, edge, 1) for y0 in (0, h - 12))
+    else:
+        body += poly([at(0.15, h * 0.06), at(0.85, h * 0.06), at(0.85, h * 0.94), at(0.15, h * 0.94)], "none", IRON_L, 2)
+    if bolts:
+        body += "".join(rect(at(0.88, y)[0] - 5, at(0.88, y)[1] - 6, 10, 12, SILVER, 2, NIGHT, 1.5) for y in (h * 0.2, h * 0.5, h * 0.8))
+    art = write(f"{name}.svg", svg(w, h + 2 * g, body))
+    return {"name": name, "x": 0, "y": 0, "art": {"svg": art, "box": [0 if side == "right" else -w, -g, w, h + 2 * g]}}
+
+
+def fitted_key(n):
+    """Key n standing in its keyhole, seen from the front: its bow up over the hole's mark, its shank running
+    down into the hole, where its bit is hidden. The origin is the keyhole."""
+    bow = dict(DOOR_KEYS)[n]
+    metal, edge = {19: ("url(#copper)", COPPER_E), 20: ("url(#silver)", SILVER_E), 21: ("url(#brass)", AMBER_E)}[n]
+    hole = circle(30, 72, 7, NIGHT)
+    body = (shadow(hole, 2) + hole
+            + rect(26.5, 34, 7, 38, metal, 2, edge, 2) + rect(23, 40, 14, 5, metal, 2, edge, 1.5)
+            + bow_outline(bow, 30, 22, 15, metal, edge, 2.5) + circle(30, 22, 4, NIGHT))
+    return write(f"key{n}_fitted.svg", svg(60, 80, shadow(body, 2, 0.4) + body))
 
 
 def swing(start, end, to=0.08):
@@ -683,18 +734,25 @@ def zooms():
     scene("s29", scene_svg("s29.svg", bg), [])
 
 
+def watch_back(cx, cy, k, bow=True):
+    """The back of the pocket watch, centred at (cx, cy) and drawn at k times the size of its close-up: the silver
+    case, its rings and the cream band where its four number dials sit; with `bow`, its bow and crown on top."""
+    out = ""
+    if bow:
+        out += circle(cx, cy - 208 * k, 18 * k, "none", SILVER_E, 8 * k) + rect(cx - 14 * k, cy - 196 * k, 28 * k, 24 * k, "url(#silver)", 6 * k, SILVER_E, 2 * k)
+    return (out + circle(cx, cy, 178 * k, "url(#silver)", SILVER_E, 3 * k) + circle(cx, cy, 150 * k, "none", SILVER_E, 2 * k)
+            + circle(cx, cy, 120 * k, "none", SILVER_E, 1 * k) + rect(cx - 140 * k, cy - 40 * k, 280 * k, 80 * k, CREAM_S, 14 * k, SILVER_E, 2 * k))
+
+
 def clue_card(x, y, w, h):
-    """The card in the wall cabinet: a pocket watch, its face bare so that it shows no time, and under it the four
-    numbers that open its back."""
+    """The card in the wall cabinet: the back of the pocket watch, drawn as its close-up shows it, with its four
+    number dials set to the numbers that open it."""
     out = card(x, y, w, h)
-    r = h * 0.16
-    cx, cy = x + w / 2, y + h * 0.1 + r * 1.25
-    out += (circle(cx, cy - r * 1.12, r * 0.16, "none", SILVER_E, 3)
-            + circle(cx, cy, r, "url(#silver)", SILVER_E, 3) + dial(cx, cy, r * 0.8, None, False, CREAM))
-    cell = min(h * 0.36, w * 0.19)
-    gap = cell * 0.22
-    row = 4 * cell + 3 * gap
-    out += code_row(face_code("C_lock_c1"), x + (w - row) / 2, y + h * 0.56, cell, gap, numbers=True)
+    k = min((h - 24) / 410, (w - 24) / 360)
+    cx, cy = x + w / 2, y + 12 + 230 * k
+    out += watch_back(cx, cy, k)
+    cell, gap = 60 * k, 20 * k
+    out += code_row(face_code("C_lock_c1"), cx - 150 * k, cy - 30 * k, cell, gap, numbers=True)
     return out
 
 
@@ -824,7 +882,7 @@ def receptacles():
                     world_item(16, 170, 350, 90), world_item(17, 290, 350, 90),
                     hinged("bdoor", bdoor, 80, 290, 300, 118)],
                    {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": 14}], [8, {"rotation": -14}],
-                             [11, {"rotation": 14}], [14, {"rotation": -6}]],
+                             [11, {"rotation": 10}], [13, {"rotation": -5}], [15, {"rotation": 0}]],
                     "bdoor": swing(5, 14), "obj_mc16": appear(8, 14), "obj_mc17": appear(8, 14)},
                    x=136.5, y=0, items=[13, 14, 15], reveal=[16, 17])
     board7["scale"] = 0.95  # the case stands clear of the option bar
@@ -848,6 +906,7 @@ def receptacles():
     board8 = board("item_board", "board8", "C_board8", 45, {"svg": body, "box": [0, 0, 360, 340]},
                    [world_item(19, 180, 170, 110),
                     {"name": "sdoor", "x": 30, "y": 30, "art": {"svg": sdoor, "box": [0, 0, 300, 280]}},
+                    dict(open_leaf("safe_open_door", 100, 280, "left", "url(#iron)", NIGHT, bolts=True), x=30, y=30),
                     {"name": "wheel", "x": 180, "y": 170, "art": {"svg": wheel, "box": [-70, -70, 140, 140]}},
                     {"name": "can", "x": 250, "y": 80, "alpha": 0, "art": item_art(16, 90)},
                     {"name": "drip", "x": 200, "y": 130, "alpha": 0, "art": {"svg": drip, "box": [-15, -20, 30, 40]}}],
@@ -855,8 +914,8 @@ def receptacles():
                     "drip": [[1, {"alpha": 0, "y": 130}], [4, {"alpha": 1, "y": 130}], [10, {"alpha": 0, "y": 165}]],
                     "wheel": [[1, {"rotation": 0, "alpha": 1}], [12, {"rotation": 0, "alpha": 1}], [26, {"rotation": 300, "alpha": 1}],
                               [30, {"rotation": 300, "alpha": 0}], [31, {"x": -3000, "alpha": 0}]],
-                    "sdoor": [[1, {"scaleX": 1}], [28, {"scaleX": 1}], [43, {"scaleX": 0.08}], [44, {"scaleX": 0.08}],
-                              [45, {"x": -3000}]],
+                    "sdoor": [[1, {"scaleX": 1}], [28, {"scaleX": 1}], [40, {"scaleX": 0.08, "x": 30}], [41, {"x": -3000}]],
+                    "safe_open_door": appear(39, 42),
                     "obj_mc19": appear(32, 43)},
                    x=175, y=40, item=16, reveal=[19])
     scene("s25", bgf, [board8])
@@ -893,12 +952,13 @@ def receptacles():
     board9 = board("item_board", "board9", "C_board9", 40, {"svg": cage, "box": [0, 0, 420, 400]},
                    [world_item(20, 210, 210, 100),
                     {"name": "bird", "x": 140, "y": 150, "art": {"svg": cbird, "box": [-60, -45, 120, 90]}},
-                    hinged("gate", gate, 140, 110, 140, 170),
+                    hinged("gate", gate, 140, 110, 140, 170, side="right"),
+                    dict(open_leaf("cage_open_gate", 60, 170, "right", AMBER_L, AMBER_E, bars=4), x=280, y=110),
                     {"name": "spring", "x": 210, "y": 338, "alpha": 0, "art": item_art(18, 70)}],
                    {"spring": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
                     "bird": [[1, {"rotation": 0, "y": 150}], [4, {"rotation": 0, "y": 150}], [8, {"rotation": -14, "y": 140}],
                              [12, {"rotation": 8, "y": 150}], [16, {"rotation": -14, "y": 140}], [20, {"rotation": 0, "y": 150}]],
-                    "gate": swing(18, 34), "obj_mc20": appear(24, 38)},
+                    "gate": swing(18, 32) + [[33, {"x": -3000}]], "cage_open_gate": appear(31, 34), "obj_mc20": appear(24, 38)},
                    x=145, y=0, item=18, reveal=[20])
     scene("s27", bgf, [board9])
 
@@ -956,12 +1016,12 @@ def receptacles():
     bgf = scene_svg("s30.svg", bg)
     dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
     dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, 1.2)))
-    # Each key stands in its keyhole, bow up, and turns a quarter round it when placed.
+    # Each key goes into its keyhole, bow up over the hole's mark, and turns a quarter there (its bow seen edge on).
     keys = []
     for i, ((n, _), frames) in enumerate(zip(DOOR_KEYS, (30, 25, 25))):
         k = part(f"obj{n}", n, 355 + (i - 1) * 91, 219, 80, frames,
-                 {"key": [[1, {"rotation": 90}], [2, {"rotation": 90}], [frames, {"rotation": 180}]]})
-        k["children"][0]["art"]["box"] = [-64, -40, 80, 80]
+                 {"key": [[1, {"scaleX": 1}], [4, {"scaleX": 1}], [frames, {"scaleX": 0.45}]]})
+        k["children"][0]["art"] = {"svg": fitted_key(n), "box": [-30, -72, 60, 80]}
         keys.append(k)
     fade_keys = [[1, {"alpha": 1}], [10, {"alpha": 1}], [30, {"alpha": 0}], [31, {"alpha": 0, "x": -3000}]]
     fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 368], "fill": "#00000000"},
@@ -1034,9 +1094,7 @@ def windows():
                                            + circle(210, 230, 120, "none", SILVER_E, 2) + circle(210, 230, 80, "none", SILVER_E, 2)
                                            + "".join(circle(210 + 100 * math.cos(math.radians(a)), 230 + 100 * math.sin(math.radians(a)), 7, CORAL, CORAL_E, 1.5)
                                                      for a in range(0, 360, 60))))
-    back = write("watch_back.svg", svg(360, 360, circle(180, 180, 178, "url(#silver)", SILVER_E, 3)
-                                       + circle(180, 180, 150, "none", SILVER_E, 2) + circle(180, 180, 120, "none", SILVER_E, 1)
-                                       + rect(40, 140, 280, 80, CREAM_S, 14, SILVER_E, 2)))
+    back = write("watch_back.svg", svg(360, 360, watch_back(180, 180, 1, bow=False)))
     lock1 = code_lock("C_lock_c1", 170.2, 30, {"svg": inside, "box": [0, 0, 420, 420]},
                       {"x": 90, "y": 230, "dx": 80}, 15,
                       [world_item(9, 210, 230, 120), hinged("back", back, 30, 50, 360, 360)],
@@ -1226,7 +1284,7 @@ def make():
         "title": "The clockmaker's shop",
         "music": "bgsnd_c",
         "totalObject": 21,
-        "items": {str(n): item_art(n) for n in range(1, 22)},
+        "items": {str(n): column_art(n) for n in range(1, 22)},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},
                    {"group": "cull", "items": [13, 15], "size": 3},
                    {"group": "dull", "items": [19, 21], "size": 3}],
