@@ -41,6 +41,7 @@ GREEN, GREEN_D = "#4f8a4c", "#33602f"
 STEEL = "#9aa3b0"
 ROPE, ROPE_D = "#e3cc96", "#a2814c"
 LAMP_COLOURS = {9: ("#d8433a", "#f08a80", "red"), 10: ("#3f9d55", "#86d49a", "green"), 11: ("#3b6fd0", "#8fb4f2", "blue")}
+BELL_SCALE = {12: 0.7, 13: 0.85, 14: 1.0}  # the three bells, small to large
 FLOWERS = {19: "#e2574c", 20: "#f2c23d", 21: "#f4f1ea", 22: "#9b62c8"}
 
 HOUSE_DEFS = (linear("wash", [(0, WASH_S), (0.18, WASH), (0.82, WASH), (1, WASH_S)], x2=1, y2=0)
@@ -239,7 +240,7 @@ def item_body(n):
                 f'<path d="M20 40 C18 28 22 18 28 15" stroke="{light}" stroke-width="4" fill="none" stroke-linecap="round"/>'
                 + rect(12, 48, 36, 8, "url(#brass)", 2, AMBER_E) + marks)
     elif n in (12, 13, 14):  # the three bells, small to large
-        s = {12: 0.7, 13: 0.85, 14: 1.0}[n]
+        s = BELL_SCALE[n]
         ribbon = {12: CORAL, 13: TEAL, 14: "#9b62c8"}[n]
         body = (f'<g transform="translate({30 - 30 * s} {32 - 30 * s}) scale({s})">'
                 f'<path d="M14 46 C16 38 14 24 18 18 A12 12 0 0 1 42 18 C46 24 44 38 46 46 Z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
@@ -295,6 +296,11 @@ def clock_door():  # 140 x 60, hinged at its foot
 
 def cupboard_body(w=340, h=380):  # the blue cupboard, inside
     return shadow(rect(0, 0, w, h, BLUE_D, 10), 6) + rect(0, 0, w, h, BLUE_D, 10, OUTLINE) + rect(16, 16, w - 32, h - 32, "#243745", 6)
+
+
+def cupboard_chart():  # 308 x 348: the card inside the cupboard, the taps of each signal box button to count
+    counts, icons = COUNT_C1
+    return rect(0, 0, 308, 348, CREAM, 8) + rect(68, 16, 3, 316, RIM, 1.5) + count_rows(icons, counts, 40, 50, 36, 32, 46, 82)
 
 
 def cupboard_door(w=310, h=350):  # hinged on its left
@@ -408,13 +414,15 @@ def dials_body():  # 360 x 220: the lamp's dial box, its three dials numbered li
     return out + text("LAMP", 180, 192, 20, CREAM)
 
 
-def dial_gates(x, y):
-    """The tell-tales lit, each over its dark one on the dial box placed at (x, y), once its flag is set."""
-    views = [level.opened_view(f"dial_lamp{n}", [f"seen_c{c}"], x + cx - 14, y + 170, 28, 28,
-                               g(14 - cx, -170, 1, dial_tell(cx, LAMP_COLOURS[n][0], True))) for n, c, cx in DIAL_LAMPS]
+def dial_gates(x, y, s=1, suffix=""):
+    """The tell-tales lit, each over its dark one on the dial box placed at (x, y) and scaled by s, once its flag
+    is set; `suffix` names the pictures of a room's smaller copy apart from the close-up's."""
+    def lit(name, flag, left, top, w, h, body):
+        return level.opened_view(name + suffix, [flag], x + left * s, y + top * s, w * s, h * s, g(-left * s, -top * s, s, body))
+    views = [lit(f"dial_lamp{n}", f"seen_c{c}", cx - 14, 170, 28, 28, dial_tell(cx, LAMP_COLOURS[n][0], True))
+             for n, c, cx in DIAL_LAMPS]
     c, cx = DIAL_FLAGS
-    return views + [level.opened_view("dial_flags", [f"seen_c{c}"], x + cx - 18, y + 168, 40, 32,
-                                      g(18 - cx, -168, 1, dial_pennant(cx, True)))]
+    return views + [lit("dial_flags", f"seen_c{c}", cx - 18, 168, 40, 32, dial_pennant(cx, True))]
 
 
 LAMP_GATES = [f"seen_c{k}" for k in (8, 9, 10, 11)]
@@ -453,6 +461,14 @@ def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour,
             + f'<path d="M60 40 a40 30 0 0 1 80 0" fill="url(#iron)" stroke="{NIGHT}" stroke-width="3"/>'
             + rect(40, 180, 120, 22, c, 4, NIGHT, 2) + circle(100, 110, 46, "#1c222a", IRON_L, 4)
             + f'<g opacity="0.5">{g(70, 80, 1.0, item_body(n))}</g>' + rect(60, 220, 80, 30, IRON, 4))
+
+
+def bell_drop(n, size):
+    """How far below its ring (the swing's centre) bell n, drawn `size` across, hangs so that the tab on its top
+    goes through the ring's lower half."""
+    s = BELL_SCALE[n]
+    top = 32 - 30 * s + 2 * s  # the tab's top in the item's 60 x 60 box
+    return round(2 - (top - 30) * size / 60, 1)
 
 
 def mast_body():  # 200 x 420: the flag mast with its halyard and an empty line
@@ -643,7 +659,8 @@ def rooms():
     rope = write("ladder_down.svg", svg(80, 250, ropes.format(0, 250)
                                         + "".join(rect(8, 12 + i * 28, 64, 9, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
     ladder = board("item_board", "ladder", 288, 112, 50, {"symbol": "B_ladder", "item": 4, "sets": [12], "motion": {
-        "rolled": [[1, {"alpha": 1}], [12, {"alpha": 1}], [16, {"alpha": 0}]],
+        # gone from the scene once unrolled, so that the roll's tap (below) is no longer there to take
+        "rolled": [[1, {"alpha": 1, "x": 0}], [12, {"alpha": 1, "x": 0}], [16, {"alpha": 0, "x": 0}], [17, {"alpha": 0, "x": -3000}]],
         "hook": [[1, {"alpha": 0, "x": 120, "y": 200}], [2, {"alpha": 1, "x": 120, "y": 200}], [12, {"alpha": 1, "x": 60, "y": 40}],
                  [18, {"alpha": 0, "x": 60, "y": 40}]],
         "down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
@@ -651,7 +668,13 @@ def rooms():
         [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
          {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
-    scene("s1", bgf, [ladder, nest, prompt, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
+    # a tap on the rolled ladder says why it stays up; the ladder down, the roll is gone and never leads on
+    reach = {"kind": "gate_prompt", "name": "B_ladder_prompt", "x": 330, "y": 240,
+             "settings": {"symbol": "B_ladder_prompt", "clip": "rolled", "gate": "seen_c12", "target": "s1",
+                          "message": "Out of reach: something with a hook?"},
+             "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
+                                                       "color": INK, "align": "center", "bold": True}}]}
+    scene("s1", bgf, [ladder, nest, prompt, reach, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
                       arrow(2, 140, 290, "up"), arrow(6, 630, 322, "right")])
 
     # ---- s2: the keeper's room
@@ -672,9 +695,8 @@ def rooms():
     scene("s2", bgf, [opened_view("clock_key", ["h1"], 90, 90, 20, 20,
                                   f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>')]
                      + with_prize("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment, 2, 35, 15, 30) + [
-                      opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, dark_open(232, 262, "#243745", BLUE_L)
-                                  + rect(26, 12, 196, 236, CREAM, 4) + "".join(
-                                      rect(44, 30 + r * 60, 120, 10, TEAL_L, 3, extra='opacity="0.6"') for r in range(4))),
+                      opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, rect(0, 0, 232, 262, "#243745", 3)
+                                  + g(1, 1, 0.75, cupboard_chart()) + dark_open(232, 262, "none", BLUE_L)),
                       opened_view("plant_grown", ["h15"], 442, 74, 60, 64, sprout),
                       opened_view("vase_full", ["seen_c14"], 440, 232, 90, 44, flowers),
                       zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
@@ -704,7 +726,7 @@ def rooms():
     solved = "".join(rect(i * 50, 0, 40, 40, CREAM, 6) + text(str(t), i * 50 + 20, 28, 20, INK)
                      for i, t in enumerate(TARGETS["B_lock_c11"]))
     scene("s4", bgf, [*with_prize("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L), 12, 58, 69, 50),
-                      opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved),
+                      opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved), *dial_gates(270, 50, 0.5, "_room"),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
                       zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 146),
@@ -802,8 +824,7 @@ def ground_floor():
 
     # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
     counts, icons = COUNT_C1
-    clue1 = write("clue1.svg", svg(308, 348, rect(0, 0, 308, 348, CREAM, 8) + rect(68, 16, 3, 316, RIM, 1.5)
-                                    + count_rows(icons, counts, 40, 50, 36, 32, 46, 82)))
+    clue1 = write("clue1.svg", svg(308, 348, cupboard_chart()))
     leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
     body = write("cupboard.svg", svg(340, 380, cupboard_body()))
     door1 = door(1, 185, 15, 45, art(body, 340, 380),
@@ -848,13 +869,17 @@ def ground_floor():
     close_up("s37", sill, [plant])
 
     # ---- s38: the vase (B_board11): the four flowers stand in it, and a card slides out from under it, the last clue
+    # each flower comes down into its hole in the vase's lid, its stem standing in it and filling it
+    plug = art(write("vase_plug.svg", svg(18, 18, circle(9, 9, 8, GREEN_D) + circle(9, 9, 4.5, GREEN) + circle(7.5, 7.5, 1.5, WHITE))),
+               18, 18, -9, 25)
     parts = []
     for k, n in enumerate(FLOWERS):
         end = 41 if n == 19 else 40
         parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 220 + k * 40, "y": 132, "frames": end, "labels": {"end": end},
-                      "settings": {"symbol": f"B_board11_obj{n}", "motion": {"f": [[1, {"y": 90, "alpha": 0}], [2, {"y": 90, "alpha": 1}],
-                                                                               [end, {"y": 0, "alpha": 1}]]}},
-                      "children": [{"name": "f", "art": item_art(n, 80)}]})
+                      "settings": {"symbol": f"B_board11_obj{n}", "motion": {"f": [[1, {"y": -70, "alpha": 0}], [2, {"y": -70, "alpha": 1}],
+                                                                               [end, {"y": 0, "alpha": 1}]],
+                                                                         "plug": appear(end - 6, end)}},
+                      "children": [{"name": "f", "art": item_art(n, 80)}, {"name": "plug", "art": plug}]})
     vase = write("vase.svg", svg(300, 260, f'<path d="M60 250 C30 180 60 100 90 60 h120 C240 100 270 180 240 250 Z" fill="{BLUE_L}" '
                                            f'stroke="{BLUE_D}" stroke-width="4"/>' + rect(74, 44, 152, 24, BLUE, 8, BLUE_D, 3)
                                  + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4))))
@@ -864,8 +889,8 @@ def ground_floor():
                                                          "motion": {"card": [[1, {"alpha": 0, "x": 200}], [4, {"alpha": 0, "x": 200}],
                                                                              [30, {"alpha": 1, "x": 425}]]}},
                     {"rect": [130, 60, 300, 310], "fill": "#00000000"},
-                    [{"name": "card", "x": 200, "y": 280, "art": art(clue14, 270, 80)}] + parts
-                    + [{"name": "vase", "x": 130, "y": 110, "art": art(vase, 300, 260)}])
+                    [{"name": "card", "x": 200, "y": 280, "art": art(clue14, 270, 80)},
+                     {"name": "vase", "x": 130, "y": 110, "art": art(vase, 300, 260)}] + parts)
     close_up("s38", tabletop(330), [board11])
 
 
@@ -900,7 +925,7 @@ def upper_floors():
     close_up("s15", zoom_wall(400), [lock3])
 
     # ---- s20: the sampler (clue 6: the stars to count)
-    close_up("s20", wall(480) + g(95, 30, 2.0, sampler_body()), [])
+    close_up("s20", wall(480) + g(114, 24, 1.85, sampler_body()), [])
 
     # ---- s26: the flag locker (B_board5): the brass token opens it, the signal flags inside
     front = write("locker_front.svg", svg(200, 340, locker_front(False)))
@@ -937,7 +962,7 @@ def upper_floors():
     close_up("s25", zoom_wall(420), [count7])
 
     # ---- s27: the crate of lamp glasses, the red one in the straw
-    close_up("s27", zoom_wall(400) + g(105, 100, 2.5, crate_body()), [holder(9, 355, 170, 96)])
+    close_up("s27", zoom_wall(360) + g(135, 80, 2.2, crate_body()), [holder(9, 355, 142, 96)])
 
     # ---- s28: the wall cabinet (B_door3), the small bell inside
     cdoor = write("cabinet_door.svg", svg(212, 232, cabinet_door()))
@@ -988,7 +1013,10 @@ def gallery():
     motion = {}
     for i in range(3):
         start = 2 + i * 30
-        motion[f"flag{i + 1}"] = [[1, {"alpha": 0, "y": 250}], [start, {"alpha": 1, "y": 250}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]]
+        # each flag stays out of sight until its turn, so that it shows on the line only when the one before is up
+        wait = [[start - 1, {"alpha": 0, "y": 250}]] if start > 2 else []
+        motion[f"flag{i + 1}"] = ([[1, {"alpha": 0, "y": 250}]] + wait
+                                  + [[start, {"alpha": 1, "y": 250}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]])
     board9 = board("item_board", "board9", 330, 20, 99, {"symbol": "B_board9", "item": 8, "sets": [11], "motion": motion},
                    picture("mast.svg", mast_body(), 200, 420), flags)
     close_up("s33", gallery_bg(300), [board9])
@@ -1006,8 +1034,8 @@ def gallery():
         "obj14": [[1, {"rotation": 0}], [8, {"rotation": 14}], [14, {"rotation": -14}], [20, {"rotation": 0}]],
         "lid": swing("top", 16, 30, 0.06), "obj_mc16": appear(18, 30)}},
         art(frame, 500, 260),
-        [{"name": f"obj{n}", "x": x, "y": 90, "children": [{"name": "bell", "y": 40, "art": item_art(n, {12: 64, 13: 80, 14: 96}[n])}]}
-         for n, x in ((12, 130), (13, 250), (14, 370))]
+        [{"name": f"obj{n}", "x": x, "y": 80, "children": [{"name": "bell", "y": bell_drop(n, size), "art": item_art(n, size)}]}
+         for n, x, size in ((12, 130, 64), (13, 250, 80), (14, 370, 96))]
         + [{"name": "box", "x": 150, "y": 250, "art": art(box, 200, 110)}, world_item(16, 250, 305, 84),
            hinged("lid", lid10, 150, 250, 200, 110, "top")])
     nest_bg = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 360, 710, 120, "url(#sea)")
@@ -1019,13 +1047,14 @@ def gallery():
 
 def boathouse():
     # ---- s22: the trap hatch (B_board3): oiled, its rusty hinges let it open on the middle bell
-    lid = write("hatch_lid.svg", svg(300, 140, hatch_lid()))
+    # the lid's picture reaches above its top edge, where its hinge plates stand
+    lid = write("hatch_lid.svg", svg(300, 150, g(0, 10, 1, hatch_lid())))
     board3 = board("item_board", "board3", 105, 140, 50, {"symbol": "B_board3", "item": 5, "reveal": [13], "motion": {
         "can": passing(260, [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -50}],
                 [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]]),
         "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
         picture("hatch.svg", hatch_body(), 300, 140),
-        [world_item(13, 150, 80, 90), hinged("lid", lid, 0, 0, 300, 140, "top"),
+        [world_item(13, 150, 80, 90), hinged("lid", lid, 0, -10, 300, 150, "top"),
          {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)},
          {"name": "caption", "from": 1, "to": 1, "x": 150, "y": -50, "art": art(write("hatch_caption.svg", svg(
              200, 40, card(2, 2, 196, 36, CREAM) + text("Rusted shut.", 100, 27, 20, RUST_D))), 200, 40, -100, -20)}],
@@ -1073,7 +1102,8 @@ def boathouse():
     right = write("gate_right.svg", svg(226, 412, g(30, 0, 1, gate_leaf(True))))
     boat = picture("boat.svg", f'<path d="M10 60 h200 l-30 40 h-140 z" fill="{RED}" stroke="{RED_D}" stroke-width="3"/>'
                    + rect(100, 0, 6, 60, DECK_D) + poly([(106, 4), (170, 54), (106, 54)], WHITE, OUTLINE, 2), 220, 110)
-    fdoor = board("item_board", "fdoor", 145, 20, 46, {"symbol": "B_fdoor", "item": 23, "cong": True, "motion": {
+    # the gate scaled to stand clear of the option bar and the banner, on the boathouse floor
+    fdoor = board("item_board", "fdoor", 174, 16, 46, {"symbol": "B_fdoor", "item": 23, "cong": True, "motion": {
         "key": passing(300, [[1, {"alpha": 0, "x": 300}], [2, {"alpha": 1, "x": 300}], [8, {"alpha": 1, "x": 225}], [12, {"alpha": 0, "x": 225}]]),
         "left": swing("left", 12, 40, 0.05), "right": swing("right", 12, 40, 0.05),
         "boat": [[1, {"alpha": 0}], [30, {"alpha": 0}], [44, {"alpha": 1}]]}},
@@ -1081,8 +1111,8 @@ def boathouse():
         [{"name": "boat", "x": 100, "y": 280, "art": art(boat["svg"], 220, 110)},
          {"name": "left", "x": 14, "y": 14, "art": {"svg": left, "box": [0, 0, 196, 412]}},
          {"name": "right", "x": 406, "y": 14, "art": {"svg": right, "box": [-226, 0, 226, 412]}},
-         {"name": "key", "x": 300, "y": 214, "art": item_art(23, 70)}])
-    close_up("s40", boathouse_bg(470), [fdoor])
+         {"name": "key", "x": 300, "y": 214, "art": item_art(23, 70)}], scale=0.86)
+    close_up("s40", boathouse_bg(380), [fdoor])
 
 
 def window_bg(title):
@@ -1132,12 +1162,12 @@ def windows():
                                          + shadow(rect(4, 44, 222, 82, CREAM_S, 8), 3)
                                          + rect(4, 44, 222, 82, CREAM_S, 8, RIM_D, 2) + circle(70, 56, 5, "none", RIM_D, 2)
                                          + scratches))
-    lock13 = code_lock("B_lock_c13", 40, 80, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
+    lock13 = code_lock("B_lock_c13", 40, 64, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
                        [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
                        reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"], reset=[420, 300],
                        motion={"lid": [[1, {"y": 0, "scaleY": 1}], [14, {"y": 64, "scaleY": 0.36}]], "obj_mc15": appear(6, 14)})
     lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
-    clue13 = {"name": "clue13", "x": 468, "y": 150, "rotation": 4, "art": art(tag, 230, 130)}
+    clue13 = {"name": "clue13", "x": 468, "y": 134, "rotation": 4, "art": art(tag, 230, 130)}
     close_up("s46", window_bg("The iron strongbox"), [lock13, clue13])
 
 
