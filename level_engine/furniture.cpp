@@ -50,13 +50,13 @@ static ClipPtr slotClip(int i) {
   auto s = picture("ref" + std::to_string(i), "inv_slot.svg", 64, 64, true);
   s->setKind("Slot");
   s->setPos(kSlotX, (i - 1) * kSlotStep + kSlotY);
-  // Count held and group size, on a badge in the slot's lower corner.
+  // Count held and group size, on a badge in the slot's top left corner, inside its rim (x and y -28 to 28).
   auto badge = picture("badge", "count_badge.svg", 30, 20);
-  badge->setPos(-38, -38);
+  badge->setPos(-30, -30);
   badge->setVisible(false);
   s->addChild(badge);
-  s->addChild(label("txt", {-38, -36, 15, 16}, "", 11, color::white, TextArt::Align::Right));
-  s->addChild(label("txt1", {-23, -36, 15, 16}, "", 11, color::white, TextArt::Align::Left));
+  s->addChild(label("txt", {-30, -28, 15, 16}, "", 11, color::white, TextArt::Align::Right));
+  s->addChild(label("txt1", {-15, -28, 15, 16}, "", 11, color::white, TextArt::Align::Left));
   return s;
 }
 
