@@ -192,6 +192,23 @@ TEST_F(LevelBPlaythrough, TheNestLeadsOnOnlyOnceTheLadderIsDown) {
   EXPECT_EQ(dumps[8]["level"]["label"], "s35");
 }
 
+// A tap on the rolled ladder says what brings it down and goes nowhere; once the ladder is down the roll has left
+// the scene, so nothing invisible is left there to take a tap.
+TEST_F(LevelBPlaythrough, TheRolledLadderSaysWhatBringsItDown) {
+  GameRun r = play("ladder", upTo(script, "# down to the rocks") +
+                                 "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\ntap arw1\nwait 10\n"
+                                 "tap ladder.rolled\nwait 10\ndump\ninspect B_ladder_prompt.hintbox\n"
+                                 "drag ref4 ladder\nwait 1800\ninspect ladder.rolled\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  EXPECT_EQ(dumps.back()["level"]["label"], "s1");
+  EXPECT_EQ(inspects[0]["text"], "Out of reach: something with a hook?");
+  const json& roll = inspects[1]["bounds"];
+  EXPECT_LT(roll[0].get<double>() + roll[2].get<double>(), 0) << roll.dump();
+}
+
 // The magnifier outlines the rolled ladder, which takes the boat hook and no tap, round the roll itself rather
 // than round its drop area reaching up into the nest; once the ladder is down it is outlined no more.
 TEST_F(LevelBPlaythrough, TheMagnifierOutlinesTheRolledLadderUntilItIsDown) {
