@@ -288,13 +288,12 @@ def weight_svg(fill, edge, band):
 
 
 def item_body(n):
-    if n == 1:  # the hour hand: a dark tapered pointer with a pierced spade tip, a short tail behind its hub
+    if n == 1:  # the hour hand: a pointed spade on a tapered blade, a short tail behind its hub
         return (f'<g transform="rotate(-35 30 30)">'
-                + poly([(27, 44), (28.5, 20), (31.5, 20), (33, 44)], OUTLINE, CREAM, 1.5)
-                + f'<path d="M30 3 C38 8 40 16 30 23 C20 16 22 8 30 3 Z" fill="{OUTLINE}" stroke="{CREAM}" stroke-width="1.5"/>'
-                + circle(30, 13, 3.2, CREAM)
-                + rect(28.5, 44, 3, 10, OUTLINE, 1, CREAM, 1) + circle(30, 55, 3.5, OUTLINE, CREAM, 1)
-                + circle(30, 44, 5.5, "url(#brass)", AMBER_E, 1.5) + circle(30, 44, 1.8, NIGHT) + '</g>')
+                + poly([(25.5, 44), (28.5, 27), (22, 18), (30, 1), (38, 18), (31.5, 27), (34.5, 44)], OUTLINE, CREAM, 2)
+                + poly([(30, 10), (33, 17), (30, 22), (27, 17)], CREAM)
+                + rect(28, 44, 4, 9, OUTLINE, 1, CREAM, 1.5) + circle(30, 55, 4, OUTLINE, CREAM, 1.5)
+                + circle(30, 44, 6.5, "url(#brass)", AMBER_E, 1.5) + circle(30, 44, 2, NIGHT) + '</g>')
     if n == 2:  # the minute hand: long and slender, with an arrow tip
         return (f'<g transform="rotate(40 30 30)">' + rect(28, 6, 4, 46, OUTLINE, 2, CREAM, 1.5)
                 + poly([(30, 0), (36, 10), (24, 10)], OUTLINE, CREAM, 1.5) + circle(30, 50, 6, "url(#brass)", AMBER_E) + '</g>')
@@ -412,9 +411,10 @@ def hinged(name, file, x, y, w, h, side="left"):
     return {"name": name, "x": x if side == "left" else x + w, "y": y, "art": {"svg": file, "box": box}}
 
 
-def open_leaf(name, w, h, side, fill, edge, bars=0, bolts=False):
+def leaf_drawing(w, h, side, fill, edge, bars=0, bolts=False, s=1.0):
     """A leaf swung wide open towards the viewer, seen at an angle: a narrow trapezoid standing out from its hinge
-    to the `side` given, its free edge a little taller for being nearer. The node's origin is the hinge's top."""
+    to the `side` given, its free edge a little taller for being nearer; drawn in a box w wide and h * 1.14 tall,
+    the hinge's top at its top corner on the other side, h * 0.07 down. `s` scales its lines and fittings."""
     g = h * 0.07
     far = 0 if side == "left" else w  # x of the free edge in the drawing; the hinge stands at the other side
     near = w - far
@@ -425,13 +425,21 @@ def open_leaf(name, w, h, side, fill, edge, bars=0, bolts=False):
     body = poly([at(0, 0), at(1, 0), at(1, h), at(0, h)], fill, edge, 3)
     if bars:
         body = "".join(f'<path d="M{at(t, 0)[0]:.1f} {at(t, 0)[1]:.1f} L{at(t, h)[0]:.1f} {at(t, h)[1]:.1f}" stroke="{fill}" '
-                       f'stroke-width="5" stroke-linecap="round"/>' for t in [i / (bars - 1) for i in range(bars)])
-        body += "".join(poly([at(0, y0), at(1, y0), at(1, y0 + 12), at(0, y0 + 12)], edge, edge, 1) for y0 in (0, h - 12))
+                       f'stroke-width="{5 * s:g}" stroke-linecap="round"/>' for t in [i / (bars - 1) for i in range(bars)])
+        rail = 12 * s
+        body += "".join(poly([at(0, y0), at(1, y0), at(1, y0 + rail), at(0, y0 + rail)], edge, edge, 1) for y0 in (0, h - rail))
     else:
-        body += poly([at(0.15, h * 0.06), at(0.85, h * 0.06), at(0.85, h * 0.94), at(0.15, h * 0.94)], "none", IRON_L, 2)
+        body += poly([at(0.15, h * 0.06), at(0.85, h * 0.06), at(0.85, h * 0.94), at(0.15, h * 0.94)], "none", IRON_L, 2 * s)
     if bolts:
-        body += "".join(rect(at(0.88, y)[0] - 5, at(0.88, y)[1] - 6, 10, 12, SILVER, 2, NIGHT, 1.5) for y in (h * 0.2, h * 0.5, h * 0.8))
-    art = write(f"{name}.svg", svg(w, h + 2 * g, body))
+        body += "".join(rect(at(0.88, y)[0] - 5 * s, at(0.88, y)[1] - 6 * s, 10 * s, 12 * s, SILVER, 2 * s, NIGHT, 1.5 * s)
+                        for y in (h * 0.2, h * 0.5, h * 0.8))
+    return body
+
+
+def open_leaf(name, w, h, side, fill, edge, bars=0, bolts=False):
+    """An open leaf (see leaf_drawing) as a node whose origin is the hinge's top."""
+    g = h * 0.07
+    art = write(f"{name}.svg", svg(w, h + 2 * g, leaf_drawing(w, h, side, fill, edge, bars, bolts)))
     return {"name": name, "x": 0, "y": 0, "art": {"svg": art, "box": [0 if side == "right" else -w, -g, w, h + 2 * g]}}
 
 
@@ -548,10 +556,14 @@ def rooms():
                     + sym_at(s_, 12, 14, 18, INK) + '</g>' for i, s_ in enumerate(face_code("C_lock_c3")))
     scene("s4", scene_svg("s4.svg", bg), [
         gears,
-        opened_view("safe_open", ["h16"], 298, 270, 94, 107, dark_open(94, 107)),
+        opened_view("safe_open", ["h16"], 262, 262, 130, 123,
+                    f'<g transform="translate(36 8)">{dark_open(94, 107, None)}</g>'
+                    + leaf_drawing(36, 107, "left", "url(#iron)", NIGHT, bolts=True, s=0.36)),
         opened_view("show_on", ["h17"], 469, 64, 152, 114, rect(0, 0, 152, 114, "#1c1218", 2)
                     + rect(0, 0, 14, 114, "#9c2f3a", 2) + rect(138, 0, 14, 114, "#9c2f3a", 2) + cards),
-        opened_view("cage_open", ["h18"], 470, 258, 40, 82, rect(0, 0, 6, 82, AMBER, 2)),
+        opened_view("cage_open", ["h18"], 479, 268, 64, 74, f'<g transform="translate(42 0)">'
+                    + leaf_drawing(22, 64, "right", AMBER_L, AMBER_E, bars=3, s=0.4) + '</g>',
+                    before=cage_door(42, 64)),
         zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 444, 30, 202, 202), zoom(23, 74, 250, 192, 136),
         zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
         arrow(1, 680, 240, "right"), arrow(3, 36, 300, "left"),
@@ -609,6 +621,11 @@ def theatre(x, y, w, h):
     out += f'<path d="M{x} {y + h * 0.15} h{w} l-{w * 0.06} -{h * 0.1} h-{w * 0.88} z" fill="{AMBER}" stroke="{AMBER_E}"/>'
     out += rect(x + w * 0.05, y + h * 0.78, w * 0.9, h * 0.1, WOOD_L, 3)
     return out
+
+
+def cage_door(w, h):
+    """The birdcage's shut door as the back parlour shows it: a top and a bottom rail across the bars."""
+    return rect(0, 4.5, w, 5, AMBER_E, 2) + rect(0, h - 0.5, w, 5, AMBER_E, 2)
 
 
 def rusty_safe(x, y, w, h):
@@ -1045,13 +1062,20 @@ def placard(symbol):
                                              + sym_at(symbol, 36, 46, 48, INK)))
 
 
-def hand_svg(name, length, width, fill=OUTLINE):
-    """A clock hand pointing up from its hub at (20, 110) of a 40 x 130 box."""
+def hand_svg(name, length, width, fill=OUTLINE, spade=False):
+    """A clock hand pointing up from its hub at (20, 110) of a 40 x 130 box; with `spade`, the hour hand's pierced
+    spade tip and short tail, as its picture in the column shows it."""
     tip = 110 - length
-    return write(name, svg(40, 130, shadow(rect(20 - width / 2, tip, width, length, fill, width / 2), 2)
-                           + rect(20 - width / 2, tip, width, length, fill, width / 2)
-                           + poly([(20, tip - 12), (20 + width + 3, tip + 8), (20 - width - 3, tip + 8)], fill)
-                           + circle(20, 110, 9, "url(#brass)", AMBER_E)))
+    if spade:
+        w = width
+        hand = (poly([(20 - w / 2, 110), (20 - w / 4, tip + 24), (20 - w * 1.1, tip + 12), (20, tip - 10), (20 + w * 1.1, tip + 12),
+                      (20 + w / 4, tip + 24), (20 + w / 2, 110)], fill)
+                + poly([(20, tip + 2), (20 + w * 0.35, tip + 12), (20, tip + 19), (20 - w * 0.35, tip + 12)], CREAM)
+                + rect(18, 110, 4, 10, fill, 1) + circle(20, 121, 5, fill))
+    else:
+        hand = (rect(20 - width / 2, tip, width, length, fill, width / 2)
+                + poly([(20, tip - 12), (20 + width + 3, tip + 8), (20 - width - 3, tip + 8)], fill))
+    return write(name, svg(40, 130, shadow(hand, 2) + hand + circle(20, 110, 9, "url(#brass)", AMBER_E)))
 
 
 def windows():
@@ -1066,7 +1090,7 @@ def windows():
                                            + rect(120, 300, 120, 56, "#1c1218", 6, AMBER_E, 2)))
     bdoor = write("clock_base_door.svg", svg(120, 56, rect(0, 0, 120, 56, "url(#brass)", 6, AMBER_E, 2)
                                             + rect(50, 20, 20, 10, AMBER_E, 3)))
-    hour, minute = hand_svg("hand_hour.svg", 62, 10), hand_svg("hand_minute.svg", 92, 6)
+    hour, minute = hand_svg("hand_hour.svg", 62, 10, spade=True), hand_svg("hand_minute.svg", 92, 6)
     board1 = {"kind": "phased_board", "name": "board1", "x": 184, "y": 38, "scale": 0.95, "frames": 15, "labels": {"end": 2, "end1": 15},
               "settings": {"symbol": "C_board1", "phases": [{"item": 1, "still": True}, {"item": 2, "reveal": [4]}],
                            "motion": {"hour": [[1, {"alpha": 0, "rotation": 300}], [3, {"alpha": 1, "rotation": 300}],
