@@ -299,8 +299,9 @@ def cupboard_body(w=340, h=380):  # the blue cupboard, inside
 
 
 def cupboard_chart():  # 308 x 348: the card inside the cupboard, the taps of each signal box button to count
+    # the buttons' column stands well in from the card's left edge, where the opened door's edge lies
     counts, icons = COUNT_C1
-    return rect(0, 0, 308, 348, CREAM, 8) + rect(68, 16, 3, 316, RIM, 1.5) + count_rows(icons, counts, 40, 50, 36, 32, 46, 82)
+    return rect(0, 0, 308, 348, CREAM, 8) + rect(84, 16, 3, 316, RIM, 1.5) + count_rows(icons, counts, 56, 50, 36, 32, 42, 82)
 
 
 def cupboard_door(w=310, h=350):  # hinged on its left
