@@ -367,14 +367,18 @@ def item_body(n):
 CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 
 
-# The members of a group share one slot of the column; each is drawn off the slot's centre by its own offset, so
-# the slot shows every member taken side by side (the gears and weights) or one above another (the keys).
-GROUP_PLACES = {11: (-9, 0), 12: (13, 0), 13: (-15, 0), 14: (0, 0), 15: (15, 0), 19: (3, -13), 20: (3, 0), 21: (3, 13)}
+# The members of a group share one slot of the column; each is drawn a little smaller, off the slot's centre by its
+# own offset (dx, dy, size), so that the slot shows every member taken side by side (the gears and weights) or one
+# above another (the keys), clear of the count badge in the slot's top left corner.
+GROUP_PLACES = {11: (-8, 7, 40), 12: (14, -6, 40), 13: (-14, 6, 40), 14: (0, 6, 40), 15: (14, 6, 40),
+                19: (5, -3, 38), 20: (5, 8, 38), 21: (5, 19, 38)}
 
 
 def column_art(n):
-    art = item_art(n)
-    dx, dy = GROUP_PLACES.get(n, (0, 0))
+    if n not in GROUP_PLACES:
+        return item_art(n)
+    dx, dy, size = GROUP_PLACES[n]
+    art = item_art(n, size)
     art["box"] = [art["box"][0] + dx, art["box"][1] + dy] + art["box"][2:]
     return art
 
