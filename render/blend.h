@@ -1,5 +1,7 @@
 // Translucent pixels drawn over a pixel rectangle at whole pixels: the common full-screen fades (a solid colour,
-// or a whole scene at an opacity), faster than pixman's SSE2 paths on machines with AVX2, with pixman's rounding.
+// or a whole scene at an opacity), faster than pixman's SSE2 paths on machines with AVX2, with pixman's rounding;
+// and a raster drawn through any transform with bilinear filtering, for art in motion (a wheel turning, a card
+// growing), faster than pixman's general affine path.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +23,12 @@ inline unsigned opacityByte(double alpha) {
 // the pixel at (x, y) of the box takes the source's pixel (x - dx, y - dy), which lies inside the source.
 void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcStride, int dx,
                  int dy, unsigned alpha);
+
+// Premultiplied ARGB32 pixels of a `srcW` x `srcH` source drawn over `box` (inside the buffer) at opacity `alpha`
+// (0-255), each destination pixel's centre taken back into the source through `toSource` (device pixels to
+// source pixels) and sampled bilinearly, transparent beyond the source's edges. Within a step or two of
+// pixman's bilinear filter in every channel.
+void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcW, int srcH,
+                      int srcStride, const Matrix& toSource, unsigned alpha);
 
 }  // namespace kh

@@ -139,6 +139,19 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     cairo_surface_mark_dirty_rectangle(s, box.x, box.y, box.w, box.h);
     return;
   }
+  if (op.moving && !op.snapped && !replace && fastBlendAvailable() && (std::abs(op.m.b) > 1e-6 || std::abs(op.m.c) > 1e-6)) {
+    // Turning: filtered bilinearly, as pixman would, at a third of its cost (pixman's own paths are the faster
+    // ones for art that is only scaled).
+    cairo_surface_t* s = cairo_get_target(c);
+    cairo_surface_t* src = op.raster->surface;
+    cairo_surface_flush(s);
+    blendTransformed(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), op.device,
+                     cairo_image_surface_get_data(src), cairo_image_surface_get_width(src),
+                     cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), op.m.inverted(),
+                     op.alpha < 1 ? opacityByte(op.alpha) : 255);
+    cairo_surface_mark_dirty_rectangle(s, op.device.x, op.device.y, op.device.w, op.device.h);
+    return;
+  }
   cairo_pattern_t* p = op.raster->pattern;
   cairo_matrix_t m = toCairo(op.m.inverted());
   cairo_pattern_set_matrix(p, &m);

@@ -1,7 +1,10 @@
-// The fast blends give exactly the pixels pixman gives for the same drawing through cairo.
+// The fast blends give exactly the pixels pixman gives for the same drawing through cairo, and the transformed
+// one within a step or two of pixman's bilinear filter.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -106,6 +109,51 @@ TEST(BlendTest, SolidColourMatchesCairo) {
     cairo_surface_mark_dirty(got);
     EXPECT_EQ(differing(want, got), 0);
     for (auto* s : {one, want, got}) cairo_surface_destroy(s);
+  }
+}
+
+// The largest difference of any channel between the two surfaces.
+int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  int most = 0, size = cairo_image_surface_get_stride(a) * cairo_image_surface_get_height(a);
+  for (int i = 0; i < size; ++i)
+    most = std::max(most, std::abs(int(cairo_image_surface_get_data(a)[i]) - int(cairo_image_surface_get_data(b)[i])));
+  return most;
+}
+
+TEST(BlendTest, TransformedRasterIsWithinAStepOfCairosBilinear) {
+  std::mt19937 rng(5);
+  struct Case {
+    double degrees, scale, alpha;
+  };
+  const Case cases[] = {{30, 1, 1}, {90, 1, 1}, {-135, 0.8, 1}, {0, 1.37, 1}, {12, 1.1, 0.6}, {200, 0.55, 0.3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees, scale " << c.scale << ", alpha " << c.alpha);
+    // A source smaller than the output, placed between pixels so its edges are soft, over a random background.
+    cairo_surface_t* src = randomSurface(37, 29, rng);
+    cairo_surface_t* want = randomSurface(64, 64, rng);
+    cairo_surface_t* got = copyOf(want);
+    Matrix m = Matrix::translate(31.3, 30.7) * Matrix::rotate(c.degrees) * Matrix::scale(c.scale, c.scale) *
+               Matrix::translate(-18.5, -14.5);
+    // A box whose width is not a multiple of eight, so the last pixels of each row take the one-by-one path.
+    const PixelBox box{1, 2, 61, 60};
+    cairo_t* cr = cairo_create(want);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_transform(cr, &cm);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr, c.alpha);
+    cairo_destroy(cr);
+    cairo_surface_flush(src);
+    blendTransformed(cairo_image_surface_get_data(got), cairo_image_surface_get_stride(got), box,
+                     cairo_image_surface_get_data(src), 37, 29, cairo_image_surface_get_stride(src), m.inverted(),
+                     opacityByte(c.alpha));
+    cairo_surface_mark_dirty(got);
+    EXPECT_LE(largestDifference(want, got), 2);
+    for (auto* s : {src, want, got}) cairo_surface_destroy(s);
   }
 }
 
