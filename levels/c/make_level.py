@@ -372,15 +372,19 @@ CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 # above another (the keys), clear of the count badge in the slot's top left corner.
 GROUP_PLACES = {11: (-8, 7, 40), 12: (14, -6, 40), 13: (-14, 6, 40), 14: (0, 6, 40), 15: (14, 6, 40),
                 19: (5, -3, 38), 20: (5, 8, 38), 21: (5, 19, 38)}
+# Their column pictures are cut to the part of the 60 x 60 drawing that they fill (x, y, w, h), so that a press
+# takes the member drawn where it lands, not one whose empty margin reaches there.
+GROUP_CROPS = {11: (2, 2, 56, 56), 12: (9, 9, 43, 43), 13: (14, 0, 33, 60), 14: (14, 0, 33, 60), 15: (14, 0, 33, 60),
+               19: (1, 15, 58, 32), 20: (1, 15, 58, 32), 21: (1, 15, 58, 32)}
 
 
 def column_art(n):
     if n not in GROUP_PLACES:
         return item_art(n)
     dx, dy, size = GROUP_PLACES[n]
-    art = item_art(n, size)
-    art["box"] = [art["box"][0] + dx, art["box"][1] + dy] + art["box"][2:]
-    return art
+    x, y, w, h = GROUP_CROPS[n]
+    k = size / 60
+    return {"svg": f"art/item{n}_column.svg", "box": [dx - size / 2 + x * k, dy - size / 2 + y * k, w * k, h * k]}
 
 
 def lens(cx, cy, r):
@@ -392,6 +396,9 @@ def lens(cx, cy, r):
 def item_svg(n):
     body = item_body(n)
     badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
+    if n in GROUP_CROPS:
+        x, y, w, h = GROUP_CROPS[n]
+        write(f"item{n}_column.svg", svg(w, h, f'<g transform="translate({-x} {-y})">{shadow(body, 2, 0.4) + body}</g>'))
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
