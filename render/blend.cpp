@@ -22,6 +22,19 @@ __attribute__((target("avx2"))) inline __m256i mulLanes(__m256i x, __m256i a) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, a), half), by257);
 }
 
+// Premultiplied source channels (16-bit lanes, the low and high halves of eight pixels as unpacking gives them)
+// over eight destination pixels: s + d * (255 - alpha of s) / 255, saturated, as pixman's OVER.
+__attribute__((target("avx2"))) inline __m256i overLanes(__m256i sLo, __m256i sHi, __m256i d) {
+  const __m256i ones = _mm256_set1_epi16(0xff);
+  const __m256i zero = _mm256_setzero_si256();
+  // Each pixel's alpha (byte 3, widened to lane 3) copied to its four lanes.
+  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                               7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  __m256i dLo = mulLanes(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ones, _mm256_shuffle_epi8(sLo, spreadAlpha)));
+  __m256i dHi = mulLanes(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ones, _mm256_shuffle_epi8(sHi, spreadAlpha)));
+  return _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), _mm256_packus_epi16(dLo, dHi));
+}
+
 // dst = colour + dst * (255 - alpha) / 255, per channel.
 __attribute__((target("avx2"))) void blendRowAvx2(std::uint8_t* p, int pixels, std::uint32_t colour) {
   unsigned inv = 255 - (colour >> 24);
@@ -48,23 +61,13 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint8_t* p, int pixels, s
 __attribute__((target("avx2"))) void blendRasterRowAvx2(std::uint8_t* p, const std::uint8_t* s, int pixels,
                                                         unsigned alpha) {
   const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-  const __m256i ones = _mm256_set1_epi16(0xff);
   const __m256i zero = _mm256_setzero_si256();
-  // Each pixel's alpha (byte 3, widened to lane 3) copied to its four lanes.
-  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
-                                               7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
   int i = 0;
   for (; i + 8 <= pixels; i += 8) {
     __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
-    __m256i slo = mulLanes(_mm256_unpacklo_epi8(sv, zero), a);
-    __m256i shi = mulLanes(_mm256_unpackhi_epi8(sv, zero), a);
-    __m256i ilo = _mm256_sub_epi16(ones, _mm256_shuffle_epi8(slo, spreadAlpha));
-    __m256i ihi = _mm256_sub_epi16(ones, _mm256_shuffle_epi8(shi, spreadAlpha));
-    __m256i dlo = mulLanes(_mm256_unpacklo_epi8(d, zero), ilo);
-    __m256i dhi = mulLanes(_mm256_unpackhi_epi8(d, zero), ihi);
-    __m256i out = _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), _mm256_packus_epi16(dlo, dhi));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), out);
+    __m256i sLo = mulLanes(_mm256_unpacklo_epi8(sv, zero), a), sHi = mulLanes(_mm256_unpackhi_epi8(sv, zero), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), overLanes(sLo, sHi, d));
   }
   for (; i < pixels; ++i) {
     unsigned sa = div255(s[i * 4 + 3] * alpha);
@@ -130,9 +133,7 @@ __attribute__((target("avx2"))) void transformedRowAvx2(std::uint32_t* row, int 
   const __m256i w = _mm256_set1_epi32(srcW), h = _mm256_set1_epi32(srcH);
   const __m256i pitch = _mm256_set1_epi32(srcStride / 4), one = _mm256_set1_epi32(1);
   const __m256i frac = _mm256_set1_epi32(0x7f), zero = _mm256_setzero_si256();
-  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha)), ones = _mm256_set1_epi16(0xff);
-  const __m256i spreadAlpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
-                                               7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
   const int* base = reinterpret_cast<const int*>(src);
   int i = 0;
   for (; i + 8 <= n; i += 8, vu = _mm256_add_epi32(vu, du8), vv = _mm256_add_epi32(vv, dv8)) {
@@ -154,10 +155,7 @@ __attribute__((target("avx2"))) void transformedRowAvx2(std::uint32_t* row, int 
       sHi = mulLanes(sHi, a16);
     }
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
-    __m256i dLo = mulLanes(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ones, _mm256_shuffle_epi8(sLo, spreadAlpha)));
-    __m256i dHi = mulLanes(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ones, _mm256_shuffle_epi8(sHi, spreadAlpha)));
-    __m256i out = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), _mm256_packus_epi16(dLo, dHi));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), overLanes(sLo, sHi, d));
   }
 }
 

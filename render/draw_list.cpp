@@ -151,8 +151,7 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
   if (op.device.w <= 0 || op.device.h <= 0) return;
   op.wouldCover = op.snapped && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
                   full.y + full.h >= height_;
-  PixelBox turned = roundOut(m.apply(bounds));
-  if (!op.snapped && std::size_t(turned.w) * std::size_t(turned.h) * 4 <= kMaxSvgRasterBytes) {
+  if (!op.snapped && rasterBytes(roundOut(m.apply(bounds))) <= kMaxSvgRasterBytes) {
     op.transformed = true;
     op.placed = m;
   }

@@ -35,8 +35,15 @@ std::string contentKey(const SvgArt& art) {
   return art.path() + buf;
 }
 
-std::size_t bytesOf(const PixelBox& b) { return std::size_t(std::max(0, b.w)) * std::size_t(std::max(0, b.h)) * 4; }
-std::size_t bytesOf(const Raster& r) { return r.surface ? bytesOf(r.box) : 0; }
+std::size_t bytesOf(const Raster& r) { return r.surface ? rasterBytes(r.box) : 0; }
+
+// Lets a raster's pixels go, leaving it with nothing to draw.
+void dropSurface(Raster& r) {
+  if (r.pattern) cairo_pattern_destroy(r.pattern);
+  if (r.surface) cairo_surface_destroy(r.surface);
+  r.pattern = nullptr;
+  r.surface = nullptr;
+}
 
 }  // namespace
 
@@ -151,8 +158,7 @@ const Raster* RasterCache::find(const ArtPtr& art, std::uint64_t frame) {
   if (art->kind() == Art::Kind::Svg) {
     std::string key = contentKey(static_cast<const SvgArt&>(*art));
     r = svgKept(key, e);
-    double f = svgRasterFactor(art->bounds(), sx_, sy_);
-    if (!r) request(art, {key}, Matrix::scale(sx_ * f, sy_ * f));
+    if (!r) request(art, {key}, svgScale(*art));
   } else if (e.own && e.ownFresh) {
     r = e.own.get();
   } else {
@@ -166,11 +172,11 @@ void RasterCache::ahead(const ArtPtr& art) {
   if (!worker_ || art->kind() != Art::Kind::Svg) return;
   std::string key = contentKey(static_cast<const SvgArt&>(*art));
   if (svgByContent_.count(key) || worker_->pending(key)) return;
-  double f = svgRasterFactor(art->bounds(), sx_, sy_);
-  std::size_t need = bytesOf(pixelBox(art->bounds(), sx_ * f, sy_ * f));
+  Matrix scale = svgScale(*art);
+  std::size_t need = rasterBytes(pixelBox(art->bounds(), scale.a, scale.d));
   if (need > aheadRoom_) return;
   aheadRoom_ -= need;
-  request(art, {std::move(key)}, Matrix::scale(sx_ * f, sy_ * f));
+  request(art, {std::move(key)}, scale);
 }
 
 void RasterCache::adopt(std::uint64_t frame) {
@@ -221,8 +227,7 @@ void RasterCache::prepare(std::vector<ArtPtr> art, std::function<void()> ready) 
       if (a->kind() != Art::Kind::Svg) continue;
       std::string key = contentKey(static_cast<const SvgArt&>(*a));
       if (svgByContent_.count(key)) continue;
-      double f = svgRasterFactor(a->bounds(), sx_, sy_);
-      request(a, {key}, Matrix::scale(sx_ * f, sy_ * f));
+      request(a, {key}, svgScale(*a));
       p.keys.push_back(std::move(key));
     }
   if (p.keys.empty()) {
@@ -321,11 +326,15 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
   return *r;
 }
 
+Matrix RasterCache::svgScale(const Art& art) const {
+  double f = svgRasterFactor(art.bounds(), sx_, sy_);
+  return Matrix::scale(sx_ * f, sy_ * f);
+}
+
 std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
   auto& slot = svgByContent_[contentKey(art)];
   if (!slot) {
-    double f = svgRasterFactor(art.bounds(), sx_, sy_);
-    slot = rasterise(art, Matrix::scale(sx_ * f, sy_ * f), svgs_, debug_);
+    slot = rasterise(art, svgScale(art), svgs_, debug_);
     grew_ = true;
   }
   return slot;
@@ -354,10 +363,7 @@ void paint(Raster& r, const Art& art, const Matrix& m, SvgLibrary& svgs, bool de
   }
   cairo_destroy(cr);
   if (!drawn && !debug) {
-    cairo_pattern_destroy(r.pattern);
-    cairo_surface_destroy(r.surface);
-    r.pattern = nullptr;
-    r.surface = nullptr;
+    dropSurface(r);
     return;
   }
   r.opaque = allOpaque(r.surface);
@@ -374,10 +380,7 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
   bool fits = r->surface && cairo_image_surface_get_width(r->surface) == box.w &&
               cairo_image_surface_get_height(r->surface) == box.h;
   if (!fits) {
-    if (r->pattern) cairo_pattern_destroy(r->pattern);
-    if (r->surface) cairo_surface_destroy(r->surface);
-    r->pattern = nullptr;
-    r->surface = nullptr;
+    dropSurface(*r);
     if (box.w <= 0 || box.h <= 0 || box.w > kMaxSide || box.h > kMaxSide) return r;
     r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
     if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) {
@@ -393,10 +396,7 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
     double sa = std::hypot(m.a, m.b), sd = std::hypot(m.c, m.d);
     auto upright = rasterise(art, Matrix::scale(sa, sd), svgs, debug);
     if (!upright->surface) {
-      cairo_pattern_destroy(r->pattern);
-      cairo_surface_destroy(r->surface);
-      r->pattern = nullptr;
-      r->surface = nullptr;
+      dropSurface(*r);
       return r;
     }
     cairo_t* cr = cairo_create(r->surface);

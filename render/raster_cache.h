@@ -28,6 +28,10 @@ struct PixelBox {
 
 // The area `r` (design units) covers at an output scale, rounded out to whole pixels.
 PixelBox pixelBox(const Rect& r, double sx, double sy);
+// Bytes of an ARGB32 raster of that box.
+inline std::size_t rasterBytes(const PixelBox& b) {
+  return std::size_t(b.w > 0 ? b.w : 0) * std::size_t(b.h > 0 ? b.h : 0) * 4;
+}
 
 struct Raster {
   Raster() = default;
@@ -133,6 +137,8 @@ class RasterCache {
   void request(const ArtPtr& art, RasterFor what, const Matrix& m);
   std::string ownKey(const ArtPtr& art, const Matrix* transform) const;
   std::shared_ptr<Raster> svgRaster(const SvgArt& art);
+  // Design units to the pixels of an SVG's plain raster: the output's scale, or less for big art.
+  Matrix svgScale(const Art& art) const;
 
   double sx_ = 1, sy_ = 1;
   bool debug_ = false;

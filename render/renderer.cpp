@@ -29,6 +29,16 @@ std::uint32_t premultiplied(Color c, double alpha) {
   return std::uint32_t(std::lround(a * 255)) << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
 }
 
+// Writes straight into the pixels of `c`'s target within `box`, between cairo's own drawing: `write` gets the
+// target's data and stride.
+template <typename Write>
+void writePixels(cairo_t* c, const PixelBox& box, Write write) {
+  cairo_surface_t* s = cairo_get_target(c);
+  cairo_surface_flush(s);
+  write(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  cairo_surface_mark_dirty_rectangle(s, box.x, box.y, box.w, box.h);
+}
+
 // An offscreen layer of the output's size for a translucent group; kept between frames.
 struct Layer {
   cairo_surface_t* surface = nullptr;
@@ -107,10 +117,7 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     std::uint32_t a = colour >> 24;
     if (a == 0 && !replace) return;
     if (op.snapped && !replace && a < 255 && fastBlendAvailable()) {
-      cairo_surface_t* s = cairo_get_target(c);
-      cairo_surface_flush(s);
-      blendSolid(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), op.device, colour);
-      cairo_surface_mark_dirty_rectangle(s, op.device.x, op.device.y, op.device.w, op.device.h);
+      writePixels(c, op.device, [&](std::uint8_t* data, int stride) { blendSolid(data, stride, op.device, colour); });
       return;
     }
     cairo_matrix_t m = toCairo(op.m);
@@ -124,7 +131,6 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
   if (op.snapped && !replace && op.alpha < 1 && fastBlendAvailable()) {
     unsigned alpha = opacityByte(op.alpha);
     if (alpha == 0) return;
-    cairo_surface_t* s = cairo_get_target(c);
     cairo_surface_t* src = op.raster->surface;
     int dx = int(op.m.tx), dy = int(op.m.ty);
     PixelBox box = op.device;
@@ -133,29 +139,30 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     box.x = std::max(box.x, dx);
     box.y = std::max(box.y, dy);
     if (box.w <= 0 || box.h <= 0) return;
-    cairo_surface_flush(s);
-    blendRaster(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), box,
-                cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), dx, dy, alpha);
-    cairo_surface_mark_dirty_rectangle(s, box.x, box.y, box.w, box.h);
+    writePixels(c, box, [&](std::uint8_t* data, int stride) {
+      blendRaster(data, stride, box, cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), dx, dy,
+                  alpha);
+    });
     return;
   }
-  if (op.moving && !op.snapped && !replace && fastBlendAvailable() && (std::abs(op.m.b) > 1e-6 || std::abs(op.m.c) > 1e-6)) {
+  bool turned = std::abs(op.m.b) > 1e-6 || std::abs(op.m.c) > 1e-6;
+  if (op.moving && turned && !op.snapped && !replace && fastBlendAvailable()) {
     // Turning: filtered bilinearly, as pixman would, at a third of its cost (pixman's own paths are the faster
     // ones for art that is only scaled).
-    cairo_surface_t* s = cairo_get_target(c);
     cairo_surface_t* src = op.raster->surface;
-    cairo_surface_flush(s);
-    blendTransformed(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), op.device,
-                     cairo_image_surface_get_data(src), cairo_image_surface_get_width(src),
-                     cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), op.m.inverted(),
-                     op.alpha < 1 ? opacityByte(op.alpha) : 255);
-    cairo_surface_mark_dirty_rectangle(s, op.device.x, op.device.y, op.device.w, op.device.h);
+    writePixels(c, op.device, [&](std::uint8_t* data, int stride) {
+      blendTransformed(data, stride, op.device, cairo_image_surface_get_data(src), cairo_image_surface_get_width(src),
+                       cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), op.m.inverted(),
+                       op.alpha < 1 ? opacityByte(op.alpha) : 255);
+    });
     return;
   }
   cairo_pattern_t* p = op.raster->pattern;
   cairo_matrix_t m = toCairo(op.m.inverted());
   cairo_pattern_set_matrix(p, &m);
-  cairo_pattern_set_filter(p, op.snapped ? CAIRO_FILTER_NEAREST : op.moving ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(p, op.snapped  ? CAIRO_FILTER_NEAREST
+                              : op.moving ? CAIRO_FILTER_BILINEAR
+                                          : CAIRO_FILTER_GOOD);
   cairo_set_source(c, p);
   if (op.snapped && op.alpha >= 1 && op.raster->opaque) {
     // An opaque raster at whole pixels is copied, not blended: the same pixels, far less work.
@@ -188,7 +195,6 @@ void Renderer::Impl::recover() {
 bool Renderer::Impl::composite(Clip& root, bool wait) {
   ++frame;
   recover();
-  cache.adopt(frame);
   list.build(root, width, height);
   bool complete = true;
   // Start at the topmost step that hides everything beneath it; clear only when there is none.
@@ -260,7 +266,8 @@ void Renderer::setTarget(std::uint32_t* pixels, int width, int height, int strid
 }
 
 bool Renderer::render(Stage& stage, bool force) {
-  // Finished work comes in even while nothing on the stage changes, for what waits on art made ahead.
+  // Finished work comes in even while nothing on the stage changes, for what waits on art made ahead; once a turn,
+  // the frame composited below included.
   impl_->cache.adopt(impl_->frame);
   if (!force && !stage.dirty()) return false;
   // Until the worker has made every raster the frame shows, the last frame stays on screen; there is none to
