@@ -5,6 +5,7 @@
 
 #include "economy/economy.h"
 #include "level_engine/game_clip.h"
+#include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
@@ -28,6 +29,7 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   registerEngineKinds(kinds_, save);
   registerWidgetKinds(kinds_);
 
+  if (!config.configError.empty()) stage_.log(config.configError);
   main_ = std::make_shared<Main>(stage_, db_->store(kProfileScope, kProfileStore), kinds_, std::move(config));
   stage_.root().addChild(main_);
 }
@@ -42,21 +44,26 @@ GameApp::~GameApp() {
 
 ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
   ShellConfig c;
-  if (!levelsDir.empty()) {
-    c.levelFolder = levelsDir;
-  } else {
-    // The three levels, each played by two level numbers (1 and 4 Level A, 2 and 5 Level B, 3 and 6 Level C),
-    // every number with its own save. A level whose document is not there yet is played as Level A.
-    c.levelFolder = kit::assetRoot() + "/levels/a";
-    const std::string levelA = kit::assetRoot() + "/levels/a/level-1.json";
-    for (int n = 1; n <= 6; ++n) {
-      int k = (n - 1) % 3;
-      std::string file = kit::assetRoot() + "/levels/" + static_cast<char>('a' + k) + "/level-" +
-                         std::to_string(k + 1) + ".json";
-      std::error_code missing;
-      c.levelFiles[n] = fs::exists(file, missing) ? file : levelA;
+  // A folder of levels with an index of its own plays as the index says; without one, level N is
+  // DIR/level-N.json (the tests' fixture levels).
+  fs::path indexFile = levelsDir.empty() ? shippedLevelIndex() : fs::path(levelsDir) / "index.json";
+  c.levelFolder = levelsDir.empty() ? (fs::path(kit::assetRoot()) / "levels").string() : levelsDir;
+  std::error_code missing;
+  if (!levelsDir.empty() && !fs::exists(indexFile, missing)) return withBuildAssets(c, levelsDir);
+  std::string error;
+  if (auto index = readLevelIndex(indexFile, error)) {
+    for (const LevelEntry& e : index->levels) {
+      c.levelFiles[e.button] = index->documentOf(e).string();
+      c.levelTitles[e.button] = e.title;
+      c.levelVideos[e.button] = e.walkthrough;
     }
+  } else {
+    c.configError = "level index: " + error;
   }
+  return withBuildAssets(c, levelsDir);
+}
+
+ShellConfig GameApp::withBuildAssets(ShellConfig c, const std::string& levelsDir) {
   // The sounds are written beside the game binary at build time.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

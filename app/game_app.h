@@ -26,6 +26,9 @@ class GameApp : public DrivenApp {
   static ShellConfig defaultConfig(const std::string& levelsDir = {});
 
  private:
+  // The sound and video folders the build writes beside the game binary.
+  static ShellConfig withBuildAssets(ShellConfig c, const std::string& levelsDir);
+
   Stage& stage_;
   std::unique_ptr<StoreDb> db_;
   KindRegistry kinds_;

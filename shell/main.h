@@ -36,8 +36,14 @@ struct ShellConfig {
   std::map<int, std::string> levelFiles;
   // Folder of the named sounds a level plays.
   std::string soundFolder;
-  // Folder of the walkthrough videos, each named after its level's document ("level-1.mp4").
+  // Folder of the walkthrough videos, each named after its level's document ("level-1.mp4") unless
+  // `levelVideos` names it.
   std::string videoFolder;
+  std::map<int, std::string> levelVideos;
+  // The level titles level select shows under the buttons' numbers (none shows no title).
+  std::map<int, std::string> levelTitles;
+  // Why the levels could not be set up as asked (a broken index), for the log; empty when all is well.
+  std::string configError;
 };
 
 class Main : public Clip {

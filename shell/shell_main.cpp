@@ -47,6 +47,8 @@ class Main::EconomySide : public ShellView {
   std::string walkthroughVideo(int n) const override {
     const std::string& folder = m_.shellConfig().videoFolder;
     if (folder.empty()) return {};
+    const auto& videos = m_.shellConfig().levelVideos;
+    if (auto it = videos.find(n); it != videos.end()) return folder + "/" + it->second;
     return folder + "/" + std::filesystem::path(levelPath(n)).stem().string() + ".mp4";
   }
   Clip* gameMc() const override { return m_.host().gameMc(); }

@@ -13,6 +13,7 @@
 
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
+#include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
 #include "platform/headless/headless_services.h"
 #include "render/renderer.h"
@@ -27,9 +28,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped levels' documents: Level A (the fixture of the play benchmarks), B and C.
-const char* const kLevelFiles[] = {"/levels/a/level-1.json", "/levels/b/level-2.json", "/levels/c/level-3.json"};
-std::string fixture(int level = 0) { return std::string(KEYHOLE_SOURCE_DIR) + kLevelFiles[level]; }
+// The shipped levels' documents, one per distinct level of the index; the first (button 1's) is the fixture
+// of the play benchmarks.
+const std::vector<std::string>& levelFiles() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> out;
+    std::string error;
+    if (auto index = readLevelIndex(shippedLevelIndex(), error))
+      for (const LevelEntry& e : index->distinctLevels()) out.push_back(index->documentOf(e).string());
+    return out;
+  }();
+  return files;
+}
+std::string fixture(int level = 0) {
+  const auto& files = levelFiles();
+  return static_cast<std::size_t>(level) < files.size() ? files[static_cast<std::size_t>(level)] : std::string();
+}
 
 struct Level {
   fs::path dir = fs::temp_directory_path() / ("kh_bench_level_" + std::to_string(::getpid()));
@@ -169,7 +183,7 @@ void BM_AutosaveTickCommit(benchmark::State& state) {
 BENCHMARK(BM_AutosaveTickCommit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // A level load: reading and building the document, its start page, and the first composite with a renderer
-// that has drawn nothing yet; the argument picks Level A, B or C.
+// that has drawn nothing yet; the argument picks a level of the index.
 void BM_LevelLoadToFirstFrame(benchmark::State& state) {
   Level level;
   std::string file = fixture(static_cast<int>(state.range(0)));
@@ -186,7 +200,9 @@ void BM_LevelLoadToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LevelLoadToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LevelLoadToFirstFrame)
+    ->DenseRange(0, static_cast<int>(levelFiles().size()) - 1)
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A display frame in which the game clip changes scene: the jump, the new scene's widgets, and the composite.
 void BM_SceneChangeFrame(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
+#include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/loader.h"
 #include "runtime/stage.h"
@@ -34,11 +35,10 @@ const KindRegistry& kinds() {
 }  // namespace
 
 std::filesystem::path levelFolder() {
-#ifdef KEYHOLE_SOURCE_DIR
-  return std::filesystem::path(KEYHOLE_SOURCE_DIR) / "levels/a";
-#else
-  return "levels/a";
-#endif
+  std::string error;
+  if (auto index = readLevelIndex(shippedLevelIndex(), error); index && !index->levels.empty())
+    return index->folderOf(index->levels.front());
+  return ".";
 }
 
 Reach levelDocument(const std::uint8_t* data, std::size_t size, const std::filesystem::path& folder) {

@@ -1,0 +1,96 @@
+#include "level_engine/level_index.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/kit.h"
+#include "runtime/loader.h"
+
+namespace kh {
+
+namespace {
+
+// A name that stays inside its folder: no separators, no "." or "..", nothing hidden.
+bool plainName(const std::string& s) {
+  static const std::regex re("[A-Za-z0-9_][A-Za-z0-9_.-]*");
+  return std::regex_match(s, re) && s.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+const LevelEntry* LevelIndex::forButton(int button) const {
+  for (const LevelEntry& e : levels)
+    if (e.button == button) return &e;
+  return nullptr;
+}
+
+std::vector<LevelEntry> LevelIndex::distinctLevels() const {
+  std::vector<LevelEntry> out;
+  std::set<std::string> seen;
+  for (const LevelEntry& e : levels)
+    if (seen.insert(e.folder + "/" + e.document).second) out.push_back(e);
+  return out;
+}
+
+std::optional<LevelIndex> readLevelIndex(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string parseError;
+  auto doc = parseDocument(text.str(), parseError);
+  if (!doc) {
+    error = file.string() + ": " + parseError;
+    return std::nullopt;
+  }
+  auto fail = [&](const std::string& where, const std::string& what) {
+    error = file.string() + ": " + where + ": " + what;
+    return std::nullopt;
+  };
+  if (!doc->is_object() || !(*doc)["levels"].is_array()) return fail("document", "needs a \"levels\" list");
+  LevelIndex index;
+  index.root = file.parent_path();
+  std::set<int> buttons;
+  const auto& list = (*doc)["levels"];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& l = list[i];
+    const std::string where = "levels[" + std::to_string(i) + "]";
+    if (!l.is_object()) return fail(where, "must be an object");
+    LevelEntry e;
+    auto button = l.find("button");
+    if (button == l.end() || !button->is_number_integer()) return fail(where, "needs a whole \"button\"");
+    e.button = button->get<int>();
+    if (e.button < 1 || e.button > kLevelButtons)
+      return fail(where, "button " + std::to_string(e.button) + " is not 1 to " + std::to_string(kLevelButtons));
+    if (!buttons.insert(e.button).second) return fail(where, "button " + std::to_string(e.button) + " twice");
+    for (auto [key, field] : {std::pair{"folder", &e.folder}, {"document", &e.document}, {"title", &e.title},
+                              {"music", &e.music}, {"walkthrough", &e.walkthrough}}) {
+      auto it = l.find(key);
+      if (it == l.end() || !it->is_string() || it->get<std::string>().empty())
+        return fail(where, std::string("needs a text \"") + key + "\"");
+      *field = it->get<std::string>();
+    }
+    for (const std::string* name : {&e.folder, &e.document, &e.music, &e.walkthrough})
+      if (!plainName(*name)) return fail(where, "\"" + *name + "\" is not a plain name");
+    if (!std::regex_match(e.document, std::regex("level-[0-9]+\\.json")))
+      return fail(where, "document \"" + e.document + "\" is not named level-N.json");
+    index.levels.push_back(std::move(e));
+  }
+  for (int b = 1; b <= kLevelButtons; ++b)
+    if (!buttons.count(b)) return fail("levels", "no level for button " + std::to_string(b));
+  std::sort(index.levels.begin(), index.levels.end(),
+            [](const LevelEntry& a, const LevelEntry& b) { return a.button < b.button; });
+  return index;
+}
+
+std::filesystem::path shippedLevelIndex() { return std::filesystem::path(kit::assetRoot()) / "levels" / "index.json"; }
+
+}  // namespace kh
