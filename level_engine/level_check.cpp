@@ -138,6 +138,8 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   for (auto& [frame, clues] : r.clues) {
     std::string w = ".settings.clues." + std::to_string(frame);
     if (!setsClues(frame)) fault(w, "frame " + std::to_string(frame) + " is not a scripted scene frame");
+    else if (auto l = game->labels().find(frame); l == game->labels().end() || numberAfter(l->second, "s", 5) <= 0)
+      fault(w, "frame " + std::to_string(frame) + " holds no scene of the level");
     for (int n : clues)
       if (n < 1 || n > 70) fault(w, "clue " + std::to_string(n) + " is not 1 to 70");
   }
@@ -156,20 +158,6 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
 }
 
 namespace {
-
-std::optional<json> readDocument(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string refused;
-  auto doc = parseDocument(text.str(), refused);
-  if (!doc) error = file.string() + ": " + refused;
-  return doc;
-}
 
 struct Zone {
   Rect box;
@@ -245,14 +233,14 @@ std::vector<std::string> checkBarZones(const json& doc, const std::filesystem::p
 
 std::vector<std::string> checkBarZonesFile(const std::filesystem::path& file, const KindRegistry& kinds) {
   std::string error;
-  auto doc = readDocument(file, error);
+  auto doc = readDocumentFile(file, error);
   if (!doc) return {error};
   return checkBarZones(*doc, file.parent_path(), kinds);
 }
 
 std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const KindRegistry& kinds) {
   std::string error;
-  auto doc = readDocument(file, error);
+  auto doc = readDocumentFile(file, error);
   if (!doc) return {error};
   return checkLevel(*doc, file.parent_path(), kinds);
 }

@@ -1,10 +1,8 @@
 #include "level_engine/level_index.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -38,19 +36,8 @@ std::vector<LevelEntry> LevelIndex::distinctLevels() const {
 }
 
 std::optional<LevelIndex> readLevelIndex(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string parseError;
-  auto doc = parseDocument(text.str(), parseError);
-  if (!doc) {
-    error = file.string() + ": " + parseError;
-    return std::nullopt;
-  }
+  auto doc = readDocumentFile(file, error);
+  if (!doc) return std::nullopt;
   auto fail = [&](const std::string& where, const std::string& what) {
     error = file.string() + ": " + where + ": " + what;
     return std::nullopt;

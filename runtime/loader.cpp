@@ -105,6 +105,20 @@ std::optional<json> parseDocument(std::string_view text, std::string& error) {
   return doc;
 }
 
+std::optional<json> readDocumentFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string refused;
+  auto doc = parseDocument(text.str(), refused);
+  if (!doc) error = file.string() + ": " + refused;
+  return doc;
+}
+
 // Nodes looked at for the art of one first frame: a scene's worth, far short of a document's build bound.
 constexpr int kArtAheadNodes = 2000;
 

@@ -85,6 +85,8 @@ constexpr int kMaxDocumentNodes = 50000;
 // Parses a document read from disk: nullopt, with `error` naming the place, for text that is not JSON or that
 // nests deeper than kMaxDocumentDepth.
 std::optional<nlohmann::json> parseDocument(std::string_view text, std::string& error);
+// Reads and parses a document file; on failure `error` names the file and the fault.
+std::optional<nlohmann::json> readDocumentFile(const std::filesystem::path& file, std::string& error);
 
 // Parses #rrggbb or #aarrggbb; false on anything else.
 bool parseColor(const nlohmann::json& v, Color& out);
