@@ -30,6 +30,16 @@ namespace kh {
 class Store;
 class StoreDb;
 
+// A widget that wants to know what a drop rule put on it or on one of its parts (a balance and its pans): the
+// nearest receiver among the target and its ancestors may refuse the drop (the dragged panel item, where it
+// was let go), and hears of it once the rule's effects are applied.
+class DropReceiver {
+ public:
+  virtual ~DropReceiver() = default;
+  virtual bool acceptsDrop(int item, Clip& dragged, Clip& target) = 0;
+  virtual void dropped(int item, Clip& dragged, Clip& target) = 0;
+};
+
 // Where a game clip finds its save store "mynew" (scope "level-" + number): the stores of the application and
 // the level number, asked when the store is first needed (the start page, 1 ms after the load).
 struct LevelSaveSource {

@@ -408,6 +408,9 @@ bool GameClip::dropMatches(const DropRule& r, int n) const {
 bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
   Clip* target = findDeep(r.target);
   if (!target || !item.hitTestObject(*target) || target->currentFrame() != r.targetFrame) return false;
+  DropReceiver* receiver = nullptr;
+  for (Clip* c = target; c && c != this && !receiver; c = c->parent()) receiver = dynamic_cast<DropReceiver*>(c);
+  if (receiver && !receiver->acceptsDrop(n, item, *target)) return false;
   if (r.setUsed) setFlag("h", n, true);
   if (r.hideItem) item.setVisible(false);
   if (r.gotoFrame > 0) target->gotoAndStop(r.gotoFrame);
@@ -439,6 +442,7 @@ bool GameClip::applyDrop(const DropRule& r, Clip& item, int n) {
       g.Var = g.Pos = 0;
     }
   }
+  if (receiver) receiver->dropped(n, item, *target);
   return true;
 }
 

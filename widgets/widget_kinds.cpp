@@ -1,5 +1,6 @@
 #include "widgets/widget_kinds.h"
 
+#include "widgets/balance.h"
 #include "widgets/locks.h"
 #include "widgets/receptacles.h"
 #include "widgets/spots.h"
@@ -10,6 +11,7 @@ void registerWidgetKinds(KindRegistry& kinds) {
   registerSpotKinds(kinds);
   registerLockKinds(kinds);
   registerReceptacleKinds(kinds);
+  registerBalanceKind(kinds);
 }
 
 }  // namespace kh

@@ -42,6 +42,9 @@
 //   zoom_spot     an invisible tap area (opacity 0) arming goto_zoom_fun
 //   hidden_mark   hides itself
 //   blink_pad     "size" of the built pad when the node draws nothing; frame 2 lights for 250 ms
+//   balance       "weights" {"N": W}, "goal" {"left", "right"} or {"difference"}, "solved", "mark" (the flag
+//                 family of right-pan marks, default r), "arm", "tilt", "maxTilt", "seat", "spread", "sound";
+//                 parts beam, pan1, pan2 and a picture wtN per weighed item
 //   gate_prompt   "gate" flag, "target" scene label, "message", "clip" (default "nest"); text field hintbox
 #pragma once
 
