@@ -1,5 +1,7 @@
 #include "widgets/level_solve.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -23,13 +25,14 @@ struct Action {
 };
 
 // What a widget kind does for the solver.
-enum class Role { None, Holder, Lock, Door, Board, GroupBoard, Phased, Gate };
+enum class Role { None, Holder, Lock, Door, Board, GroupBoard, Phased, Gate, Balance };
 
 Role roleOf(const std::string& kind, const json& settings) {
   static const std::map<std::string, Role> roles = {
       {"item_holder", Role::Holder},       {"code_lock", Role::Lock},        {"count_lock", Role::Lock},
       {"door_clip", Role::Door},           {"item_board", Role::Board},      {"still_board", Role::Board},
       {"group_board", Role::GroupBoard},   {"phased_board", Role::Phased},   {"gate_prompt", Role::Gate},
+      {"balance", Role::Balance},
       {"film_clip", Role::None},           {"part_clip", Role::None},        {"blink_pad", Role::None},
       {"hidden_mark", Role::None},         {"link_button", Role::None},      {"arrow_spot", Role::None},
       {"zoom_spot", Role::None},           {"level_root", Role::None},       {"game_mc_1", Role::None}};
@@ -58,6 +61,39 @@ std::vector<std::string> texts(const json& v) {
 }
 
 std::string item(int n) { return "item " + std::to_string(n); }
+
+// The fewest of a balance's items that meet its goal, each with its pan (1 left, 2 right); empty when no way of
+// laying them out meets it.
+std::vector<std::pair<int, int>> balanceLayout(const json& s) {
+  std::vector<std::pair<int, int>> weights;  // item, weight
+  if (s.contains("weights") && s["weights"].is_object())
+    for (auto& [key, w] : s["weights"].items())
+      if (w.is_number_integer()) weights.emplace_back(std::atoi(key.c_str()), w.get<int>());
+  const json& goal = s.contains("goal") ? s["goal"] : json();
+  bool totals = goal.is_object() && goal.contains("left");
+  auto want = [&](const char* k) { return goal.is_object() && goal.contains(k) && goal[k].is_number_integer() ? goal[k].get<int>() : 0; };
+  std::vector<std::pair<int, int>> best;
+  bool found = false;
+  std::size_t n = std::min<std::size_t>(weights.size(), 12);
+  std::size_t ways = 1;
+  for (std::size_t i = 0; i < n; ++i) ways *= 3;
+  for (std::size_t code = 0; code < ways; ++code) {
+    std::vector<std::pair<int, int>> laid;
+    int l = 0, r = 0;
+    for (std::size_t i = 0, c = code; i < n; ++i, c /= 3) {
+      int pan = int(c % 3);
+      if (pan == 0) continue;
+      laid.emplace_back(weights[i].first, pan);
+      (pan == 1 ? l : r) += weights[i].second;
+    }
+    bool met = totals ? l == want("left") && r == want("right") : l - r == want("difference") && l > 0 && r > 0;
+    if (met && (!found || laid.size() < best.size())) {
+      best = laid;
+      found = true;
+    }
+  }
+  return best;
+}
 
 class Solver {
  public:
@@ -260,6 +296,22 @@ class Solver {
         if (s.contains("gate") && s["gate"].is_string()) needs.push_back(s["gate"].get<std::string>());
         if (labels_.count(target)) add("go to " + target + " (" + name + ")", scenes, needs, {"@" + target});
         else if (target == "cong") add("go on to the end", scenes, needs, {"win"});
+        break;
+      }
+      case Role::Balance: {
+        // The player lays out items that meet the goal; the balance keeps them.
+        std::string solved = s.value("solved", "");
+        std::vector<std::string> needs, gives = {solved};
+        std::string laid;
+        auto layout = balanceLayout(s);
+        for (auto& [n, pan] : layout) {
+          needs.push_back("t" + std::to_string(n));
+          gives.push_back("h" + std::to_string(n));
+          laid += (laid.empty() ? "" : ", ") + item(n) + (pan == 1 ? " left" : " right");
+        }
+        if (layout.empty()) needs.push_back("never:" + at);
+        locks_[open] = (name.empty() ? kind : name) + (solved.empty() ? "" : " (" + solved + ")");
+        openWith(needs, gives, "balance " + (name.empty() ? kind : name) + " with " + laid);
         break;
       }
       case Role::None: break;

@@ -106,6 +106,23 @@ TEST(LevelSolve, EachBreakFailsWithItsPlaceNamed) {
   }
 }
 
+TEST(LevelSolve, ABalanceOpensWithTheFewestItemsThatMeetItsGoalAndNeverWithoutOne) {
+  const fs::path scales = fs::path(KEYHOLE_TEST_DIR) / "fixtures/levels/balance/level.json";
+  Checked c = levelcheck("--solve '" + scales.string() + "'");
+  EXPECT_EQ(c.rc, 0) << c.output;
+  EXPECT_NE(c.output.find("s1: balance scales with item 1 right, item 2 right, item 3 left"), std::string::npos)
+      << c.output;
+
+  fs::path dir = freshTestDir("solve-balance");
+  json doc = readJson(scales);
+  game(doc)["children"][0]["children"][2]["settings"]["goal"] = {{"left", 4}, {"right", 4}};
+  std::ofstream(dir / "level.json") << doc.dump();
+  c = levelcheck("--solve '" + (dir / "level.json").string() + "'");
+  EXPECT_EQ(c.rc, 1) << c.output;
+  EXPECT_NE(c.output.find("lock scales (code_c1) can never open"), std::string::npos) << c.output;
+  EXPECT_NE(c.output.find("item 4 can never be taken"), std::string::npos) << c.output;
+}
+
 TEST(LevelSolve, EveryLevelOfTheIndexIsWonWithEveryItemAndLock) {
   std::string error;
   auto index = readLevelIndex(fs::path(KEYHOLE_TEST_DIR) / "../levels/index.json", error);
