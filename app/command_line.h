@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/driven_app.h"
 
@@ -10,6 +11,8 @@ namespace kh {
 
 struct CommandLine {
   bool headless = false, demo = false, fullscreen = false, offline = false;
+  // --help and --version: print and exit, whatever else the line holds.
+  bool help = false, version = false;
   // Headless the script defaults to standard input; the window plays one only when given.
   std::string data, script;
   // The window: its input written as a script; frame statistics at exit.
@@ -26,5 +29,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The usage text, for a line that failed.
 std::string commandLineUsage();
+
+// One option: its flag, the value it takes ("" for none) and a line on what it does.
+struct OptionHelp {
+  const char* flag;
+  const char* value;
+  const char* what;
+};
+// Every option the game takes, in the order --help lists them.
+const std::vector<OptionHelp>& commandLineOptions();
+// --help: the usage and a line for every option.
+std::string commandLineHelp();
+// --version: "keyhole VERSION".
+std::string versionText();
 
 }  // namespace kh

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::cerr << "keyhole: " << cl.error << "\n" << kh::commandLineUsage();
     return 2;
   }
+  if (cl.help || cl.version) {
+    std::cout << (cl.help ? kh::commandLineHelp() : kh::versionText());
+    return 0;
+  }
   kh::AppOptions& opts = cl.app;
   for (const std::string& title : kh::settings().otherTitles) opts.houseTitles.push_back(title);
   const std::string& data = cl.data;

@@ -1,6 +1,9 @@
 // The command line: the window and the headless driver take the same service options.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -48,6 +51,40 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
       {{"--fast"}, "unknown option --fast"},
   };
   for (const auto& [args, why] : cases) EXPECT_EQ(parse(args).error, why) << args[0];
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWhateverElseTheLineHolds) {
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--help"}, {"-h"}, {"--net", "sideways", "--help"}, {"--headless", "--stats", "--help"}}) {
+    CommandLine c = parse(args);
+    EXPECT_EQ(c.error, "") << args.back();
+    EXPECT_TRUE(c.help) << args.back();
+  }
+  CommandLine v = parse({"--window", "--version"});
+  EXPECT_EQ(v.error, "");
+  EXPECT_TRUE(v.version);
+  EXPECT_EQ(versionText().rfind("keyhole ", 0), 0u);
+}
+
+// Every option --help lists is one the parser takes, and the README's list gives it too.
+TEST(CommandLine, HelpListsWhatTheParserAndTheReadmeKnow) {
+  std::ifstream in(std::string(KEYHOLE_TEST_DIR) + "/../README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  ASSERT_FALSE(readme.str().empty());
+  std::string help = commandLineHelp();
+  for (const OptionHelp& o : commandLineOptions()) {
+    std::string value = o.value;
+    value = value.substr(0, value.find('|'));
+    if (value == "WxH") value = "800x480";
+    if (value == "DAY") value = "3";
+    std::vector<const char*> args = {o.flag};
+    if (!value.empty()) args.push_back(value.c_str());
+    EXPECT_EQ(parse(args).error, "") << o.flag;
+    std::string line = std::string(o.flag) + (*o.value ? std::string(" ") + o.value : std::string());
+    EXPECT_NE(help.find("  " + line + " "), std::string::npos) << line;
+    EXPECT_NE(readme.str().find("    " + line + " "), std::string::npos) << line << " is missing from README.md";
+  }
 }
 
 }  // namespace
