@@ -4,6 +4,7 @@
 #include "widgets/locks.h"
 #include "widgets/receptacles.h"
 #include "widgets/spots.h"
+#include "widgets/tiles.h"
 
 namespace kh {
 
@@ -12,6 +13,7 @@ void registerWidgetKinds(KindRegistry& kinds) {
   registerLockKinds(kinds);
   registerReceptacleKinds(kinds);
   registerBalanceKind(kinds);
+  registerTileKinds(kinds);
 }
 
 }  // namespace kh

@@ -46,6 +46,10 @@
 //                 family of right-pan marks, default r), "arm", "tilt", "maxTilt", "seat", "spread", "sound";
 //                 parts beam, pan1, pan2 and a picture wtN per weighed item
 //   gate_prompt   "gate" flag, "target" scene label, "message", "clip" (default "nest"); text field hintbox
+//   tile_board    "grid" [columns, rows], "tiles" (a letter a tile, row by row: I L T X or .), "turns" [quarter
+//                 turns each starts at], "start"/"end" [column, row, side], "state" "gN" (two g flags a tile keep
+//                 its turns), "solved", "gates", "usesUp", "sound", "layout" {"x", "y", "size"}, "colors"
+//                 {"tile", "pipe", "lit"}; tiles tile1..tileN, the terminals source and sink
 #pragma once
 
 #include "runtime/loader.h"
