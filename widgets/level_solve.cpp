@@ -35,7 +35,9 @@ Role roleOf(const std::string& kind, const json& settings) {
       {"balance", Role::Balance},
       {"film_clip", Role::None},           {"part_clip", Role::None},        {"blink_pad", Role::None},
       {"hidden_mark", Role::None},         {"link_button", Role::None},      {"arrow_spot", Role::None},
-      {"zoom_spot", Role::None},           {"level_root", Role::None},       {"game_mc_1", Role::None}};
+      {"zoom_spot", Role::None},           {"level_root", Role::None},       {"game_mc_1", Role::None},
+      // The kind itself refuses a board no turning can join, so the board opens as a lock does.
+      {"tile_board", Role::Lock}};
   if (auto it = roles.find(kind); it != roles.end()) return it->second;
   if (!settings.is_object()) return Role::None;
   if (settings.contains("solved")) return Role::Lock;
