@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "level_engine/level_index.h"
 #include "runtime/store.h"
 #include "support/game_binary.h"
 #include "support/level_script.h"
@@ -180,6 +181,8 @@ Playthrough cut(const std::string& script) {
   std::istringstream in(script);
   std::string step;
   for (std::string line; std::getline(in, line);) {
+    // Marks and the resume point are notes on the script, not the ends of its steps.
+    if (line.rfind("# mark", 0) == 0 || line.rfind("# resume", 0) == 0) continue;
     if (line.rfind("#", 0) == 0) {
       if (!step.empty()) p.steps.push_back(step);
       step.clear();
@@ -198,9 +201,11 @@ TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick)
   const char* env = std::getenv("KEYHOLE_KILL_ROUNDS");
   const int rounds = env ? std::atoi(env) : 10;
   int kills = 0, newer = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(KEYHOLE_TEST_DIR) / "../levels")) {
-    if (!fs::exists(entry.path() / "playthrough.khs")) continue;
-    const std::string folder = entry.path().filename().string();
+  std::string error;
+  auto index = readLevelIndex(fs::path(KEYHOLE_TEST_DIR) / "../levels/index.json", error);
+  ASSERT_TRUE(index) << error;
+  for (const LevelEntry& level : index->distinctLevels()) {
+    const std::string folder = level.folder;
     Playthrough p = cut(levelPlaythrough(folder));
     ASSERT_GE(p.steps.size(), 3u) << folder;
     ASSERT_GT(p.level, 0) << folder << ": its playthrough taps no level button";
