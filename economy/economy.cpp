@@ -16,7 +16,7 @@ Point cardPlace(int n) {
   return {155.0 + (i % 3) * 170.0, 92.0 + (i / 3) * 168.0};
 }
 
-ClipPtr levelCard(int n) {
+ClipPtr levelCard(int n, const std::string& title) {
   auto b = std::make_shared<Clip>("LevelButton", 2);
   b->setName("S" + std::to_string(n));
   b->setHandCursor(true);
@@ -30,9 +30,15 @@ ClipPtr levelCard(int n) {
   b->place({.from = 2, .to = 2, .name = "open", .make = [] {
               return kit::picture("open", "level_button.svg", 150, 150);
             }});
-  b->place({.from = 2, .to = 2, .name = "num", .make = [n] {
-              return kit::label("num", {14, 40, 122, 52}, std::to_string(n), 46, kit::color::ink);
+  // The number, raised a little when the level's title stands under it (on up to two lines, clear of the card's
+  // stitched rim).
+  b->place({.from = 2, .to = 2, .name = "num", .make = [n, titled = !title.empty()] {
+              return kit::label("num", {14, titled ? 22.0 : 40.0, 122, 52}, std::to_string(n), 46, kit::color::ink);
             }});
+  if (!title.empty())
+    b->place({.from = 2, .to = 2, .name = "levelTitle", .make = [title] {
+                return kit::label("levelTitle", {16, 74, 118, 30}, title, 12, kit::color::ink);
+              }});
   b->stop();
   return b;
 }
@@ -68,7 +74,7 @@ ClipPtr Economy::buildLevelPage() {
   auto common = std::make_shared<Clip>("Clip");
   common->setName("commonlevel1");
   for (int n = 1; n <= Account::kLevels; ++n) {
-    auto card = levelCard(n);
+    auto card = levelCard(n, shell_.levelTitle(n));
     Point at = cardPlace(n);
     card->setPos(at.x, at.y);
     common->addChild(card);

@@ -31,6 +31,8 @@ class ShellView {
   virtual Clip* levelCompletedPlay() const = 0;
   // The file of level N.
   virtual std::string levelPath(int n) const = 0;
+  // The title level select shows under level N's number; empty for none.
+  virtual std::string levelTitle(int) const { return {}; }
   // The walkthrough video of level N's document, where it would be (it may be missing); empty when none.
   virtual std::string walkthroughVideo(int n) const = 0;
   // The hosted level's game clip, or null.

@@ -44,6 +44,11 @@ class Main::EconomySide : public ShellView {
   int today() const override { return m_.today; }
   Clip* levelCompletedPlay() const override { return m_.levelCompletedPlay(); }
   std::string levelPath(int n) const override { return m_.host().levelPath(n); }
+  std::string levelTitle(int n) const override {
+    const auto& titles = m_.shellConfig().levelTitles;
+    auto it = titles.find(n);
+    return it == titles.end() ? std::string() : it->second;
+  }
   std::string walkthroughVideo(int n) const override {
     const std::string& folder = m_.shellConfig().videoFolder;
     if (folder.empty()) return {};
