@@ -163,6 +163,12 @@ __attribute__((target("avx2"))) void transformedRowAvx2(std::uint32_t* row, int 
 
 void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcW, int srcH,
                       int srcStride, const Matrix& toSource, unsigned alpha) {
+  blendTransformed(data, stride, box, box, src, srcW, srcH, srcStride, toSource, alpha);
+}
+
+void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const PixelBox& clip,
+                      const std::uint8_t* src, int srcW, int srcH, int srcStride, const Matrix& toSource,
+                      unsigned alpha) {
   // Source positions in 16.16 fixed point, of texel centres: a sample at u lies between texels floor(u - 0.5)
   // and the next, weighted by the fraction's top 7 bits.
   constexpr double kOne = 65536.0;
@@ -173,22 +179,25 @@ void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const
     std::memcpy(&p, src + std::ptrdiff_t(y) * srcStride + std::ptrdiff_t(x) * 4, 4);
     return p;
   };
-  for (int y = box.y; y < box.y + box.h; ++y) {
+  const int skip = clip.x - box.x, width = clip.w;
+  for (int y = clip.y; y < clip.y + clip.h; ++y) {
+    // Positions step from the box's left edge, as drawing the whole box steps.
     Point start = toSource.apply(Point{box.x + 0.5, y + 0.5});
-    std::int64_t u = std::llround((start.x - 0.5) * kOne), v = std::llround((start.y - 0.5) * kOne);
-    auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + box.x;
+    std::int64_t u = std::llround((start.x - 0.5) * kOne) + du * skip,
+                 v = std::llround((start.y - 0.5) * kOne) + dv * skip;
+    auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + clip.x;
     int i = 0;
     constexpr std::int64_t kRange = std::int64_t(1) << 30;
-    std::int64_t endU = u + du * box.w, endV = v + dv * box.w;
+    std::int64_t endU = u + du * width, endV = v + dv * width;
     if (fastBlendAvailable() && std::abs(u) < kRange && std::abs(v) < kRange && std::abs(endU) < kRange &&
         std::abs(endV) < kRange) {
-      i = box.w & ~7;
+      i = width & ~7;
       transformedRowAvx2(row, i, src, srcW, srcH, srcStride, std::int32_t(u), std::int32_t(v), std::int32_t(du),
                          std::int32_t(dv), alpha);
       u += du * i;
       v += dv * i;
     }
-    for (; i < box.w; ++i, u += du, v += dv) {
+    for (; i < width; ++i, u += du, v += dv) {
       int x0 = int(u >> 16), y0 = int(v >> 16);
       if (x0 < -1 || y0 < -1 || x0 >= srcW || y0 >= srcH) continue;
       unsigned fx = unsigned(u >> 9) & 0x7f, fy = unsigned(v >> 9) & 0x7f;

@@ -30,5 +30,9 @@ void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std:
 // pixman's bilinear filter in every channel.
 void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcW, int srcH,
                       int srcStride, const Matrix& toSource, unsigned alpha);
+// The same, writing only the pixels of `clip` (within `box`): each takes the value drawing the whole box gives it.
+void blendTransformed(std::uint8_t* data, int stride, const PixelBox& box, const PixelBox& clip,
+                      const std::uint8_t* src, int srcW, int srcH, int srcStride, const Matrix& toSource,
+                      unsigned alpha);
 
 }  // namespace kh

@@ -1,6 +1,7 @@
 #include "render/draw_list.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kh {
 
@@ -43,19 +44,12 @@ PixelBox clipTo(const PixelBox& p, int w, int h) {
   return {l, t, r - l, b - t};
 }
 
-PixelBox unite(const PixelBox& a, const PixelBox& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-  int r = std::max(a.x + a.w, b.x + b.w), bb = std::max(a.y + a.h, b.y + b.h);
-  return {l, t, r - l, bb - t};
-}
-
 }  // namespace
 
 void DrawListBuilder::build(Clip& root, int width, int height) {
   ops_.clear();
   groups_.clear();
+  groupKeys_.clear();
   width_ = width;
   height_ = height;
   sx_ = width / kDesignWidth;
@@ -65,6 +59,7 @@ void DrawListBuilder::build(Clip& root, int width, int height) {
 
 void DrawListBuilder::push(DrawOp op) {
   op.depth = int(groups_.size());
+  op.group = groupKeys_.empty() ? 0 : groupKeys_.back();
   ops_.push_back(op);
 }
 
@@ -83,6 +78,13 @@ void DrawListBuilder::visit(const Clip& c, const Matrix& parent, double alpha) {
     open.alpha = a;
     push(open);
     groups_.push_back(ops_.size() - 1);
+    // The group's key: the clip and its opacity, within the groups around it.
+    std::uint64_t key = groupKeys_.empty() ? 0xcbf29ce484222325ull : groupKeys_.back();
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof a);
+    std::memcpy(&bits, &a, sizeof bits);
+    for (std::uint64_t v : {std::uint64_t(reinterpret_cast<std::uintptr_t>(&c)), bits}) key = (key ^ v) * 0x100000001b3ull;
+    groupKeys_.push_back(key);
     a = 1;
   }
   if (c.art()) addArt(c.art(), m, a);
@@ -90,6 +92,7 @@ void DrawListBuilder::visit(const Clip& c, const Matrix& parent, double alpha) {
   if (group) {
     std::size_t at = groups_.back();
     groups_.pop_back();
+    groupKeys_.pop_back();
     PixelBox area;
     for (std::size_t i = at + 1; i < ops_.size(); ++i)
       if (ops_[i].kind != DrawOp::Kind::Pop) area = unite(area, ops_[i].device);
@@ -115,6 +118,7 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     if ((fill >> 24) == 0) return;
     DrawOp op;
     op.kind = DrawOp::Kind::Solid;
+    op.art = &art;
     op.m = m;
     op.box = bounds;
     op.color = fill;
@@ -147,6 +151,11 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     op.snapped = true;
   }
   PixelBox full = roundOut(op.m.apply(area));
+  if (!op.snapped) {
+    // Filtering reaches half a raster pixel past the raster's edge, a pixel or more of the output when stretched.
+    int pad = 1 + int(std::ceil(0.5 * std::max(std::hypot(op.m.a, op.m.b), std::hypot(op.m.c, op.m.d))));
+    full = {full.x - pad, full.y - pad, full.w + 2 * pad, full.h + 2 * pad};
+  }
   op.device = clipTo(full, width_, height_);
   if (op.device.w <= 0 || op.device.h <= 0) return;
   op.wouldCover = op.snapped && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
@@ -234,7 +243,9 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
       if (solid && !op.snapped && near(op.m.b, 0) && near(op.m.c, 0) && op.m.a >= 1 && op.m.d >= 1 &&
           op.depth == 0 && op.device.w > 2 && op.device.h > 2) {
         // Stretched, an opaque raster still hides what lies under it, but for the soft pixel at its edges.
-        tilesCover({op.device.x + 1, op.device.y + 1, op.device.w - 2, op.device.h - 2});
+        PixelBox inner = clipTo(
+            roundOut(op.m.apply(Rect{0, 0, double(op.raster->box.w), double(op.raster->box.h)})), width_, height_);
+        if (inner.w > 2 && inner.h > 2) tilesCover({inner.x + 1, inner.y + 1, inner.w - 2, inner.h - 2});
       }
     } else {
       opaque = op.snapped && op.alpha >= 1 && (op.color >> 24) == 0xff;

@@ -13,7 +13,7 @@ namespace kh {
 struct DrawOp {
   enum class Kind { Raster, Solid, Push, Pop };
   Kind kind = Kind::Raster;
-  const ArtPtr* art = nullptr;     // Raster: the art, owned by its clip for the frame
+  const ArtPtr* art = nullptr;     // Raster, Solid: the art, owned by its clip for the frame
   const Raster* raster = nullptr;  // Raster: set by resolve; null while the worker makes it
   // Raster: raster pixels to device pixels. Solid: design units to device pixels.
   Matrix m;
@@ -22,6 +22,8 @@ struct DrawOp {
   double alpha = 1;
   PixelBox device;  // pixels touched, clipped to the output
   int depth = 0;    // groups open around this step
+  // Which translucent groups hold this step (Push: the groups around it), as one key: 0 for none.
+  std::uint64_t group = 0;
   // Raster: drawn at whole device pixels. Solid: its edges lie on whole device pixels.
   bool snapped = false;
   // Opaque and covering the whole output: everything beneath it can be skipped.
@@ -55,6 +57,7 @@ class DrawListBuilder {
 
   std::vector<DrawOp> ops_;
   std::vector<std::size_t> groups_;
+  std::vector<std::uint64_t> groupKeys_;
   // Which 16-pixel tiles of the output the steps above hide, while resolving.
   std::vector<std::uint8_t> tiles_;
   int tilesW_ = 0, tilesH_ = 0;

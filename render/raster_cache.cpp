@@ -39,6 +39,7 @@ std::size_t bytesOf(const Raster& r) { return r.surface ? rasterBytes(r.box) : 0
 
 // Lets a raster's pixels go, leaving it with nothing to draw.
 void dropSurface(Raster& r) {
+  r.dropBandPatterns();
   if (r.pattern) cairo_pattern_destroy(r.pattern);
   if (r.surface) cairo_surface_destroy(r.surface);
   r.pattern = nullptr;
@@ -63,8 +64,29 @@ PixelBox pixelBox(const Rect& r, double sx, double sy) {
 }
 
 Raster::~Raster() {
+  dropBandPatterns();
   if (pattern) cairo_pattern_destroy(pattern);
   if (surface) cairo_surface_destroy(surface);
+}
+
+cairo_pattern_t* Raster::bandPattern(int band) const {
+  if (band == 0 || !surface) return pattern;
+  if (bandPatterns.size() < std::size_t(band)) bandPatterns.resize(std::size_t(band), nullptr);
+  cairo_pattern_t*& p = bandPatterns[std::size_t(band) - 1];
+  if (!p) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(surface), CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+    p = cairo_pattern_create_for_surface(s);
+    cairo_surface_destroy(s);
+  }
+  return p;
+}
+
+void Raster::dropBandPatterns() {
+  for (auto* p : bandPatterns)
+    if (p) cairo_pattern_destroy(p);
+  bandPatterns.clear();
 }
 
 RasterCache::RasterCache() = default;

@@ -14,6 +14,7 @@
 #include <vector>
 #include <utility>
 
+#include "render/pixel_box.h"
 #include "render/svg_library.h"
 #include "runtime/services.h"
 #include "runtime/art.h"
@@ -21,10 +22,6 @@
 
 namespace kh {
 
-// Pixel rectangle at the output scale.
-struct PixelBox {
-  int x = 0, y = 0, w = 0, h = 0;
-};
 
 // The area `r` (design units) covers at an output scale, rounded out to whole pixels.
 PixelBox pixelBox(const Rect& r, double sx, double sy);
@@ -44,6 +41,14 @@ struct Raster {
   PixelBox box;         // where pixel (0,0) sits at the output scale, in the art's coordinates
   bool opaque = false;  // every pixel fully opaque
   std::uint64_t used = 0;
+  // The pattern the thread of band `band` of a banded composite draws with: band 0 draws with `pattern`, each
+  // other band with one of its own over the same pixels, since cairo's patterns and surfaces are not shared
+  // between threads. Made on the display thread before the bands start.
+  cairo_pattern_t* bandPattern(int band) const;
+  void dropBandPatterns();
+
+ private:
+  mutable std::vector<cairo_pattern_t*> bandPatterns;
 };
 
 // SVG art is rasterised at the output's scale unless its raster would pass this many bytes; then at the largest

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "render/band_pool.h"
 #include "render/blend.h"
+#include "render/damage.h"
 #include "render/draw_art.h"
 #include "render/draw_list.h"
 #include "render/raster_cache.h"
@@ -46,15 +48,33 @@ struct Layer {
   cairo_pattern_t* pattern = nullptr;
 };
 
+// What one thread of a banded composite draws with: its own cairo objects over the output's pixels and over the
+// layers' pixels (band 0 owns the layers' pixels; the others draw into them through surfaces of their own).
+struct Band {
+  cairo_surface_t* target = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<Layer> layers;
+};
+
+// Below this many changed pixels a frame is composed on one thread: waking the others costs more.
+constexpr long long kBandMinPixels = 160 * 1024;
+
 }  // namespace
 
 struct Renderer::Impl {
   int width = 0, height = 0;
   cairo_surface_t* target = nullptr;
-  cairo_t* cr = nullptr;
-  std::vector<Layer> layers;
+  std::vector<Band> bands;  // band 0 draws on the display thread
   RasterCache cache;
   DrawListBuilder list;
+  DamageTracker damage;
+  std::unique_ptr<BandPool> pool;
+  int threads = BandPool::machineThreads();
+  // Filtered art is drawn through transforms on pixman's grid (see draw): off only for the headless screenshot,
+  // which is drawn whole on one thread.
+  bool onGrid = true;
+  std::vector<std::vector<PixelBox>> pieces;  // per band, the rectangles it draws
+  std::vector<long long> rowPixels;
   std::uint64_t frame = 0;
   bool drawnOnce = false;
   bool holdForWorker = false;
@@ -63,61 +83,89 @@ struct Renderer::Impl {
   double budgetScreens = kRasterBudgetScreens;
   std::size_t budgetFloor = kRasterBudgetFloor;
 
+  enum class Outcome { Held, Unchanged, Drawn };
+
   void open(int w, int h, std::uint32_t* pixels = nullptr, int stride = 0);
   void close();
-  cairo_t* layer(int depth);
-  // Composites unless a raster to draw is still being made (`wait`: made now instead); returns whether it did.
-  bool composite(Clip& root, bool wait);
+  // Band contexts for `n` bands and layers `depth` deep in each, made before the bands start.
+  void prepareBands(int n, int depth);
+  cairo_t* layer(Band& b, int depth) { return depth == 0 ? b.cr : b.layers[std::size_t(depth) - 1].cr; }
+  // Composites unless a raster to draw is still being made (`wait`: made now instead); `whole` redraws every
+  // pixel rather than only what changed.
+  Outcome composite(Clip& root, bool wait, bool whole);
+  void planBands(const std::vector<PixelBox>& rects, int n);
+  void drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clip);
   void recover();
-  void draw(cairo_t* c, const DrawOp& op, bool replace);
+  void draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area);
 };
 
 void Renderer::Impl::open(int w, int h, std::uint32_t* pixels, int stride) {
   drawnOnce = false;
+  damage.forget();
   width = std::max(1, w);
   height = std::max(1, h);
   target = pixels ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                         CAIRO_FORMAT_ARGB32, width, height, stride)
                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cr = cairo_create(target);
+  Band b;
+  b.target = cairo_surface_reference(target);
+  b.cr = cairo_create(target);
+  bands.push_back(std::move(b));
   cache.setScale(width / kDesignWidth, height / kDesignHeight);
   cache.setBudget(std::max(budgetFloor, std::size_t(budgetScreens * width * height * 4)));
 }
 
 void Renderer::Impl::close() {
-  for (auto& l : layers) {
-    cairo_pattern_destroy(l.pattern);
-    cairo_destroy(l.cr);
-    cairo_surface_destroy(l.surface);
+  // The other bands' surfaces lie over band 0's pixels: they go first.
+  for (std::size_t k = bands.size(); k-- > 0;) {
+    for (auto& l : bands[k].layers) {
+      cairo_pattern_destroy(l.pattern);
+      cairo_destroy(l.cr);
+      cairo_surface_destroy(l.surface);
+    }
+    cairo_destroy(bands[k].cr);
+    cairo_surface_destroy(bands[k].target);
   }
-  layers.clear();
-  if (cr) cairo_destroy(cr);
+  bands.clear();
   if (target) cairo_surface_destroy(target);
-  cr = nullptr;
   target = nullptr;
 }
 
-cairo_t* Renderer::Impl::layer(int depth) {
-  if (depth == 0) return cr;
-  while (int(layers.size()) < depth) {
-    Layer l;
-    l.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    l.cr = cairo_create(l.surface);
-    l.pattern = cairo_pattern_create_for_surface(l.surface);
-    cairo_pattern_set_filter(l.pattern, CAIRO_FILTER_NEAREST);
-    layers.push_back(l);
+void Renderer::Impl::prepareBands(int n, int depth) {
+  auto wrap = [](cairo_surface_t* over) {
+    return cairo_image_surface_create_for_data(cairo_image_surface_get_data(over), CAIRO_FORMAT_ARGB32,
+                                               cairo_image_surface_get_width(over),
+                                               cairo_image_surface_get_height(over),
+                                               cairo_image_surface_get_stride(over));
+  };
+  while (int(bands.size()) < n) {
+    Band b;
+    b.target = wrap(target);
+    b.cr = cairo_create(b.target);
+    bands.push_back(std::move(b));
   }
-  return layers[depth - 1].cr;
+  for (int k = 0; k < n; ++k) {
+    Band& b = bands[std::size_t(k)];
+    while (int(b.layers.size()) < depth) {
+      Layer l;
+      l.surface = k == 0 ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)
+                         : wrap(bands[0].layers[b.layers.size()].surface);
+      l.cr = cairo_create(l.surface);
+      l.pattern = cairo_pattern_create_for_surface(l.surface);
+      cairo_pattern_set_filter(l.pattern, CAIRO_FILTER_NEAREST);
+      b.layers.push_back(l);
+    }
+  }
 }
 
-void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
+void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area) {
   cairo_set_operator(c, replace ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
   if (op.kind == DrawOp::Kind::Solid) {
     std::uint32_t colour = premultiplied(op.color, op.alpha);
     std::uint32_t a = colour >> 24;
     if (a == 0 && !replace) return;
     if (op.snapped && !replace && a < 255 && fastBlendAvailable()) {
-      writePixels(c, op.device, [&](std::uint8_t* data, int stride) { blendSolid(data, stride, op.device, colour); });
+      writePixels(c, area, [&](std::uint8_t* data, int stride) { blendSolid(data, stride, area, colour); });
       return;
     }
     cairo_matrix_t m = toCairo(op.m);
@@ -133,12 +181,8 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     if (alpha == 0) return;
     cairo_surface_t* src = op.raster->surface;
     int dx = int(op.m.tx), dy = int(op.m.ty);
-    PixelBox box = op.device;
-    box.w = std::min(box.x + box.w, dx + cairo_image_surface_get_width(src)) - std::max(box.x, dx);
-    box.h = std::min(box.y + box.h, dy + cairo_image_surface_get_height(src)) - std::max(box.y, dy);
-    box.x = std::max(box.x, dx);
-    box.y = std::max(box.y, dy);
-    if (box.w <= 0 || box.h <= 0) return;
+    PixelBox box = intersect(area, {dx, dy, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src)});
+    if (box.empty()) return;
     writePixels(c, box, [&](std::uint8_t* data, int stride) {
       blendRaster(data, stride, box, cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), dx, dy,
                   alpha);
@@ -150,15 +194,22 @@ void Renderer::Impl::draw(cairo_t* c, const DrawOp& op, bool replace) {
     // Turning: filtered bilinearly, as pixman would, at a third of its cost (pixman's own paths are the faster
     // ones for art that is only scaled).
     cairo_surface_t* src = op.raster->surface;
-    writePixels(c, op.device, [&](std::uint8_t* data, int stride) {
-      blendTransformed(data, stride, op.device, cairo_image_surface_get_data(src), cairo_image_surface_get_width(src),
-                       cairo_image_surface_get_height(src), cairo_image_surface_get_stride(src), op.m.inverted(),
+    writePixels(c, area, [&](std::uint8_t* data, int stride) {
+      blendTransformed(data, stride, op.device, area, cairo_image_surface_get_data(src),
+                       cairo_image_surface_get_width(src), cairo_image_surface_get_height(src),
+                       cairo_image_surface_get_stride(src), op.m.inverted(),
                        op.alpha < 1 ? opacityByte(op.alpha) : 255);
     });
     return;
   }
-  cairo_pattern_t* p = op.raster->pattern;
+  cairo_pattern_t* p = op.raster->bandPattern(band);
   cairo_matrix_t m = toCairo(op.m.inverted());
+  if (!op.snapped && onGrid) {
+    // Filtered: cairo hands pixman the transform corrected at the centre of what it composes, which differs
+    // with the clip; on a grid of 1/65536, pixman's own precision, the correction is exact and the pixels do
+    // not depend on the clip or the band.
+    for (double* v : {&m.xx, &m.yx, &m.xy, &m.yy, &m.x0, &m.y0}) *v = std::round(*v * 65536.0) / 65536.0;
+  }
   cairo_pattern_set_matrix(p, &m);
   cairo_pattern_set_filter(p, op.snapped  ? CAIRO_FILTER_NEAREST
                               : op.moving ? CAIRO_FILTER_BILINEAR
@@ -188,11 +239,98 @@ void Renderer::Impl::recover() {
     cairo_destroy(c);
     c = cairo_create(surface);
   };
-  renew(cr, target);
-  for (auto& l : layers) renew(l.cr, l.surface);
+  for (auto& b : bands) {
+    renew(b.cr, b.target);
+    for (auto& l : b.layers) renew(l.cr, l.surface);
+  }
 }
 
-bool Renderer::Impl::composite(Clip& root, bool wait) {
+void Renderer::Impl::planBands(const std::vector<PixelBox>& rects, int n) {
+  pieces.assign(std::size_t(n), {});
+  if (n == 1) {
+    pieces[0] = rects;
+    return;
+  }
+  // Rows cut so that each band holds about as many changed pixels as the next.
+  rowPixels.assign(std::size_t(height), 0);
+  long long total = 0;
+  for (auto& r : rects) {
+    for (int y = r.y; y < r.y + r.h; ++y) rowPixels[std::size_t(y)] += r.w;
+    total += r.area();
+  }
+  std::vector<int> cut(std::size_t(n) + 1, height);
+  cut[0] = 0;
+  long long acc = 0;
+  int k = 1;
+  for (int y = 0; y < height && k < n; ++y) {
+    acc += rowPixels[std::size_t(y)];
+    while (k < n && acc * n >= total * k) cut[std::size_t(k++)] = y + 1;
+  }
+  for (int b = 0; b < n; ++b) {
+    PixelBox rows{0, cut[std::size_t(b)], width, cut[std::size_t(b) + 1] - cut[std::size_t(b)]};
+    for (auto& r : rects)
+      if (PixelBox p = intersect(r, rows); !p.empty()) pieces[std::size_t(b)].push_back(p);
+  }
+}
+
+void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clip) {
+  Band& b = bands[std::size_t(k)];
+  // Other bands wrote into these pixels through surfaces of their own: cairo must not take them for clear.
+  cairo_surface_mark_dirty(b.target);
+  for (auto& l : b.layers) cairo_surface_mark_dirty(l.surface);
+  for (const PixelBox& r : pieces[std::size_t(k)]) {
+    if (clip) {
+      auto limit = [&](cairo_t* c) {
+        cairo_save(c);
+        cairo_rectangle(c, r.x, r.y, r.w, r.h);
+        cairo_clip(c);
+      };
+      limit(b.cr);
+      for (auto& l : b.layers) limit(l.cr);
+    }
+    if (!replace) {
+      cairo_set_operator(b.cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgb(b.cr, 0, 0, 0);
+      if (clip) {
+        cairo_rectangle(b.cr, r.x, r.y, r.w, r.h);
+        cairo_fill(b.cr);
+      } else {
+        cairo_paint(b.cr);
+      }
+    }
+    for (std::size_t i = start; i < ops.size(); ++i) {
+      const DrawOp& op = ops[i];
+      const PixelBox& a = op.device;
+      if (op.hidden) continue;
+      PixelBox area = clip ? intersect(a, r) : a;
+      if (area.empty()) continue;
+      if (op.kind == DrawOp::Kind::Push) {
+        cairo_t* c = layer(b, op.depth + 1);
+        cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(c, a.x, a.y, a.w, a.h);
+        cairo_fill(c);
+      } else if (op.kind == DrawOp::Kind::Pop) {
+        cairo_t* c = layer(b, op.depth);
+        cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+        cairo_set_source(c, b.layers[std::size_t(op.depth)].pattern);
+        cairo_save(c);
+        cairo_rectangle(c, a.x, a.y, a.w, a.h);
+        cairo_clip(c);
+        cairo_paint_with_alpha(c, op.alpha);
+        cairo_restore(c);
+      } else if (op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface)) {
+        draw(k, layer(b, op.depth), op, replace && i == start, area);
+      }
+    }
+    if (clip) {
+      cairo_restore(b.cr);
+      for (auto& l : b.layers) cairo_restore(l.cr);
+    }
+  }
+  cairo_surface_flush(b.target);
+}
+
+Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool whole) {
   ++frame;
   recover();
   list.build(root, width, height);
@@ -209,46 +347,41 @@ bool Renderer::Impl::composite(Clip& root, bool wait) {
     // Held for the worker: what this frame does not show may still go, so a scene change that waits on many
     // rasters does not also keep all of the last scene's.
     cache.trim(frame);
-    return false;
+    return Outcome::Held;
   }
   const auto& ops = list.ops();
   bool replace = covering >= 0;
   std::size_t start = replace ? static_cast<std::size_t>(covering) : 0;
-  if (!replace) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-  }
 
-  for (std::size_t i = start; i < ops.size(); ++i) {
-    const DrawOp& op = ops[i];
-    const PixelBox& a = op.device;
-    if (op.hidden) continue;
-    if (op.kind == DrawOp::Kind::Push) {
-      cairo_t* c = layer(op.depth + 1);
-      cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
-      cairo_rectangle(c, a.x, a.y, a.w, a.h);
-      cairo_fill(c);
-    } else if (op.kind == DrawOp::Kind::Pop) {
-      cairo_t* c = layer(op.depth);
-      cairo_set_operator(c, CAIRO_OPERATOR_OVER);
-      cairo_set_source(c, layers[op.depth].pattern);
-      cairo_save(c);
-      cairo_rectangle(c, a.x, a.y, a.w, a.h);
-      cairo_clip(c);
-      cairo_paint_with_alpha(c, op.alpha);
-      cairo_restore(c);
-    } else if (op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface)) {
-      draw(layer(op.depth), op, replace && i == start);
-    }
+  // Only the rectangles that changed since the last frame are drawn, each clipped to its own pixels; a frame
+  // drawn whole is drawn without a clip.
+  damage.compare(ops, start, width, height, whole || !drawnOnce);
+  const auto& rects = damage.rects();
+  if (!rects.empty()) {
+    long long changed = 0;
+    for (auto& r : rects) changed += r.area();
+    int n = std::clamp(int(changed / kBandMinPixels), 1, std::max(1, threads));
+    if (n > 1 && (!pool || pool->threads() < n)) pool = std::make_unique<BandPool>(threads);
+    planBands(rects, n);
+    int depth = 0;
+    for (auto& op : ops) depth = std::max(depth, op.kind == DrawOp::Kind::Push ? op.depth + 1 : op.depth);
+    prepareBands(n, depth);
+    if (n > 1)
+      for (std::size_t i = start; i < ops.size(); ++i)
+        if (const DrawOp& op = ops[i]; !op.hidden && op.kind == DrawOp::Kind::Raster && op.raster)
+          for (int k = 1; k < n; ++k) op.raster->bandPattern(k);
+    bool clip = !damage.whole() || n > 1;
+    if (n == 1)
+      drawBand(0, ops, start, replace, clip);
+    else
+      pool->run(n, [&](int k) { drawBand(k, ops, start, replace, clip); });
   }
-  cairo_surface_flush(target);
   if (frame % kSweepEvery == 0)
     cache.sweep(frame);
   else
     cache.trim(frame);
   drawnOnce = true;
-  return true;
+  return rects.empty() ? Outcome::Unchanged : Outcome::Drawn;
 }
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) { impl_->open(width, height); }
@@ -274,12 +407,19 @@ bool Renderer::render(Stage& stage, bool force) {
   // keep before the first.
   bool wait = !impl_->holdForWorker || !impl_->drawnOnce;
   impl_->cache.setTime(stage.now());
-  if (!impl_->composite(stage.root(), wait)) return false;
+  auto outcome = impl_->composite(stage.root(), wait, force);
+  if (outcome == Impl::Outcome::Held) return false;
   stage.clearDirty();
   // Rasters asked for at a clip's own scale show in a later frame.
   if (impl_->cache.wantsRedraw()) stage.markDirty();
-  return true;
+  return outcome == Impl::Outcome::Drawn;
 }
+
+const std::vector<PixelBox>& Renderer::damage() const { return impl_->damage.rects(); }
+
+void Renderer::setThreads(int n) { impl_->threads = n > 0 ? n : BandPool::machineThreads(); }
+
+int Renderer::threads() const { return impl_->threads; }
 
 void Renderer::prepare(std::vector<ArtPtr> art, std::function<void()> ready) {
   impl_->cache.prepare(std::move(art), std::move(ready));
@@ -305,6 +445,8 @@ bool Renderer::writePng(const std::string& path) const {
 bool Renderer::screenshot(Stage& stage, const std::string& path) {
   bool wasDirty = stage.dirty();
   Renderer r{int(kDesignWidth), int(kDesignHeight)};
+  r.setThreads(1);
+  r.impl_->onGrid = false;
   r.setLog([&stage](const std::string& line) { stage.log(line); });
   r.render(stage, true);
   if (wasDirty) stage.markDirty();

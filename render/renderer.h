@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "render/pixel_box.h"
 #include "runtime/art.h"
 #include "runtime/services.h"
 
@@ -33,9 +34,17 @@ class Renderer {
   // instead of a buffer of its own, until the next resize or target; rasters are kept if the size is unchanged.
   void setTarget(std::uint32_t* pixels, int width, int height, int stride);
   // Composites the stage's tree when the stage is dirty (or `force`), then clears its dirty flag. Returns whether
-  // it composited; with the worker on, a frame whose SVG rasters are still being made is not composited (the
-  // stage stays dirty, and the last frame stands) so the display thread never draws SVG art itself.
+  // any pixel was drawn; with the worker on, a frame whose SVG rasters are still being made is not composited
+  // (the stage stays dirty, and the last frame stands) so the display thread never draws SVG art itself.
+  // Only what changed since the last frame is drawn (see damage()); `force` draws every pixel.
   bool render(Stage& stage, bool force = false);
+  // The rectangles the last render that drew changed, disjoint, in output pixels: the whole output when it was
+  // drawn whole (a first frame, a new target, `force`, or more than half the output changed).
+  const std::vector<PixelBox>& damage() const;
+  // Threads a frame's changed pixels are composed on, in horizontal bands (the display thread among them); the
+  // same pixels on any number. 0: one per core, at most four.
+  void setThreads(int n);
+  int threads() const;
   // SVG art rasterised on a worker thread, and art hidden beneath a full-screen cover (a fade) made ahead.
   void setWorker(bool on);
   // Makes art ahead on the worker and calls `ready` from a later render once it is made (at once without it).

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -85,6 +87,7 @@ class Window : public WindowControl {
   int surfW_ = 0, surfH_ = 0;
   bool forceRender_ = true;
   bool needPresent_ = false;
+  std::vector<SDL_Rect> presentRects_;
 
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<Renderer> renderer_;
@@ -303,11 +306,23 @@ bool Window::draw(WindowTurn& turn, double& excludedMs) {
   bool composited = renderer_->render(*stage_, forceRender_);
   forceRender_ = false;
   if (!composited && !needPresent_) return false;
-  needPresent_ = false;
+  bool exposed = std::exchange(needPresent_, false);
   if (!surface_) return composited;
-  if (composited && !direct_)
-    SDL_ConvertPixels(renderer_->width(), renderer_->height(), SDL_PIXELFORMAT_ARGB8888, renderer_->pixels(),
-                      renderer_->stride(), surface_->format->format, surface_->pixels, surface_->pitch);
+  // Only the rectangles the frame changed go to the screen, unless the window needs all of it again.
+  presentRects_.clear();
+  if (composited)
+    for (const PixelBox& b : renderer_->damage()) presentRects_.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+  if (composited && !direct_) {
+    int bpp = surface_->format->BytesPerPixel;
+    for (const SDL_Rect& r : presentRects_)
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
+                        reinterpret_cast<const std::uint8_t*>(renderer_->pixels()) +
+                            std::ptrdiff_t(r.y) * renderer_->stride() + std::ptrdiff_t(r.x) * 4,
+                        renderer_->stride(), surface_->format->format,
+                        static_cast<std::uint8_t*>(surface_->pixels) + std::ptrdiff_t(r.y) * surface_->pitch +
+                            std::ptrdiff_t(r.x) * bpp,
+                        surface_->pitch);
+  }
   if (composited && opts_.captureFrames) {
     auto start = SteadyClock::now();
     int w = surface_->w, h = surface_->h;
@@ -318,7 +333,10 @@ bool Window::draw(WindowTurn& turn, double& excludedMs) {
     excludedMs += msBetween(start, SteadyClock::now());
   }
   auto start = SteadyClock::now();
-  if (SDL_UpdateWindowSurface(window_) != 0) {
+  int presented = exposed || presentRects_.empty()
+                      ? SDL_UpdateWindowSurface(window_)
+                      : SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(), int(presentRects_.size()));
+  if (presented != 0) {
     // The surface went with a resize not yet seen: draw again on the new one.
     if (attachSurface()) forceRender_ = true;
   }

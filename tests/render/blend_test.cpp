@@ -66,12 +66,12 @@ TEST(BlendTest, RasterAtAnOpacityMatchesCairo) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "box " << c.box.x << "," << c.box.y << " " << c.box.w << "x" << c.box.h
                                     << " alpha " << c.alpha);
-    // The source sits at (dx, dy) = (-2, 1) and reaches past the box on every side.
+    // The source sits at (dx, dy) = (-2, -1) and reaches past the buffer on every side.
     cairo_surface_t* src = randomSurface(60, 30, rng);
     cairo_surface_t* want = randomSurface(48, 20, rng);
     cairo_surface_t* got = copyOf(want);
     cairo_t* cr = cairo_create(want);
-    cairo_set_source_surface(cr, src, -2, 1);
+    cairo_set_source_surface(cr, src, -2, -1);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, c.box.x, c.box.y, c.box.w, c.box.h);
     cairo_clip(cr);
@@ -79,7 +79,7 @@ TEST(BlendTest, RasterAtAnOpacityMatchesCairo) {
     cairo_destroy(cr);
     cairo_surface_flush(src);
     blendRaster(cairo_image_surface_get_data(got), cairo_image_surface_get_stride(got), c.box,
-                cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), -2, 1, opacityByte(c.alpha));
+                cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), -2, -1, opacityByte(c.alpha));
     cairo_surface_mark_dirty(got);
     EXPECT_EQ(differing(want, got), 0);
     for (auto* s : {src, want, got}) cairo_surface_destroy(s);

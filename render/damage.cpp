@@ -1,0 +1,118 @@
+#include "render/damage.h"
+
+#include <unordered_map>
+
+namespace kh {
+
+bool DamageTracker::Step::sameLook(const Step& o) const {
+  return version == o.version && raster == o.raster && kind == o.kind && m == o.m && box == o.box &&
+         color == o.color && alpha == o.alpha && device == o.device && group == o.group && snapped == o.snapped &&
+         moving == o.moving;
+}
+
+void DamageTracker::mark(const PixelBox& b) {
+  PixelBox c = intersect(b, {0, 0, width_, height_});
+  if (!c.empty()) rects_.push_back(c);
+}
+
+void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, int width, int height, bool whole) {
+  rects_.clear();
+  now_.clear();
+  for (std::size_t i = start; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    if (op.hidden || op.kind == DrawOp::Kind::Push || op.kind == DrawOp::Kind::Pop) continue;
+    bool drawn = op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface);
+    if (!drawn || !op.art || !*op.art) continue;
+    Step s;
+    s.keep = *op.art;
+    s.art = op.art->get();
+    s.version = s.art->version();
+    s.raster = op.kind == DrawOp::Kind::Raster ? op.raster : nullptr;
+    s.kind = op.kind;
+    s.m = op.m;
+    s.box = op.box;
+    s.color = op.color;
+    s.alpha = op.alpha;
+    s.device = op.device;
+    s.group = op.group;
+    s.snapped = op.snapped;
+    s.moving = op.moving;
+    now_.push_back(std::move(s));
+  }
+  bool resized = width != width_ || height != height_;
+  width_ = width;
+  height_ = height;
+  whole_ = whole || resized || !known_;
+  if (!whole_) {
+    // Each step of this frame against the next unmatched step of the same art in the last; a match counts only
+    // in the last frame's order, so steps that changed places are marked.
+    std::unordered_map<const Art*, std::size_t> next;
+    std::vector<std::size_t> chain(last_.size(), last_.size());
+    for (std::size_t i = last_.size(); i-- > 0;) {
+      auto [it, fresh] = next.try_emplace(last_[i].art, i);
+      if (!fresh) chain[i] = it->second, it->second = i;
+    }
+    matched_.assign(last_.size(), 0);
+    std::ptrdiff_t lastAt = -1;
+    for (const Step& s : now_) {
+      auto it = next.find(s.art);
+      if (it == next.end() || it->second >= last_.size()) {
+        mark(s.device);
+        continue;
+      }
+      std::size_t i = it->second;
+      it->second = chain[i];
+      if (std::ptrdiff_t(i) > lastAt && s.sameLook(last_[i])) {
+        matched_[i] = 1;
+        lastAt = std::ptrdiff_t(i);
+      } else {
+        mark(s.device);
+      }
+    }
+    for (std::size_t i = 0; i < last_.size(); ++i)
+      if (!matched_[i]) mark(last_[i].device);
+    merge();
+  }
+  if (whole_) rects_.assign(1, PixelBox{0, 0, width, height});
+  std::swap(last_, now_);
+  now_.clear();
+  known_ = true;
+}
+
+void DamageTracker::merge() {
+  // Overlapping rectangles become one, and so do near ones whose union wastes little; past kMaxRects the pair
+  // that wastes least is joined.
+  auto waste = [](const PixelBox& a, const PixelBox& b) { return unite(a, b).area() - a.area() - b.area(); };
+  if (rects_.size() > 4 * kMaxRects) {
+    PixelBox all;
+    for (auto& r : rects_) all = unite(all, r);
+    rects_.assign(1, all);
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects_.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects_.size() && !joined; ++j) {
+        const PixelBox &a = rects_[i], &b = rects_[j];
+        if (!intersect(a, b).empty() || waste(a, b) <= (a.area() + b.area()) / 4) {
+          rects_[i] = unite(a, b);
+          rects_.erase(rects_.begin() + std::ptrdiff_t(j));
+          joined = true;
+        }
+      }
+    if (!joined && rects_.size() > kMaxRects) {
+      std::size_t bi = 0, bj = 1;
+      long long best = -1;
+      for (std::size_t i = 0; i < rects_.size(); ++i)
+        for (std::size_t j = i + 1; j < rects_.size(); ++j)
+          if (long long w = waste(rects_[i], rects_[j]); best < 0 || w < best) best = w, bi = i, bj = j;
+      rects_[bi] = unite(rects_[bi], rects_[bj]);
+      rects_.erase(rects_.begin() + std::ptrdiff_t(bj));
+      joined = true;
+    }
+  }
+  long long total = 0;
+  for (auto& r : rects_) total += r.area();
+  if (double(total) > kWholeShare * double(width_) * double(height_)) whole_ = true;
+}
+
+}  // namespace kh
