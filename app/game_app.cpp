@@ -7,6 +7,7 @@
 #include "level_engine/game_clip.h"
 #include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
+#include "runtime/data_root.h"
 #include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "shell/level_host.h"
@@ -64,14 +65,10 @@ ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
 }
 
 ShellConfig GameApp::withBuildAssets(ShellConfig c, const std::string& levelsDir) {
-  // The sounds are written beside the game binary at build time.
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  c.soundFolder = ec ? std::string("assets/sounds") : (exe.parent_path() / "assets" / "sounds").string();
-  // The videos are made beside the binary too; a folder of levels of its own holds its videos beside them.
-  c.videoFolder = !levelsDir.empty() ? levelsDir
-                  : ec              ? std::string("assets/walkthroughs")
-                                    : (exe.parent_path() / "assets" / "walkthroughs").string();
+  // The sounds and videos the build makes; a folder of levels of its own holds its videos beside them.
+  const std::string made = dataRoot().generated;
+  c.soundFolder = (fs::path(made) / "sounds").string();
+  c.videoFolder = !levelsDir.empty() ? levelsDir : (fs::path(made) / "walkthroughs").string();
   return c;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/script_recorder.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/data_root.h"
 #include "runtime/store.h"
 #include "services/settings.h"
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   if (cl.help || cl.version) {
     std::cout << (cl.help ? kh::commandLineHelp() : kh::versionText());
     return 0;
+  }
+  if (const kh::DataRoot& d = kh::dataRoot(); !d.found) {
+    std::cerr << d.problem;
+    return 1;
   }
   kh::AppOptions& opts = cl.app;
   for (const std::string& title : kh::settings().otherTitles) opts.houseTitles.push_back(title);

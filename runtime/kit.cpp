@@ -1,17 +1,10 @@
 #include "runtime/kit.h"
 
-#include <cstdlib>
+#include "runtime/data_root.h"
 
 namespace kh::kit {
 
-std::string assetRoot() {
-  if (const char* env = std::getenv("KEYHOLE_ASSETS"); env && *env) return env;
-#ifdef KEYHOLE_SOURCE_DIR
-  return KEYHOLE_SOURCE_DIR;
-#else
-  return ".";
-#endif
-}
+std::string assetRoot() { return dataRoot().root; }
 
 std::string path(const std::string& file) { return assetRoot() + "/art/kit/" + file; }
 

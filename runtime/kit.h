@@ -19,7 +19,7 @@ inline constexpr Color outline = 0xff3b2f2f;
 inline constexpr Color white = 0xfffffaf0;
 }  // namespace color
 
-// The folder that holds art/, levels/ and the like: $KEYHOLE_ASSETS, or the source folder of the build.
+// The folder that holds art/ and levels/ (see runtime/data_root.h).
 std::string assetRoot();
 // A file of the art kit.
 std::string path(const std::string& file);
