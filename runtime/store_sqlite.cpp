@@ -186,6 +186,10 @@ Opened openChecked(const std::string& path, int flags) {
   };
   if (rc != SQLITE_OK) return fail(failure(r.db, rc, "opening"));
   sqlite3_busy_timeout(r.db, 2000);
+  // Before the first read: one process holds the file, so SQLite keeps the WAL index in this process's heap
+  // instead of a mapped -shm file, and nothing is mapped from disk at all. A mapped page that a full or failing
+  // disk cannot back faults the process (SIGBUS) where a write would only have returned an error.
+  if (auto f = exec(r.db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA mmap_size=0;", "locking the file")) return fail(*f);
   // The full check, not the quick one: a flipped bit can leave rows out of key order or a value NULL, which
   // only the full check sees. On stores this small it costs about as little.
   std::string check;

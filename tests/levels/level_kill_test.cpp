@@ -3,7 +3,6 @@
 // last one committed before the kill, and resuming shows exactly what that save holds.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +77,13 @@ class LiveGame {
     }
     return json();
   }
+  // Sends one line and reads its one-line JSON answer.
+  json query(const std::string& line) {
+    send(line + "\n");
+    char buf[1 << 16];
+    if (!fgets(buf, sizeof buf, from_)) return json();
+    return json::parse(buf, nullptr, false);
+  }
   void killNow() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -128,28 +134,16 @@ Saved fromDump(const json& level) {
   return out;
 }
 
-// The level save as committed in the file now, read through a connection of its own (the game may be writing).
-Saved committed(const fs::path& file, const std::string& scope) {
+// The level save as committed now. The game holds its file alone while it runs, so it is asked: headless it
+// commits each command's flushes before it answers the next command, so what it holds is what is on disk.
+Saved committed(LiveGame& game, int level) {
   Saved out;
   for (auto& [key, family] : kFamilies) out.flags[family];
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return out;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT key, value FROM kv WHERE scope=?1 AND store='mynew'", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, scope.c_str(), -1, SQLITE_TRANSIENT);
+  json stored = game.query("store level " + std::to_string(level));
   std::map<std::string, Value> values;
-  while (st && sqlite3_step(st) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    auto v = decodeValue(std::string_view(static_cast<const char*>(sqlite3_column_blob(st, 1)),
-                                          static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
-    if (v) values[key] = *v;
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  if (stored.is_object())
+    for (auto& [key, v] : stored.items())
+      if (auto value = fromStoreJson(v)) values[key] = *value;
   for (auto& [key, family] : kFamilies)
     if (auto it = values.find(key); it != values.end())
       for (std::size_t n = 1; n < it->second.asList().size(); ++n)
@@ -224,7 +218,7 @@ TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick)
           ASSERT_TRUE(d["level"].is_object()) << d.dump();
           lastShown = fromDump(d["level"]);
         }
-        before = committed(file, scope);
+        before = committed(game, p.level);
         // A save falls within the wait; the kill comes while it is written, or soon after.
         game.send("wait 1300\nwait 1300\n");
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));

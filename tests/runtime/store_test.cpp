@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "support/fault_vfs.h"
 #include "support/test_dir.h"
 
 namespace kh {
@@ -20,10 +21,14 @@ namespace fs = std::filesystem;
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
+    fault::install();
     dir_ = freshTestDir("store");
     file_ = dir_ / "keyhole.db";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fault::disarm();
+    fs::remove_all(dir_);
+  }
 
   std::unique_ptr<StoreDb> open() {
     return StoreDb::open(file_, [this](const std::string& line) { log_.push_back(line); });
@@ -296,12 +301,12 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndRetriedWithTheNextFlush) {
     s.set("a", Value(1));
     s.flush();
     db->drain();
-    sql("ALTER TABLE kv RENAME TO kv_hidden");
+    fault::arm(0, EIO, false);
     s.set("b", Value(2));
     s.flush();
     db->drain();
     EXPECT_TRUE(logged("failed")) << testing::PrintToString(log_);
-    sql("ALTER TABLE kv_hidden RENAME TO kv");
+    EXPECT_EQ(fault::state().failed, 1);
     s.set("c", Value(3));
     s.flush();
   }
