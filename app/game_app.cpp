@@ -11,6 +11,7 @@
 #include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "shell/level_host.h"
+#include "shell/pages.h"
 #include "widgets/widget_kinds.h"
 
 namespace kh {
@@ -21,6 +22,20 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   std::error_code ec;
   fs::create_directories(opts.dataDir, ec);
   if (ec) stage_.log("cannot make the data folder " + opts.dataDir + ": " + ec.message());
+  // One game per data folder, decided before any store is opened.
+  lock_ = std::make_unique<DataLock>(opts.dataDir);
+  if (lock_->state() == DataLock::State::HeldElsewhere) {
+    refusal_ = "Keyhole is already running.";
+    stage_.log("data folder " + opts.dataDir + " is in use by another game; " + refusal_);
+    db_ = StoreDb::open(":memory:", nullptr);
+    refusedPage_ = pages::alreadyRunning(refusal_);
+    if (Clip* ok = refusedPage_->find("card.ok_btn"))
+      ok->on(PointerEv::Press, "exit", [this](PointerEvent&) { stage_.platform().exit(); });
+    stage_.root().addChild(refusedPage_);
+    return;
+  }
+  if (lock_->state() == DataLock::State::Unavailable)
+    stage_.log("cannot lock the data folder " + opts.dataDir + ": " + lock_->error());
   db_ = StoreDb::open(fs::path(opts.dataDir) / "keyhole.db", [this](const std::string& l) { stage_.log(l); });
 
   // One registry for every level file: the engine's kinds (the level root, the game clip) and the widgets.
@@ -36,6 +51,7 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
 }
 
 GameApp::~GameApp() {
+  if (refusedPage_) refusedPage_->removeFromParent();
   if (main_) {
     stage_.shutDown(*main_);
     main_->removeFromParent();
@@ -74,6 +90,7 @@ ShellConfig GameApp::withBuildAssets(ShellConfig c, const std::string& levelsDir
 
 nlohmann::json GameApp::state() {
   using nlohmann::json;
+  if (!main_) return {{"page", "startup"}, {"coins", nullptr}, {"lev", nullptr}, {"shown", json::array()}, {"level", nullptr}};
   Main& m = *main_;
   json level = nullptr;
   if (Clip* game = m.host().gameMc()) {
@@ -90,7 +107,7 @@ nlohmann::json GameApp::state() {
 }
 
 bool GameApp::debugGoto(const std::string& label, std::string& error) {
-  Clip* game = main_->host().gameMc();
+  Clip* game = main_ ? main_->host().gameMc() : nullptr;
   if (!game) {
     error = "no level is loaded";
     return false;
@@ -105,6 +122,7 @@ bool GameApp::debugGoto(const std::string& label, std::string& error) {
 
 // An orderly exit saves the level in play once more, so nothing done since the last periodic save is lost.
 void GameApp::exitWork() {
+  if (!main_) return;
   if (auto* game = dynamic_cast<GameClip*>(main_->host().gameMc()); game && game->saving()) game->save_fun();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/headless/driven_app.h"
+#include "runtime/data_lock.h"
 #include "runtime/loader.h"
 #include "runtime/store.h"
 #include "shell/main.h"
@@ -20,6 +21,7 @@ class GameApp : public DrivenApp {
   StoreDb& stores() override { return *db_; }
   bool debugGoto(const std::string& label, std::string& error) override;
   void exitWork() override;
+  std::string refusal() const override { return refusal_; }
 
   Main& shell() { return *main_; }
   // Where the installed game keeps its level files and sounds; `levelsDir` replaces the built-in levels.
@@ -30,6 +32,10 @@ class GameApp : public DrivenApp {
   static ShellConfig withBuildAssets(ShellConfig c, const std::string& levelsDir);
 
   Stage& stage_;
+  std::unique_ptr<DataLock> lock_;
+  // Set when another game holds the data folder: this one shows so, opens no store and ends.
+  std::string refusal_;
+  ClipPtr refusedPage_;
   std::unique_ptr<StoreDb> db_;
   KindRegistry kinds_;
   std::shared_ptr<Main> main_;

@@ -93,6 +93,18 @@ ClipPtr exitDialog() {
   return c;
 }
 
+ClipPtr alreadyRunning(const std::string& message) {
+  auto page = logoPage("alreadyRunning", "fade_cover.svg", 0);
+  auto card = kit::panel("card", kit::PanelSize::Dialog, "Already running");
+  Rect body = kit::panelBody(kit::PanelSize::Dialog);
+  card->addChild(kit::label("message", {body.x + 20, body.y + 14, body.w - 40, 60}, message + " Close this copy.",
+                            20, kit::color::outline));
+  card->addChild(kit::at(kit::textButton("ok_btn", "Close"), 0, 76, 0.9));
+  card->setPos(400, 312);
+  page->addChild(card);
+  return page;
+}
+
 ClipPtr levelCompleted() {
   ClipPtr c = kit::dialog("levelCompletedPlay", kit::PanelSize::Small, "Level complete").root;
   c->setVisible(false);

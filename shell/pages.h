@@ -16,6 +16,9 @@ ClipPtr netcheck();
 ClipPtr exitDialog();
 // `levelCompletedPlay`: hidden at first.
 ClipPtr levelCompleted();
+// The page a second copy of the game shows instead of the game: the logo and a card saying `message`, with
+// `card.ok_btn` to close.
+ClipPtr alreadyRunning(const std::string& message);
 // A spinner that turns while it is on the stage.
 ClipPtr spinner(const std::string& name);
 

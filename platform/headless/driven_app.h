@@ -42,6 +42,9 @@ class DrivenApp {
   virtual bool debugGoto(const std::string& label, std::string& error) = 0;
   // Orderly exit work (final saves); the stores are drained after it.
   virtual void exitWork() = 0;
+  // Why the application would not start (another copy holds its data folder), or empty: the run then ends
+  // at once, with that said on standard error.
+  virtual std::string refusal() const { return {}; }
 };
 
 // Builds the application on a stage whose sound, platform and services are set.

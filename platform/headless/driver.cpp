@@ -1,6 +1,7 @@
 #include "platform/headless/driver.h"
 
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -267,6 +268,12 @@ bool Driver::runLine(const std::string& raw) {
 }
 
 int Driver::run(std::istream& in) {
+  if (std::string why = session_->app().refusal(); !why.empty()) {
+    std::cerr << why << std::endl;
+    finished_ = true;
+    session_->finish();
+    return 1;
+  }
   for (std::string line; std::getline(in, line);)
     if (!runLine(line)) break;
   if (!finished_ && exitCode_ == 0) {
