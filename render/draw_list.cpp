@@ -163,6 +163,8 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
   if (!op.snapped && rasterBytes(roundOut(m.apply(bounds))) <= kMaxSvgRasterBytes) {
     op.transformed = true;
     op.placed = m;
+  } else if (!op.snapped && f < 1 && near(op.m.b, 0) && near(op.m.c, 0)) {
+    op.stretched = true;
   }
   push(op);
 }
@@ -231,6 +233,28 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
         op.covers = false;
         opaque = made->surface && made->opaque && op.alpha >= 1;
         if (opaque && op.depth == 0) tilesCover(op.device);
+        continue;
+      }
+    }
+    if (op.kind == DrawOp::Kind::Raster && op.stretched) {
+      // Copied at whole pixels from its stretched form once that is made, with the part of its place below a
+      // pixel (to 1/256) drawn into it.
+      Matrix own = op.m;
+      double x = std::floor(own.tx), y = std::floor(own.ty);
+      own.tx = std::round((own.tx - x) * 256) / 256;
+      own.ty = std::round((own.ty - y) * 256) / 256;
+      if (own.tx >= 1) own.tx -= 1, x += 1;
+      if (own.ty >= 1) own.ty -= 1, y += 1;
+      if (const Raster* made = cache.findStretched(*op.art, own, frame)) {
+        op.raster = made;
+        op.m = Matrix::translate(x + made->box.x, y + made->box.y);
+        op.snapped = true;
+        PixelBox full = roundOut(op.m.apply(Rect{0, 0, double(made->box.w), double(made->box.h)}));
+        op.device = clipTo(full, width_, height_);
+        op.covers = false;
+        int e = made->softEdge;
+        if (made->opaqueInside && op.alpha >= 1 && op.depth == 0 && full.w > 2 * e && full.h > 2 * e)
+          tilesCover(clipTo({full.x + e, full.y + e, full.w - 2 * e, full.h - 2 * e}, width_, height_));
         continue;
       }
     }

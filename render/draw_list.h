@@ -38,6 +38,8 @@ struct DrawOp {
   Matrix placed;
   // Raster: its scale changes from frame to frame; filtered cheaply meanwhile.
   bool moving = false;
+  // Raster: SVG art above the raster cap, its plain raster made smaller and stretched (see findStretched).
+  bool stretched = false;
 };
 
 class DrawListBuilder {

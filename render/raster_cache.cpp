@@ -438,6 +438,79 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
   return r;
 }
 
+std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
+  auto r = std::make_shared<Raster>();
+  if (!source.surface) return r;
+  int sw = cairo_image_surface_get_width(source.surface), sh = cairo_image_surface_get_height(source.surface);
+  PixelBox box = pixelBox(m.apply(Rect{0, 0, double(sw), double(sh)}), 1, 1);
+  int pad = 1 + int(std::ceil(0.5 * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d))));
+  box = {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+  if (box.w <= 0 || box.h <= 0 || box.w > kMaxSide || box.h > kMaxSide) return r;
+  r->box = box;
+  r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
+  if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) {
+    dropSurface(*r);
+    return r;
+  }
+  r->pattern = cairo_pattern_create_for_surface(r->surface);
+  // A surface of the source's own, since the display thread may be drawing with the source's pattern meanwhile.
+  cairo_surface_t* from = cairo_image_surface_create_for_data(cairo_image_surface_get_data(source.surface),
+                                                              CAIRO_FORMAT_ARGB32, sw, sh,
+                                                              cairo_image_surface_get_stride(source.surface));
+  cairo_t* cr = cairo_create(r->surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_translate(cr, -box.x, -box.y);
+  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  cairo_transform(cr, &cm);
+  cairo_set_source_surface(cr, from, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(from);
+  cairo_surface_flush(r->surface);
+  r->opaque = false;  // its soft edge never is
+  r->opaqueInside = source.opaque;
+  r->softEdge = pad + 1;
+  return r;
+}
+
+const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame) {
+  if (art->kind() != Art::Kind::Svg) return nullptr;
+  Entry& e = entry(art);
+  if (!(e.lastFrame + 1 == frame && e.lastM == m)) e.stillSince = now_;
+  e.lastFrame = frame;
+  e.lastM = m;
+  if (now_ - e.stillSince < kHoldStillMs) {
+    redraw_ = true;
+    return nullptr;
+  }
+  std::string plainKey = contentKey(static_cast<const SvgArt&>(*art));
+  std::string key = "stretched" + transformKey(m) + plainKey;
+  if (auto it = svgByContent_.find(key); it != svgByContent_.end()) {
+    it->second->used = frame;
+    return it->second.get();
+  }
+  auto plain = svgByContent_.find(plainKey);
+  if (plain == svgByContent_.end() || !plain->second->surface) return nullptr;
+  Raster* r = nullptr;
+  if (worker_) {
+    RasterFor what{std::move(key)};
+    what.source = plain->second;
+    request(art, std::move(what), m);
+  } else {
+    auto& slot = svgByContent_[key];
+    slot = stretchRaster(*plain->second, m);
+    grew_ = true;
+    r = slot.get();
+  }
+  if (!r) {
+    redraw_ = true;
+    return nullptr;
+  }
+  r->used = frame;
+  return r;
+}
+
 std::size_t RasterCache::bytes() const {
   std::size_t n = 0;
   for (auto& [key, r] : svgByContent_) n += bytesOf(*r);

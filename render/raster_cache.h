@@ -40,6 +40,9 @@ struct Raster {
   cairo_pattern_t* pattern = nullptr;
   PixelBox box;         // where pixel (0,0) sits at the output scale, in the art's coordinates
   bool opaque = false;  // every pixel fully opaque
+  // A stretched form (see stretchRaster): opaque but for this many pixels at its edges.
+  bool opaqueInside = false;
+  int softEdge = 0;
   std::uint64_t used = 0;
   // The pattern the thread of band `band` of a banded composite draws with: band 0 draws with `pattern`, each
   // other band with one of its own over the same pixels, since cairo's patterns and surfaces are not shared
@@ -64,6 +67,10 @@ double svgRasterFactor(const Rect& bounds, double sx, double sy);
 std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& svgs, bool debug,
                                   std::shared_ptr<Raster> reuse = nullptr);
 
+// `source` drawn through `m` (its pixels to the new raster's, filtered as a stretched raster is drawn) into a new
+// raster reaching as far as the filter does: the stretched form of a big picture, made once instead of in every
+// frame. Safe on any thread while `source` lives.
+std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m);
 
 // Which of a cache's rasters a worker's job makes: SVG rasters by content, shapes and texts by their art.
 struct RasterFor {
@@ -72,6 +79,7 @@ struct RasterFor {
   std::uint64_t version = 0;
   bool transformed = false;  // at a clip's own transform on the output
   Matrix m = Matrix::scale(1, 1);
+  std::shared_ptr<const Raster> source = nullptr;  // set: made by stretching this raster through m
   std::uint64_t generation = 0;  // the cache's scale generation; older results are dropped
 };
 
@@ -106,6 +114,11 @@ class RasterCache {
   // plain one, and art in motion (a pulse, a turn) does not have a raster made for each step. Null while it is
   // moving or being made; `moving` says to filter cheaply meanwhile.
   const Raster* findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving);
+  // SVG art above the raster cap, drawn stretched from its smaller plain raster through `m` (plain raster pixels
+  // to device pixels, its translation only the part below a pixel): its stretched form, made from the plain
+  // raster once it has held still for kHoldStillMs, so a frame copies it at whole pixels instead of filtering a
+  // picture of the screen's size. Null while it moves, is being made, or its plain raster is not made yet.
+  const Raster* findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame);
   // The game's time of the frame being drawn.
   void setTime(std::int64_t ms) { now_ = ms; }
   static constexpr std::int64_t kHoldStillMs = 100;

@@ -89,7 +89,8 @@ void RasterWorker::run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    auto raster = rasterise(*job.art, job.m, svgs_, false);
+    auto raster = job.what.source ? stretchRaster(*job.what.source, job.m) : rasterise(*job.art, job.m, svgs_, false);
+    job.what.source.reset();
     // Parsed files are kept only while jobs keep coming for them.
     svgs_.sweep();
     lock.lock();

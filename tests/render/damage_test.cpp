@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "render/draw_list.h"
+#include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "runtime/stage.h"
 
@@ -223,6 +225,61 @@ TEST(Damage, FramesDrawnFromWhatChangedEqualWholeFramesByteForByte) {
       EXPECT_EQ(same(bandedWhole, whole), -1) << "first row that differs";
     }
   }
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// A picture above the raster cap is made smaller and stretched; once it holds still, a frame copies its
+// stretched form at whole pixels instead of filtering it again, and it looks the same.
+TEST(Stretched, ABigPictureHeldStillIsCopiedFromItsStretchedFormAndLooksTheSame) {
+  TempSvg files;
+  std::string room = files.write(
+      "big.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='800' height='480'><defs><linearGradient id='g' x1='0' y1='0' "
+      "x2='1' y2='1'><stop offset='0' stop-color='#3d5a80'/><stop offset='1' stop-color='#e8c170'/>"
+      "</linearGradient></defs><rect width='800' height='480' fill='url(#g)'/>"
+      "<circle cx='400' cy='240' r='150' fill='#9a031e'/></svg>");
+  constexpr int kW = 2560, kH = 1600;
+  Stage stage;
+  stage.root().addChild(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(room, Rect{0, 0, 800, 480}));
+
+  RasterCache cache;
+  cache.setScale(kW / kDesignWidth, kH / kDesignHeight);
+  DrawListBuilder list;
+  bool complete = false;
+  auto frame = [&](std::uint64_t n, std::int64_t ms) {
+    cache.setTime(ms);
+    list.build(stage.root(), kW, kH);
+    list.resolve(cache, n, complete);
+    EXPECT_TRUE(complete);
+    return list.ops().at(0);
+  };
+  DrawOp first = frame(1, 0);
+  EXPECT_TRUE(first.stretched);
+  EXPECT_FALSE(first.snapped) << "filtered from the smaller raster at first";
+  DrawOp held = frame(2, 2 * RasterCache::kHoldStillMs);
+  ASSERT_TRUE(held.snapped) << "copied from its stretched form once still";
+  EXPECT_GE(held.raster->box.w, kW);
+  EXPECT_GE(held.raster->box.h, kH);
+
+  Renderer r{kW, kH};
+  r.setThreads(1);
+  ASSERT_TRUE(r.render(stage));
+  std::vector<std::uint32_t> filtered(r.pixels(), r.pixels() + std::size_t(r.stride() / 4) * kH);
+  stage.advance(2 * RasterCache::kHoldStillMs);
+  stage.markDirty();
+  r.render(stage);
+  int far = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint32_t a = filtered[std::size_t(y) * (r.stride() / 4) + x], b = r.pixels()[y * (r.stride() / 4) + x];
+      for (int s = 0; s < 32; s += 8) far += std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)) > 2;
+    }
+  EXPECT_EQ(far, 0) << "channels that moved by more than 2";
 }
 
 }  // namespace
