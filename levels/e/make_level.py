@@ -1,0 +1,788 @@
+#!/usr/bin/env python3
+"""Writes Level E, "The apothecary": level-5.json, hints-5.json and every picture in art/.
+
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how). The art is drawn
+here in code on the shared level-authoring module.
+
+The story: old Mistress Hollin has gone to the coast and left her apprentice locked in the shop overnight with a
+letter: brew her revealing water, read her strongbox's number with it, and the front door key is yours.
+
+Rooms: s1 the shop counter, s2 the back room with the still, s3 the herb loft, s4 the cellar. Zoom scenes:
+  s12 the counter drawer (lock 1)      s13 the great jars (clue 1, the hook pole)   s14 the scales (the balance)
+  s15 the front door (finale)          s16 the window sill (1-dram weight)          s17 the counter top (the letter)
+  s20 the still (three phases)         s21 the work table (4-dram weight, oil can)  s22 the trapdoor (cellar key)
+  s23 the cupboard (door 1, poppy seed) s24 the recipe on the wall                  s25 the loft hatch (hook pole)
+  s30 the drying rack (clue 2)         s31 the herb chest (tap-count lock)          s32 the rafters (lavender)
+  s33 the basket (sage, 8-dram weight) s40 the strongbox (lock 3)                   s41 the cellar cupboard (oil)
+Inner windows, opened from the inventory: s44 Mistress Hollin's letter, s45 the blank card (the revealing
+water brings out the strongbox's number).
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
+                       fade_away, item_art, label_text, lamp_glow, linear, pic, poly, rect, shadow, sym_at, text,
+                       world_item, zoom)
+
+# The shop's sage walls, dark oak, copper and apothecary glass, beside the house colours.
+WALL, WALL_L, WALL_D = "#56705c", "#67836c", "#3f5546"
+OAK, OAK_L, OAK_D = "#5e3f27", "#7b5536", "#3d2816"
+FLOOR, FLOOR_D = "#6a5038", "#4b3725"
+COPPER, COPPER_L, COPPER_E = "#c0713f", "#e09a66", "#84451f"
+BLUE, BLUE_L, BLUE_D = "#356a9c", "#6f9fcc", "#23476b"
+GREEN, GREEN_L, GREEN_D = "#4f8a4c", "#79b36f", "#33592f"
+STONE, STONE_L, STONE_D = "#55535c", "#6d6a75", "#3c3a42"
+LAV, SAGE, MINT = "#9b7ac8", "#9fb392", "#3fae76"
+ROOF, ROOF_D = "#6b4b36", "#4a3222"
+DEFS = (linear("oak", [(0, OAK_L), (1, OAK_D)]) + linear("floor", [(0, FLOOR), (1, FLOOR_D)])
+        + linear("copper", [(0, COPPER_L), (1, COPPER_E)]) + linear("wallg", [(0, WALL_L), (1, WALL_D)])
+        + linear("stone", [(0, STONE_L), (1, STONE_D)]) + linear("roof", [(0, ROOF), (1, ROOF_D)])
+        + linear("blueglass", [(0, BLUE_L), (1, BLUE_D)], 1, 1) + linear("greenglass", [(0, GREEN_L), (1, GREEN_D)], 1, 1)
+        + linear("night", [(0, "#1b2545"), (1, "#3b4f7a")]))
+
+# ---------------------------------------------------------------- puzzles: faces, codes, weights
+
+FACES = {
+    "E_lock_c1": ["leaf", "drop", "moon", "sun", "star"],
+    "E_lock_c3": [str(n) for n in range(1, 10)],
+}
+TARGETS = {"E_lock_c1": [3, 1, 2, 4], "E_lock_c3": [5, 2, 8, 6]}
+# The drying rack: bundles of each herb hang there; the chest's pads count them.
+RACK = [("lavender", LAV, 3), ("sage", SAGE, 5), ("mint", MINT, 2), ("thyme", "#c9a15a", 4)]
+# The balance: the brass weights (drams) and the poppy seed; both pans must hold seven drams.
+WEIGHTS = {1: 1, 2: 2, 3: 4, 4: 8, 5: 7}
+GOAL = 7
+
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
+          "s20": 27, "s21": 28, "s22": 31, "s23": 34, "s24": 35, "s25": 36, "s30": 37, "s31": 38, "s32": 39,
+          "s33": 40, "s40": 41, "s41": 42, "s44": 79, "s45": 80}
+CLUES = {21: [1], 37: [2]}
+CLOSE_UPS = {17: "s44", 13: "s45"}
+HERBS = {7: ("lavender", LAV), 8: ("sage", SAGE), 9: ("mint", MINT)}
+
+level = authoring.Level("E", 5, LABELS, FACES, TARGETS, DEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
+
+
+def g(x, y, k, body):
+    return f'<g transform="translate({x} {y}) scale({k})">{body}</g>'
+
+
+def art(file, w, h, x=0, y=0):
+    return {"svg": file, "box": [x, y, w, h]}
+
+
+def widget(kind, name, x, y, frames, settings, look=None, children=(), **kw):
+    symbol = name if name.startswith("E_") else "E_" + name
+    node = authoring.widget(kind, name, x, y, frames, dict({"symbol": symbol}, **settings), look, children)
+    node.update(kw)
+    return node
+
+
+def prompt(name, x, y, gate, target, message, area, width=300):
+    """A way on that waits for a flag: a tap on `area` (w, h) goes to `target`, or says `message`."""
+    w, h = area
+    return {"kind": "gate_prompt", "name": name, "x": x, "y": y,
+            "settings": {"symbol": "E_" + name, "gate": gate, "target": target, "message": message},
+            "children": [{"name": "nest", "alpha": 0, "art": {"rect": [-w / 2, -h / 2, w, h], "fill": "#ffffff"}},
+                         {"name": "hintbox", "y": -h / 2 - 30, "art": {"text": "", "box": [-width / 2, -14, width, 28],
+                                                                        "size": 17, "color": CREAM, "align": "center",
+                                                                        "bold": True}}]}
+
+
+def title(t):
+    """The line at the top of a close-up that says what it is."""
+    return label_text("caption", t, [20, 10, 670, 28], 18)
+
+
+# ---------------------------------------------------------------- item pictures (drawn in a 60 x 60 box)
+
+
+def weight_body(drams):
+    k = 0.62 + 0.1 * math.log2(drams)
+    w, h = 34 * k, 34 * k
+    x, y = 30 - w / 2, 50 - h
+    return (f'<path d="M{x + 4:.1f} {y + h:.1f} L{x + w * 0.2:.1f} {y + 6:.1f} H{x + w * 0.8:.1f} L{x + w - 4:.1f} {y + h:.1f} Z" '
+            f'fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2" stroke-linejoin="round"/>'
+            + circle(30, y + 2, 5 * k + 2, "none", AMBER_E, 3)
+            + text(str(drams), 30, y + h * 0.78, 14 * k + 4, OUTLINE))
+
+
+def herb_body(colour):
+    stems = "".join(f'<path d="M30 52 L{18 + i * 6} 12" stroke="{GREEN_D}" stroke-width="2.5"/>' for i in range(5))
+    buds = "".join(circle(18 + i * 6 + dx, 12 + j * 7 + dy, 4.5, colour, OUTLINE, 1)
+                   for i in range(5) for j, (dx, dy) in enumerate([(0, 0), (1, 2), (-1, 4)]))
+    return stems + buds + rect(22, 36, 16, 7, CORAL_E, 3, OUTLINE, 1.5)
+
+
+def item_body(n):
+    if n in (1, 2, 3, 4):
+        return weight_body(WEIGHTS[n])
+    if n == 5:  # the pouch of poppy seed, tied, with its label
+        return (f'<path d="M14 52 C8 40 12 26 22 20 L38 20 C48 26 52 40 46 52 Z" fill="#c9b08a" stroke="{OAK_D}" stroke-width="2"/>'
+                + f'<path d="M22 20 L18 10 M38 20 L42 10 M30 20 L30 8" stroke="#b79a70" stroke-width="4" stroke-linecap="round"/>'
+                + rect(20, 17, 20, 6, CORAL, 3, CORAL_E, 1.5) + rect(19, 32, 22, 14, CREAM, 3, OUTLINE, 1)
+                + text("7", 30, 44, 11, INK))
+    if n == 6:  # the iron cellar key
+        return (circle(16, 30, 10, "none", IRON, 5) + rect(25, 27, 28, 6, IRON, 2) + rect(44, 33, 5, 10, IRON, 1)
+                + rect(36, 33, 5, 7, IRON, 1) + circle(16, 30, 10, "none", IRON_L, 1.5))
+    if n in HERBS:
+        return herb_body(HERBS[n][1])
+    if n == 10:  # the box of matches
+        return (rect(10, 22, 40, 24, "#c23b2a", 4, OUTLINE, 2) + rect(14, 26, 32, 16, CREAM, 3)
+                + poly([(22, 40), (30, 29), (38, 40)], "#c23b2a") + rect(42, 14, 4, 14, "#e8cf9a", 1) + circle(44, 14, 3.5, CORAL_E))
+    if n in (11, 12):  # the flask, empty or full of the revealing water
+        body = (f'<path d="M24 8 H36 V22 C48 28 50 50 38 54 H22 C10 50 12 28 24 22 Z" fill="#dfeef5" fill-opacity="0.75" '
+                f'stroke="{BLUE_D}" stroke-width="2"/>')
+        if n == 12:
+            body += (f'<path d="M15 36 C20 33 40 33 45 36 C46 48 40 53 37 53 H23 C20 53 14 48 15 36 Z" fill="{TEAL_L}"/>'
+                     + circle(26, 44, 2.5, WHITE) + circle(33, 40, 1.8, WHITE))
+        return body + rect(22, 4, 16, 7, OAK_L, 2, OAK_D, 1.5)
+    if n == 13:  # the blank card
+        return (rect(8, 14, 44, 32, CREAM, 4, RIM, 2) + rect(12, 18, 36, 24, "none", 2, RIM_D, 1)
+                + f'<path d="M16 24 h28" stroke="{RIM}" stroke-width="1.5" stroke-dasharray="2 3"/>')
+    if n == 14:  # the hook pole
+        return (f'<path d="M10 56 L44 12" stroke="{OAK_L}" stroke-width="6" stroke-linecap="round"/>'
+                + f'<path d="M44 12 C48 4 56 8 52 16" fill="none" stroke="{IRON}" stroke-width="4" stroke-linecap="round"/>')
+    if n == 15:  # the brass front-door key
+        return (circle(16, 30, 10, "none", AMBER_E, 6) + circle(16, 30, 10, "none", AMBER_L, 2.5) + rect(25, 27, 28, 6, AMBER, 2, AMBER_E, 1)
+                + rect(44, 33, 5, 10, AMBER, 1, AMBER_E, 1) + rect(37, 33, 4, 6, AMBER, 1, AMBER_E, 1))
+    if n == 17:  # Mistress Hollin's letter, folded and sealed
+        return (rect(8, 12, 44, 34, CREAM, 3, RIM, 2) + poly([(8, 12), (30, 32), (52, 12)], CREAM_S, RIM, 1.5)
+                + circle(30, 32, 5, CORAL_E))
+    if n == 16:  # the oil can
+        return (f'<path d="M12 50 L16 28 H38 L42 50 Z" fill="{BLUE}" stroke="{BLUE_D}" stroke-width="2"/>'
+                + f'<path d="M36 30 L54 14" stroke="{IRON}" stroke-width="4" stroke-linecap="round"/>'
+                + rect(20, 22, 14, 7, IRON_L, 2) + f'<path d="M18 28 C16 18 8 20 10 30" fill="none" stroke="{IRON}" stroke-width="3"/>'
+                + circle(54, 16, 2.5, AMBER))
+    raise ValueError(n)
+
+
+def lens(cx, cy, r):
+    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
+            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
+              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+
+
+def item_svg(n):
+    body = item_body(n)
+    badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
+
+
+# ---------------------------------------------------------------- scene pieces
+
+
+def wall(y1=480):
+    """Sage-green panelled wall."""
+    out = rect(0, 0, 710, y1, "url(#wallg)")
+    for x in range(0, 710, 88):
+        out += rect(x + 6, 20, 76, y1 - 40, "none", 6, WALL_D, 2, 'opacity="0.5"')
+    return out
+
+
+def floorboards(y=380):
+    out = rect(0, y, 710, 480 - y, "url(#floor)")
+    for yy in range(y + 20, 480, 24):
+        out += f'<line x1="0" y1="{yy}" x2="710" y2="{yy}" stroke="{FLOOR_D}" stroke-width="2" opacity="0.6"/>'
+    return out + rect(0, y - 8, 710, 10, OAK_D)
+
+
+def stone_wall():
+    out = rect(0, 0, 710, 480, "url(#stone)")
+    for r, yy in enumerate(range(0, 480, 40)):
+        for x in range(-40 + (r % 2) * 40, 710, 80):
+            out += rect(x + 3, yy + 3, 74, 34, STONE_L if (x + r) % 3 else STONE, 6, STONE_D, 2, 'opacity="0.55"')
+    return out
+
+
+def rafters():
+    out = rect(0, 0, 710, 480, "url(#roof)")
+    out += poly([(0, 0), (355, 0), (0, 260)], ROOF_D) + poly([(710, 0), (355, 0), (710, 260)], ROOF_D)
+    for x in range(40, 710, 110):
+        out += rect(x, 0, 22, 480, OAK, 3, OAK_D, 2, 'opacity="0.8"')
+    return out + rect(0, 60, 710, 20, OAK_L, 3, OAK_D, 2)
+
+
+def shelf(x, y, w):
+    return shadow(rect(x, y, w, 12, OAK, 3), 5) + rect(x, y, w, 12, "url(#oak)", 3, OAK_D, 2)
+
+
+def jar(x, y, w, h, glass, face=None, label_colour=CREAM):
+    """An apothecary jar: glass body, a lid and a cream label with a symbol."""
+    out = shadow(rect(x, y, w, h, glass, w * 0.25), 4)
+    out += rect(x, y, w, h, glass, w * 0.25, OUTLINE, 2, 'stroke-opacity="0.5"')
+    out += rect(x + w * 0.1, y - h * 0.12, w * 0.8, h * 0.14, OAK_L, 4, OAK_D, 1.5)
+    out += rect(x + w * 0.12, y + h * 0.08, w * 0.14, h * 0.6, WHITE, 4, extra='opacity="0.25"')
+    if face:
+        lw = w * 0.7
+        out += rect(x + (w - lw) / 2, y + h * 0.3, lw, lw * 0.8, label_colour, 5, RIM_D, 1.5)
+        out += sym_at(face, x + w / 2, y + h * 0.3 + lw * 0.4, lw * 0.62, INK)
+    return out
+
+
+def bottles(x, y, n, k=1.0):
+    colours = ["url(#blueglass)", "url(#greenglass)", COPPER, BLUE, GREEN]
+    out = ""
+    for i in range(n):
+        bx, bh = x + i * 26 * k, (34 + (i * 7) % 14) * k
+        out += rect(bx, y - bh, 20 * k, bh, colours[i % 5], 6 * k, OUTLINE, 1.5, 'stroke-opacity="0.5"')
+        out += rect(bx + 6 * k, y - bh - 8 * k, 8 * k, 10 * k, colours[i % 5], 2)
+    return out
+
+
+def counter(x, y, w, h):
+    out = shadow(rect(x, y, w, h, OAK, 6), 6) + rect(x, y + 18, w, h - 18, "url(#oak)", 4, OAK_D, 2)
+    for px in range(int(x) + 20, int(x + w) - 60, 110):
+        out += rect(px, y + 36, 90, h - 54, "none", 6, OAK_D, 2, 'opacity="0.7"')
+    return out + rect(x - 10, y, w + 20, 20, OAK_L, 6, OAK_D, 2)
+
+
+def scales_small(cx, y, k=1.0, tilt=0):
+    """The brass balance as the shop shows it."""
+    a = math.radians(tilt)
+    lx, ly, rx, ry = cx - 60 * k * math.cos(a), y - 60 * k * math.sin(a), cx + 60 * k * math.cos(a), y + 60 * k * math.sin(a)
+    out = rect(cx - 4 * k, y, 8 * k, 80 * k, "url(#brass)", 2) + rect(cx - 34 * k, y + 78 * k, 68 * k, 22 * k, "url(#oak)", 4, OAK_D, 1.5)
+    out += f'<line x1="{lx:.1f}" y1="{ly:.1f}" x2="{rx:.1f}" y2="{ry:.1f}" stroke="{AMBER_E}" stroke-width="{6 * k:.1f}" stroke-linecap="round"/>'
+    for px, py in ((lx, ly), (rx, ry)):
+        out += (f'<path d="M{px:.1f} {py:.1f} L{px - 22 * k:.1f} {py + 40 * k:.1f} M{px:.1f} {py:.1f} L{px + 22 * k:.1f} {py + 40 * k:.1f}" '
+                f'stroke="{AMBER_E}" stroke-width="1.5"/>'
+                + f'<ellipse cx="{px:.1f}" cy="{py + 42 * k:.1f}" rx="{28 * k:.1f}" ry="{6 * k:.1f}" fill="url(#brass)" stroke="{AMBER_E}"/>')
+    return out + circle(cx, y, 5 * k, AMBER_L, AMBER_E, 1.5)
+
+
+def still_body(lit=False):
+    """The copper still: a pot on a brick burner, a swan neck to a coiled condenser, and its spout."""
+    out = rect(40, 190, 170, 90, "#8a4a34", 6, OUTLINE, 2)
+    for yy in range(200, 280, 18):
+        out += f'<line x1="40" y1="{yy}" x2="210" y2="{yy}" stroke="#6b3626" stroke-width="2"/>'
+    out += rect(95, 236, 60, 34, NIGHT, 8)
+    if lit:
+        out += (lamp_glow(125, 250, 40) + f'<path d="M112 268 C108 252 120 246 125 232 C130 246 142 252 138 268 Z" fill="{AMBER}"/>'
+                + f'<path d="M119 268 C117 258 124 254 125 246 C127 254 133 258 131 268 Z" fill="{GLOW}"/>')
+    out += shadow('<ellipse cx="125" cy="140" rx="80" ry="62"/>', 5)
+    out += f'<ellipse cx="125" cy="140" rx="80" ry="62" fill="url(#copper)" stroke="{COPPER_E}" stroke-width="3"/>'
+    out += rect(95, 66, 60, 24, "url(#copper)", 8, COPPER_E, 2)
+    out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_E}" stroke-width="16" stroke-linecap="round"/>'
+    out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_L}" stroke-width="9" stroke-linecap="round"/>'
+    out += rect(290, 110, 80, 150, "#7a8b92", 10, IRON, 2)
+    for yy in range(126, 250, 22):
+        out += f'<path d="M296 {yy} C330 {yy + 10} 336 {yy + 10} 364 {yy}" fill="none" stroke="{COPPER}" stroke-width="6"/>'
+    out += f'<path d="M370 236 H404 V252" fill="none" stroke="{COPPER_E}" stroke-width="8" stroke-linecap="round"/>'
+    return out
+
+
+def cupboard(x, y, w, h):
+    return shadow(rect(x, y, w, h, OAK, 8), 6) + rect(x, y, w, h, "url(#oak)", 8, OAK_D, 3)
+
+
+def leaf_door(w, h, fill="url(#oak)", knob=True):
+    out = rect(0, 0, w, h, fill, 6, OAK_D, 3) + rect(12, 14, w - 24, h - 28, "none", 5, OAK_D, 2, 'opacity="0.7"')
+    if knob:
+        out += circle(w - 16, h / 2, 6, "url(#brass)", AMBER_E, 1.5)
+    return out
+
+
+def chest_body(w, h):
+    return (shadow(rect(0, 0, w, h, OAK, 10), 6) + rect(0, 0, w, h, "url(#oak)", 10, OAK_D, 3)
+            + rect(0, h * 0.35, w, 10, "url(#brass)", 2) + rect(w / 2 - 16, h * 0.35 - 6, 32, 22, "url(#brass)", 4, AMBER_E, 1.5))
+
+
+def bundle(x, y, colour, k=1.0):
+    """A herb bundle hanging head down from a string."""
+    out = f'<line x1="{x}" y1="{y - 30 * k}" x2="{x}" y2="{y}" stroke="#d8c8a0" stroke-width="2"/>'
+    out += rect(x - 6 * k, y - 2 * k, 12 * k, 8 * k, CORAL_E, 3)
+    for i in range(5):
+        dx = (i - 2) * 5 * k
+        out += f'<path d="M{x} {y + 4 * k} L{x + dx * 1.6:.1f} {y + 40 * k:.1f}" stroke="{GREEN_D}" stroke-width="2"/>'
+        for j in range(3):
+            out += circle(x + dx * (1.1 + 0.2 * j), y + (18 + j * 9) * k, 4.5 * k, colour, OUTLINE, 0.8)
+    return out
+
+
+# ---------------------------------------------------------------- the rooms
+
+
+def rooms():
+    # ---- s1: the shop counter: the great jars, the scales and the drawer on the counter, the window, the door
+    bg = wall(370) + floorboards(370)
+    bg += shelf(30, 120, 300) + "".join(jar(44 + i * 72, 58, 50, 60, ["url(#blueglass)", "url(#greenglass)"][i % 2],
+                                            face_code("E_lock_c1")[i]) for i in range(4))
+    bg += shelf(30, 210, 300) + bottles(48, 208, 10, 1.0)
+    bg += rect(500, 40, 150, 130, "url(#night)", 8, OAK_D, 6) + f'<path d="M575 40 V170 M500 105 H650" stroke="{OAK_D}" stroke-width="6"/>'
+    bg += rect(492, 168, 166, 14, OAK_L, 3, OAK_D, 2)
+    bg += rect(590, 190, 110, 190, "url(#oak)", 6, OAK_D, 3) + circle(604, 290, 6, "url(#brass)") + rect(598, 300, 12, 18, IRON, 2)
+    bg += counter(60, 260, 420, 120)
+    bg += scales_small(170, 200, 0.9)
+    bg += rect(300, 236, 90, 26, CREAM, 3, RIM, 2) + rect(320, 240, 50, 18, "none", 0, RIM_D, 1)
+    bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(310, 314, 40, 10, "url(#brass)", 4)
+    bgf = scene_svg("s1.svg", bg)
+    drawer_open = opened_view("drawer_view", ["code_c1"], 262, 292, 136, 60,
+                              rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2))
+    scene("s1", bgf, [drawer_open,
+                      zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
+                      zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
+                      arrow(2, 540, 300, "right")])
+
+    # ---- s2: the back room: the still, the work table, the cupboard, the recipe, the loft hatch, the trapdoor
+    bg = wall(360) + floorboards(360)
+    bg += g(20, 110, 0.62, still_body())
+    bg += cupboard(560, 70, 130, 200) + g(567, 77, 1, leaf_door(116, 186))
+    bg += rect(300, 40, 110, 70, CREAM, 4, RIM, 3) + "".join(
+        f'<path d="M314 {58 + i * 14} h{60 + (i * 13) % 22}" stroke="{INK}" stroke-width="2.5" opacity="0.6"/>' for i in range(4))
+    bg += rect(356, 0, 160, 40, OAK_D, 0, OAK_D) + rect(366, 0, 140, 30, "url(#oak)", 4, OAK_D, 2) + circle(436, 22, 7, "none", IRON_L, 3)
+    bg += rect(290, 250, 220, 18, OAK_L, 5, OAK_D, 2) + rect(300, 266, 14, 94, OAK_D) + rect(486, 266, 14, 94, OAK_D)
+    bg += rect(330, 220, 34, 30, BLUE, 5) + rect(390, 230, 60, 20, "#c9b08a", 5)
+    bg += f'<ellipse cx="600" cy="372" rx="86" ry="20" fill="{OAK_D}"/>' + rect(530, 356, 140, 30, OAK, 6, OAK_D, 2)
+    bgf = scene_svg("s2.svg", bg)
+    still_lit = opened_view("still_view", ["h10"], 60, 220, 110, 90,
+                            lamp_glow(55, 50, 45) + f'<path d="M40 78 C36 58 50 50 55 36 C60 50 74 58 70 78 Z" fill="{AMBER}"/>')
+    cup_open = opened_view("cupboard_view", ["door1"], 560, 70, 130, 200,
+                           rect(7, 7, 116, 186, "#2a1a0f", 6) + rect(0, 0, 18, 200, "url(#oak)", 4, OAK_D, 2))
+    ladder = opened_view("ladder_view", ["h14"], 400, 0, 70, 250,
+                         "".join(rect(6, 10 + i * 36, 58, 8, OAK_L, 3, OAK_D, 1.5) for i in range(7))
+                         + rect(0, 0, 8, 250, OAK, 3) + rect(62, 0, 8, 250, OAK, 3))
+    trap_open = opened_view("trapdoor_view", ["h6"], 520, 346, 160, 44,
+                            f'<ellipse cx="80" cy="26" rx="70" ry="16" fill="{NIGHT}"/>' + rect(20, 0, 120, 12, OAK_L, 4, OAK_D, 2))
+    scene("s2", bgf, [still_lit, cup_open, ladder, trap_open,
+                      zoom(20, 20, 120, 240, 220), zoom(21, 290, 200, 220, 70), zoom(22, 520, 340, 160, 56),
+                      zoom(23, 560, 70, 130, 200), zoom(24, 296, 36, 118, 78), zoom(25, 356, 0, 160, 44),
+                      arrow(1, 40, 300, "left")])
+
+    # ---- s3: the herb loft: the drying rack, the herb chest, the rafters, the basket
+    bg = rafters() + floorboards(372)
+    bg += rect(60, 100, 280, 10, OAK_L, 3, OAK_D, 2)
+    for i, (name, colour, count) in enumerate(RACK):
+        for j in range(count):
+            bg += bundle(80 + i * 70 + j * 12, 140 + (j % 2) * 6, colour, 0.5)
+    bg += g(400, 270, 0.6, chest_body(200, 120))
+    bg += rect(420, 60, 140, 40, OAK_D, 4) + bundle(490, 110, LAV, 0.6)
+    bg += f'<ellipse cx="160" cy="346" rx="80" ry="26" fill="#b08d57" stroke="{OAK_D}" stroke-width="3"/>'
+    bg += rect(80, 300, 160, 46, "#b08d57", 20, OAK_D, 3)
+    bgf = scene_svg("s3.svg", bg)
+    chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 30, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2))
+    scene("s3", bgf, [chest_open, zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
+                      zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
+
+    # ---- s4: the cellar: the strongbox and the cupboard
+    bg = stone_wall() + rect(0, 380, 710, 100, "#3a3530")
+    bg += rect(80, 0, 140, 200, OAK_D, 4) + "".join(rect(90, 20 + i * 32, 120, 10, OAK_L, 3) for i in range(6))
+    bg += g(300, 250, 1.0, rect(0, 0, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(50, 40, 50, 40, IRON_L, 6, NIGHT, 2))
+    bg += cupboard(500, 120, 150, 230) + g(507, 127, 1, leaf_door(136, 216, knob=True))
+    for i in range(3):
+        bg += f'<ellipse cx="{120 + i * 60}" cy="360" rx="26" ry="40" fill="{OAK}" stroke="{OAK_D}" stroke-width="3"/>'
+    bgf = scene_svg("s4.svg", bg)
+    box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 40, rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2))
+    cup4 = opened_view("cellar_cupboard_view", ["h16"], 500, 120, 150, 230,
+                       rect(7, 7, 136, 216, "#1a140f", 6) + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
+    scene("s4", bgf, [box_open, cup4, zoom(40, 300, 250, 150, 120), zoom(41, 500, 120, 150, 230), arrow(2, 340, 90, "up")])
+
+
+# ---------------------------------------------------------------- the shop's close-ups
+
+
+def shop():
+    # ---- s12: the counter drawer (lock 1): four symbol buttons; open, the matches and the blank card
+    bg = wall(480) + rect(0, 120, 710, 360, "url(#oak)") + rect(0, 108, 710, 24, OAK_L, 6, OAK_D, 2)
+    bgf = scene_svg("s12.svg", bg)
+    front = write("drawer_front.svg", svg(460, 200, shadow(rect(4, 4, 452, 190, OAK_L, 10), 4) + rect(4, 4, 452, 190, OAK_L, 10, OAK_D, 3)
+                                          + rect(180, 160, 100, 16, "url(#brass)", 6, AMBER_E, 1.5)
+                                          + text("AS THE GREAT JARS STAND", 230, 34, 15, OAK_D)))
+    inside = write("drawer_inside.svg", svg(460, 200, rect(0, 0, 460, 200, "#2a1a0f", 10) + rect(10, 10, 440, 180, "#3d2816", 8)))
+    fade = fade_away(2, 8)
+    lock1 = code_lock("E_lock_c1", 125, 150, None, {"x": 80, "y": 100, "dx": 100, "size": 64}, 20,
+                      [pic("inside", inside, 0, 0, 460, 200), world_item(10, 140, 100, 80), world_item(13, 310, 100, 80),
+                       {"name": "front", "art": art(front, 460, 200)}],
+                      reveal=[10, 13], gates=["seen_c1"], reset=[430, 40], sound="button2",
+                      motion=dict({"front": [[1, {"y": 0, "alpha": 1}], [2, {"y": 0, "alpha": 1}], [18, {"y": 230, "alpha": 0}],
+                                             [19, {"x": -3000, "alpha": 0}]]},
+                                  **{f"b{k}": fade for k in range(1, 5)}, reset=fade))
+    scene("s12", bgf, [lock1, title("The counter drawer")])
+
+    # ---- s13: the great jars (clue 1) and the hook pole leaning beside them
+    bg = wall(480) + shelf(20, 330, 670)
+    for i, face in enumerate(face_code("E_lock_c1")):
+        bg += jar(60 + i * 150, 150, 120, 170, ["url(#blueglass)", "url(#greenglass)"][i % 2], face)
+    bg += rect(20, 342, 670, 138, OAK_D)
+    scene("s13", scene_svg("s13.svg", bg), [holder(14, 660, 240, 110), title("The great jars on the top shelf")])
+
+    # ---- s14: the scales (the balance): the seed against brass; the drawer in its base holds the cellar key
+    bg = wall(480) + rect(0, 390, 710, 90, "url(#oak)") + rect(0, 380, 710, 16, OAK_L, 4, OAK_D, 2)
+    bg += card(470, 46, 220, 120) + text("Weigh the seed true:", 580, 80, 15, INK) + text("both pans alike,", 580, 104, 15, INK)
+    bg += text("seed against brass,", 580, 128, 15, INK) + text("and the drawer opens.", 580, 152, 14, INK, "normal")
+    bgf = scene_svg("s14.svg", bg)
+    post = write("post.svg", svg(40, 260, rect(12, 0, 16, 200, "url(#brass)", 4, AMBER_E, 1.5)))
+    base = write("base.svg", svg(240, 90, shadow(rect(0, 0, 240, 80, OAK, 10), 5) + rect(0, 0, 240, 80, "url(#oak)", 10, OAK_D, 3)
+                                 + rect(60, 18, 120, 48, "#2a1a0f", 6)))
+    drawer = write("base_drawer.svg", svg(124, 52, rect(2, 2, 120, 48, OAK_L, 6, OAK_D, 2) + rect(44, 20, 36, 10, "url(#brass)", 4)))
+    beam = write("beam.svg", svg(320, 24, rect(4, 6, 312, 12, "url(#brass)", 6, AMBER_E, 2) + circle(160, 12, 10, AMBER_L, AMBER_E, 2)))
+    pan = write("pan.svg", svg(150, 110, f'<path d="M75 4 L12 92 M75 4 L138 92 M75 4 L75 92" stroke="{AMBER_E}" stroke-width="2"/>'
+                               + shadow('<ellipse cx="75" cy="96" rx="70" ry="11"/>', 3)
+                               + f'<ellipse cx="75" cy="96" rx="70" ry="11" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                               + circle(75, 4, 4, AMBER_L, AMBER_E, 1.5)))
+    pieces = [{"name": f"wt{n}", "art": item_art(n, 50)} for n in sorted(WEIGHTS)]
+    balance = widget("balance", "scales", 250, 120, 20, {
+        "weights": {str(n): w for n, w in sorted(WEIGHTS.items())}, "goal": {"left": GOAL, "right": GOAL},
+        "solved": "code_c2", "arm": 150, "tilt": 3, "maxTilt": 14, "seat": [0, 70], "spread": 30, "reveal": [6],
+        "motion": {"drawer": [[1, {"x": -62}], [4, {"x": -62}], [18, {"x": -200, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]}},
+        None, [pic("post", post, -20, 0, 40, 260), pic("base", base, -120, 190, 240, 90),
+               world_item(6, 0, 232, 60),
+               {"name": "drawer", "x": -62, "y": 208, "art": art(drawer, 124, 52)},
+               {"name": "beam", "art": art(beam, 320, 24, -160, -12)},
+               {"name": "pan1", "art": art(pan, 150, 110, -75, -4)}, {"name": "pan2", "art": art(pan, 150, 110, -75, -4)}]
+        + pieces)
+    scene("s14", bgf, [balance, title("The shop's brass scales")])
+
+    # ---- s15: the front door (finale): the brass key opens it on the dawn street
+    bg = wall(480) + floorboards(420)
+    bgf = scene_svg("s15.svg", bg)
+    street = write("street.svg", svg(240, 360, rect(0, 0, 240, 360, "url(#night)") + circle(170, 70, 30, GLOW)
+                                     + rect(0, 250, 240, 110, STONE) + poly([(20, 250), (60, 170), (100, 250)], STONE_D)))
+    leaf = write("front_leaf.svg", svg(240, 360, leaf_door(240, 360, knob=False) + rect(30, 30, 180, 120, "url(#night)", 6, OAK_D, 3)
+                                       + rect(190, 170, 30, 60, "url(#brass)", 6, AMBER_E, 2) + circle(205, 190, 6, NIGHT)
+                                       + rect(202, 190, 6, 20, NIGHT, 2)))
+    fdoor = widget("item_board", "fdoor", 235, 60, 24, {"item": 15, "cong": True,
+                                                          "motion": {"leaf": [[1, {"scaleX": 1}], [6, {"scaleX": 1}], [22, {"scaleX": 0.12}]],
+                                                                     "key": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}],
+                                                                             [6, {"alpha": 1, "rotation": 90}], [8, {"alpha": 0, "rotation": 90}]]}},
+                   {"rect": [0, 0, 240, 360], "fill": "#00000000"},
+                   [pic("street", street, 0, 0, 240, 360), {"name": "leaf", "art": art(leaf, 240, 360)},
+                    {"name": "key", "x": 205, "y": 200, "art": item_art(15, 50)}])
+    scene("s15", bgf, [fdoor, title("The front door: locked, and the key is not here")])
+
+    # ---- s16: the window sill: the 1-dram weight among the seedlings
+    bg = wall(480) + rect(110, 40, 490, 300, "url(#night)", 10, OAK_D, 10) + f'<path d="M355 40 V340 M110 190 H600" stroke="{OAK_D}" stroke-width="10"/>'
+    bg += "".join(circle(160 + i * 90, 70 + (i * 37) % 90, 2.5, WHITE) for i in range(5))
+    bg += rect(80, 330, 550, 36, OAK_L, 6, OAK_D, 3)
+    for x in (150, 480):
+        bg += rect(x, 280, 70, 52, COPPER, 8, COPPER_E, 2) + "".join(
+            f'<path d="M{x + 35} 282 C{x + 20 + i * 15} 250 {x + 10 + i * 25} 240 {x + 8 + i * 27} 232" stroke="{GREEN}" stroke-width="4" fill="none"/>'
+            for i in range(3))
+    scene("s16", scene_svg("s16.svg", bg), [holder(1, 340, 305, 70), title("The shop window")])
+
+    # ---- s17: the counter top: the letter Mistress Hollin left, by the till
+    bg = wall(480) + rect(0, 250, 710, 230, "url(#oak)") + rect(0, 238, 710, 24, OAK_L, 6, OAK_D, 2)
+    bg += shadow(rect(420, 120, 200, 130, IRON, 10), 5) + rect(420, 120, 200, 130, "url(#iron)", 10, NIGHT, 2)
+    bg += rect(440, 140, 160, 40, "#c9d6c4", 6, NIGHT, 1.5) + text("CLOSED", 520, 168, 20, INK)
+    bg += "".join(rect(440 + i * 42, 196, 34, 20, CREAM_S, 4, NIGHT, 1) for i in range(4))
+    bg += rect(40, 270, 260, 70, CREAM, 4, RIM, 2) + text("Tonic  1/-    Salve  6d", 170, 312, 15, INK, "normal")
+    scene("s17", scene_svg("s17.svg", bg), [holder(17, 250, 215, 90), title("The counter top by the till")])
+
+
+# ---------------------------------------------------------------- the back room's close-ups
+
+
+def back_room():
+    # ---- s20: the still: three herbs in the pot, a flame under it, a flask at the spout: the revealing water
+    bg = wall(400) + floorboards(400)
+    bgf = scene_svg("s20.svg", bg)
+    cold = write("still_cold.svg", svg(420, 300, still_body(False)))
+    flame = write("still_flame.svg", svg(120, 80, lamp_glow(60, 48, 48) + f'<path d="M44 76 C40 56 54 48 60 30 C66 48 80 56 76 76 Z" fill="{AMBER}"/>'
+                                         + f'<path d="M52 76 C50 64 58 60 60 50 C62 60 70 64 68 76 Z" fill="{GLOW}"/>'))
+    steam = write("still_steam.svg", svg(80, 60, "".join(circle(20 + i * 18, 40 - i * 10, 10 - i * 2, WHITE) for i in range(3))))
+    drip = write("still_drip.svg", svg(12, 16, f'<path d="M6 0 C9 6 11 9 11 11 A5 5 0 0 1 1 11 C1 9 3 6 6 0 Z" fill="{TEAL_L}"/>'))
+    parts = []
+    for k, n in enumerate(HERBS):
+        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 90 + k * 35, "y": 80, "frames": 8, "labels": {"end": 8},
+                      "settings": {"symbol": f"E_still_obj{n}",
+                                   "motion": {"h": [[1, {"alpha": 0, "y": -80}], [2, {"alpha": 1, "y": -80}], [8, {"alpha": 1, "y": 0}]]}},
+                      "children": [{"name": "h", "art": item_art(n, 64)}]})
+    still = widget("phased_board", "still", 60, 90, 60, {
+        "phases": [{"done": ["h7", "h8", "h9"]}, {"item": 10}, {"item": 11, "reveal": [12]}],
+        "motion": {"lid": [[1, {"y": -60, "alpha": 0}], [4, {"y": -60, "alpha": 0}], [12, {"y": 0, "alpha": 1}]],
+                   "flame": [[1, {"alpha": 0, "scaleY": 0.2}], [14, {"alpha": 0, "scaleY": 0.2}], [26, {"alpha": 1, "scaleY": 1}]],
+                   "steam": [[1, {"alpha": 0}], [24, {"alpha": 0}], [30, {"alpha": 0.8}]],
+                   "flask": [[1, {"alpha": 0}], [31, {"alpha": 0}], [33, {"alpha": 1}], [56, {"alpha": 1}], [58, {"alpha": 0}]],
+                   "drip": [[1, {"alpha": 0, "y": 246}], [34, {"alpha": 1, "y": 246}], [40, {"alpha": 1, "y": 290}],
+                            [41, {"alpha": 1, "y": 246}], [47, {"alpha": 1, "y": 290}], [48, {"alpha": 1, "y": 246}],
+                            [54, {"alpha": 1, "y": 290}], [55, {"alpha": 0, "y": 290}]],
+                   "obj_mc12": [[1, {"alpha": 0}], [56, {"alpha": 0}], [59, {"alpha": 1}]]}},
+        {"svg": cold, "box": [0, 0, 420, 300]},
+        parts + [{"name": "lid", "x": 88, "y": 0, "art": {"roundrect": [0, 62, 74, 18], "fill": COPPER, "radius": 8,
+                                                           "stroke": COPPER_E, "strokeWidth": 2}},
+                 {"name": "flame", "x": 65, "y": 196, "art": art(flame, 120, 80)},
+                 {"name": "steam", "x": 300, "y": 30, "art": art(steam, 80, 60)},
+                 {"name": "drip", "x": 398, "y": 246, "art": art(drip, 12, 16)},
+                 {"name": "flask", "x": 404, "y": 300, "art": item_art(11, 70)},
+                 world_item(12, 404, 300, 70)])
+    still["labels"] = {"end": 12, "end1": 30, "end2": 60}
+    scene("s20", bgf, [still, title("The still: pot, burner, condenser and spout")])
+
+    # ---- s21: the work table: the 4-dram weight and the oil can among the mortars
+    bg = wall(480) + rect(30, 300, 650, 30, OAK_L, 8, OAK_D, 3) + rect(50, 328, 610, 152, "url(#oak)")
+    bg += rect(110, 240, 80, 60, "#d9d2c3", 20, OUTLINE, 2) + rect(170, 200, 12, 60, "#bcb4a3", 5, OUTLINE, 1.5)
+    bg += bottles(470, 300, 6, 1.3)
+    scene("s21", scene_svg("s21.svg", bg), [holder(3, 280, 272, 76), holder(16, 390, 268, 76), title("The work table")])
+
+    # ---- s22: the trapdoor: the cellar key opens its padlock; then it leads down
+    bg = floorboards(0)
+    bgf = scene_svg("s22.svg", bg)
+    hatch = write("hatch_door.svg", svg(340, 220, shadow(rect(0, 0, 340, 220, OAK, 10), 5) + leaf_door(340, 220, "url(#oak)", False)
+                                        + rect(20, 96, 300, 16, IRON, 4)))
+    stairs = write("hatch_stairs.svg", svg(340, 220, rect(0, 0, 340, 220, NIGHT, 10)
+                                           + "".join(rect(40 + i * 10, 20 + i * 42, 260 - i * 20, 22, OAK_D, 4) for i in range(5))))
+    padlock = write("padlock.svg", svg(80, 100, f'<path d="M20 44 V28 A20 20 0 0 1 60 28 V44" fill="none" stroke="{IRON_L}" stroke-width="9"/>'
+                                       + rect(8, 40, 64, 52, "url(#iron)", 10, NIGHT, 2) + circle(40, 62, 7, NIGHT) + rect(37, 62, 6, 16, NIGHT, 2)))
+    trap = widget("item_board", "trapdoor", 185, 110, 24, {"item": 6, "motion": {
+        "padlock": [[1, {"alpha": 1, "y": 60}], [6, {"alpha": 1, "y": 60}], [12, {"alpha": 0, "y": 200}], [13, {"alpha": 0, "x": -3000}]],
+        "lid": [[1, {"scaleY": 1}], [10, {"scaleY": 1}], [22, {"scaleY": -0.2}]],
+        "key": [[1, {"alpha": 0}], [2, {"alpha": 1}], [6, {"alpha": 0}]]}},
+        {"rect": [0, 0, 340, 220], "fill": "#00000000"},
+        [pic("stairs", stairs, 0, 0, 340, 220), {"name": "lid", "art": art(hatch, 340, 220)},
+         {"name": "padlock", "x": 130, "y": 60, "art": art(padlock, 80, 100)},
+         {"name": "key", "x": 170, "y": 140, "art": item_art(6, 50)}])
+    down = prompt("cellar_prompt", 355, 220, "h6", "s4", "Padlocked. Its key must be somewhere.", (340, 220))
+    scene("s22", bgf, [trap, down, title("The trapdoor to the cellar")])
+
+    # ---- s23: the cupboard (door 1): the pouch of poppy seed on its shelf
+    bg = wall(480) + floorboards(400)
+    bg += cupboard(170, 40, 370, 350) + rect(186, 56, 338, 318, "#2a1a0f", 6) + shelf(186, 240, 338) + bottles(200, 238, 4, 1.2)
+    bg += shelf(186, 190, 338) + rect(210, 200, 120, 34, CREAM, 4, RIM, 2) + text("POPPY SEED", 270, 214, 12, INK)
+    bg += text("seven drams", 270, 229, 12, INK, "normal")
+    bgf = scene_svg("s23.svg", bg)
+    door_leaf = write("cup_leaf.svg", svg(338, 318, leaf_door(338, 318)))
+    cup = widget("door_clip", "E_door1", 186, 56, 14, {"door": 1, "reveal": [5],
+                                                        "motion": {"leaf": [[1, {"scaleX": 1}], [13, {"scaleX": 0.1}]]}},
+                 None, [world_item(5, 270, 150, 80), {"name": "leaf", "art": art(door_leaf, 338, 318)}])
+    scene("s23", bgf, [cup, title("The herb cupboard")])
+
+    # ---- s24: the recipe pinned to the wall
+    bg = wall(480) + card(110, 40, 490, 390, CREAM)
+    bg += text("REVEALING WATER", 355, 86, 24, INK)
+    steps = [("1", "Lavender, sage and mint from the loft", "into the pot."), ("2", "Light the burner.", ""),
+             ("3", "Set a flask under the spout", "and wait for the drops.")]
+    for i, (num, a, b) in enumerate(steps):
+        y = 140 + i * 90
+        bg += circle(160, y, 22, TEAL) + text(num, 160, y + 8, 22, WHITE)
+        bg += text(a, 200, y + 2, 18, INK, "normal", "start") + (text(b, 200, y + 28, 18, INK, "normal", "start") if b else "")
+    bg += text("Brush it on a blank card: hidden ink shows.", 355, 410, 16, INK, "bold")
+    scene("s24", scene_svg("s24.svg", bg), [])
+
+    # ---- s25: the loft hatch: the hook pole brings its ladder down; then up into the loft
+    bg = wall(480) + rect(200, 0, 310, 90, OAK_D) + rect(214, 0, 282, 76, NIGHT, 6) + floorboards(440)
+    bgf = scene_svg("s25.svg", bg)
+    ladder_art = write("ladder.svg", svg(120, 360, "".join(rect(10, 20 + i * 46, 100, 12, OAK_L, 4, OAK_D, 2) for i in range(8))
+                                        + rect(0, 0, 14, 360, OAK, 4, OAK_D, 2) + rect(106, 0, 14, 360, OAK, 4, OAK_D, 2)))
+    ring = write("hatch_ring.svg", svg(40, 40, circle(20, 20, 14, "none", IRON_L, 5)))
+    hatch = widget("item_board", "hatch", 295, 30, 30, {"item": 14, "motion": {
+        "ladder": [[1, {"y": -300}], [8, {"y": -300}], [28, {"y": 40}]],
+        "pole": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 20}], [11, {"alpha": 0}]],
+        "ring": [[1, {"alpha": 1}], [8, {"alpha": 0}]]}},
+        {"rect": [-20, 0, 160, 420], "fill": "#00000000"},
+        [{"name": "ladder", "y": -300, "art": art(ladder_art, 120, 360)}, {"name": "ring", "x": 40, "y": 50, "art": art(ring, 40, 40)},
+         {"name": "pole", "x": 60, "y": 120, "art": item_art(14, 110)}])
+    up = prompt("loft_prompt", 355, 200, "h14", "s3", "The ladder is up in the hatch, out of reach.", (200, 300))
+    scene("s25", bgf, [hatch, up, title("The loft hatch")])
+
+
+# ---------------------------------------------------------------- the loft's and the cellar's close-ups
+
+
+def loft():
+    # ---- s30: the drying rack (clue 2): bundles of four herbs, with a slate naming them
+    bg = rafters() + rect(40, 80, 630, 14, OAK_L, 4, OAK_D, 2)
+    x = 70
+    for name, colour, count in RACK:
+        for j in range(count):
+            bg += bundle(x + j * 34, 130 + (j % 2) * 10, colour, 0.9)
+        x += count * 34 + 30
+    bg += card(60, 330, 590, 70, "#2f3a36")
+    x = 90
+    for name, colour, count in RACK:
+        bg += circle(x, 365, 11, colour, WHITE, 1.5) + text(name, x + 18, 372, 17, CREAM, "bold", "start")
+        x += 145
+    scene("s30", scene_svg("s30.svg", bg), [title("The drying rack")])
+
+    # ---- s31: the herb chest (tap-count lock): one pad per herb; open, the mint and the 2-dram weight
+    bg = rafters() + floorboards(420)
+    bgf = scene_svg("s31.svg", bg)
+    body = write("chest.svg", svg(460, 250, chest_body(460, 250)))
+    lid = write("chest_lid.svg", svg(460, 210, rect(0, 0, 460, 210, "url(#oak)", 10, OAK_D, 3) + rect(0, 196, 460, 10, "url(#brass)", 2)
+                                      + rect(20, 20, 420, 160, "none", 8, OAK_D, 2, 'opacity="0.6"')))
+    inside = write("chest_inside.svg", svg(420, 150, rect(0, 0, 420, 150, "#2a1a0f", 8)))
+    fade = fade_away(2, 8)
+    icons = [{"name": f"icon{k + 1}", "x": 95 + k * 90, "y": 100,
+              "art": {"svg": f"art/herb_{RACK[k][0]}.svg", "box": [-18, -18, 36, 36]}} for k in range(4)]
+    for name, colour, _ in RACK:
+        write(f"herb_{name}.svg", svg(36, 36, circle(18, 18, 16, colour, WHITE, 2)))
+    count = widget("count_lock", "E_count_c4", 115, 120, 16, {
+        "targets": [c for _, _, c in RACK], "gates": ["seen_c2"], "solved": "code_c4", "reveal": [9, 2],
+        "layout": {"x": 95, "y": 160, "dx": 90, "size": 60},
+        "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                       lid=[[1, {"y": 0, "alpha": 1}], [3, {"y": 0, "alpha": 1}], [14, {"y": -160, "alpha": 0}], [15, {"x": -3000, "alpha": 0}]])},
+        {"svg": body, "box": [0, 0, 460, 250]},
+        [pic("inside", inside, 20, 40, 420, 150), world_item(9, 150, 130, 80), world_item(2, 300, 130, 80),
+         {"name": "lid", "art": art(lid, 460, 210)}] + icons)
+    scene("s31", bgf, [count, title("The herb chest: tap each herb's pad")])
+
+    # ---- s32: the rafters: the lavender bundle hangs from a beam
+    bg = rafters() + rect(0, 140, 710, 30, OAK_L, 4, OAK_D, 2)
+    bg += bundle(200, 200, LAV, 1.2) + bundle(520, 200, "#c9a15a", 1.1)
+    scene("s32", scene_svg("s32.svg", bg), [holder(7, 360, 260, 100), title("The rafters")])
+
+    # ---- s33: the basket: the sage bundle and the 8-dram weight
+    bg = rafters() + floorboards(380)
+    bg += f'<ellipse cx="355" cy="360" rx="250" ry="60" fill="#b08d57" stroke="{OAK_D}" stroke-width="4"/>'
+    bg += rect(105, 250, 500, 110, "#c29f68", 30, OAK_D, 4) + "".join(
+        f'<path d="M{120 + i * 40} 256 V354" stroke="{OAK_D}" stroke-width="2" opacity="0.5"/>' for i in range(12))
+    bg += f'<ellipse cx="355" cy="252" rx="250" ry="34" fill="#5a4326" stroke="{OAK_D}" stroke-width="4"/>'
+    scene("s33", scene_svg("s33.svg", bg), [holder(8, 280, 230, 100), holder(4, 460, 236, 80), title("The basket")])
+
+
+def cellar():
+    # ---- s40: the strongbox (lock 3): four number wheels; open, the front-door key
+    bg = stone_wall() + rect(0, 400, 710, 80, "#3a3530")
+    bgf = scene_svg("s40.svg", bg)
+    box = write("strongbox.svg", svg(480, 300, shadow(rect(0, 0, 480, 300, IRON, 16), 6) + rect(0, 0, 480, 300, "url(#iron)", 16, NIGHT, 3)
+                                     + rect(30, 110, 420, 160, "#1d2127", 10)))
+    lid = write("strongbox_lid.svg", svg(480, 110, rect(0, 0, 480, 110, "url(#iron)", 16, NIGHT, 3) + rect(200, 70, 80, 30, IRON_L, 6, NIGHT, 2)))
+    fade = fade_away(2, 8)
+    lock3 = code_lock("E_lock_c3", 115, 90, {"svg": box, "box": [0, 0, 480, 300]}, {"x": 105, "y": 190, "dx": 90, "size": 64}, 20,
+                      [world_item(15, 240, 200, 90), {"name": "lid", "art": art(lid, 480, 110)}],
+                      numbers=True, gates=["seen_c3"], reveal=[15], reset=[440, 190], sound="button2",
+                      motion=dict({"lid": [[1, {"y": 0}], [4, {"y": 0}], [18, {"y": -160, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]},
+                                  **{f"b{k}": fade for k in range(1, 5)}, reset=fade))
+    scene("s40", bgf, [lock3, title("The strongbox")])
+
+    # ---- s41: the cellar cupboard: its hinges rusted fast; oiled, it opens on a flask
+    bg = stone_wall() + rect(0, 420, 710, 60, "#3a3530") + cupboard(180, 40, 350, 380) + rect(196, 56, 318, 348, "#1a140f", 6)
+    bg += shelf(196, 250, 318)
+    bgf = scene_svg("s41.svg", bg)
+    leaf = write("cellar_leaf.svg", svg(318, 348, leaf_door(318, 348) + "".join(
+        rect(-4, y, 26, 30, "#8a4a24", 4, NIGHT, 1.5) for y in (40, 280))))
+    cup = widget("item_board", "rusty", 196, 56, 20, {"item": 16, "reveal": [11], "motion": {
+        "can": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [6, {"alpha": 1, "rotation": -30}], [8, {"alpha": 0}]],
+        "leaf": [[1, {"scaleX": 1}], [8, {"scaleX": 1}], [19, {"scaleX": 0.1}]]}},
+        {"rect": [0, 0, 318, 348], "fill": "#00000000"},
+        [world_item(11, 160, 150, 90), {"name": "leaf", "art": art(leaf, 318, 348)},
+         {"name": "can", "x": 30, "y": 70, "art": item_art(16, 70)}])
+    scene("s41", bgf, [cup, title("The cellar cupboard: its hinges are rusted fast")])
+
+
+def windows():
+    # ---- s44: Mistress Hollin's letter, opened
+    bg = rect(0, 0, 710, 480, NIGHT, extra='opacity="0.75"') + card(90, 40, 530, 400, CREAM)
+    lines = ["My dear apprentice,", "", "I have gone to the coast and locked you in,", "for you must earn the door key.",
+             "It waits in the cellar strongbox. Its number", "shows only on my card, under revealing water:",
+             "three herbs of the loft, a flame and a flask", "in the still, as the recipe says.",
+             "", "Mind the scales, and weigh true.", "                       M. Hollin"]
+    for i, ln in enumerate(lines):
+        bg += text(ln, 120, 90 + i * 32, 18, INK, "bold" if i == 0 else "normal", "start")
+    scene("s44", scene_svg("s44.svg", bg), [title("The letter on the counter")])
+
+    # ---- s45: the blank card: brushed with the revealing water it shows the strongbox's number (clue 3)
+    bg = rect(0, 0, 710, 480, NIGHT, extra='opacity="0.75"') + card(130, 80, 450, 300, CREAM)
+    bgf = scene_svg("s45.svg", bg)
+    code = write("card_code.svg", svg(420, 200, text("strongbox", 210, 40, 22, TEAL_E, "normal")
+                                      + code_row(face_code("E_lock_c3"), 40, 70, 72, 20, numbers=True, ink=TEAL_E)))
+    wet = write("card_wet.svg", svg(440, 290, rect(0, 0, 440, 290, TEAL_L, 12, extra='opacity="0.35"')))
+    board = widget("item_board", "blank_card", 135, 85, 24, {"item": 12, "sets": [3], "motion": {
+        "wet": [[1, {"alpha": 0}], [2, {"alpha": 0.9}], [12, {"alpha": 0.4}], [20, {"alpha": 0}]],
+        "code": [[1, {"alpha": 0}], [8, {"alpha": 0}], [22, {"alpha": 1}]],
+        "flask": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [6, {"alpha": 1, "rotation": 60}], [10, {"alpha": 0}]]}},
+        {"rect": [0, 0, 440, 290], "fill": "#00000000"},
+        [{"name": "wet", "art": art(wet, 440, 290)}, {"name": "code", "x": 10, "y": 40, "art": art(code, 420, 200)},
+         {"name": "flask", "x": 340, "y": 60, "art": item_art(12, 70)}])
+    scene("s45", bgf, [board, title("Mistress Hollin's card: blank")])
+
+
+HINTS = [
+    ("s1", "The shop counter", [
+        "Take Mistress Hollin's letter from the counter top by the till, and tap it in the inventory to read it.",
+        "The great jars, the counter drawer, the scales, the window and the front door are worth a close look.",
+        "The back room is to the right."]),
+    ("s2", "The back room", [
+        "The still, the work table, the cupboard, the recipe, the hatch above and the trapdoor below all open up close.",
+        "The shop is to the left."]),
+    ("s3", "The herb loft", [
+        "Look at the drying rack, the herb chest, the rafters and the basket.",
+        "The arrow leads back down to the back room."]),
+    ("s4", "The cellar", ["The strongbox wants a number; the cupboard's hinges want oil.", "The arrow leads back up."]),
+    ("s12", "The counter drawer", [
+        "Its plate says: as the great jars stand. Look at the jars on the shop's top shelf.",
+        "Each tap turns a button on: leaf, drop, moon, sun, star; the round arrow sets them back.",
+        "Moon, leaf, drop, sun. The drawer gives matches and a blank card."]),
+    ("s13", "The great jars", ["Their four symbols, left to right, open the counter drawer.",
+                               "The hook pole leaning here reaches the loft hatch in the back room."]),
+    ("s14", "The scales", [
+        "Drag items from the inventory onto a pan; tap an item in a pan to take it back.",
+        "The pouch of poppy seed weighs seven drams: its shelf in the herb cupboard says so.",
+        "Put the seed in one pan and brass weights making seven drams in the other: 1, 2 and 4.",
+        "The weights lie on the window sill, on the work table and in the herb chest. The drawer below gives the cellar key."]),
+    ("s15", "The front door", ["The brass key is in the cellar strongbox.", "Drag the brass key onto the door."]),
+    ("s16", "The shop window", ["Take the little brass weight: it belongs with the scales."]),
+    ("s17", "The counter top", ["Take the letter and tap it in the inventory to read it."]),
+    ("s20", "The still", [
+        "The recipe on the wall gives the order: herbs, flame, flask.",
+        "Drag the lavender, the sage and the mint into the pot; they come from the loft.",
+        "Then drag the matches onto the burner, then the empty flask from the cellar onto the still.",
+        "The flask fills with revealing water."]),
+    ("s21", "The work table", ["Take the 4-dram weight and the oil can."]),
+    ("s22", "The trapdoor", ["Its padlock opens with the iron key from the drawer under the scales.",
+                             "Then tap the open trapdoor to go down."]),
+    ("s23", "The herb cupboard", ["Tap the door to open it and take the pouch of poppy seed.", "Its shelf says it weighs seven drams."]),
+    ("s24", "The recipe", ["Herbs into the pot, light the burner, a flask under the spout.",
+                           "The water it makes brings out hidden ink on a blank card."]),
+    ("s25", "The loft hatch", ["The ladder is folded up in the hatch.", "Drag the hook pole from the great jars onto it, then tap the ladder."]),
+    ("s30", "The drying rack", ["Count the bundles of each herb: their counts open the herb chest.",
+                                "Lavender 3, sage 5, mint 2, thyme 4."]),
+    ("s31", "The herb chest", [
+        "Tap each herb's pad as many times as the drying rack has bundles of that herb.",
+        "Lavender 3, sage 5, mint 2, thyme 4; leaving and coming back starts the counts again.",
+        "It opens on the mint and the 2-dram weight."]),
+    ("s32", "The rafters", ["Take the lavender bundle."]),
+    ("s33", "The basket", ["Take the sage bundle and the big brass weight."]),
+    ("s40", "The strongbox", [
+        "Its number is on the blank card from the counter drawer, in hidden ink.",
+        "Brush the card with revealing water from the still: open the card in the inventory and drag the full flask onto it.",
+        "5, 2, 8, 6. It opens on the brass front-door key."]),
+    ("s41", "The cellar cupboard", ["Drag the oil can from the work table onto the door; it opens on an empty flask."]),
+    ("s44", "The letter", ["It tells the whole way: the still makes revealing water, the water shows the strongbox's number on the card."]),
+    ("s45", "The blank card", ["Drag the flask of revealing water onto the card.", "The strongbox's number shows: 5, 2, 8, 6."]),
+]
+
+
+def make():
+    for n in range(1, 18):
+        item_svg(n)
+    level.symbol_files()
+    rooms()
+    shop()
+    back_room()
+    loft()
+    cellar()
+    windows()
+    settings = {
+        "title": "The apothecary",
+        "music": "bgsnd_e",
+        "totalObject": 17,
+        "items": {str(n): item_art(n) for n in range(1, 18)},
+        "groups": [{"group": "bull", "items": [7, 9], "size": 3}],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "drops": [
+            {"scene": "s14", "items": [1, 5], "target": "scales", "frame": 1},
+            {"scene": "s20", "group": "bull", "target": "still", "frame": 1,
+             "effect": {"part": True, "partPlay": 2, "countDown": True}},
+            {"scene": "s20", "item": 10, "target": "still", "frame": 12, "effect": {"play": 13}},
+            {"scene": "s20", "item": 11, "target": "still", "frame": 30, "effect": {"play": 31}},
+            {"scene": "s15", "item": 15, "target": "fdoor", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s22", "item": 6, "target": "trapdoor", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s25", "item": 14, "target": "hatch", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s41", "item": 16, "target": "rusty", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s45", "item": 12, "target": "blank_card", "frame": 1, "effect": {"play": 2}},
+        ],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    level.game_clip(113, settings, HINTS)
+    return level
+
+
+if __name__ == "__main__":
+    sys.exit(authoring.run(make, HERE, __doc__))
