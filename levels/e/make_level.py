@@ -310,6 +310,12 @@ def bundle(x, y, colour, k=1.0):
 # ---------------------------------------------------------------- the rooms
 
 
+def lying(name, n, x, y, size):
+    """Item n as a room shows it where its close-up holds it, until it is taken."""
+    k = size / 60
+    return opened_view(name, [f"t{n}"], x, y, size, size, "", before=g(0, 0, k, shadow(item_body(n), 2, 0.4) + item_body(n)))
+
+
 def rooms():
     # ---- s1: the shop counter: the great jars, the scales and the drawer on the counter, the window, the door
     bg = wall(370) + floorboards(370)
@@ -321,12 +327,11 @@ def rooms():
     bg += rect(590, 190, 110, 190, "url(#oak)", 6, OAK_D, 3) + circle(604, 290, 6, "url(#brass)") + rect(598, 300, 12, 18, IRON, 2)
     bg += counter(60, 260, 420, 120)
     bg += scales_small(170, 200, 0.9)
-    bg += rect(300, 236, 90, 26, CREAM, 3, RIM, 2) + rect(320, 240, 50, 18, "none", 0, RIM_D, 1)
     bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(310, 314, 40, 10, "url(#brass)", 4)
     bgf = scene_svg("s1.svg", bg)
     drawer_open = opened_view("drawer_view", ["code_c1"], 262, 292, 136, 60,
                               rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2))
-    scene("s1", bgf, [drawer_open,
+    scene("s1", bgf, [drawer_open, lying("letter_view", 17, 322, 226, 40), lying("sill_view", 1, 600, 142, 28),
                       zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
                       arrow(2, 540, 300, "right")])
@@ -339,10 +344,9 @@ def rooms():
         f'<path d="M314 {58 + i * 14} h{60 + (i * 13) % 22}" stroke="{INK}" stroke-width="2.5" opacity="0.6"/>' for i in range(4))
     bg += rect(356, 0, 160, 40, OAK_D, 0, OAK_D) + rect(366, 0, 140, 30, "url(#oak)", 4, OAK_D, 2) + circle(436, 22, 7, "none", IRON_L, 3)
     bg += rect(290, 250, 220, 18, OAK_L, 5, OAK_D, 2) + rect(300, 266, 14, 94, OAK_D) + rect(486, 266, 14, 94, OAK_D)
-    bg += rect(330, 220, 34, 30, BLUE, 5) + rect(390, 230, 60, 20, "#c9b08a", 5)
     bg += f'<ellipse cx="600" cy="372" rx="86" ry="20" fill="{OAK_D}"/>' + rect(530, 356, 140, 30, OAK, 6, OAK_D, 2)
     bgf = scene_svg("s2.svg", bg)
-    still_lit = opened_view("still_view", ["h10"], 60, 220, 110, 90,
+    still_lit = opened_view("still_view", ["h10"], 44, 214, 110, 90,
                             lamp_glow(55, 50, 45) + f'<path d="M40 78 C36 58 50 50 55 36 C60 50 74 58 70 78 Z" fill="{AMBER}"/>')
     cup_open = opened_view("cupboard_view", ["door1"], 560, 70, 130, 200,
                            rect(7, 7, 116, 186, "#2a1a0f", 6) + rect(0, 0, 18, 200, "url(#oak)", 4, OAK_D, 2))
@@ -351,7 +355,7 @@ def rooms():
                          + rect(0, 0, 8, 250, OAK, 3) + rect(62, 0, 8, 250, OAK, 3))
     trap_open = opened_view("trapdoor_view", ["h6"], 520, 346, 160, 44,
                             f'<ellipse cx="80" cy="26" rx="70" ry="16" fill="{NIGHT}"/>' + rect(20, 0, 120, 12, OAK_L, 4, OAK_D, 2))
-    scene("s2", bgf, [still_lit, cup_open, ladder, trap_open,
+    scene("s2", bgf, [lying("table_weight_view", 3, 330, 216, 36), lying("table_oil_view", 16, 400, 214, 38), still_lit, cup_open, ladder, trap_open,
                       zoom(20, 20, 120, 240, 220), zoom(21, 290, 200, 220, 70), zoom(22, 520, 340, 160, 56),
                       zoom(23, 560, 70, 130, 200), zoom(24, 296, 36, 118, 78), zoom(25, 356, 0, 160, 44),
                       arrow(1, 40, 300, "left")])
@@ -363,12 +367,13 @@ def rooms():
         for j in range(count):
             bg += bundle(80 + i * 70 + j * 12, 140 + (j % 2) * 6, colour, 0.5)
     bg += g(400, 270, 0.6, chest_body(200, 120))
-    bg += rect(420, 60, 140, 40, OAK_D, 4) + bundle(490, 110, LAV, 0.6)
+    bg += rect(420, 60, 140, 40, OAK_D, 4)
     bg += f'<ellipse cx="160" cy="346" rx="80" ry="26" fill="#b08d57" stroke="{OAK_D}" stroke-width="3"/>'
     bg += rect(80, 300, 160, 46, "#b08d57", 20, OAK_D, 3)
     bgf = scene_svg("s3.svg", bg)
     chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 30, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2))
-    scene("s3", bgf, [chest_open, zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
+    lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 30, LAV, 0.6))
+    scene("s3", bgf, [chest_open, lav, zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
                       zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
 
     # ---- s4: the cellar: the strongbox and the cupboard
@@ -642,12 +647,17 @@ def cellar():
     bgf = scene_svg("s40.svg", bg)
     box = write("strongbox.svg", svg(480, 300, shadow(rect(0, 0, 480, 300, IRON, 16), 6) + rect(0, 0, 480, 300, "url(#iron)", 16, NIGHT, 3)
                                      + rect(30, 110, 420, 160, "#1d2127", 10)))
+    plate = write("strongbox_plate.svg", svg(420, 160, rect(0, 0, 420, 160, "#2b3038", 10, NIGHT, 2)
+                                              + "".join(circle(x, y, 4, IRON_L) for x in (14, 406) for y in (14, 146))))
     lid = write("strongbox_lid.svg", svg(480, 110, rect(0, 0, 480, 110, "url(#iron)", 16, NIGHT, 3) + rect(200, 70, 80, 30, IRON_L, 6, NIGHT, 2)))
     fade = fade_away(2, 8)
     lock3 = code_lock("E_lock_c3", 115, 90, {"svg": box, "box": [0, 0, 480, 300]}, {"x": 105, "y": 190, "dx": 90, "size": 64}, 20,
-                      [world_item(15, 240, 200, 90), {"name": "lid", "art": art(lid, 480, 110)}],
+                      [world_item(15, 240, 200, 90), {"name": "plate", "x": 30, "y": 110, "art": art(plate, 420, 160)},
+                       {"name": "lid", "art": art(lid, 480, 110)}],
                       numbers=True, gates=["seen_c3"], reveal=[15], reset=[440, 190], sound="button2",
-                      motion=dict({"lid": [[1, {"y": 0}], [4, {"y": 0}], [18, {"y": -160, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]},
+                      motion=dict({"lid": [[1, {"y": 0}], [4, {"y": 0}], [18, {"y": -160, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]],
+                                   "plate": [[1, {"alpha": 1, "x": 30}], [6, {"alpha": 1, "x": 30}], [16, {"alpha": 0, "x": 30}],
+                                             [17, {"alpha": 0, "x": -3000}]]},
                                   **{f"b{k}": fade for k in range(1, 5)}, reset=fade))
     scene("s40", bgf, [lock3, title("The strongbox")])
 
@@ -690,7 +700,7 @@ def windows():
         {"rect": [0, 0, 440, 290], "fill": "#00000000"},
         [{"name": "wet", "art": art(wet, 440, 290)}, {"name": "code", "x": 10, "y": 40, "art": art(code, 420, 200)},
          {"name": "flask", "x": 340, "y": 60, "art": item_art(12, 70)}])
-    scene("s45", bgf, [board, title("Mistress Hollin's card: blank")])
+    scene("s45", bgf, [board, title("Mistress Hollin's card")])
 
 
 HINTS = [
