@@ -1,4 +1,4 @@
-# Installing the game: `cmake --install build --prefix PREFIX` puts keyhole and levelcheck in PREFIX/bin, the
+# Installing the game: `cmake --install build --prefix PREFIX` puts keyhole and levelcheck in PREFIX/games, the
 # game's data under PREFIX/share/keyhole (where the game looks for it, runtime/data_root.h), and the desktop's
 # files where the desktop finds them: the menu entry, icons, AppStream metainfo and man pages. `./dev package`
 # makes a .deb of the same (cmake/package.cmake).
@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 set(KEYHOLE_APP_ID org.keyhole.Keyhole CACHE STRING "Reverse-DNS id of the menu entry and the AppStream component")
 set(KEYHOLE_SCREENSHOT_URL "https://keyhole.example.org/screenshots" CACHE STRING
   "Where the screenshots the build makes (share/keyhole/screenshots) are published; AppStream names them there")
+# Debian keeps games in games/ (on every user's PATH); the game finds its data from either.
+set(KEYHOLE_GAME_BINDIR games CACHE STRING "Where under the prefix keyhole and levelcheck go (games or bin)")
 option(KEYHOLE_INSTALL_STRIP "Strip installed binaries of their debug information, which names this machine's paths" ON)
 # The levels installed: the folders the level index names (cmake/level_index.cmake).
 set(KEYHOLE_INSTALL_LEVEL_FOLDERS ${KEYHOLE_LEVEL_FOLDERS})
@@ -21,7 +23,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 if(KEYHOLE_INSTALL_STRIP)
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 endif()
-install(TARGETS keyhole levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS keyhole levelcheck RUNTIME DESTINATION ${KEYHOLE_GAME_BINDIR})
 
 # The data: the art kit, the index and each level's documents, hint pages, art and playthrough, and what the
 # build makes (sounds, walkthrough videos).

@@ -1,13 +1,13 @@
 # Installs the build into a fresh prefix and checks it: the game, its data for every level the index names, the
 # desktop's files, no path of the source or build tree in any installed file, and the installed game starting
-# from another folder. cmake -DBUILD=.. -DSOURCE=.. -DPREFIX=.. -P install_check.cmake
+# from another folder. cmake -DBUILD=.. -DSOURCE=.. -DPREFIX=.. -DGAME_BINDIR=games -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} OUTPUT_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
 
-set(expected bin/keyhole bin/levelcheck share/keyhole/levels/index.json share/keyhole/art/kit/panel_small.svg
+set(expected ${GAME_BINDIR}/keyhole ${GAME_BINDIR}/levelcheck share/keyhole/levels/index.json share/keyhole/art/kit/panel_small.svg
   share/keyhole/sounds/button.wav share/icons/hicolor/scalable/apps/keyhole.svg share/man/man6/keyhole.6.gz
   share/man/man1/levelcheck.1.gz)
 foreach(size 16 22 24 32 48 64 128 256 512)
@@ -45,7 +45,7 @@ foreach(tree ${SOURCE} ${BUILD})
 endforeach()
 
 # The installed game plays from a folder outside both trees, with nothing of the build to find.
-execute_process(COMMAND sh -c "printf 'wait 3300\\ntap play_btnm\\nwait 100\\ndump\\n' | '${PREFIX}/bin/keyhole' --headless --data '${PREFIX}/../data'"
+execute_process(COMMAND sh -c "printf 'wait 3300\\ntap play_btnm\\nwait 100\\ndump\\n' | '${PREFIX}/${GAME_BINDIR}/keyhole' --headless --data '${PREFIX}/../data'"
   WORKING_DIRECTORY ${PREFIX}/.. OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "\"page\":\"level\"")
   message(FATAL_ERROR "the installed game did not reach the level select page (${rc}):\n${out}\n${err}")
