@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -72,6 +73,7 @@ class Window : public WindowControl {
   void updateCursor();
   // Draws the stage if it changed and shows it; returns whether a new frame was composited.
   bool draw(WindowTurn& turn, double& excludedMs);
+  bool presentTexture(WindowTurn& turn, bool composited, bool exposed, double& excludedMs);
   // Milliseconds of real time until the stage next has work: a display frame or a timer.
   int msUntilWork() const;
 
@@ -80,6 +82,10 @@ class Window : public WindowControl {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
   bool direct_ = false;             // the renderer composites into surface_ itself
+  // On a high-density screen the window's own surface has fewer pixels than the screen shows: frames then go
+  // through a texture of the drawable's full size instead.
+  SDL_Renderer* output_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool sdlStarted_ = false;
@@ -115,6 +121,8 @@ Window::~Window() {
   sound_.reset();
   platform_.reset();
   renderer_.reset();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (output_) SDL_DestroyRenderer(output_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (hand_) SDL_FreeCursor(hand_);
   if (window_) SDL_DestroyWindow(window_);
@@ -132,10 +140,17 @@ Window::Opened Window::open() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Opened::NoDisplay;
   sdlStarted_ = true;
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Keyhole", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, opts_.width),
-                             std::max(1, opts_.height), flags);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int w = std::max(1, opts_.width), h = std::max(1, opts_.height);
+  SDL_Rect screen;
+  if (opts_.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+    // Made at the screen's size and place: without a window manager to grow it, a fullscreen window keeps the
+    // size it was made at.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = screen.x, y = screen.y, w = screen.w, h = screen.h;
+  }
+  window_ = SDL_CreateWindow("Keyhole", x, y, w, h, flags);
   if (!window_) {
     log_(std::string("keyhole: cannot open a window: ") + SDL_GetError());
     return Opened::Failed;
@@ -153,6 +168,30 @@ Window::Opened Window::open() {
 
 bool Window::attachSurface() {
   SDL_GetWindowSize(window_, &winW_, &winH_);
+  int pw = winW_, ph = winH_;
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (!output_ && (opts_.throughTexture || pw > winW_ || ph > winH_)) {
+    output_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!output_) log_(std::string("window: no renderer for the screen's own pixels: ") + SDL_GetError());
+  }
+  if (output_) {
+    // Input stays in window points (fromWindow); frames are drawn at the drawable's pixels.
+    if (SDL_GetRendererOutputSize(output_, &pw, &ph) != 0) SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    pw = std::max(1, pw), ph = std::max(1, ph);
+    if (texture_ && pw == surfW_ && ph == surfH_) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(output_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    if (!texture_) {
+      log_(std::string("window: no texture to draw on: ") + SDL_GetError());
+      return false;
+    }
+    surfW_ = pw;
+    surfH_ = ph;
+    direct_ = false;
+    renderer_->resize(pw, ph);
+    forceRender_ = true;
+    return true;
+  }
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_) {
     log_(std::string("window: no surface to draw on: ") + SDL_GetError());
@@ -307,6 +346,7 @@ bool Window::draw(WindowTurn& turn, double& excludedMs) {
   forceRender_ = false;
   if (!composited && !needPresent_) return false;
   bool exposed = std::exchange(needPresent_, false);
+  if (output_) return presentTexture(turn, composited, exposed, excludedMs);
   if (!surface_) return composited;
   // Only the rectangles the frame changed go to the screen, unless the window needs all of it again.
   presentRects_.clear();
@@ -340,6 +380,35 @@ bool Window::draw(WindowTurn& turn, double& excludedMs) {
     // The surface went with a resize not yet seen: draw again on the new one.
     if (attachSurface()) forceRender_ = true;
   }
+  turn.presentMs = msBetween(start, SteadyClock::now());
+  return composited;
+}
+
+bool Window::presentTexture(WindowTurn& turn, bool composited, bool exposed, double& excludedMs) {
+  if (!texture_) return composited;
+  if (composited) {
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(renderer_->pixels());
+    for (const PixelBox& b : renderer_->damage()) {
+      SDL_Rect r{b.x, b.y, b.w, b.h};
+      SDL_UpdateTexture(texture_, &r, pixels + std::ptrdiff_t(b.y) * renderer_->stride() + std::ptrdiff_t(b.x) * 4,
+                        renderer_->stride());
+    }
+  }
+  if (composited && opts_.captureFrames) {
+    auto start = SteadyClock::now();
+    int w = renderer_->width(), h = renderer_->height();
+    turn.shown.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      std::memcpy(turn.shown.data() + std::size_t(y) * std::size_t(w),
+                  reinterpret_cast<const std::uint8_t*>(renderer_->pixels()) + std::ptrdiff_t(y) * renderer_->stride(),
+                  std::size_t(w) * 4);
+    excludedMs += msBetween(start, SteadyClock::now());
+  }
+  (void)exposed;
+  auto start = SteadyClock::now();
+  // The whole texture goes to the screen each time: the screen's buffers are swapped, not kept.
+  SDL_RenderCopy(output_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(output_);
   turn.presentMs = msBetween(start, SteadyClock::now());
   return composited;
 }

@@ -1,6 +1,8 @@
 // The game in a real window: opens an SDL2 window, feeds mouse, touch, keys and app lifecycle to the stage,
 // drives the runtime's clock from real time, and shows the renderer's frames stretched to the window. The
-// renderer composites straight into the window's surface, so a frame is held once in memory.
+// renderer composites straight into the window's surface, so a frame is held once in memory; on a high-density
+// screen, where that surface has fewer pixels than the screen, it draws at the screen's own pixels into a texture
+// instead. Only the rectangles a frame changed go to the screen.
 // Cannot: letterbox (the 800 x 480 design area always fills the window), run without a display, or deliver
 // more than one touch at a time (the first finger down is the pointer). Depends on SDL2, render/ and runtime/.
 #pragma once
@@ -71,6 +73,9 @@ struct WindowOptions {
   std::function<int(WindowControl&)> script;
   // Prints the frame statistics to standard output at exit.
   bool stats = false;
+  // Frames go to the screen through a texture of the drawable's size, as on a high-density screen, even where
+  // the window's own surface has every pixel (tests).
+  bool throughTexture = false;
   // The raster budget in screens of the window's size (see render/renderer.h).
   double rasterBudgetScreens = 0;  // 0: the renderer's setting
 };

@@ -159,6 +159,8 @@ class WindowTest : public ::testing::Test {
                 what, work.empty() ? 0 : work.front(), later.size(), all, allMax, drawnLater.size(), d, dMax);
   }
 
+  void resizeRedrawsAtTheNewSize();
+
   WindowOptions opts;
   TwoClipGame game;
   std::uint32_t windowId = 0;
@@ -231,12 +233,14 @@ TEST_F(WindowTest, AFadeIsDrawnInEveryTurnThatRanADisplayFrame) {
   EXPECT_GE(drawn.size(), 50u);
 }
 
-TEST_F(WindowTest, AResizeRedrawsAtTheNewSizeAndRemapsInput) {
+void WindowTest::resizeRedrawsAtTheNewSize() {
   opts.maxFrames = 60;
   bool resized = false, tapped = false;
+  std::optional<std::pair<int, int>> firstSize;
   std::optional<WindowTurn> afterResize;
   pressAt200ms = [this] { SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 1200, 500); };
   ASSERT_EQ(run([&](const WindowTurn& t) {
+    if (t.composited && !firstSize) firstSize = std::pair{t.width, t.height};
     if (!resized && t.composited && t.width == 1200 && t.height == 500) {
       resized = true;
       afterResize = t;
@@ -248,6 +252,8 @@ TEST_F(WindowTest, AResizeRedrawsAtTheNewSizeAndRemapsInput) {
     }
   }), 0);
   report("resize");
+  ASSERT_TRUE(firstSize.has_value());
+  EXPECT_EQ(*firstSize, (std::pair{1000, 600}));
 
   ASSERT_TRUE(afterResize.has_value()) << "no frame drawn at 1200x500";
   ASSERT_FALSE(afterResize->shown.empty());
@@ -259,6 +265,46 @@ TEST_F(WindowTest, AResizeRedrawsAtTheNewSizeAndRemapsInput) {
   EXPECT_NEAR(game.buttonPresses[0].y, 313 * 480.0 / 500, 1e-9);
   ASSERT_EQ(game.backgroundPresses.size(), 1u);
   EXPECT_NEAR(game.backgroundPresses[0].y, 240, 1e-9);
+}
+
+TEST_F(WindowTest, AResizeRedrawsAtTheNewSizeAndRemapsInput) { resizeRedrawsAtTheNewSize(); }
+
+// As on a high-density screen: drawn into a texture of the drawable's size, input still in window points.
+TEST_F(WindowTest, ThroughATextureAResizeRedrawsAtTheNewSizeAndRemapsInput) {
+  opts.throughTexture = true;
+  resizeRedrawsAtTheNewSize();
+}
+
+// Fullscreen on a display with no window manager (as Xvfb): the window really takes the screen's size, and
+// frames are drawn at that size.
+TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
+  opts.fullscreen = true;
+  opts.maxFrames = 10;
+  pressAt200ms = [] {};
+  SDL_Rect screen{};
+  std::string geometry;
+  ASSERT_EQ(run([&](const WindowTurn& t) {
+    if (!t.composited || !geometry.empty()) return;
+    SDL_GetDisplayBounds(0, &screen);
+    // The X server's own word on the window's size, not SDL's.
+    std::string cmd = "xwininfo -name Keyhole 2>/dev/null";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char line[256];
+      int w = 0, h = 0;
+      while (std::fgets(line, sizeof line, p)) {
+        std::sscanf(line, " Width: %d", &w);
+        std::sscanf(line, " Height: %d", &h);
+      }
+      pclose(p);
+      geometry = std::to_string(w) + "x" + std::to_string(h);
+    }
+  }), 0);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front().width, screen.w);
+  EXPECT_EQ(drawn.front().height, screen.h);
+  EXPECT_EQ(colourAt(drawn.front(), {600, 300}), kButton & 0xffffff);
+  if (geometry.empty() || geometry == "0x0") GTEST_SKIP() << "no xwininfo to ask the X server";
+  EXPECT_EQ(geometry, std::to_string(screen.w) + "x" + std::to_string(screen.h));
 }
 
 TEST(WindowNoDisplay, SaysHowToPlayAndFails) {
