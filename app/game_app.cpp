@@ -42,6 +42,11 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   LevelSaveSource save;
   save.stores = db_.get();
   save.levelNumber = [this] { return main_ ? main_->lev : 0; };
+  save.log = [this](const std::string& line) { stage_.log(line); };
+  save.formerSaves = [former = config.formerSaves](int n) {
+    auto it = former.find(n);
+    return it == former.end() ? std::string() : it->second;
+  };
   registerEngineKinds(kinds_, save);
   registerWidgetKinds(kinds_);
 
@@ -73,6 +78,7 @@ ShellConfig GameApp::defaultConfig(const std::string& levelsDir) {
       c.levelFiles[e.button] = index->documentOf(e).string();
       c.levelTitles[e.button] = e.title;
       c.levelVideos[e.button] = e.walkthrough;
+      if (!e.formerSaves.empty()) c.formerSaves[e.button] = e.formerSaves;
     }
   } else {
     c.configError = "level index: " + error;

@@ -45,6 +45,11 @@ class DropReceiver {
 struct LevelSaveSource {
   StoreDb* stores = nullptr;
   std::function<int()> levelNumber;  // asked when the store is first needed; 0 or less: none
+  // The level folder whose saves of level N carry no identity (written before saves named their document);
+  // empty: this level's own.
+  std::function<std::string(int)> formerSaves = nullptr;
+  // Where the save's own notes go when given (the host's log); else the clip's stage.
+  std::function<void(const std::string&)> log = nullptr;
 };
 
 class GameClip : public Clip {
@@ -187,6 +192,7 @@ class GameClip : public Clip {
   static const std::vector<std::string>& nameArr();
 
  private:
+  void setAsideForeignSave(int n);
   void buildTimeline();
   void enterScripted(int frame);
   void manageFurniture(int frame);

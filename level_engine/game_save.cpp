@@ -21,6 +21,7 @@ Store* GameClip::SharedA() {
   if (save_.stores && n > 0) {
     // The scope of a level's save: "level-" and its number, as the driver's `store level N` reads it.
     store_ = &save_.stores->store("level-" + std::to_string(n), "mynew");
+    setAsideForeignSave(n);
     return store_;
   }
   if (!storeLogged_ && stage()) {
@@ -30,6 +31,36 @@ Store* GameClip::SharedA() {
   return nullptr;
 }
 
+// A save written for another document (this number played another level, or an older version of this one) is
+// kept under another name in the same scope, and the level starts fresh. A save with no identity was written
+// before saves named their document, by the level `formerSaves` gives for this number (this one's by default).
+void GameClip::setAsideForeignSave(int n) {
+  if (!store_->has("Arr")) return;
+  std::string folder = rules_.identity.substr(0, rules_.identity.find('/'));
+  std::string theirs;
+  if (auto id = store_->get(kSaveIdentityKey); id && id->isText()) {
+    theirs = id->asText();
+  } else {
+    std::string former = save_.formerSaves ? save_.formerSaves(n) : std::string();
+    if (former.empty() || former == folder) return;
+    theirs = former + " (before saves named their level)";
+  }
+  if (theirs == rules_.identity) return;
+  std::string aside = "mynew~" + theirs.substr(0, theirs.find(' '));
+  for (char& c : aside)
+    if (c == '/') c = '.';
+  Store& keep = save_.stores->store("level-" + std::to_string(n), aside);
+  for (const std::string& key : store_->keys())
+    if (auto v = store_->get(key)) keep.set(key, *v);
+  keep.flush();
+  store_->clear();
+  store_->flush();
+  std::string line = "level save: the save of level " + std::to_string(n) + " belongs to " + theirs + ", not " +
+                     rules_.identity + "; set aside as \"" + aside + "\", and the level starts fresh";
+  // The first to open the store may be the level host's check of the document, on a stage of its own.
+  if (save_.log) save_.log(line);
+  else log(line);
+}
 
 void GameClip::save_fun() {
   Store* store = SharedA();

@@ -65,6 +65,10 @@ std::optional<LevelIndex> readLevelIndex(const std::filesystem::path& file, std:
         return fail(where, std::string("needs a text \"") + key + "\"");
       *field = it->get<std::string>();
     }
+    if (auto f = l.find("formerSaves"); f != l.end()) {
+      if (!f->is_string() || !plainName(f->get<std::string>())) return fail(where, "formerSaves must be a folder name");
+      e.formerSaves = f->get<std::string>();
+    }
     for (const std::string* name : {&e.folder, &e.document, &e.music, &e.walkthrough})
       if (!plainName(*name)) return fail(where, "\"" + *name + "\" is not a plain name");
     if (!std::regex_match(e.document, std::regex("level-[0-9]+\\.json")))

@@ -17,6 +17,9 @@ struct LevelEntry {
   std::string title;        // as players see it on level select
   std::string music;        // the name of the level's music loop
   std::string walkthrough;  // the walkthrough video's file name, "level-N.mp4"
+  // Optional: the folder of the level this button played before saves named their level; a save of this
+  // button with no name is that level's (set aside when it is not this one).
+  std::string formerSaves;
 };
 
 // The level buttons of the game, 1 to 6.

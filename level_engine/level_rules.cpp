@@ -110,6 +110,10 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
   if (settings.contains("title")) r.title = rd.text(settings, "title", where, true);
   if (settings.contains("music")) r.music = rd.text(settings, "music", where, true);
   if (r.music.empty()) r.music = "bgsnd";
+  // The document's identity, which its saves carry: its folder and its version (a new version for a document
+  // whose old saves no longer fit it).
+  int version = settings.contains("version") ? rd.integer(settings, "version", 1, where) : 1;
+  r.identity = ctx.folder().filename().string() + "/" + std::to_string(version);
 
   auto list = [&](const char* key) -> const json* {
     auto it = settings.find(key);

@@ -90,6 +90,7 @@ struct LevelRules {
   std::map<int, ArtPtr> itemArt;          // panel item pictures
   std::string title;                      // shown on the start page
   std::string music = "bgsnd";            // the sound the level's background music `bgsnd` plays
+  std::string identity;                   // "FOLDER/VERSION": the document its saves belong to
   // The group rule of an item, or null.
   const GroupRule* groupOf(int item) const;
   const GroupRule* groupRule(int group) const;

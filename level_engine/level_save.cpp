@@ -123,6 +123,7 @@ SaveRecord encodeLevelSave(const LevelState& state, const LevelRules& rules) {
     out[std::string(kGroupNames[g]) + "num"] = Value(num);
   }
   out["Arr"] = Value(std::move(arr));
+  out[kSaveIdentityKey] = Value(rules.identity);
   out["onArr"] = Value(std::move(onArr));
   for (const FlagKey& k : kFlagKeys) out[k.key] = flagList(state.flags, k.family, lastOf(k, rules));
   out["ArrZ"] = Value(std::vector<Value>{Value(""), Value(state.timeCount), Value(state.paperHitted)});

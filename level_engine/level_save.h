@@ -17,6 +17,8 @@ inline constexpr int kDefaultCoin = 25;
 
 // The keys and values of one save.
 using SaveRecord = std::map<std::string, Value>;
+// The save's key naming the document it belongs to ("FOLDER/VERSION").
+inline constexpr const char* kSaveIdentityKey = "levelId";
 // A save's value by key; nullopt when absent.
 using SaveReader = std::function<std::optional<Value>(const std::string&)>;
 using SaveNote = std::function<void(const std::string&)>;

@@ -42,6 +42,8 @@ struct ShellConfig {
   std::map<int, std::string> levelVideos;
   // The level titles level select shows under the buttons' numbers (none shows no title).
   std::map<int, std::string> levelTitles;
+  // The level folder that wrote each number's saves before saves named their level (see LevelEntry).
+  std::map<int, std::string> formerSaves;
   // Why the levels could not be set up as asked (a broken index), for the log; empty when all is well.
   std::string configError;
 };

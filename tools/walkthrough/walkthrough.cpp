@@ -106,7 +106,7 @@ class Recorder {
 };
 
 int usage() {
-  std::cerr << "usage: keyhole-walkthrough SCRIPT OUT.mp4 [--fps N]\n"
+  std::cerr << "usage: keyhole-walkthrough SCRIPT OUT.mp4 [--fps N] [--levels DIR]\n"
                "  plays SCRIPT (driver commands) headless and writes the video of it to OUT.mp4\n";
   return 2;
 }
@@ -117,11 +117,14 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   fs::path script = argv[1], out = argv[2];
   int fps = 15;
+  std::string levelsDir;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--fps" && i + 1 < argc) {
       fps = std::atoi(argv[++i]);
       if (fps < 1 || fps > kDisplayFps) return usage();
+    } else if (a == "--levels" && i + 1 < argc) {
+      levelsDir = argv[++i];
     } else {
       return usage();
     }
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
     std::ostringstream dumps;
     kh::AppOptions opts;
     opts.dataDir = data.string();
+    opts.levelsDir = levelsDir;
     kh::Driver driver(kh::gameFactory(), opts, dumps);
     Recorder recorder(driver.stage(), fps, pipe);
     int n = 0;
