@@ -1,6 +1,7 @@
 // Storyboard: plays the game headless through the driver and writes a PNG of every page, panel and scene it
 // can reach into a folder, named after what it shows. The shots are data (shots.txt): a name and the driver
-// commands that reach it. After them, every label of a loaded level's game clip is shot too.
+// commands that reach it. Then each level of the level index is opened on its first room, and every label of a
+// loaded level's game clip is shot too.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_factory.h"
+#include "level_engine/level_index.h"
 #include "platform/headless/driver.h"
 
 namespace {
@@ -85,6 +87,16 @@ int main(int argc, char** argv) {
   if (!error.empty()) {
     std::cerr << "storyboard: " << error << "\n";
     return 2;
+  }
+  // Every level of the index, from the title page into its first room by its own button.
+  kh::LevelIndex index;
+  if (auto read = kh::readLevelIndex(kh::shippedLevelIndex(), error)) index = *read;
+  else std::cerr << "storyboard: " << error << "\n";
+  for (const kh::LevelEntry& e : index.distinctLevels()) {
+    const std::string b = std::to_string(e.button);
+    shots.push_back({"level" + b + "_room",
+                     {"wait 5000", "tap play_btnm", "wait 1000", "tap S" + b, "wait 1500", "rate later", "wait 1000",
+                      "tap play_btn", "wait 1000", "tap next_btn", "wait 1500"}});
   }
   std::string data = (outDir / ".data").string();
   int written = 0, failed = 0;
