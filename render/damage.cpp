@@ -1,6 +1,5 @@
 #include "render/damage.h"
 
-#include <unordered_map>
 
 namespace kh {
 
@@ -46,8 +45,10 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
   if (!whole_) {
     // Each step of this frame against the next unmatched step of the same art in the last; a match counts only
     // in the last frame's order, so steps that changed places are marked.
-    std::unordered_map<const Art*, std::size_t> next;
-    std::vector<std::size_t> chain(last_.size(), last_.size());
+    auto& next = next_;
+    auto& chain = chain_;
+    next.clear();
+    chain.assign(last_.size(), last_.size());
     for (std::size_t i = last_.size(); i-- > 0;) {
       auto [it, fresh] = next.try_emplace(last_[i].art, i);
       if (!fresh) chain[i] = it->second, it->second = i;

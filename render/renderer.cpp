@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "render/band_pool.h"
@@ -217,10 +218,21 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
   cairo_set_source(c, p);
   if (op.snapped && op.alpha >= 1 && op.raster->opaque) {
     // An opaque raster at whole pixels is copied, not blended: the same pixels, far less work.
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(c, op.device.x, op.device.y, op.device.w, op.device.h);
-    cairo_fill(c);
-  } else if (op.alpha >= 1) {
+    cairo_surface_t* src = op.raster->surface;
+    int dx = int(op.m.tx), dy = int(op.m.ty);
+    PixelBox box = intersect(area, {dx, dy, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src)});
+    if (box.empty()) return;
+    const std::uint8_t* from = cairo_image_surface_get_data(src);
+    int fromStride = cairo_image_surface_get_stride(src);
+    writePixels(c, box, [&](std::uint8_t* data, int stride) {
+      for (int y = box.y; y < box.y + box.h; ++y)
+        std::memcpy(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(box.x) * 4,
+                    from + std::ptrdiff_t(y - dy) * fromStride + std::ptrdiff_t(box.x - dx) * 4,
+                    std::size_t(box.w) * 4);
+    });
+    return;
+  }
+  if (op.alpha >= 1) {
     cairo_paint(c);
   } else {
     cairo_paint_with_alpha(c, op.alpha);
@@ -288,7 +300,22 @@ void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t
       limit(b.cr);
       for (auto& l : b.layers) limit(l.cr);
     }
-    if (!replace) {
+    // Drawing starts at the topmost step that hides the whole rectangle (opaque, at whole pixels).
+    std::size_t from = start;
+    bool covered = replace;
+    if (clip)
+      for (std::size_t i = ops.size(); i-- > start;) {
+        const DrawOp& op = ops[i];
+        if (op.hidden || op.depth != 0 || op.alpha < 1 || !op.snapped || intersect(op.device, r) != r) continue;
+        bool opaque = op.kind == DrawOp::Kind::Solid
+                          ? (op.color >> 24) == 0xff
+                          : op.kind == DrawOp::Kind::Raster && op.raster && op.raster->surface && op.raster->opaque;
+        if (!opaque) continue;
+        from = i;
+        covered = true;
+        break;
+      }
+    if (!covered) {
       cairo_set_operator(b.cr, CAIRO_OPERATOR_SOURCE);
       cairo_set_source_rgb(b.cr, 0, 0, 0);
       if (clip) {
@@ -298,7 +325,7 @@ void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t
         cairo_paint(b.cr);
       }
     }
-    for (std::size_t i = start; i < ops.size(); ++i) {
+    for (std::size_t i = from; i < ops.size(); ++i) {
       const DrawOp& op = ops[i];
       const PixelBox& a = op.device;
       if (op.hidden) continue;
@@ -319,7 +346,7 @@ void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t
         cairo_paint_with_alpha(c, op.alpha);
         cairo_restore(c);
       } else if (op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface)) {
-        draw(k, layer(b, op.depth), op, replace && i == start, area);
+        draw(k, layer(b, op.depth), op, covered && i == from, area);
       }
     }
     if (clip) {
