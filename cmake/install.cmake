@@ -39,8 +39,13 @@ foreach(folder ${KEYHOLE_INSTALL_LEVEL_FOLDERS})
 endforeach()
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/sounds/ DESTINATION ${keyhole_data}/sounds FILES_MATCHING PATTERN "*.wav")
 if(KEYHOLE_VIDEOS)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/walkthroughs/ DESTINATION ${keyhole_data}/walkthroughs
-    FILES_MATCHING PATTERN "*.mp4")
+  # The videos the index names, not whatever an older index left in the build tree.
+  set(videos "")
+  foreach(button ${KEYHOLE_LEVEL_BUTTONS})
+    list(APPEND videos ${CMAKE_BINARY_DIR}/assets/walkthroughs/${KEYHOLE_LEVEL_${button}_WALKTHROUGH})
+  endforeach()
+  list(REMOVE_DUPLICATES videos)
+  install(FILES ${videos} DESTINATION ${keyhole_data}/walkthroughs)
 endif()
 
 # Icons: the scalable drawing and PNGs of it at the usual sizes, drawn at build time.
@@ -61,16 +66,22 @@ endforeach()
 install(FILES ${dist}/icons/keyhole.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Screenshots for the metainfo, shot headless by the storyboard tool; made again when the levels or the art do.
-file(STRINGS ${dist}/screenshots.txt screenshot_lines REGEX "^[a-z_0-9]+:")
+file(STRINGS ${dist}/screenshots.txt screenshot_lines REGEX "^([a-z_0-9]+:|# caption: )")
 set(screenshots "")
 set(KEYHOLE_SCREENSHOT_XML "")
 set(kind default)
+set(caption "")
 foreach(line ${screenshot_lines})
+  if(line MATCHES "^# caption: (.*)$")
+    set(caption "<caption>${CMAKE_MATCH_1}</caption>")
+    continue()
+  endif()
   string(REGEX MATCH "^[a-z_0-9]+" shot "${line}")
   list(APPEND screenshots ${dist_out}/screenshots/${shot}.png)
   string(APPEND KEYHOLE_SCREENSHOT_XML
-    "    <screenshot type=\"${kind}\"><image>${KEYHOLE_SCREENSHOT_URL}/${shot}.png</image></screenshot>\n")
+    "    <screenshot type=\"${kind}\">${caption}<image>${KEYHOLE_SCREENSHOT_URL}/${shot}.png</image></screenshot>\n")
   set(kind extra)
+  set(caption "")
 endforeach()
 file(GLOB_RECURSE screenshot_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/kit/*.svg ${CMAKE_SOURCE_DIR}/levels/*.json)
 foreach(folder ${KEYHOLE_LEVEL_FOLDERS})
@@ -84,6 +95,21 @@ add_custom_command(OUTPUT ${screenshots}
   COMMENT "Screenshots for the AppStream metainfo"
   VERBATIM)
 install(FILES ${screenshots} DESTINATION ${keyhole_data}/screenshots)
+
+# The metainfo names the levels the index holds, each once.
+set(titles "")
+foreach(button ${KEYHOLE_LEVEL_BUTTONS})
+  string(REPLACE "&" "&amp;" title "${KEYHOLE_LEVEL_${button}_TITLE}")
+  if(NOT title IN_LIST titles)
+    list(APPEND titles "${title}")
+  endif()
+endforeach()
+list(POP_BACK titles last_title)
+list(JOIN titles ", " KEYHOLE_LEVEL_TITLES)
+if(titles)
+  string(APPEND KEYHOLE_LEVEL_TITLES " and ")
+endif()
+string(APPEND KEYHOLE_LEVEL_TITLES "${last_title}")
 
 # The menu entry, the metainfo and the man pages, with the version from project().
 configure_file(${dist}/keyhole.desktop.in ${dist_out}/${KEYHOLE_APP_ID}.desktop @ONLY)

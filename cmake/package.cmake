@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "point-and-click room-escape game")
 set(CPACK_PACKAGE_DESCRIPTION "Keyhole is a point-and-click room-escape game. Pick a level, move through
 its rooms, zoomed views and item close-ups, take items into the inventory and
 drag them onto things, open code locks, tap-count locks, boards and doors, and
-escape. Three levels ship with the game.")
+escape.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
