@@ -106,9 +106,9 @@ def title(t):
 
 
 def weight_body(drams):
-    k = 0.62 + 0.1 * math.log2(drams)
+    k = 0.95 + 0.12 * math.log2(drams)
     w, h = 34 * k, 34 * k
-    x, y = 30 - w / 2, 50 - h
+    x, y = 30 - w / 2, 55 - h
     return (f'<path d="M{x + 4:.1f} {y + h:.1f} L{x + w * 0.2:.1f} {y + 6:.1f} H{x + w * 0.8:.1f} L{x + w - 4:.1f} {y + h:.1f} Z" '
             f'fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2" stroke-linejoin="round"/>'
             + circle(30, y + 2, 5 * k + 2, "none", AMBER_E, 3)
@@ -420,8 +420,9 @@ def shop():
 
     # ---- s14: the scales (the balance): the seed against brass; the drawer in its base holds the cellar key
     bg = wall(480) + rect(0, 390, 710, 90, "url(#oak)") + rect(0, 380, 710, 16, OAK_L, 4, OAK_D, 2)
-    bg += card(470, 46, 220, 120) + text("Weigh the seed true:", 580, 80, 15, INK) + text("both pans alike,", 580, 104, 15, INK)
+    bg += card(470, 46, 220, 150) + text("Weigh the seed true:", 580, 80, 15, INK) + text("both pans alike,", 580, 104, 15, INK)
     bg += text("seed against brass,", 580, 128, 15, INK) + text("and the drawer opens.", 580, 152, 14, INK, "normal")
+    bg += text("Tap a pan's load to lift it off.", 580, 182, 12, RIM_D, "normal")
     bgf = scene_svg("s14.svg", bg)
     post = write("post.svg", svg(40, 260, rect(12, 0, 16, 200, "url(#brass)", 4, AMBER_E, 1.5)))
     base = write("base.svg", svg(240, 90, shadow(rect(0, 0, 240, 80, OAK, 10), 5) + rect(0, 0, 240, 80, "url(#oak)", 10, OAK_D, 3)
@@ -432,10 +433,10 @@ def shop():
                                + shadow('<ellipse cx="75" cy="96" rx="70" ry="11"/>', 3)
                                + f'<ellipse cx="75" cy="96" rx="70" ry="11" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
                                + circle(75, 4, 4, AMBER_L, AMBER_E, 1.5)))
-    pieces = [{"name": f"wt{n}", "art": item_art(n, 50)} for n in sorted(WEIGHTS)]
+    pieces = [{"name": f"wt{n}", "art": item_art(n, 64)} for n in sorted(WEIGHTS)]
     balance = widget("balance", "scales", 250, 120, 20, {
         "weights": {str(n): w for n, w in sorted(WEIGHTS.items())}, "goal": {"left": GOAL, "right": GOAL},
-        "solved": "code_c2", "arm": 150, "tilt": 3, "maxTilt": 14, "seat": [0, 70], "spread": 30, "reveal": [6],
+        "solved": "code_c2", "arm": 150, "tilt": 3, "maxTilt": 14, "seat": [0, 66], "spread": 40, "reveal": [6],
         "motion": {"drawer": [[1, {"x": -62}], [4, {"x": -62}], [18, {"x": -200, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]}},
         None, [pic("post", post, -20, 0, 40, 260), pic("base", base, -120, 190, 240, 90),
                world_item(6, 0, 232, 60),
@@ -559,15 +560,15 @@ def back_room():
     scene("s23", bgf, [cup, title("The herb cupboard")])
 
     # ---- s24: the recipe pinned to the wall
-    bg = wall(480) + card(110, 40, 490, 390, CREAM)
+    bg = wall(480) + card(110, 40, 490, 360, CREAM)
     bg += text("REVEALING WATER", 355, 86, 24, INK)
     steps = [("1", "Lavender, sage and mint from the loft", "into the pot."), ("2", "Light the burner.", ""),
              ("3", "Set a flask under the spout", "and wait for the drops.")]
     for i, (num, a, b) in enumerate(steps):
-        y = 140 + i * 90
+        y = 136 + i * 76
         bg += circle(160, y, 22, TEAL) + text(num, 160, y + 8, 22, WHITE)
         bg += text(a, 200, y + 2, 18, INK, "normal", "start") + (text(b, 200, y + 28, 18, INK, "normal", "start") if b else "")
-    bg += text("Brush it on a blank card: hidden ink shows.", 355, 410, 16, INK, "bold")
+    bg += text("Brush it on a blank card: hidden ink shows.", 355, 372, 16, INK, "bold")
     scene("s24", scene_svg("s24.svg", bg), [])
 
     # ---- s25: the loft hatch: the hook pole brings its ladder down; then up into the loft
