@@ -352,8 +352,7 @@ class TileBoard : public Widget {
     auto on = now_.lit();
     bool full = solved();
     for (std::size_t i = 0; i < count(); ++i)
-      if (Clip* glow = tiles_[i]->child("glow"))
-        glow->setVisible(full || (!on.empty() && on[i] && turning_[i] == 0));
+      if (Clip* glow = tiles_[i]->child("glow")) glow->setVisible(!on.empty() && on[i] && turning_[i] == 0);
     if (Clip* sink = child("sink"))
       if (Clip* glow = sink->child("glow")) glow->setVisible(full || (now_.joined() && idle()));
   }

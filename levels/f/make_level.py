@@ -1,0 +1,997 @@
+#!/usr/bin/env python3
+"""Writes Level F, "The museum after hours": level-6.json, hints-6.json and every picture in art/.
+
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how). The art is drawn
+here in code on the shared level-authoring module, so that lock buttons and clue pictures share one drawing of
+each symbol.
+
+The story: the night volunteer of the little Harrow Museum has stayed too long in the store; the night latch of
+the front doors has dropped and the curator has gone home. The latch's wiring sits in the curator's office, whose
+key the curator hid in the jaw of the museum's fossil.
+
+Rooms: s1 the entrance hall, s2 the gallery of paintings, s3 the natural-history room, s4 the curator's office.
+Zoom scenes:
+  s12 the ticket desk (leaflet, torch)      s13 the cloakroom lockers (lock 1)   s14 the founder's sign (lens board)
+  s15 the front doors (the finale)          s16 the fuse box                     s17 the office door
+  s18 the gallery wall (clue 1)             s19 the crooked painting             s20 the guard's bench (screwdriver)
+  s21 the statue's plinth (a bone)          s23 the fossil (the bones' group)    s24 the bird case (lock 2)
+  s25 the mineral cabinet                   s26 the butterfly drawer (lock 3)    s27 the dark dig pit (torch)
+  s28 the curator's desk (drawer)           s29 the safe (dial, lock 4)          s30 the bookshelf (clue 5, box)
+  s31 the night-latch panel (cover, the tile board)
+Inner windows, opened from the inventory: s44 the leaflet (clue 2), s45 the notebook (clue 3), s46 the wooden box.
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,  # noqa: E402
+                       OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
+                       fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
+                       sym_at, text, world_item, zoom)
+
+# The museum at night: indigo walls, moonlit marble, oak, crimson rope and velvet, beside the house colours.
+WALL, WALL_L, WALL_D = "#2e3262", "#3a3f78", "#22254a"
+MARBLE, MARBLE_L, MARBLE_D = "#c9c3d6", "#e4e0ec", "#8e89a3"
+OAK, OAK_L, OAK_D = "#6b4a2e", "#8a6440", "#45301d"
+VELVET, VELVET_D = "#8c2a3c", "#5e1a28"
+BONE, BONE_E = "#efe3c4", "#b9a577"
+MOON = "#dfe8ff"
+SKY = "#1a1f3f"
+FDEFS = (linear("oak", [(0, OAK_L), (1, OAK_D)]) + linear("marble", [(0, MARBLE_L), (1, MARBLE_D)])
+         + linear("night", [(0, "#0d1030"), (1, "#33407a")]) + linear("velvet", [(0, VELVET), (1, VELVET_D)])
+         + linear("glass", [(0, "#ffffff"), (1, "#9fb4e8")], 1, 1)
+         + linear("steel", [(0, "#d3d8e0"), (1, "#7d8593")]))
+
+# ---------------------------------------------------------------- lock faces and clue codes
+
+FACES = {
+    "F_lock_c1": ["sun", "moon", "star", "leaf", "fish", "wave"],
+    "F_lock_c3": ["circle", "triangle", "square", "diamond", "star", "cross"],
+    "F_lock_c4": [str(n) for n in range(10)],
+}
+TARGETS = {
+    "F_lock_c1": [2, 5, 1, 4],      # moon, fish, sun, leaf: the gallery's four plaques, left to right
+    "F_lock_c3": [4, 5, 1, 2],      # diamond, star, circle, triangle: the specimen card on the bookshelf
+    "F_lock_c4": [2, 9, 9, 8],      # 1 8 8 7: the year on the founder's sign
+}
+BIRDS = ["owl", "heron", "kingfisher", "swallow"]
+BIRD_COUNT = [2, 4, 1, 3]           # the leaflet's bird count, and the taps of the bird case's pads
+# The night-latch panel: five tiles by four, the wire from the battery (left) to the latch (right).
+TILES = "LLILI" "ILTIL" "LILLI" "TLI.L"
+TURNS = [2, 3, 2, 0, 0,
+         0, 1, 1, 1, 2,
+         3, 0, 1, 2, 0,
+         1, 2, 0, 0, 3]
+
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
+          "s18": 27, "s19": 28, "s20": 31, "s21": 34, "s23": 35, "s24": 36, "s25": 37, "s26": 38, "s27": 39,
+          "s28": 40, "s29": 41, "s30": 42, "s31": 43, "s44": 79, "s45": 80, "s46": 81}
+CLUES = {27: [1], 79: [2], 80: [3], 42: [5]}
+CLOSE_UPS = {1: "s44", 11: "s45", 12: "s46"}
+BONES = [6, 7, 8, 9]
+
+level = authoring.Level("F", 6, LABELS, FACES, TARGETS, FDEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
+
+
+# ---------------------------------------------------------------- scene pieces
+
+
+def wall(y0=0, y1=480, x0=0, x1=710):
+    """Indigo wall with tall pale panels and a picture rail."""
+    out = rect(x0, y0, x1 - x0, y1 - y0, WALL)
+    for x in range(x0 + 30, x1 - 60, 140):
+        out += rect(x, y0 + 40, 110, y1 - y0 - 70, WALL_L, 6, extra='opacity="0.35"')
+    return out + rect(x0, y0 + 16, x1 - x0, 6, WALL_D)
+
+
+def floor(y=380, x1=710):
+    """Marble floor in a checker of pale and grey squares, seen in perspective."""
+    out = rect(0, y, x1, 480 - y, "url(#marble)")
+    rows = [y, y + 22, y + 48, y + 80, 480]
+    for r in range(len(rows) - 1):
+        n = 10
+        for i in range(-2, n + 2):
+            if (i + r) % 2:
+                continue
+            def px(k, yy):
+                return 355 + (k * x1 / n - 355) * (0.7 + 0.6 * (yy - y) / (480 - y))
+            y0, y1 = rows[r], rows[r + 1]
+            out += poly([(px(i, y0), y0), (px(i + 1, y0), y0), (px(i + 1, y1), y1), (px(i, y1), y1)], MARBLE_D)
+    return out + rect(0, y - 8, x1, 10, OAK_D)
+
+
+def room_wall(floor_y=380):
+    return wall(0, floor_y) + floor(floor_y)
+
+
+def scenery(body, op=0.6):
+    """Things that are only part of the room, drawn faint so that they do not look like something to tap."""
+    return f'<g opacity="{op}">{body}</g>'
+
+
+def moon_window(x, y, w, h):
+    """A tall arched window on the night sky, a moon and stars in it."""
+    clip = f"mw{x}_{y}"
+    arch = f'M{x} {y + h} V{y + w / 2} A{w / 2} {w / 2} 0 0 1 {x + w} {y + w / 2} V{y + h} Z'
+    inner = rect(x, y, w, h, "url(#night)") + circle(x + w * 0.68, y + w * 0.5, w * 0.16, MOON)
+    inner += "".join(circle(x + w * fx, y + h * fy, 1.6, WHITE) for fx, fy in ((0.2, 0.3), (0.4, 0.5), (0.3, 0.75), (0.8, 0.7)))
+    out = f'<clipPath id="{clip}"><path d="{arch}"/></clipPath><g clip-path="url(#{clip})">{inner}</g>'
+    out += f'<path d="{arch}" fill="none" stroke="{OAK_D}" stroke-width="8"/>'
+    out += f'<line x1="{x + w / 2}" y1="{y + 6}" x2="{x + w / 2}" y2="{y + h}" stroke="{OAK_D}" stroke-width="5"/>'
+    out += f'<line x1="{x}" y1="{y + h * 0.55}" x2="{x + w}" y2="{y + h * 0.55}" stroke="{OAK_D}" stroke-width="5"/>'
+    return out + f'<path d="{arch}" fill="url(#glass)" opacity="0.08"/>'
+
+
+def rope_post(x, y):
+    return (shadow(rect(x - 6, y, 12, 70, AMBER, 4), 3) + rect(x - 6, y, 12, 70, "url(#brass)", 4, AMBER_E, 1.5)
+            + circle(x, y, 9, "url(#brass)", AMBER_E, 1.5) + rect(x - 16, y + 66, 32, 8, "url(#brass)", 3, AMBER_E, 1.5))
+
+
+def rope(x0, x1, y):
+    return (f'<path d="M{x0} {y} Q{(x0 + x1) / 2} {y + 34} {x1} {y}" fill="none" stroke="{VELVET_D}" stroke-width="9" '
+            f'stroke-linecap="round"/><path d="M{x0} {y} Q{(x0 + x1) / 2} {y + 34} {x1} {y}" fill="none" '
+            f'stroke="{VELVET}" stroke-width="6" stroke-linecap="round"/>')
+
+
+def desk(x, y, w, h):
+    """An oak counter with panels on its front."""
+    out = shadow(rect(x, y, w, h, OAK, 8), 6) + rect(x, y + 14, w, h - 14, "url(#oak)", 6, OUTLINE, 2)
+    for i in range(3):
+        out += rect(x + 14 + i * (w - 28) / 3, y + 28, (w - 28) / 3 - 10, h - 40, "none", 5, OAK_D, 3)
+    return out + rect(x - 8, y, w + 16, 18, OAK_L, 6, OUTLINE, 2)
+
+
+def lockers(x, y, w, h, n=3):
+    """A row of green-grey steel cloakroom lockers, the middle one with a symbol dial plate."""
+    out = shadow(rect(x, y, w, h, IRON, 6), 6)
+    cw = w / n
+    for i in range(n):
+        lx = x + i * cw
+        out += rect(lx, y, cw, h, "#4d6a66", 4, NIGHT, 2)
+        out += "".join(rect(lx + 12, y + 14 + k * 9, cw - 24, 4, "#2f4643", 2) for k in range(4))
+        out += rect(lx + cw - 18, y + h / 2 - 14, 6, 28, IRON_L, 3)
+        out += text(str(i + 1), lx + cw / 2, y + h - 16, 18, "#c7d6d2")
+    return out
+
+
+def painting(x, y, w, h, subject, plaque=None, crooked=0):
+    """A gilt-framed painting of `subject`; `plaque` is the symbol on its little brass plate below."""
+    g = f'<g transform="rotate({crooked} {x + w / 2} {y + h / 2})">' if crooked else "<g>"
+    out = g + shadow(rect(x, y, w, h, RIM, 4), 5) + rect(x, y, w, h, "url(#brass)", 4, RIM_D, 3)
+    ix, iy, iw, ih = x + w * 0.1, y + h * 0.1, w * 0.8, h * 0.8
+    clip = f"pt{x:.0f}_{y:.0f}"
+    out += f'<clipPath id="{clip}"><rect x="{ix:.1f}" y="{iy:.1f}" width="{iw:.1f}" height="{ih:.1f}"/></clipPath>'
+    out += f'<g clip-path="url(#{clip})">{subject_art(subject, ix, iy, iw, ih)}</g></g>'
+    if plaque:
+        pw = max(34, w * 0.36)
+        out += rect(x + w / 2 - pw / 2, y + h + 8, pw, 30, "url(#brass)", 4, AMBER_E, 1.5)
+        out += sym_at(plaque, x + w / 2, y + h + 23, 24, INK)
+    return out
+
+
+def subject_art(subject, x, y, w, h):
+    """The picture inside a frame: a harbour by moonlight, a still life with a fish, a sunrise field, a forest."""
+    if subject == "harbour":
+        return (rect(x, y, w, h, "#1c2656") + circle(x + w * 0.7, y + h * 0.28, w * 0.12, MOON)
+                + rect(x, y + h * 0.62, w, h * 0.38, "#23407a")
+                + poly([(x + w * 0.2, y + h * 0.7), (x + w * 0.5, y + h * 0.7), (x + w * 0.45, y + h * 0.8), (x + w * 0.25, y + h * 0.8)], OAK)
+                + rect(x + w * 0.34, y + h * 0.4, 3, h * 0.3, OAK_D)
+                + poly([(x + w * 0.35, y + h * 0.42), (x + w * 0.48, y + h * 0.66), (x + w * 0.35, y + h * 0.66)], CREAM))
+    if subject == "fish":
+        return (rect(x, y, w, h, "#5a3b3b") + rect(x, y + h * 0.66, w, h * 0.34, OAK)
+                + f'<ellipse cx="{x + w * 0.5}" cy="{y + h * 0.7}" rx="{w * 0.38}" ry="{h * 0.1}" fill="{CREAM_S}"/>'
+                + sym_at("fish", x + w * 0.5, y + h * 0.62, w * 0.5, TEAL_L)
+                + circle(x + w * 0.8, y + h * 0.5, w * 0.08, CORAL) + circle(x + w * 0.2, y + h * 0.52, w * 0.07, AMBER))
+    if subject == "sunrise":
+        return (rect(x, y, w, h, "#f3c27a") + circle(x + w * 0.5, y + h * 0.55, w * 0.2, "#f7e08a")
+                + rect(x, y + h * 0.6, w, h * 0.4, "#7a9a4c")
+                + "".join(f'<path d="M{x} {y + h * (0.7 + 0.1 * k)} Q{x + w / 2} {y + h * (0.62 + 0.1 * k)} {x + w} {y + h * (0.7 + 0.1 * k)}" '
+                          f'stroke="#5a7a36" stroke-width="3" fill="none"/>' for k in range(3)))
+    if subject == "forest":
+        return (rect(x, y, w, h, "#34506a") + rect(x, y + h * 0.75, w, h * 0.25, "#2c4a2a")
+                + "".join(sym_at("pine", x + w * f, y + h * 0.6, w * 0.34, "#3f6e3a") for f in (0.2, 0.5, 0.8))
+                + sym_at("leaf", x + w * 0.5, y + h * 0.86, w * 0.16, AMBER_L))
+    if subject == "portrait":
+        return (rect(x, y, w, h, "#3d2f4a") + circle(x + w / 2, y + h * 0.38, w * 0.2, "#e0b894")
+                + f'<path d="M{x + w * 0.15} {y + h} C{x + w * 0.2} {y + h * 0.6} {x + w * 0.8} {y + h * 0.6} {x + w * 0.85} {y + h} Z" fill="{VELVET}"/>'
+                + rect(x + w * 0.3, y + h * 0.16, w * 0.4, h * 0.1, "#3b2a20", 6))
+    raise ValueError(subject)
+
+
+GALLERY = [("harbour", "moon"), ("fish", "fish"), ("sunrise", "sun"), ("forest", "leaf")]
+
+
+def bird(kind, cx, cy, s):
+    """A stuffed bird on a twig, `s` times a 60 unit drawing."""
+    k = s / 60
+
+    def p(x, y):
+        return (cx + x * k, cy + y * k)
+    twig = f'<path d="M{cx - 26 * k} {cy + 22 * k} H{cx + 26 * k}" stroke="{OAK_D}" stroke-width="{4 * k}" stroke-linecap="round"/>'
+    if kind == "owl":
+        return (twig + f'<ellipse cx="{cx}" cy="{cy}" rx="{16 * k}" ry="{22 * k}" fill="#8a6440"/>'
+                + poly([p(-14, -14), p(-10, -28), p(-4, -18)], "#8a6440") + poly([p(14, -14), p(10, -28), p(4, -18)], "#8a6440")
+                + circle(cx - 6 * k, cy - 8 * k, 5 * k, AMBER_L) + circle(cx + 6 * k, cy - 8 * k, 5 * k, AMBER_L)
+                + circle(cx - 6 * k, cy - 8 * k, 2 * k, NIGHT) + circle(cx + 6 * k, cy - 8 * k, 2 * k, NIGHT)
+                + poly([p(-3, -2), p(3, -2), p(0, 4)], AMBER_E))
+    if kind == "heron":
+        return (twig + f'<ellipse cx="{cx + 4 * k}" cy="{cy + 4 * k}" rx="{18 * k}" ry="{10 * k}" fill="#a9b2c4"/>'
+                + f'<path d="M{cx - 8 * k} {cy} Q{cx - 16 * k} {cy - 20 * k} {cx - 6 * k} {cy - 28 * k}" stroke="#a9b2c4" stroke-width="{5 * k}" fill="none"/>'
+                + circle(cx - 6 * k, cy - 28 * k, 5 * k, "#c9d0dc") + poly([p(-4, -30), p(16, -27), p(-4, -25)], AMBER)
+                + f'<path d="M{cx + 2 * k} {cy + 12 * k} V{cy + 22 * k} M{cx + 10 * k} {cy + 12 * k} V{cy + 22 * k}" stroke="{AMBER_E}" stroke-width="{2 * k}"/>')
+    if kind == "kingfisher":
+        return (twig + f'<ellipse cx="{cx}" cy="{cy + 4 * k}" rx="{15 * k}" ry="{12 * k}" fill="{CORAL}"/>'
+                + f'<ellipse cx="{cx + 4 * k}" cy="{cy - 2 * k}" rx="{15 * k}" ry="{9 * k}" fill="#2a7fc2"/>'
+                + circle(cx - 10 * k, cy - 8 * k, 8 * k, "#2a7fc2") + poly([p(-16, -10), p(-34, -6), p(-16, -5)], NIGHT)
+                + circle(cx - 11 * k, cy - 9 * k, 2 * k, WHITE))
+    if kind == "swallow":
+        return (twig + f'<ellipse cx="{cx}" cy="{cy}" rx="{14 * k}" ry="{10 * k}" fill="#23306b"/>'
+                + poly([p(8, 2), p(30, 16), p(18, 4), p(30, 6)], "#23306b") + circle(cx - 12 * k, cy - 6 * k, 7 * k, "#23306b")
+                + f'<ellipse cx="{cx - 4 * k}" cy="{cy + 4 * k}" rx="{8 * k}" ry="{5 * k}" fill="{CREAM}"/>'
+                + circle(cx - 17 * k, cy - 6 * k, 3 * k, CORAL) + poly([p(-19, -8), p(-26, -6), p(-19, -4)], NIGHT))
+    raise ValueError(kind)
+
+
+def skeleton(x, y, s=1.0, missing=True):
+    """The museum's fossil, a small long-necked dinosaur, with dashed outlines where its four loose bones go."""
+    def P(px, py):
+        return f"{x + px * s:.1f} {y + py * s:.1f}"
+    base = f'stroke="{BONE}" stroke-linecap="round" fill="none"'
+    st = f'{base} stroke-width="{7 * s:.1f}"'
+    out = f'<path d="M{P(0, 150)} Q{P(60, 90)} {P(150, 110)} T{P(300, 120)} Q{P(360, 60)} {P(390, 20)}" {st}/>'
+    for i in range(9):  # ribs
+        rx = 110 + i * 18
+        out += f'<path d="M{P(rx, 112)} q{-6 * s:.1f} {40 * s:.1f} {4 * s:.1f} {70 * s:.1f}" {base} stroke-width="{4 * s:.1f}"/>'
+    for lx in (130, 250):  # legs
+        out += f'<path d="M{P(lx, 116)} L{P(lx - 12, 200)}" {st}/>'
+    out += f'<path d="M{P(0, 150)} Q{P(-40, 180)} {P(-70, 170)}" {st}/>'
+    if missing:
+        dash = f'stroke="{BONE_E}" stroke-width="{2.5 * s:.1f}" stroke-dasharray="{6 * s:.1f} {5 * s:.1f}" fill="none"'
+        for name, (px, py, w, h) in BONE_PLACES.items():
+            out += f'<rect x="{x + px * s - w * s / 2:.1f}" y="{y + py * s - h * s / 2:.1f}" width="{w * s:.1f}" height="{h * s:.1f}" rx="{8 * s:.1f}" {dash}/>'
+    return out
+
+
+# Where each loose bone goes on the fossil (in the fossil's own units): its centre and the size of its outline.
+BONE_PLACES = {6: (405, 14, 70, 44), 7: (-84, 176, 60, 36), 8: (242, 236, 40, 74), 9: (122, 236, 40, 74)}
+
+
+def cabinet(x, y, w, h, glass=True):
+    out = shadow(rect(x, y, w, h, OAK, 6), 6) + rect(x, y, w, h, "url(#oak)", 6, OUTLINE, 2)
+    out += rect(x + 12, y + 12, w - 24, h - 24, "#1b1d36", 4)
+    for k in range(1, 3):
+        out += rect(x + 12, y + 12 + k * (h - 24) / 3 - 4, w - 24, 6, OAK_L, 2)
+    if glass:
+        out += rect(x + 12, y + 12, w - 24, h - 24, "url(#glass)", 4, extra='opacity="0.16"')
+    return out
+
+
+def crystal(cx, cy, s, fill):
+    return poly([(cx, cy - 20 * s), (cx + 9 * s, cy - 4 * s), (cx + 6 * s, cy + 14 * s), (cx - 6 * s, cy + 14 * s), (cx - 9 * s, cy - 4 * s)], fill, WHITE, 1)
+
+
+def safe_box(x, y, w, h):
+    out = shadow(rect(x, y, w, h, IRON, 10), 6) + rect(x, y, w, h, "url(#iron)", 10, NIGHT, 3)
+    out += rect(x + 16, y + 16, w - 32, h - 32, "none", 8, IRON_L, 3)
+    return out + rect(x + w - 34, y + h / 2 - 30, 10, 60, "url(#steel)", 4, NIGHT, 1.5)
+
+
+def bookshelf(x, y, w, h, rows=3):
+    return authoring.bookshelf(x, y, w, h, rows, OAK_L, OAK_D)
+
+
+def front_doors(x, y, w, h):
+    """Tall oak double doors with fan light and a night-latch box in the middle."""
+    out = rect(x - 14, y - 14, w + 28, h + 14, OAK_D, 10) + rect(x, y, w, h, "url(#oak)", 6, OUTLINE, 2)
+    out += f'<line x1="{x + w / 2}" y1="{y}" x2="{x + w / 2}" y2="{y + h}" stroke="{OUTLINE}" stroke-width="3"/>'
+    for side in (0, 1):
+        px = x + side * w / 2
+        out += rect(px + w * 0.08, y + h * 0.06, w * 0.34, h * 0.36, "url(#night)", 6, OAK_D, 4)
+        out += rect(px + w * 0.08, y + h * 0.52, w * 0.34, h * 0.4, "none", 6, OAK_D, 4)
+    out += rect(x + w / 2 - w * 0.12, y + h * 0.44, w * 0.24, h * 0.11, "url(#steel)", 5, NIGHT, 2)
+    return out + circle(x + w / 2, y + h * 0.495, w * 0.03, CORAL)
+
+
+def office_door(x, y, w, h):
+    out = rect(x - 10, y - 10, w + 20, h + 10, OAK_D, 8) + rect(x, y, w, h, "url(#oak)", 6, OUTLINE, 2)
+    out += rect(x + w * 0.14, y + h * 0.08, w * 0.72, h * 0.36, "#1b1d36", 4, OAK_D, 3)
+    out += text("CURATOR", x + w / 2, y + h * 0.28, w * 0.14, AMBER_L)
+    out += rect(x + w * 0.14, y + h * 0.52, w * 0.72, h * 0.4, "none", 4, OAK_D, 3)
+    return out + circle(x + w * 0.82, y + h * 0.56, w * 0.05, "url(#brass)", AMBER_E, 1.5)
+
+
+def fuse_box(x, y, w, h):
+    out = shadow(rect(x, y, w, h, IRON, 6), 4) + rect(x, y, w, h, "url(#steel)", 6, NIGHT, 2)
+    out += rect(x + w * 0.1, y + h * 0.08, w * 0.8, h * 0.18, "#fdf6b0", 3, NIGHT, 1)
+    out += text("FUSES", x + w / 2, y + h * 0.22, h * 0.12, NIGHT)
+    for i in range(3):
+        out += rect(x + w * (0.15 + i * 0.26), y + h * 0.38, w * 0.18, h * 0.44, "#2a2f38", 4, NIGHT, 1.5)
+    return out
+
+
+def latch_panel(x, y, w, h):
+    out = shadow(rect(x, y, w, h, IRON, 8), 5) + rect(x, y, w, h, "url(#steel)", 8, NIGHT, 2)
+    return out + rect(x + 10, y + 10, w - 20, h - 20, "#22263c", 6)
+
+
+def dig_pit(x, y, w, h, lit):
+    out = f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2}" ry="{h / 2}" fill="#c9a66b" stroke="{OAK_D}" stroke-width="6"/>'
+    out += f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2 - 20}" ry="{h / 2 - 14}" fill="#b48f55"/>'
+    out += "".join(circle(x + w * fx, y + h * fy, 5, "#8f6f3c") for fx, fy in ((0.2, 0.5), (0.35, 0.7), (0.7, 0.35), (0.8, 0.6), (0.55, 0.8)))
+    if not lit:
+        out += f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2 + 6}" ry="{h / 2 + 6}" fill="{NIGHT}" opacity="0.86"/>'
+    return out
+
+
+# ---------------------------------------------------------------- items (drawn in a 60 x 60 box)
+
+NAMES = {1: "leaflet", 2: "torch", 3: "brass key", 4: "screwdriver", 5: "fuse", 6: "fossil skull", 7: "tail bone",
+         8: "leg bone", 9: "leg bone", 10: "office key", 11: "notebook", 12: "wooden box", 13: "safe dial", 14: "lens",
+         15: "panel key", 16: "key card"}
+
+
+def bone_shape(cx, cy, length, angle, w=9):
+    return (f'<g transform="rotate({angle} {cx} {cy})">' + rect(cx - length / 2, cy - w / 2, length, w, BONE, w / 2, BONE_E, 1.5)
+            + "".join(circle(cx + sx * length / 2, cy + sy * w * 0.55, w * 0.62, BONE, BONE_E, 1.5) for sx in (-1, 1) for sy in (-1, 1))
+            + rect(cx - length / 2, cy - w / 2 + 1.5, length, w - 3, BONE) + "</g>")
+
+
+def item_body(n):
+    if n == 1:  # the museum leaflet, folded in three
+        return (poly([(8, 12), (26, 8), (26, 52), (8, 56)], CREAM_S, OUTLINE, 1.5) + poly([(26, 8), (44, 12), (44, 56), (26, 52)], CREAM, OUTLINE, 1.5)
+                + poly([(44, 12), (56, 8), (56, 52), (44, 56)], CREAM_S, OUTLINE, 1.5) + bird("owl", 35, 30, 22)
+                + rect(12, 20, 10, 3, INK, 1) + rect(12, 28, 10, 3, INK, 1))
+    if n == 2:  # torch
+        return (f'<g transform="rotate(-30 30 30)">' + rect(12, 24, 30, 14, CORAL, 5, CORAL_E, 1.5)
+                + poly([(42, 22), (52, 16), (52, 46), (42, 40)], "url(#steel)", NIGHT) + rect(20, 28, 8, 6, AMBER_L, 2) + "</g>")
+    if n == 3:  # small brass key
+        return (circle(18, 30, 10, "none", AMBER_E, 5) + circle(18, 30, 10, "none", AMBER_L, 3) + rect(27, 27, 26, 6, "url(#brass)", 2, AMBER_E, 1)
+                + rect(44, 33, 4, 8, AMBER, 1) + rect(50, 33, 3, 6, AMBER, 1))
+    if n == 4:  # screwdriver
+        return (f'<g transform="rotate(-40 30 30)">' + rect(6, 24, 22, 12, TEAL, 5, TEAL_E, 1.5) + rect(28, 28, 24, 4, "url(#steel)", 1)
+                + rect(52, 27, 4, 6, IRON_L, 1) + "</g>")
+    if n == 5:  # a glass cartridge fuse with brass caps
+        return (f'<g transform="rotate(-30 30 30)">' + rect(16, 22, 28, 16, "url(#glass)", 4, NIGHT, 1.5)
+                + rect(10, 20, 10, 20, "url(#brass)", 3, AMBER_E, 1.5) + rect(40, 20, 10, 20, "url(#brass)", 3, AMBER_E, 1.5)
+                + f'<path d="M20 30 H40" stroke="{IRON}" stroke-width="2"/>' + "</g>")
+    if n == 6:  # skull
+        return (f'<path d="M8 34 C8 16 24 10 36 12 C48 14 54 22 54 30 L46 32 L46 40 L34 44 L20 44 Z" fill="{BONE}" stroke="{BONE_E}" stroke-width="2"/>'
+                + circle(38, 24, 5, OAK_D) + f'<path d="M22 40 l3 -5 l3 5 l3 -5 l3 5" stroke="{BONE_E}" stroke-width="2" fill="none"/>')
+    if n == 7:  # tail bone: a chain of small vertebrae
+        return "".join(circle(10 + i * 9, 40 - i * 4, 6 - i * 0.6, BONE, BONE_E, 1.5) for i in range(5))
+    if n in (8, 9):
+        return bone_shape(30, 30, 34, -50 if n == 8 else -35)
+    if n == 10:  # office key: large iron key with a label
+        return (circle(16, 22, 10, "none", "#aeb6c4", 5) + rect(24, 19, 28, 6, "url(#steel)", 2, NIGHT, 1)
+                + rect(44, 25, 4, 9, "#aeb6c4", 1) + rect(36, 25, 4, 6, "#aeb6c4", 1)
+                + rect(10, 38, 22, 14, CREAM, 2, OUTLINE, 1) + text("OFFICE", 21, 48, 6, INK))
+    if n == 11:  # notebook
+        return (rect(12, 8, 36, 46, VELVET, 4, VELVET_D, 1.5) + rect(16, 12, 28, 38, "none", 2, AMBER_L, 1)
+                + rect(44, 28, 8, 6, AMBER, 2) + text("C.H.", 30, 36, 9, AMBER_L))
+    if n == 12:  # wooden box
+        return (rect(8, 22, 44, 28, "url(#oak)", 4, OUTLINE, 1.5) + rect(6, 16, 48, 10, OAK_L, 3, OUTLINE, 1.5)
+                + rect(26, 24, 8, 8, "url(#brass)", 2, AMBER_E, 1))
+    if n == 13:  # safe dial
+        return (circle(30, 30, 20, "url(#steel)", NIGHT, 2) + circle(30, 30, 13, IRON, NIGHT, 1.5)
+                + "".join(f'<line x1="{30 + 16 * math.cos(a):.1f}" y1="{30 + 16 * math.sin(a):.1f}" '
+                          f'x2="{30 + 20 * math.cos(a):.1f}" y2="{30 + 20 * math.sin(a):.1f}" stroke="{NIGHT}" stroke-width="1.5"/>'
+                          for a in [k * math.pi / 5 for k in range(10)]) + rect(27, 14, 6, 8, CORAL, 1))
+    if n == 14:  # lens
+        return (rect(36, 36, 18, 7, OAK, 3, OUTLINE, 1, 'transform="rotate(45 45 40)"') + circle(26, 26, 16, "url(#glass)", AMBER_E, 5)
+                + f'<path d="M18 20 A10 10 0 0 1 28 14" stroke="{WHITE}" stroke-width="3" fill="none"/>')
+    if n == 15:  # panel key: a small flat steel key with a red tag
+        return (rect(8, 20, 18, 20, CORAL, 4, CORAL_E, 1.5) + circle(17, 30, 3, WHITE) + rect(26, 26, 24, 8, "url(#steel)", 2, NIGHT, 1)
+                + rect(42, 34, 4, 6, IRON_L, 1) + rect(34, 34, 4, 4, IRON_L, 1))
+    if n == 16:  # key card
+        return (rect(8, 14, 44, 30, TEAL, 5, TEAL_E, 1.5) + rect(8, 20, 44, 6, NIGHT) + rect(12, 32, 14, 8, AMBER_L, 2)
+                + text("EXIT", 40, 40, 8, WHITE))
+    raise ValueError(n)
+
+
+def lens_badge(cx, cy, r):
+    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
+            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
+              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+
+
+def item_svg(n):
+    body = item_body(n)
+    badge = lens_badge(50, 50, 9) if n in CLOSE_UPS else ""
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
+
+
+def item_at(n, x, y, size):
+    """Item n's drawing centred on (x, y) at `size`, for room views that show it in place."""
+    k = size / 60
+    return f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({k:.3f})">{item_body(n)}</g>'
+
+
+# ---------------------------------------------------------------- widget helpers
+
+
+# The four bones share one slot of the column, drawn small in its four corners (clear of the count badge at its
+# top left) so that each can be pressed on its own: the centre and side of each picture.
+GROUP_PLACES = {6: (-9, -1, 22), 7: (13, -1, 22), 8: (-9, 21, 22), 9: (13, 21, 22)}
+
+
+def column_art(n):
+    if n not in GROUP_PLACES:
+        return item_art(n)
+    dx, dy, size = GROUP_PLACES[n]
+    return {"svg": f"art/item{n}.svg", "box": [dx - size / 2, dy - size / 2, size, size]}
+
+
+def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": f"F_{name}"}, **settings), "children": children}
+    if motion:
+        node["settings"]["motion"] = motion
+    if art:
+        node["art"] = art
+    return node
+
+
+def door(n, frames, art, children, motion, **settings):
+    symbol = f"F_door{n}"
+    return {"kind": "door_clip", "name": symbol, "x": 0, "y": 0, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": symbol, "door": n, "motion": motion}, **settings), "art": art,
+            "children": children}
+
+
+def captions(node, shut, opened):
+    """The line at the top of a close-up, kept in the widget `node` so that it follows what the widget does."""
+    x, y = node["x"], node["y"]
+    box = [30 - x, 14 - y, 600, 30]
+    last = node["frames"]
+    node["children"] += [label_text("caption", shut, box, 18), label_text("caption_open", opened, box, 18)]
+    node["settings"].setdefault("motion", {}).update({
+        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
+        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
+    return node
+
+
+def until_taken(name, n, x, y, size):
+    """A room's picture of item n lying in one of its close-ups, until the item is taken."""
+    art = write(f"{name}.svg", svg(size, size, item_at(n, size / 2, size / 2, size)))
+    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"F_{name}", "done": [f"t{n}"]},
+            "children": [{"name": "item", "from": 1, "to": 1, "art": {"svg": art, "box": [0, 0, size, size]}}]}
+
+
+def placed_view(name, parts):
+    """What a room shows of the bones placed on the fossil: each (item, x, y, size) once its `h` flag is set."""
+    return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"F_{name}", "items": [n for n, *_ in parts], "off": 0, "on": 0},
+            "children": [{"name": f"obj{n}", "x": x, "y": y, "art": item_art(n, size)} for n, x, y, size in parts]}
+
+
+def hinged(name, file, x, y, w, h):
+    return {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
+
+
+def swing(start, end, to=0.08):
+    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
+
+
+def away(start, end):
+    return [[1, {"alpha": 1}], [start, {"alpha": 1}], [end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
+
+
+def caption(name, t):
+    return label_text(name, t, [30, 14, 600, 30], 18)
+
+
+# ---------------------------------------------------------------- rooms
+
+
+def rooms():
+    # ---- s1: the entrance hall: the ticket desk, the lockers, the sign, the front doors, the fuse box, the office door
+    bg = room_wall(380) + moon_window(40, 40, 90, 190)
+    bg += front_doors(275, 70, 140, 300)
+    bg += raised(150, 60, 100, 70, CREAM, 4) + text("HARROW", 200, 90, 16, INK) + text("MUSEUM", 200, 110, 16, INK)
+    bg += rect(160, 118, 80, 4, INK, 1, extra='opacity="0.4"')
+    bg += desk(50, 290, 200, 90) + text("TICKETS", 150, 346, 16, AMBER_L)
+    bg += lockers(440, 170, 105, 150)
+    bg += fuse_box(572, 80, 60, 80)
+    bg += office_door(562, 200, 80, 175)
+    bg += scenery(rope_post(265, 380) + rope_post(425, 380) + rope(265, 425, 384), 0.8)
+    scene("s1", scene_svg("s1.svg", bg), [
+        until_taken("leaflet_on_desk", 1, 70, 262, 36), until_taken("torch_on_desk", 2, 190, 258, 40),
+        opened_view("locker_open", ["code_c1"], 475, 170, 35, 150, rect(0, 0, 35, 150, "#151a1c", 3) + rect(4, 20, 26, 100, "#1e2628", 2)),
+        opened_view("fuse_in", ["h5"], 572, 80, 60, 80, rect(24, 30, 12, 34, "url(#glass)", 3, NIGHT, 1) + circle(30, 20, 5, "#7ef08a")),
+        opened_view("office_open", ["h10"], 562, 200, 80, 175, rect(0, 0, 80, 175, "#0d0f22", 4)
+                    + f'<polygon points="0,0 22,8 22,168 0,175" fill="{OAK}"/>' + lamp_glow(52, 80, 54)),
+        zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
+        zoom(15, 265, 60, 160, 310), zoom(16, 566, 70, 72, 100),
+        zoom(17, 556, 196, 86, 182),
+        arrow(2, 676, 300, "right"), arrow(3, 36, 330, "left"),
+    ])
+
+    # ---- s2: the gallery: four paintings on the long wall, a crooked one, the guard's bench, a statue
+    bg = room_wall(370)
+    for i, (subject, plaque) in enumerate(GALLERY):
+        bg += painting(40 + i * 120, 70, 90, 100, subject, plaque)
+    bg += painting(530, 60, 110, 140, "portrait", crooked=-9)
+    bg += shadow(rect(120, 300, 260, 26, OAK, 6), 5) + rect(120, 300, 260, 26, "url(#oak)", 6, OUTLINE, 2)
+    bg += rect(140, 326, 16, 44, OAK_D, 3) + rect(344, 326, 16, 44, OAK_D, 3)
+    bg += shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5)
+    bg += shadow(rect(510, 270, 90, 110, MARBLE, 4), 5) + rect(510, 270, 90, 110, "url(#marble)", 4, MARBLE_D, 2)
+    bg += (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
+           + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
+    scene("s2", scene_svg("s2.svg", bg), [
+        until_taken("bag_on_bench", 4, 230, 268, 40), until_taken("bone_on_plinth", 9, 566, 238, 34),
+        opened_view("portrait_off", ["h4"], 516, 46, 138, 170, rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"')
+                    + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)),
+        zoom(18, 30, 60, 480, 160), zoom(19, 520, 50, 130, 150), zoom(20, 110, 250, 280, 120), zoom(21, 500, 205, 110, 177),
+        arrow(1, 36, 330, "left"),
+    ])
+
+    # ---- s3: the natural-history room: the fossil, the bird case, the mineral cabinet, the butterfly drawers, the pit
+    bg = room_wall(370)
+    bg += skeleton(210, 150, 0.55) + rect(170, 300, 300, 14, MARBLE_D, 4)
+    bg += cabinet(30, 60, 130, 140) + "".join(bird(b, 50 + i * 30, 120, 26) for i, b in enumerate(BIRDS))
+    bg += cabinet(510, 50, 150, 180) + crystal(550, 110, 1, TEAL_L) + crystal(600, 160, 1, CORAL) + crystal(630, 100, 0.8, AMBER_L) + crystal(630, 200, 0.6, "#b38ce0")
+    bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
+    bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
+    bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
+    scene("s3", scene_svg("s3.svg", bg), [
+        opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
+        placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
+        zoom(23, 150, 130, 310, 180), zoom(24, 24, 54, 142, 152), zoom(25, 504, 44, 162, 192),
+        zoom(26, 464, 254, 182, 112), zoom(27, 36, 300, 220, 100),
+        arrow(1, 684, 300, "right"),
+    ])
+
+    # ---- s4: the curator's office: the desk, the safe, the bookshelf, the night-latch panel
+    bg = room_wall(380) + moon_window(290, 40, 100, 180)
+    bg += bookshelf(30, 50, 200, 250)
+    bg += desk(250, 270, 220, 110) + raised(290, 250, 90, 22, CREAM_S, 3) + lamp_glow(430, 230, 70)
+    bg += rect(420, 220, 20, 50, IRON, 4) + poly([(400, 220), (460, 220), (450, 200), (410, 200)], AMBER)
+    bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
+    bg += rect(236, 70, 24, 32, CREAM, 2, RIM, 1.5) + "".join(rect(240, 78 + k * 7, 16, 3, INK, 1) for k in range(3))
+    bg += latch_panel(480, 70, 170, 140) + text("NIGHT LATCH", 565, 100, 14, AMBER_L)
+    scene("s4", scene_svg("s4.svg", bg), [
+        until_taken("box_on_shelf", 12, 150, 226, 40),
+        zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 212, 262), zoom(31, 474, 64, 182, 152),
+        arrow(1, 36, 400 - 60, "left"),
+    ])
+
+
+# ---------------------------------------------------------------- close-ups
+
+
+def zooms():
+    # ---- s12: the ticket desk: the leaflet and the torch lie on it
+    bg = wall(0, 200) + rect(0, 200, 710, 280, "url(#oak)") + rect(0, 200, 710, 26, OAK_L, 4, OUTLINE, 1.5)
+    bg += scenery(rect(480, 120, 150, 100, IRON, 8) + rect(494, 134, 122, 40, "#9fd8a6", 4) + text("0.00", 555, 162, 20, NIGHT), 0.7)
+    bg += raised(60, 240, 170, 60, CREAM, 4) + text("ADMISSION FREE", 145, 276, 15, VELVET)
+    scene("s12", scene_svg("s12.svg", bg), [holder(1, 220, 318, 100), holder(2, 430, 330, 120)])
+
+    # ---- s13: the cloakroom lockers (F_lock_c1): four symbol dials on the middle locker
+    bg = wall() + rect(0, 420, 710, 60, OAK_D)
+    bg += lockers(100, 40, 510, 380)
+    bg += card(250, 70, 210, 60, CREAM) + text("LOCKER CODE:", 355, 96, 15, INK) + text("the gallery's plaques", 355, 117, 13, INK)
+    bgf = scene_svg("s13.svg", bg)
+    inside = write("locker_inside.svg", svg(150, 230, rect(0, 0, 150, 230, "#151a1c", 4) + rect(10, 120, 130, 6, IRON_L, 2)))
+    leaf = write("locker_leaf.svg", svg(150, 230, rect(0, 0, 150, 230, "#4d6a66", 4, NIGHT, 2)
+                                        + "".join(rect(14, 14 + k * 12, 122, 5, "#2f4643", 2) for k in range(4))
+                                        + rect(10, 80, 130, 90, "#3b5552", 6, NIGHT, 1.5)))
+    lock1 = code_lock("F_lock_c1", 0, 0, None, {"x": 286, "y": 280, "dx": 46}, 16,
+                      [hinged("inside", inside, 280, 150, 150, 230), world_item(3, 355, 230, 80),
+                       hinged("leaf", leaf, 280, 150, 150, 230)],
+                      reveal=[3], size=40, sound="button2", reset=[355, 330],
+                      motion={"leaf": swing(4, 14), "obj_mc3": appear(8, 15)})
+    lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
+    captions(lock1, "Four symbol dials on locker 2", "The locker is open")
+    scene("s13", bgf, [gates(lock1, ["seen_c1"])])
+
+    # ---- s14: the founder's sign: its small print is too small to read (F_signboard takes the lens)
+    bg = wall()
+    bg += shadow(rect(110, 50, 490, 320, CREAM, 10), 6) + rect(110, 50, 490, 320, CREAM, 10, RIM, 4)
+    bg += text("HARROW MUSEUM", 355, 130, 40, INK) + text("of art and natural history", 355, 170, 20, INK, "normal")
+    bg += rect(200, 196, 310, 3, RIM) + text("Opened by its founder, Clara Harrow", 355, 236, 18, INK, "normal")
+    bg += "".join(rect(230 + (i % 5) * 52, 300 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"') for i in range(10))
+    bgf = scene_svg("s14.svg", bg)
+    big = write("sign_read.svg", svg(330, 120, card(4, 4, 322, 110, WHITE) + lens_badge(40, 58, 22)
+                                     + text("Founded in", 190, 48, 20, INK, "normal") + text("1887", 190, 94, 40, VELVET)))
+    sign = board("item_board", "signboard", 14, {"rect": [220, 290, 280, 40], "fill": "#00000000"},
+                 [pic("read", big, 190, 250, 330, 120)],
+                 {"read": [[1, {"alpha": 0, "y": 300}], [2, {"alpha": 0, "y": 300}], [12, {"alpha": 1, "y": 250}]]},
+                 item=14, sets=[4])
+    scene("s14", bgf, [captions(sign, "The small print at the bottom is too small to read", "The small print, through the lens")])
+
+    # ---- s15: the front doors (F_doors): the key card in the latch box opens them: the way out
+    bg = wall() + floor(440)
+    bg += front_doors(180, 30, 350, 410)
+    bgf = scene_svg("s15.svg", bg)
+    leafl = write("door_leaf_l.svg", svg(175, 410, rect(0, 0, 175, 410, "url(#oak)", 6, OUTLINE, 2)
+                                          + rect(14, 24, 119, 148, "url(#night)", 6, OAK_D, 4) + rect(14, 213, 119, 164, "none", 6, OAK_D, 4)))
+    outside = write("outside.svg", svg(350, 410, rect(0, 0, 350, 410, "url(#night)") + circle(250, 90, 30, MOON)
+                                       + rect(0, 300, 350, 110, "#232a4a") + lamp_glow(80, 200, 60) + rect(76, 200, 8, 120, IRON)
+                                       + circle(80, 200, 10, GLOW)))
+    doors = board("item_board", "doors", 30, {"rect": [180, 30, 350, 410], "fill": "#00000000"},
+                  [pic("outside", outside, 180, 30, 350, 410),
+                   {"name": "leafL", "x": 180, "y": 30, "art": {"svg": leafl, "box": [0, 0, 175, 410]}},
+                   {"name": "leafR", "x": 530, "y": 30, "scaleX": -1, "art": {"svg": leafl, "box": [0, 0, 175, 410]}},
+                   pic("latchbox", write("latch_box.svg", svg(90, 50, rect(0, 0, 90, 50, "url(#steel)", 6, NIGHT, 2)
+                                                                + rect(20, 18, 50, 6, NIGHT, 2) + circle(78, 12, 5, CORAL))), 310, 200, 90, 50)],
+                  {"outside": [[1, {"alpha": 0}], [6, {"alpha": 0}], [7, {"alpha": 1}]],
+                   "leafL": [[1, {"scaleX": 1}], [8, {"scaleX": 1}], [26, {"scaleX": 0.1}]],
+                   "leafR": [[1, {"scaleX": -1}], [8, {"scaleX": -1}], [26, {"scaleX": -0.1}]],
+                   "latchbox": away(6, 8)},
+                  item=16, cong=True)
+    scene("s15", bgf, [captions(doors, "The night latch is down: its box takes a key card", "The way out")])
+
+    # ---- s16: the fuse box (F_fusebox): the middle socket is empty
+    bg = wall() + fuse_box(170, 40, 370, 380)
+    bg += rect(300, 190, 110, 170, "#121520", 6) + text("NIGHT LATCH", 355, 386, 16, NIGHT)
+    bgf = scene_svg("s16.svg", bg)
+    fuse = write("fuse_fitted.svg", svg(80, 150, rect(18, 20, 44, 110, "url(#glass)", 8, NIGHT, 2)
+                                        + rect(14, 0, 52, 28, "url(#brass)", 4, AMBER_E, 2) + rect(14, 122, 52, 28, "url(#brass)", 4, AMBER_E, 2)
+                                        + f'<path d="M40 28 V122" stroke="{IRON}" stroke-width="3"/>'))
+    lamp = write("fuse_lamp.svg", svg(40, 40, circle(20, 20, 16, "#7ef08a", WHITE, 2) + circle(14, 14, 5, WHITE)))
+    box = board("item_board", "fusebox", 14, {"rect": [300, 190, 110, 170], "fill": "#00000000"},
+                [pic("fuse", fuse, 315, 200, 80, 150), pic("lamp", lamp, 480, 60, 40, 40)],
+                {"fuse": [[1, {"alpha": 0, "y": 140}], [2, {"alpha": 0, "y": 140}], [10, {"alpha": 1, "y": 200}]],
+                 "lamp": appear(11, 13)},
+                item=5)
+    scene("s16", bgf, [captions(box, "The night latch's fuse is missing", "The night latch has power")])
+
+    # ---- s17: the office door (F_officedoor): locked; the office key opens it and the way in shows
+    bg = wall() + floor(440) + office_door(230, 40, 250, 400)
+    bg += escutcheon(432, 262)
+    bgf = scene_svg("s17.svg", bg)
+    leaf = write("office_leaf.svg", svg(250, 400, rect(0, 0, 250, 400, "url(#oak)", 6, OUTLINE, 2)
+                                        + rect(35, 32, 180, 144, "#1b1d36", 4, OAK_D, 3) + text("CURATOR", 125, 112, 34, AMBER_L)
+                                        + rect(35, 208, 180, 160, "none", 4, OAK_D, 3) + escutcheon(202, 222)))
+    inside = write("office_beyond.svg", svg(250, 400, rect(0, 0, 250, 400, "#0d0f22") + lamp_glow(150, 180, 120)
+                                            + rect(120, 250, 120, 80, OAK, 4) + rect(150, 190, 8, 60, IRON)))
+    odoor = board("item_board", "officedoor", 22, {"rect": [230, 40, 250, 400], "fill": "#00000000"},
+                  [pic("beyond", inside, 230, 40, 250, 400), hinged("leaf", leaf, 230, 40, 250, 400),
+                   dict(arrow(4, 355, 240, "up"), **{"from": 22, "to": 22})],
+                  {"leaf": swing(6, 20)}, item=10)
+    scene("s17", bgf, [captions(odoor, "The curator's office is locked", "The office is open: go in")])
+
+
+def escutcheon(cx, cy):
+    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22"/>', 3)
+            + f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+            + circle(cx, cy - 5, 5, NIGHT) + poly([(cx - 3, cy - 3), (cx + 3, cy - 3), (cx + 5, cy + 11), (cx - 5, cy + 11)], NIGHT))
+
+
+def gallery_zooms():
+    # ---- s18: the gallery wall: four paintings and their plaques (clue 1)
+    bg = wall() + floor(430)
+    for i, (subject, plaque) in enumerate(GALLERY):
+        bg += painting(40 + i * 165, 80, 140, 170, subject, plaque)
+    bg += card(190, 340, 330, 60) + text("Four plaques, left to right", 355, 376, 17, INK)
+    scene("s18", scene_svg("s18.svg", bg), [])
+
+    # ---- s19: the crooked portrait (F_portrait): four screws hold it; behind it, a fuse in a niche
+    bg = wall()
+    bgf = scene_svg("s19.svg", bg)
+    niche = write("portrait_niche.svg", svg(300, 360, rect(40, 60, 220, 240, "#141630", 8, WALL_D, 4)))
+    frame = write("portrait.svg", svg(300, 360, painting(20, 20, 260, 320, "portrait")))
+    screw = write("screw.svg", svg(30, 30, circle(15, 15, 11, "url(#steel)", NIGHT, 2)
+                                   + f'<path d="M8 15 h14 M15 8 v14" stroke="{NIGHT}" stroke-width="2.5"/>'))
+    screws = [{"name": f"screw{i + 1}", "x": 205 + x, "y": 60 + y, "art": {"svg": screw, "box": [-15, -15, 30, 30]}}
+              for i, (x, y) in enumerate(((40, 40), (260, 40), (40, 320), (260, 320)))]
+    portrait = board("item_board", "portrait", 22, {"svg": niche, "box": [205, 60, 300, 360]},
+                     [world_item(5, 355, 240, 100), {"name": "frame", "x": 205, "y": 60, "art": {"svg": frame, "box": [0, 0, 300, 360]}}]
+                     + screws,
+                     dict({f"screw{i}": [[1, {"rotation": 0, "alpha": 1}], [2, {"rotation": 0, "alpha": 1}],
+                                         [9, {"rotation": 540, "alpha": 0}], [10, {"x": -3000, "alpha": 0}]] for i in range(1, 5)},
+                          frame=[[1, {"y": 60, "alpha": 1, "rotation": 0}], [10, {"y": 60, "alpha": 1, "rotation": 0}],
+                                 [20, {"y": 300, "alpha": 0, "rotation": -8}], [21, {"x": -3000, "alpha": 0}]],
+                          obj_mc5=appear(14, 21)),
+                     item=4, reveal=[5])
+    scene("s19", bgf, [captions(portrait, "The portrait hangs crooked, held by four screws", "Behind the portrait, a niche")])
+
+    # ---- s20: the guard's bench: the guard's tool bag with a screwdriver
+    bg = wall(0, 300) + floor(300) + shadow(rect(60, 240, 590, 60, OAK, 8), 6) + rect(60, 240, 590, 60, "url(#oak)", 8, OUTLINE, 2)
+    bg += rect(100, 300, 30, 100, OAK_D, 4) + rect(580, 300, 30, 100, OAK_D, 4)
+    bg += shadow(rect(140, 170, 200, 74, "#4a5a3a", 14), 4) + rect(140, 170, 200, 74, "#4a5a3a", 14, OUTLINE, 2)
+    bg += f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="8" fill="none"/>' + text("NIGHT GUARD", 240, 216, 14, CREAM_S)
+    scene("s20", scene_svg("s20.svg", bg), [holder(4, 460, 226, 100)])
+
+    # ---- s21: the statue's plinth: a fossil leg bone left on it as a paperweight
+    bg = wall() + floor(430) + shadow(rect(200, 240, 310, 200, MARBLE, 6), 6) + rect(200, 240, 310, 200, "url(#marble)", 6, MARBLE_D, 2)
+    bg += (f'<path d="M250 240 C246 150 300 70 355 60 C410 70 464 150 460 240 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="3"/>'
+           + circle(355, 46, 36, MARBLE_L, MARBLE_D, 3))
+    bg += raised(270, 330, 170, 50, "url(#brass)", 4) + text("THE THINKER'S COUSIN", 355, 362, 12, INK)
+    scene("s21", scene_svg("s21.svg", bg), [holder(9, 470, 220, 90)])
+
+
+def history_zooms():
+    # ---- s23: the fossil (F_fossil, the bull group): four loose bones go in their outlines; its jaw drops a key
+    bg = wall() + rect(0, 400, 710, 80, MARBLE_D) + rect(60, 380, 590, 24, MARBLE, 4, MARBLE_D, 2)
+    bg += skeleton(150, 90, 1.0)
+    bgf = scene_svg("s23.svg", bg)
+    parts = [{"name": f"obj{n}", "x": 150 + px, "y": 90 + py, "art": item_art(n, max(w, h) * 1.1)} for n, (px, py, w, h) in BONE_PLACES.items()]
+    fossil = board("group_board", "fossil", 24, None,
+                   parts + [world_item(10, 560, 150, 80)],
+                   {"obj_mc10": [[1, {"alpha": 0, "y": 110}], [8, {"alpha": 0, "y": 110}], [20, {"alpha": 1, "y": 190}]],
+                    "obj6": [[1, {"rotation": 0}], [4, {"rotation": 0}], [10, {"rotation": 14}], [16, {"rotation": 0}]]},
+                   items=BONES, reveal=[10])
+    scene("s23", bgf, [captions(fossil, "Four bones are missing from the fossil", "The fossil's jaw drops a key")])
+
+    # ---- s24: the bird case (F_lock_c2): four pads under four birds; their counts open its drawer
+    bg = wall() + cabinet(40, 30, 630, 300, True)
+    for i, b in enumerate(BIRDS):
+        bg += bird(b, 130 + i * 150, 150, 110) + raised(90 + i * 150, 240, 80, 24, CREAM, 4) + text(b.upper(), 130 + i * 150, 257, 11, INK)
+    bg += rect(40, 330, 630, 90, "url(#oak)", 6, OUTLINE, 2)
+    bgf = scene_svg("s24.svg", bg)
+    drawer = write("bird_drawer.svg", svg(300, 70, rect(0, 0, 300, 70, OAK_L, 6, OUTLINE, 2) + rect(130, 28, 40, 10, "url(#brass)", 4)))
+    lock2 = board("count_lock", "F_lock_c2", 16, None,
+                  [world_item(8, 355, 375, 70), {"name": "drawer", "x": 205, "y": 340, "art": {"svg": drawer, "box": [0, 0, 300, 70]}}],
+                  {"drawer": [[1, {"y": 340}], [3, {"y": 340}], [12, {"y": 420, "alpha": 0}], [13, {"x": -3000, "alpha": 0}]],
+                   "obj_mc8": appear(6, 14)},
+                  targets=BIRD_COUNT, solved="code_c2", gates=["seen_c2"], reveal=[8],
+                  layout={"x": 130, "y": 300, "dx": 150, "size": 44})
+    lock2["name"] = "F_lock_c2"
+    lock2["settings"]["symbol"] = "F_lock_c2"
+    scene("s24", bgf, [captions(lock2, "A pad under each bird", "The case's drawer slides open")])
+
+    # ---- s25: the mineral cabinet (F_minerals): its glass door's lock takes the small brass key
+    bg = wall() + cabinet(150, 30, 410, 400, False)
+    bg += crystal(250, 130, 2, TEAL_L) + crystal(460, 130, 2, CORAL) + crystal(350, 250, 1.6, AMBER_L) + crystal(470, 360, 1.4, "#b38ce0")
+    bgf = scene_svg("s25.svg", bg)
+    glass = write("mineral_glass.svg", svg(386, 376, rect(0, 0, 386, 376, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
+                                           + escutcheon(360, 188)))
+    minerals = board("item_board", "minerals", 18, None,
+                     [world_item(6, 250, 360, 90), hinged("glass", glass, 162, 42, 386, 376)],
+                     {"glass": swing(4, 16), "obj_mc6": appear(8, 17)}, item=3, reveal=[6])
+    minerals["art"] = {"rect": [162, 42, 386, 376], "fill": "#00000000"}
+    scene("s25", bgf, [captions(minerals, "The glass door is locked: a small brass lock", "The cabinet is open")])
+
+    # ---- s26: the butterfly drawer (F_lock_c3): four shape buttons on its front
+    bg = wall() + shadow(rect(80, 60, 550, 340, OAK, 8), 6) + rect(80, 60, 550, 340, "url(#oak)", 8, OUTLINE, 2)
+    bg += rect(110, 90, 490, 180, "#1b1d36", 4)
+    for i, (c, x) in enumerate(((CORAL, 180), (AMBER_L, 290), (TEAL_L, 410), ("#b38ce0", 520))):
+        bg += (f'<path d="M{x} 180 C{x - 40} 130 {x - 50} 200 {x} 190 C{x + 50} 200 {x + 40} 130 {x} 180 Z" fill="{c}"/>'
+               + f'<path d="M{x} 186 C{x - 30} 230 {x - 10} 236 {x} 196 C{x + 10} 236 {x + 30} 230 {x} 186 Z" fill="{c}" opacity="0.8"/>'
+               + rect(x - 2, 160, 4, 44, NIGHT, 2))
+    bg += text("SPECIMEN DRAWER 7", 355, 300, 16, AMBER_L)
+    bgf = scene_svg("s26.svg", bg)
+    front = write("butterfly_front.svg", svg(490, 90, rect(0, 0, 490, 90, OAK_L, 6, OUTLINE, 2)))
+    lock3 = code_lock("F_lock_c3", 0, 0, None, {"x": 265, "y": 355, "dx": 60}, 16,
+                      [world_item(14, 355, 350, 80), pic("front", front, 110, 310, 490, 90)],
+                      reveal=[14], size=46, sound="button2", reset=[530, 355],
+                      motion={"front": [[1, {"y": 310}], [4, {"y": 310}], [13, {"y": 400, "alpha": 0}], [14, {"x": -3000, "alpha": 0}]],
+                              "obj_mc14": appear(8, 15)})
+    lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
+    captions(lock3, "Four shape buttons on the drawer", "The drawer is open")
+    scene("s26", bgf, [gates(lock3, ["seen_c5"])])
+
+    # ---- s27: the dig pit (F_pit): too dark to see into; the torch lights it
+    bg = wall(0, 160) + rect(0, 160, 710, 320, OAK_D) + dig_pit(60, 180, 590, 220, True)
+    bg += rope_post(40, 120) + rope_post(670, 120)
+    bgf = scene_svg("s27.svg", bg)
+    dark = write("pit_dark.svg", svg(610, 240, f'<ellipse cx="305" cy="120" rx="305" ry="120" fill="{NIGHT}" opacity="0.92"/>'))
+    beam = write("torch_beam.svg", svg(300, 200, f'<ellipse cx="150" cy="100" rx="150" ry="100" fill="url(#glow)"/>'))
+    pit = board("item_board", "pit", 16, {"rect": [50, 170, 610, 240], "fill": "#00000000"},
+                [pic("beam", beam, 200, 190, 300, 200), pic("dark", dark, 50, 170, 610, 240), world_item(7, 300, 300, 90)],
+                {"dark": away(3, 12), "beam": appear(3, 10), "obj_mc7": appear(8, 15)}, item=2, reveal=[7])
+    scene("s27", bgf, [captions(pit, "The dig pit is too dark to see into", "Something lies in the sand")])
+
+
+def office_zooms():
+    # ---- s28: the curator's desk (F_door1): a tap opens its drawer on the curator's notebook
+    bg = wall(0, 200) + rect(0, 200, 710, 280, "url(#oak)") + rect(0, 200, 710, 24, OAK_L, 4, OUTLINE, 1.5)
+    bg += raised(60, 120, 120, 90, CREAM, 3) + text("TO DO", 120, 150, 14, INK) + text("lock up!", 120, 176, 14, INK, "normal")
+    bg += lamp_glow(560, 140, 120) + rect(550, 110, 16, 100, IRON, 4) + poly([(520, 110), (600, 110), (585, 80), (535, 80)], AMBER)
+    bg += rect(160, 240, 390, 150, OAK_D, 6)
+    bgf = scene_svg("s28.svg", bg)
+    drawer = write("desk_drawer.svg", svg(390, 150, rect(0, 0, 390, 150, "url(#oak)", 6, OUTLINE, 2) + rect(20, 20, 350, 110, "none", 6, OAK_D, 3)
+                                          + rect(165, 66, 60, 14, "url(#brass)", 6, AMBER_E, 1.5)))
+    drawer_door = door(1, 16, {"rect": [160, 240, 390, 150], "fill": "#00000000"},
+                       [world_item(11, 355, 310, 90), pic("front", drawer, 160, 240, 390, 150)],
+                       {"front": [[1, {"y": 240}], [2, {"y": 240}], [12, {"y": 380, "alpha": 0}], [13, {"x": -3000, "alpha": 0}]],
+                        "obj_mc11": appear(6, 14)}, reveal=[11])
+    scene("s28", bgf, [captions(drawer_door, "The desk drawer has a brass pull", "The drawer is open")])
+
+    # ---- s29: the safe (F_safe takes the dial; inside it, F_lock_c4: four number wheels)
+    bg = wall() + floor(440) + safe_box(160, 40, 390, 380)
+    bg += circle(355, 150, 46, "#121520", IRON_L, 3)
+    bgf = scene_svg("s29.svg", bg)
+    dial = write("safe_dial_fitted.svg", svg(110, 110, circle(55, 55, 48, "url(#steel)", NIGHT, 3) + circle(55, 55, 30, IRON, NIGHT, 2)
+                                             + rect(50, 8, 10, 16, CORAL, 2)))
+    inside = write("safe_inside.svg", svg(300, 170, rect(0, 0, 300, 170, "#121520", 8, IRON_L, 3)))
+    sdoor = write("safe_door.svg", svg(300, 170, rect(0, 0, 300, 170, "url(#iron)", 8, NIGHT, 2) + rect(12, 12, 276, 146, "none", 6, IRON_L, 2)))
+    lock4 = code_lock("F_lock_c4", 0, 0, None, {"x": 245, "y": 280, "dx": 74}, 16,
+                      [hinged("inside", inside, 205, 220, 300, 170), world_item(15, 355, 305, 80),
+                       hinged("door", sdoor, 205, 220, 300, 170)],
+                      reveal=[15], numbers=True, size=56, sound="button2", reset=[540, 250],
+                      motion={"door": swing(4, 14), "obj_mc15": appear(8, 15)})
+    lock4["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
+    lock4["from"], lock4["to"] = 12, 12
+    gates(lock4, ["seen_c3", "seen_c4"])
+    safe = board("item_board", "safe", 12, {"rect": [300, 95, 110, 110], "fill": "#00000000"},
+                 [pic("dial", dial, 300, 95, 110, 110), lock4],
+                 {"dial": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1}], [11, {"alpha": 1}]]}, item=13)
+    scene("s29", bgf, [captions(safe, "The safe has lost its dial", "Four number wheels: the safe's code")])
+
+    # ---- s30: the bookshelf: the specimen card pinned to it (clue 5) and the wooden box on a shelf
+    bg = wall() + authoring.bookshelf(60, 30, 400, 420, 3, OAK_L, OAK_D)
+    bg += card(480, 60, 210, 240) + text("SPECIMEN", 585, 96, 16, INK) + text("DRAWER 7", 585, 118, 16, INK)
+    bg += code_row(face_code("F_lock_c3"), 498, 150, 38, 10)
+    bg += text("(left to right)", 585, 230, 13, INK, "normal") + text("- C. H.", 585, 270, 14, VELVET)
+    scene("s30", scene_svg("s30.svg", bg), [holder(12, 260, 400 - 86, 84)])
+
+    # ---- s31: the night-latch panel: the cover takes the panel key (F_cover); under it, the tile board
+    bg = wall() + latch_panel(90, 54, 530, 366)
+    bg += text("NIGHT LATCH", 210, 92, 18, AMBER_L)
+    bgf = scene_svg("s31.svg", bg)
+    size = 60
+    tiles = {"kind": "tile_board", "name": "F_wires", "x": 205, "y": 130, "frames": 14, "labels": {"end": 14},
+             "from": 12, "to": 12,
+             "settings": {"symbol": "F_wires", "grid": [5, 4], "tiles": TILES, "turns": TURNS,
+                          "start": [0, 1, "left"], "end": [4, 2, "right"], "state": "g1", "solved": "code_c5",
+                          "gates": ["h5"], "sound": "button3", "reveal": [16],
+                          "layout": {"x": 0, "y": 0, "size": size},
+                          "colors": {"tile": "#2b3050", "pipe": "#8d93a8", "lit": "#ffd27a"},
+                          "motion": {"obj_mc16": [[1, {"alpha": 0, "y": 196}], [6, {"alpha": 0, "y": 196}], [13, {"alpha": 1, "y": 236}]]}},
+             "children": [
+                 pic("battery", write("battery.svg", svg(60, 80, rect(8, 10, 44, 64, CORAL, 6, CORAL_E, 2) + rect(22, 2, 16, 10, IRON_L, 2)
+                                                          + text("+", 30, 50, 24, WHITE))), -86, 50, 60, 80),
+                 pic("latch", write("latch.svg", svg(60, 80, rect(4, 10, 52, 64, "url(#steel)", 6, NIGHT, 2) + rect(14, 36, 32, 12, NIGHT, 3)
+                                                      + text("LATCH", 30, 66, 10, NIGHT))), 330, 110, 60, 80),
+                 world_item(16, 374, 236, 56)]}
+    power = opened_view("power_lamp", ["h5"], 566, 68, 40, 40, circle(20, 20, 14, "#7ef08a", WHITE, 2),
+                        circle(20, 20, 14, "#4a1f24", IRON_L, 2))
+    no_power = opened_view("power_text", ["h5"], 310, 72, 250, 30, text("POWER ON", 246, 22, 14, "#7ef08a", anchor="end"),
+                           text("NO POWER: see the fuse box", 246, 22, 14, CORAL, anchor="end"))
+    cover_art = write("latch_cover.svg", svg(420, 300, shadow(rect(0, 0, 420, 300, IRON, 10), 5)
+                                             + rect(0, 0, 420, 300, "url(#steel)", 10, NIGHT, 2)
+                                             + "".join(circle(x, y, 7, IRON, NIGHT, 1.5) for x in (20, 400) for y in (20, 280))
+                                             + escutcheon(210, 150) + text("STAFF ONLY", 210, 90, 22, NIGHT)))
+    cover = board("item_board", "cover", 12, {"rect": [145, 110, 420, 300], "fill": "#00000000"},
+                  [tiles, {"name": "lid", "x": 145, "y": 110, "art": {"svg": cover_art, "box": [0, 0, 420, 300]}}],
+                  {"lid": [[1, {"y": 110, "alpha": 1}], [3, {"y": 110, "alpha": 1}], [10, {"y": 400, "alpha": 0}], [11, {"x": -3000, "alpha": 0}]]},
+                  item=15)
+    scene("s31", bgf, [power, no_power, captions(cover, "The panel's cover is locked", "Join the wire from the battery to the latch")])
+
+
+def windows():
+    table_bg = rect(0, 0, 710, 480, "#1c1d33") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, OAK_D)
+
+    # ---- s44: the leaflet (clue 2): the bird count
+    bg = table_bg + card(110, 30, 490, 380)
+    bg += text("HARROW MUSEUM", 355, 74, 24, INK) + text("Tonight's bird count", 355, 104, 17, VELVET)
+    for i, (b, c) in enumerate(zip(BIRDS, BIRD_COUNT)):
+        y = 150 + i * 62
+        bg += bird(b, 190, y, 56) + text(b, 240, y + 8, 18, INK, "bold", "start")
+        bg += "".join(circle(400 + k * 34, y, 12, TEAL_E) for k in range(c))
+    scene("s44", scene_svg("s44.svg", bg), [])
+
+    # ---- s45: the curator's notebook (clue 3)
+    bg = table_bg + shadow(rect(100, 30, 510, 360, CREAM, 8), 6) + rect(100, 30, 510, 360, CREAM, 8, VELVET_D, 4)
+    bg += f'<line x1="355" y1="34" x2="355" y2="386" stroke="{VELVET_D}" stroke-width="3"/>'
+    bg += "".join(f'<line x1="{x0}" y1="{y}" x2="{x0 + 220}" y2="{y}" stroke="#b8c4e0" stroke-width="1.5"/>' for x0 in (120, 370) for y in range(90, 380, 30))
+    bg += text("Clara Harrow's", 235, 80, 17, INK) + text("The safe:", 235, 140, 18, VELVET)
+    bg += text("our founding year.", 235, 170, 17, INK, "normal") + text("It is in the small print", 235, 230, 16, INK, "normal")
+    bg += text("of the sign in the hall.", 235, 260, 16, INK, "normal")
+    bg += text("Night latch:", 480, 140, 18, VELVET) + text("wires in the panel", 480, 170, 16, INK, "normal")
+    bg += text("beside the safe.", 480, 200, 16, INK, "normal") + text("Key card inside.", 480, 260, 16, INK, "normal")
+    scene("s45", scene_svg("s45.svg", bg), [])
+
+    # ---- s46: the wooden box (F_door2): a tap lifts its lid on the safe's dial
+    bgf = scene_svg("s46.svg", table_bg)
+    lower = write("box_lower.svg", svg(340, 170, rect(0, 0, 340, 170, "url(#oak)", 10, OUTLINE, 2) + rect(20, 10, 300, 40, "#2a1a10", 6)
+                                       + rect(150, 56, 40, 30, "url(#brass)", 4, AMBER_E, 1.5)))
+    upper = write("box_upper.svg", svg(340, 80, rect(0, 0, 340, 80, OAK_L, 10, OUTLINE, 2) + rect(20, 14, 300, 52, "none", 8, OAK_D, 3)))
+    box_door = door(2, 24, {"svg": lower, "box": [185, 210, 340, 170]},
+                    [world_item(13, 355, 230, 96), {"name": "lid", "x": 185, "y": 210, "art": {"svg": upper, "box": [0, -80, 340, 80]}}],
+                    {"lid": [[1, {"scaleY": 1, "y": 210}], [2, {"scaleY": 1, "y": 210}], [16, {"scaleY": -0.6, "y": 150}]],
+                     "obj_mc13": appear(10, 22)}, reveal=[13])
+    scene("s46", bgf, [captions(box_door, "A wooden box with a brass clasp", "The box is open")])
+
+
+# ---------------------------------------------------------------- hint pages: what to look at, then the answer
+
+HINTS = [
+    ("s1", "The entrance hall", [
+        "Look closer at the ticket desk, the sign, the front doors, the lockers, the fuse box and the office door.",
+        "The arrows lead to the gallery (right) and to the natural-history room (left).",
+    ]),
+    ("s12", "The ticket desk", ["Take the leaflet and the torch.", "Tap the leaflet in the column to read it."]),
+    ("s44", "The leaflet", ["It gives tonight's bird count: owl 2, heron 4, kingfisher 1, swallow 3.",
+                            "The bird case in the natural-history room has a pad under each bird."]),
+    ("s13", "The cloakroom lockers", [
+        "Locker 2 opens with four symbols: the plaques under the four paintings in the gallery, left to right.",
+        "Moon, fish, sun, leaf. Each tap moves a dial one symbol on: sun, moon, star, leaf, fish, wave.",
+        "Inside lies a small brass key.",
+    ]),
+    ("s14", "The founder's sign", ["The small print at the bottom is too small to read.",
+                                   "Drag the lens from the butterfly drawer onto it: it reads Founded in 1887."]),
+    ("s15", "The front doors", ["The night latch's box takes a key card.",
+                                "The key card lies in the night-latch panel in the curator's office. Drag it onto the doors."]),
+    ("s16", "The fuse box", ["The night latch's fuse is missing.",
+                             "The fuse is hidden behind the crooked portrait in the gallery. Drag it onto the empty socket."]),
+    ("s17", "The office door", ["The curator's office is locked.",
+                                "The office key is in the fossil's jaw in the natural-history room. Drag it onto the door, then tap the arrow."]),
+    ("s2", "The gallery", ["Look closer at the four paintings, the crooked portrait, the guard's bench and the statue."]),
+    ("s18", "The gallery wall", ["Each painting has a symbol on its brass plaque: moon, fish, sun, leaf.",
+                                 "They are the code of locker 2 in the hall."]),
+    ("s19", "The crooked portrait", ["Four screws hold it: drag the screwdriver from the guard's bench onto it.",
+                                     "Behind it lies a fuse for the fuse box in the hall."]),
+    ("s20", "The guard's bench", ["Take the screwdriver beside the guard's bag."]),
+    ("s21", "The statue", ["Take the fossil bone lying on the plinth: the fossil next door is missing it."]),
+    ("s3", "The natural-history room", [
+        "Look closer at the fossil, the bird case, the mineral cabinet, the butterfly drawers and the dig pit."]),
+    ("s23", "The fossil", ["Four bones are missing: the skull, the tail and two leg bones.",
+                           "They are in the mineral cabinet, the dig pit, the bird case's drawer and on the statue's plinth.",
+                           "Drag each onto the fossil: its jaw drops the office key."]),
+    ("s24", "The bird case", ["Tap each bird's pad as many times as the leaflet's bird count says.",
+                              "Owl 2, heron 4, kingfisher 1, swallow 3. A tap too many: leave and come back to start again.",
+                              "The drawer gives a leg bone."]),
+    ("s25", "The mineral cabinet", ["The glass door's lock takes the small brass key from locker 2 in the hall.",
+                                    "Inside lies the fossil's skull."]),
+    ("s26", "The butterfly drawer", ["Its code is on the card pinned to the bookshelf in the curator's office.",
+                                     "Diamond, star, circle, triangle. Each tap moves a button one shape on.",
+                                     "Inside lies a lens."]),
+    ("s27", "The dig pit", ["It is too dark to see into: drag the torch from the ticket desk onto it.",
+                            "Take the tail bone lying in the sand."]),
+    ("s4", "The curator's office", ["Look closer at the desk, the bookshelf, the safe and the night-latch panel."]),
+    ("s28", "The curator's desk", ["Tap the drawer to open it and take the notebook.", "Tap the notebook in the column to read it."]),
+    ("s45", "The notebook", ["The safe's code is the museum's founding year, in the small print of the sign in the hall.",
+                             "Read the small print through the lens from the butterfly drawer: 1887."]),
+    ("s30", "The bookshelf", ["The card is the code of the butterfly drawer: diamond, star, circle, triangle.",
+                              "Take the wooden box and tap it in the column to open it."]),
+    ("s46", "The wooden box", ["Tap the box to lift its lid and take the safe's dial, then close the window."]),
+    ("s29", "The safe", ["The safe has lost its dial: drag the dial from the wooden box onto it.",
+                         "Then set its wheels to the founding year, 1 8 8 7 (the notebook says where to read it).",
+                         "Inside lies the panel key."]),
+    ("s31", "The night-latch panel", [
+        "The panel key opens its cover. The wire needs power: the fuse goes in the fuse box in the hall.",
+        "Tap a tile to turn it a quarter turn. Join the wire from the battery (left) to the latch (right): joined tiles glow.",
+        "Route: right from the battery, up, right along the top, down two tiles, then right to the latch.",
+        "The key card slides out: it opens the front doors.",
+    ]),
+]
+
+
+def make():
+    for n in range(1, 17):
+        item_svg(n)
+    level.symbol_files()
+    rooms()
+    zooms()
+    gallery_zooms()
+    history_zooms()
+    office_zooms()
+    windows()
+    settings = {
+        "title": "The museum after hours",
+        "music": "bgsnd_f",
+        "totalObject": 16,
+        "items": {str(n): column_art(n) for n in range(1, 17)},
+        "groups": [{"group": "bull", "items": [6, 9], "size": 4}],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "drops": [
+            {"scene": "s27", "item": 2, "target": "pit", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s25", "item": 3, "target": "minerals", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s19", "item": 4, "target": "portrait", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s16", "item": 5, "target": "fusebox", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s23", "group": "bull", "target": "fossil", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s17", "item": 10, "target": "officedoor", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s29", "item": 13, "target": "safe", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s14", "item": 14, "target": "signboard", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s31", "item": 15, "target": "cover", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s15", "item": 16, "target": "doors", "frame": 1, "effect": {"play": 2}},
+        ],
+        "closes": [{"window": "s46", "taken": 13}],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    level.game_clip(113, settings, HINTS)
+    return level
+
+
+if __name__ == "__main__":
+    sys.exit(authoring.run(make, HERE, __doc__))
