@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/level_script.h"
+#include "support/playthrough_marks.h"
 
 namespace kh {
 namespace {
@@ -32,8 +33,8 @@ json slots(std::initializer_list<std::pair<const char*, const char*>> texts) {
 }
 
 // The dumps of the first half, checked in both runs.
-void checkFirstHalf(const std::vector<json>& d, std::size_t at) {
-  const json& taken = d[at]["level"];
+void checkFirstHalf(const MarkedDumps& d) {
+  const json& taken = d.at("taken")["level"];
   EXPECT_EQ(taken["label"], "s3");
   EXPECT_EQ(taken["t"], inv("[1, 2, 3, 5, 6, 7, 8, 9, 11]"));
   EXPECT_EQ(taken["door"], inv("[1]"));
@@ -43,77 +44,77 @@ void checkFirstHalf(const std::vector<json>& d, std::size_t at) {
   EXPECT_EQ(taken["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
   EXPECT_EQ(taken["groups"]["bull"]["Count"], 5);
 
-  const json& window = d[at + 1]["level"];
+  const json& window = d.at("window")["level"];
   EXPECT_EQ(window["label"], "s44");
   EXPECT_EQ(window["innerWindow"], true);
-  EXPECT_EQ(d[at + 1]["events"]["sounds"], inv(R"(["drag"])"));
+  EXPECT_EQ(d.at("window")["events"]["sounds"], inv(R"(["drag"])"));
 
   // Four panes in: the lantern's slot still shows the count and size it had.
-  const json& four = d[at + 2]["level"];
+  const json& four = d.at("four-panes")["level"];
   EXPECT_EQ(four["inventory"], inv("[[2, 1, 3], [5], [11]]"));
   EXPECT_EQ(four["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
   EXPECT_EQ(four["h"], inv("[6, 7, 8, 9]"));
 
   // The fifth: the group is cleared and the lit lantern (item 14) is in the inventory.
-  const json& lit = d[at + 3]["level"];
+  const json& lit = d.at("lit")["level"];
   EXPECT_EQ(lit["inventory"], inv("[[2, 1, 3], [11], [14]]"));
   EXPECT_EQ(lit["groups"]["bull"], json({{"Count", 0}, {"Pos", 0}, {"Var", 0}, {"num", 0}}));
   EXPECT_TRUE(has(lit["seen_c"], 2));
   EXPECT_EQ(lit["h"], inv("[5, 6, 7, 8, 9]"));
 
-  const json& refused = d[at + 4];
+  const json& refused = d.at("refused");
   EXPECT_EQ(refused["level"]["label"], "s44");
   EXPECT_EQ(refused["level"]["inventory"], lit["inventory"]);
   EXPECT_EQ(refused["events"]["sounds"], inv(R"(["drag", "dropfail"])"));
-  const json& closeUp = d[at + 5];
+  const json& closeUp = d.at("close-up");
   EXPECT_EQ(closeUp["level"]["label"], "s44");
   EXPECT_EQ(closeUp["events"]["sounds"], inv(R"(["drag"])"));
-  const json& closed = d[at + 6]["level"];
+  const json& closed = d.at("closed")["level"];
   EXPECT_EQ(closed["label"], "s3") << "closing the window goes back to where it was opened";
   EXPECT_EQ(closed["inventory"], lit["inventory"]);
 
   // The symbol drawer keeps the lantern and gives the fourth piece of the trunk.
-  const json& drawer = d[at + 7]["level"];
+  const json& drawer = d.at("drawer")["level"];
   EXPECT_EQ(drawer["label"], "s26");
   EXPECT_EQ(drawer["code_c"], inv("[1, 2]"));
   EXPECT_EQ(drawer["inventory"], inv("[[2, 1, 3, 4], [11]]"));
   EXPECT_EQ(drawer["slotText"], slots({{"4", "4"}, {"1", "2"}}));
 
-  const json& first = d[at + 8]["level"];
+  const json& first = d.at("first")["level"];
   EXPECT_EQ(first["slotText"], slots({{"3", "4"}, {"1", "2"}}));
-  const json& trunk = d[at + 9]["level"];
+  const json& trunk = d.at("trunk")["level"];
   EXPECT_EQ(trunk["inventory"], inv("[[11], [14]]"));
   EXPECT_EQ(trunk["groups"]["cull"]["Count"], 0);
   EXPECT_EQ(trunk["h"], inv("[1, 2, 3, 4, 5, 6, 7, 8, 9]"));
   EXPECT_TRUE(has(trunk["seen_c"], 3));
 }
 
-void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
-  const json& box = d[at]["level"];
+void checkSecondHalf(const MarkedDumps& d) {
+  const json& box = d.at("box")["level"];
   EXPECT_EQ(box["label"], "s25");
   EXPECT_EQ(box["code_c"], inv("[1, 2, 3]"));
   EXPECT_EQ(box["inventory"], inv("[[14], [13]]"));
   EXPECT_EQ(box["groups"]["dull"]["Count"], 0);
 
-  const json& cupboard = d[at + 1]["level"];
+  const json& cupboard = d.at("cupboard")["level"];
   EXPECT_EQ(cupboard["code_c"], inv("[1, 2, 3, 8]"));
   EXPECT_EQ(cupboard["inventory"], inv("[[13]]")) << "the dice lock uses the lantern up";
   EXPECT_TRUE(has(cupboard["seen_c"], 9));
 
-  const json& lamp = d[at + 2]["level"];
+  const json& lamp = d.at("lamp")["level"];
   EXPECT_EQ(lamp["inventory"], json::array());
   EXPECT_TRUE(has(lamp["h"], 12) && has(lamp["h"], 13));
   EXPECT_FALSE(has(lamp["seen_c"], 11)) << "the notes are not read before they are tapped";
-  EXPECT_TRUE(has(d[at + 3]["level"]["seen_c"], 11));
+  EXPECT_TRUE(has(d.at("notes")["level"]["seen_c"], 11));
 
-  const json& won = d[at + 4];
+  const json& won = d.at("won");
   EXPECT_EQ(won["level"]["label"], "gover");
   EXPECT_EQ(won["level"]["code_c"], inv("[1, 2, 3, 8, 10, 11]"));
   bool win = false;
   for (auto& s : won["events"]["sounds"]) win = win || s == "win";
   EXPECT_TRUE(win);
 
-  const json& again = d[at + 5]["level"];
+  const json& again = d.at("again")["level"];
   EXPECT_EQ(again["label"], "start");
   EXPECT_EQ(again["t"], json::array());
   EXPECT_EQ(again["inventory"], json::array());
@@ -133,34 +134,38 @@ TEST_F(LevelAPlaythrough, FromTheTitlePageToTheWinPageAndPlayAgain) {
   GameRun r = play("full", script + "store level 1\n");
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 17u) << r.output;
-  checkFirstHalf(r.lines, 0);
-  checkSecondHalf(r.lines, 10);
-  EXPECT_EQ(r.lines[16], json::object()) << "the win leaves no save";
+  MarkedDumps d = dumpsByMark(r, script);
+  checkFirstHalf(d);
+  checkSecondHalf(d);
+  EXPECT_EQ(r.lines.back(), json::object()) << "the win leaves no save";
 }
 
 TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
   std::string script = levelPlaythrough("a");
   ASSERT_NE(script.find(kMidway), std::string::npos);
-  GameRun r = play("resume", upTo(script, kMidway) + "wait 1300\nrestart\n" + kOpenLevel + "dump\n" + kResumeScript +
-                                 "dump\n" + after(script, kMidway));
+  const std::string resume = upTo(script, kMidway) + "wait 1300\nrestart\n" + kOpenLevel + "# mark start\ndump\n" +
+                             kResumeScript + "# mark resumed\ndump\n" + after(script, kMidway);
+  GameRun r = play("resume", resume);
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 18u) << r.output;
-  checkFirstHalf(r.lines, 0);
-  const json& start = r.lines[10]["level"];
+  MarkedDumps d = dumpsByMark(r, resume);
+  checkFirstHalf(d);
+  const json& start = d.at("start")["level"];
   EXPECT_EQ(start["label"], "start");
   EXPECT_EQ(start["saved"], true);
   // Resumed: in the first room with every flag, the groups and the inventory as they were.
-  const json& resumed = r.lines[11]["level"];
+  const json& resumed = d.at("resumed")["level"];
+  const json& before = d.at("trunk")["level"];
   EXPECT_EQ(resumed["label"], "s1");
   EXPECT_EQ(resumed["inventory"], inv("[[11], [14]]"));
-  EXPECT_EQ(resumed["slotText"], r.lines[9]["level"]["slotText"]);
-  EXPECT_EQ(resumed["t"], r.lines[9]["level"]["t"]);
-  EXPECT_EQ(resumed["h"], r.lines[9]["level"]["h"]);
-  EXPECT_EQ(resumed["seen_c"], r.lines[9]["level"]["seen_c"]);
-  EXPECT_EQ(resumed["code_c"], r.lines[9]["level"]["code_c"]);
-  EXPECT_EQ(resumed["groups"], r.lines[9]["level"]["groups"]);
-  checkSecondHalf(r.lines, 12);
+  EXPECT_EQ(resumed["slotText"], before["slotText"]);
+  EXPECT_EQ(resumed["t"], before["t"]);
+  EXPECT_EQ(resumed["h"], before["h"]);
+  EXPECT_EQ(resumed["seen_c"], before["seen_c"]);
+  EXPECT_EQ(resumed["code_c"], before["code_c"]);
+  EXPECT_EQ(resumed["groups"], before["groups"]);
+  checkSecondHalf(d);
 }
 
 TEST_F(LevelAPlaythrough, FourPanesAreDraggedNotOpenedAndEveryDropIsRefused) {

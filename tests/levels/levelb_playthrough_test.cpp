@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/level_script.h"
+#include "support/playthrough_marks.h"
 
 namespace kh {
 namespace {
@@ -39,45 +40,49 @@ std::string dial(const std::string& lock, const std::vector<int>& targets) {
 
 // The dumps up to the halfway mark: the clock and its leaf, the three lamp glasses on their shared slot, the
 // ladder, the signal box and the blue tin used up in their windows.
-void checkFirstHalf(const std::vector<json>& d) {
-  EXPECT_EQ(d[0]["level"]["door"], list("[1]")) << "the cupboard is open";
-  EXPECT_EQ(d[0]["level"]["seen_c"], list("[1, 4, 5]"));
-  EXPECT_EQ(d[0]["level"]["inventory"], list("[[1], [6]]"));
-  EXPECT_EQ(d[1]["level"]["h"], list("[1]"));
-  EXPECT_TRUE(has(d[1]["level"]["seen_c"], 2)) << "the leaf has fallen";
-  EXPECT_EQ(d[1]["level"]["inventory"], list("[[6], [2]]"));
+void checkFirstHalf(const MarkedDumps& d) {
+  EXPECT_EQ(d.at("cupboard")["level"]["door"], list("[1]")) << "the cupboard is open";
+  EXPECT_EQ(d.at("cupboard")["level"]["seen_c"], list("[1, 4, 5]"));
+  EXPECT_EQ(d.at("cupboard")["level"]["inventory"], list("[[1], [6]]"));
+  EXPECT_EQ(d.at("leaf")["level"]["h"], list("[1]"));
+  EXPECT_TRUE(has(d.at("leaf")["level"]["seen_c"], 2)) << "the leaf has fallen";
+  EXPECT_EQ(d.at("leaf")["level"]["inventory"], list("[[6], [2]]"));
 
   // The three glasses share one slot that keeps showing 3 of 3 until the last is placed.
-  EXPECT_EQ(d[2]["level"]["inventory"], list("[[6], [3], [9, 10, 11], [12], [4]]"));
-  EXPECT_EQ(slotTexts(d[2]["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
-  EXPECT_EQ(d[2]["level"]["code_c"], list("[3, 7]"));
-  EXPECT_EQ(d[2]["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7]"));
-  EXPECT_EQ(d[3]["level"]["inventory"], list("[[6], [3], [9, 10], [12], [4]]")) << "the blue glass was on top";
-  EXPECT_EQ(slotTexts(d[3]["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
-  EXPECT_EQ(slotTexts(d[4]["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
-  EXPECT_EQ(d[5]["level"]["inventory"], list("[[6], [3], [12], [4]]")) << "the last glass placed, the slot is gone";
-  EXPECT_EQ(slotTexts(d[5]["level"]), (Slots{"/", "/", "1/3", "/"}));
-  EXPECT_EQ(d[5]["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10]"));
+  EXPECT_EQ(d.at("glasses-3")["level"]["inventory"], list("[[6], [3], [9, 10, 11], [12], [4]]"));
+  EXPECT_EQ(slotTexts(d.at("glasses-3")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
+  EXPECT_EQ(d.at("glasses-3")["level"]["code_c"], list("[3, 7]"));
+  EXPECT_EQ(d.at("glasses-3")["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7]"));
+  EXPECT_EQ(d.at("glasses-2")["level"]["inventory"], list("[[6], [3], [9, 10], [12], [4]]")) << "the blue glass was on top";
+  EXPECT_EQ(slotTexts(d.at("glasses-2")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
+  EXPECT_EQ(slotTexts(d.at("glasses-1")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
+  EXPECT_EQ(d.at("glasses-placed")["level"]["inventory"], list("[[6], [3], [12], [4]]")) << "the last glass placed, the slot is gone";
+  EXPECT_EQ(slotTexts(d.at("glasses-placed")["level"]), (Slots{"/", "/", "1/3", "/"}));
+  EXPECT_EQ(d.at("glasses-placed")["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10]"));
 
-  EXPECT_EQ(d[6]["level"]["label"], "s1");
-  EXPECT_TRUE(has(d[6]["level"]["h"], 4) && has(d[6]["level"]["seen_c"], 12)) << "the ladder is down";
-  EXPECT_EQ(d[7]["level"]["inventory"], list("[[3], [12, 13], [17]]"));
-  EXPECT_EQ(slotTexts(d[7]["level"]), (Slots{"/", "2/3", "/"}));
+  EXPECT_EQ(d.at("ladder")["level"]["label"], "s1");
+  EXPECT_TRUE(has(d.at("ladder")["level"]["h"], 4) && has(d.at("ladder")["level"]["seen_c"], 12)) << "the ladder is down";
+  EXPECT_EQ(d.at("crate")["level"]["inventory"], list("[[3], [12, 13], [17]]"));
+  EXPECT_EQ(slotTexts(d.at("crate")["level"]), (Slots{"/", "2/3", "/"}));
 
   // The signal box opens its window, is used up by its lock and gives the small key.
-  EXPECT_EQ(d[8]["level"]["label"], "s44");
-  EXPECT_EQ(d[8]["level"]["innerWindow"], true);
-  EXPECT_EQ(d[9]["level"]["code_c"], list("[1, 3, 7]"));
-  EXPECT_EQ(d[9]["level"]["inventory"], list("[[3], [12, 13], [7]]"));
-  EXPECT_EQ(d[10]["level"]["label"], "s6") << "closing the window goes back to where it was opened";
+  EXPECT_EQ(d.at("signal-window")["level"]["label"], "s44");
+  EXPECT_EQ(d.at("signal-window")["level"]["innerWindow"], true);
+  EXPECT_EQ(d.at("signal-key")["level"]["code_c"], list("[1, 3, 7]"));
+  EXPECT_EQ(d.at("signal-key")["level"]["inventory"], list("[[3], [12, 13], [7]]"));
+  EXPECT_EQ(d.at("window-closed")["level"]["label"], "s6") << "closing the window goes back to where it was opened";
   // The tin, closed once its token is taken, is used up.
-  EXPECT_EQ(d[11]["level"]["inventory"], list("[[12, 13], [18]]"));
-  EXPECT_TRUE(has(d[11]["level"]["t"], 18));
+  EXPECT_EQ(d.at("tin")["level"]["inventory"], list("[[12, 13], [18]]"));
+  EXPECT_TRUE(has(d.at("tin")["level"]["t"], 18));
 }
 
-// The dumps from the flag mast to play-again, starting at `at`.
-void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
-  auto level = [&](std::size_t i) -> const json& { return d[at + i]["level"]; };
+// The marks from the flag mast to the last flower placed, in order.
+const char* const kSecondHalf[] = {"mast", "bells-3", "bells-2", "bells-1", "bells-placed", "strongbox",
+                                   "flowers-4", "flowers-3", "flowers-2", "flowers-1", "flowers-placed"};
+
+// The dumps from the flag mast to play-again.
+void checkSecondHalf(const MarkedDumps& d) {
+  auto level = [&](std::size_t i) -> const json& { return d.at(kSecondHalf[i])["level"]; };
   EXPECT_EQ(level(0)["label"], "s33");
   EXPECT_EQ(level(0)["seen_c"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]"));
   EXPECT_EQ(level(1)["code_c"], list("[1, 3, 7, 11]"));
@@ -102,13 +107,12 @@ void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
   EXPECT_EQ(level(10)["inventory"], json::array());
   EXPECT_TRUE(has(level(10)["seen_c"], 14));
 
-  const json& won = d[at + 11];
+  const json& won = d.at("won");
   EXPECT_EQ(won["level"]["label"], "gover");
   EXPECT_EQ(won["level"]["code_c"], list("[1, 3, 7, 11, 13, 14]"));
   EXPECT_EQ(won["level"]["door"], list("[1, 2, 3]"));
   EXPECT_TRUE(has(won["events"]["sounds"], "win"));
-  EXPECT_EQ(d[at + 12], json::object()) << "the win leaves no save";
-  const json& again = d[at + 13]["level"];
+  const json& again = d.at("again")["level"];
   EXPECT_EQ(again["label"], "start");
   EXPECT_EQ(again["t"], json::array());
   EXPECT_EQ(again["inventory"], json::array());
@@ -132,25 +136,29 @@ TEST_F(LevelBPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
     if (i == 24) continue;  // the store dump after the win
     EXPECT_EQ(r.lines[i]["lev"], 2) << "dump " << i;
   }
-  checkFirstHalf(r.lines);
-  checkSecondHalf(r.lines, 12);
+  MarkedDumps d = dumpsByMark(r, script);
+  checkFirstHalf(d);
+  checkSecondHalf(d);
+  EXPECT_EQ(r.lines[24], json::object()) << "the win leaves no save";
 }
 
 TEST_F(LevelBPlaythrough, CrashesHalfwayResumesAndFinishes) {
   // A periodic save falls after the tin; then the application is dropped and made again.
-  GameRun r = play("crash", upTo(script, kHalfway) + "wait 1300\ncrash\n" + openLevelScript(2) + "dump\n" +
-                                kResumeScript + "dump\n" + after(script, kHalfway));
+  const std::string crash = upTo(script, kHalfway) + "wait 1300\ncrash\n" + openLevelScript(2) +
+                            "# mark start\ndump\n" + kResumeScript + "# mark resumed\ndump\n" + after(script, kHalfway);
+  GameRun r = play("crash", crash);
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 28u) << r.output;
-  checkFirstHalf(r.lines);
-  EXPECT_EQ(r.lines[12]["level"]["label"], "start");
-  EXPECT_EQ(r.lines[12]["level"]["saved"], true);
-  const json& before = r.lines[11]["level"];
-  const json& resumed = r.lines[13]["level"];
+  MarkedDumps d = dumpsByMark(r, crash);
+  checkFirstHalf(d);
+  EXPECT_EQ(d.at("start")["level"]["label"], "start");
+  EXPECT_EQ(d.at("start")["level"]["saved"], true);
+  const json& before = d.at("tin")["level"];
+  const json& resumed = d.at("resumed")["level"];
   EXPECT_EQ(resumed["label"], "s1");
   for (const char* key : {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText", "groups"})
     EXPECT_EQ(resumed[key], before[key]) << key;
-  checkSecondHalf(r.lines, 14);
+  checkSecondHalf(d);
 }
 
 // The tin: closed before its key is in, or with its token still inside, it stays in the inventory; closed once

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/level_script.h"
+#include "support/playthrough_marks.h"
 
 namespace kh {
 namespace {
@@ -24,72 +25,76 @@ json list(const char* s) { return json::parse(s); }
 
 // The dumps of the playthrough's first half, up to the music box: where the player stands, what is held, and
 // the groups' slots.
-void checkFirstHalf(const std::vector<json>& d) {
-  EXPECT_EQ(d[0]["level"]["door"], list("[1]")) << "the wall cabinet is open";
-  EXPECT_EQ(d[0]["level"]["seen_c"], list("[1]"));
-  EXPECT_EQ(d[0]["level"]["inventory"], list("[[1], [3]]"));
+void checkFirstHalf(const MarkedDumps& d) {
+  EXPECT_EQ(d.at("cabinet")["level"]["door"], list("[1]")) << "the wall cabinet is open";
+  EXPECT_EQ(d.at("cabinet")["level"]["seen_c"], list("[1]"));
+  EXPECT_EQ(d.at("cabinet")["level"]["inventory"], list("[[1], [3]]"));
 
   // The hour hand on the handless clock: it rests on its second frame with no prize yet.
-  EXPECT_EQ(d[1]["level"]["label"], "s44");
-  EXPECT_EQ(d[1]["level"]["h"], list("[1]"));
-  EXPECT_EQ(d[1]["level"]["inventory"], list("[[3], [2]]"));
+  EXPECT_EQ(d.at("hour-hand")["level"]["label"], "s44");
+  EXPECT_EQ(d.at("hour-hand")["level"]["h"], list("[1]"));
+  EXPECT_EQ(d.at("hour-hand")["level"]["inventory"], list("[[3], [2]]"));
   // Both hands: the clock gave the little key and, closed after the take, is used up.
-  EXPECT_EQ(d[2]["level"]["label"], "s19") << "closing the window goes back to where it was opened";
-  EXPECT_EQ(d[2]["level"]["inventory"], list("[[4]]"));
+  EXPECT_EQ(d.at("both-hands")["level"]["label"], "s19") << "closing the window goes back to where it was opened";
+  EXPECT_EQ(d.at("both-hands")["level"]["inventory"], list("[[4]]"));
 
-  EXPECT_EQ(d[3]["level"]["h"], list("[1, 2, 4, 5]"));
-  EXPECT_EQ(d[3]["level"]["inventory"], list("[[6], [12]]"));
-  EXPECT_EQ(slotTexts(d[3]["level"]), (std::vector<std::string>{"/", "1/2"})) << "the small gear starts the bull slot";
+  EXPECT_EQ(d.at("small-gear")["level"]["h"], list("[1, 2, 4, 5]"));
+  EXPECT_EQ(d.at("small-gear")["level"]["inventory"], list("[[6], [12]]"));
+  EXPECT_EQ(slotTexts(d.at("small-gear")["level"]), (std::vector<std::string>{"/", "1/2"})) << "the small gear starts the bull slot";
 
-  EXPECT_EQ(d[4]["level"]["inventory"], list("[[12], [8], [14, 15]]"));
-  EXPECT_EQ(slotTexts(d[4]["level"]), (std::vector<std::string>{"1/2", "/", "2/3"}));
-  EXPECT_EQ(d[4]["level"]["door"], list("[1, 3]"));
+  EXPECT_EQ(d.at("drawers")["level"]["inventory"], list("[[12], [8], [14, 15]]"));
+  EXPECT_EQ(slotTexts(d.at("drawers")["level"]), (std::vector<std::string>{"1/2", "/", "2/3"}));
+  EXPECT_EQ(d.at("drawers")["level"]["door"], list("[1, 3]"));
 
   // The watch is used up by its lock and gives the egg; the egg, closed after its music box is taken, is used up.
-  EXPECT_EQ(d[5]["level"]["code_c"], list("[1]"));
-  EXPECT_EQ(d[5]["level"]["inventory"], list("[[12], [14, 15], [9]]"));
-  EXPECT_EQ(d[6]["level"]["door"], list("[1, 2, 3]"));
-  EXPECT_EQ(d[6]["level"]["inventory"], list("[[12], [14, 15], [10]]"));
+  EXPECT_EQ(d.at("watch")["level"]["code_c"], list("[1]"));
+  EXPECT_EQ(d.at("watch")["level"]["inventory"], list("[[12], [14, 15], [9]]"));
+  EXPECT_EQ(d.at("egg")["level"]["door"], list("[1, 2, 3]"));
+  EXPECT_EQ(d.at("egg")["level"]["inventory"], list("[[12], [14, 15], [10]]"));
   // The music box marks its clue on opening and, solved, is used up and gives the big gear.
-  EXPECT_EQ(d[7]["level"]["label"], "s47");
-  EXPECT_EQ(d[7]["level"]["seen_c"], list("[1, 2]"));
-  EXPECT_EQ(d[8]["level"]["code_c"], list("[1, 2]"));
-  EXPECT_EQ(d[8]["level"]["inventory"], list("[[12, 11], [14, 15]]"));
-  EXPECT_EQ(slotTexts(d[8]["level"]), (std::vector<std::string>{"2/2", "2/3"}));
-  EXPECT_EQ(d[8]["level"]["t"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15]"));
+  EXPECT_EQ(d.at("music-box")["level"]["label"], "s47");
+  EXPECT_EQ(d.at("music-box")["level"]["seen_c"], list("[1, 2]"));
+  EXPECT_EQ(d.at("big-gear")["level"]["code_c"], list("[1, 2]"));
+  EXPECT_EQ(d.at("big-gear")["level"]["inventory"], list("[[12, 11], [14, 15]]"));
+  EXPECT_EQ(slotTexts(d.at("big-gear")["level"]), (std::vector<std::string>{"2/2", "2/3"}));
+  EXPECT_EQ(d.at("big-gear")["level"]["t"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15]"));
 }
 
-// The dumps from the gear train to play-again, starting at `at`.
-void checkSecondHalf(const std::vector<json>& d, std::size_t at) {
-  auto slots = [&](std::size_t i) { return slotTexts(d[at + i]["level"]); };
+// The marks from the gear train to the last hand placed, in order.
+const char* const kSecondHalf[] = {"gear-train", "bull-placed", "weights-2", "weights-1", "tall-clock",
+                                   "theatre",    "hands-3",     "hands-2",   "hands-1"};
+
+// The dumps from the gear train to play-again.
+void checkSecondHalf(const MarkedDumps& d) {
+  auto slots = [&](std::size_t i) { return slotTexts(d.at(kSecondHalf[i])["level"]); };
   using S = std::vector<std::string>;
   // Each group counts down per member placed, to an empty slot.
   EXPECT_EQ(slots(0), (S{"1/2", "2/3"}));
-  EXPECT_EQ(d[at + 1]["level"]["groups"]["bull"]["Var"], 0);
-  EXPECT_EQ(d[at + 1]["level"]["inventory"], list("[[14, 15, 13], [18]]"));
+  EXPECT_EQ(d.at("bull-placed")["level"]["groups"]["bull"]["Var"], 0);
+  EXPECT_EQ(d.at("bull-placed")["level"]["inventory"], list("[[14, 15, 13], [18]]"));
   EXPECT_EQ(slots(1), (S{"3/3", "/"}));
   EXPECT_EQ(slots(2), (S{"2/3", "/"}));
   EXPECT_EQ(slots(3), (S{"1/3", "/"}));
-  EXPECT_EQ(d[at + 4]["level"]["inventory"], list("[[18], [16], [17]]")) << "the tall clock gives two items";
-  EXPECT_EQ(d[at + 4]["level"]["groups"]["cull"]["Count"], 0);
+  EXPECT_EQ(d.at("tall-clock")["level"]["inventory"], list("[[18], [16], [17]]")) << "the tall clock gives two items";
+  EXPECT_EQ(d.at("tall-clock")["level"]["groups"]["cull"]["Count"], 0);
 
   // The winding key starts the theatre: clue 3, and no item.
-  const json& theatre = d[at + 5]["level"];
+  const json& theatre = d.at("theatre")["level"];
   EXPECT_EQ(theatre["label"], "s28");
   EXPECT_EQ(theatre["seen_c"], list("[1, 2, 3]"));
   EXPECT_EQ(theatre["inventory"], list("[[19, 20]]"));
-  EXPECT_EQ(d[at + 6]["level"]["code_c"], list("[1, 2, 3]"));
-  EXPECT_EQ(slotTexts(d[at + 6]["level"]), (S{"3/3"}));
+  EXPECT_EQ(d.at("hands-3")["level"]["code_c"], list("[1, 2, 3]"));
+  EXPECT_EQ(slotTexts(d.at("hands-3")["level"]), (S{"3/3"}));
   EXPECT_EQ(slots(7), (S{"2/3"}));
   EXPECT_EQ(slots(8), (S{"1/3"}));
 
-  const json& won = d[at + 9];
+  const json& won = d.at("won");
   EXPECT_EQ(won["level"]["label"], "gover");
   EXPECT_EQ(won["level"]["inventory"], json::array());
   EXPECT_EQ(won["level"]["saved"], false) << "the win leaves no save";
   EXPECT_TRUE(has(won["events"]["sounds"], "win"));
 
-  const json& again = d[at + 10]["level"];
+  const json& again = d.at("again")["level"];
   EXPECT_EQ(again["label"], "start");
   EXPECT_EQ(again["t"], json::array());
   EXPECT_EQ(again["inventory"], json::array());
@@ -111,27 +116,30 @@ TEST_F(LevelCPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 20u) << r.output;
   for (auto& d : r.lines) EXPECT_EQ(d["lev"], 3);
-  checkFirstHalf(r.lines);
-  checkSecondHalf(r.lines, 9);
+  MarkedDumps d = dumpsByMark(r, script);
+  checkFirstHalf(d);
+  checkSecondHalf(d);
 }
 
 TEST_F(LevelCPlaythrough, CrashesMidwayResumesAndFinishes) {
   // Two periodic saves fall after the music box; then the application is dropped and made again.
-  GameRun r = play("crash", upTo(script, kMidway) + "wait 2500\ncrash\n" + openLevelScript(3) + "dump\n" + kResumeScript +
-                                "dump\n" + after(script, kMidway));
+  const std::string crash = upTo(script, kMidway) + "wait 2500\ncrash\n" + openLevelScript(3) + "# mark start\ndump\n" +
+                            kResumeScript + "# mark resumed\ndump\n" + after(script, kMidway);
+  GameRun r = play("crash", crash);
   ASSERT_EQ(r.rc, 0) << r.output;
   ASSERT_EQ(r.lines.size(), 22u) << r.output;
-  checkFirstHalf(r.lines);
-  EXPECT_EQ(r.lines[9]["level"]["label"], "start");
-  EXPECT_EQ(r.lines[9]["level"]["saved"], true);
-  const json& before = r.lines[8]["level"];
-  const json& resumed = r.lines[10]["level"];
+  MarkedDumps d = dumpsByMark(r, crash);
+  checkFirstHalf(d);
+  EXPECT_EQ(d.at("start")["level"]["label"], "start");
+  EXPECT_EQ(d.at("start")["level"]["saved"], true);
+  const json& before = d.at("big-gear")["level"];
+  const json& resumed = d.at("resumed")["level"];
   EXPECT_EQ(resumed["label"], "s1");
   for (const char* key : {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText"})
     EXPECT_EQ(resumed[key], before[key]) << key;
   for (const char* g : {"bull", "cull"})
     for (const char* f : {"Count", "num"}) EXPECT_EQ(resumed["groups"][g][f], before["groups"][g][f]) << g << f;
-  checkSecondHalf(r.lines, 11);
+  checkSecondHalf(d);
 }
 
 // The handless clock: the minute hand is refused before the hour hand; the hour hand alone gives nothing; closed

@@ -28,23 +28,27 @@ struct MarkedPlaythrough {
   std::vector<std::string> faults;    // marks that do not read
 };
 
-// Each dump a marked script prints carries "mark": the mark it was taken for, or null.
+// The script with a `dump` after each mark that has none, its marks and its resume point. A mark's JSON may be
+// left out: it then names its dump and checks nothing.
 inline MarkedPlaythrough readMarks(const std::string& text) {
   MarkedPlaythrough p;
-  static const std::regex mark(R"(#\s*mark\s+(\S+)\s*(\{.*\})\s*)");
+  static const std::regex mark(R"(#\s*mark\s+(\S+)\s*(\{.*\})?\s*)");
   static const std::regex button(R"(tap\s+S([0-9]+)\s*)");
+  std::vector<std::string> lines;
   std::istringstream in(text);
-  std::string line, out;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string out;
   bool resumed = false;
   std::smatch m;
-  while (std::getline(in, line)) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     out += line + "\n";
     if (!p.button && std::regex_match(line, m, button)) p.button = std::stoi(m[1]);
     if (std::regex_match(line, m, mark)) {
-      auto expected = nlohmann::json::parse(m[2].str(), nullptr, false);
+      auto expected = m[2].matched ? nlohmann::json::parse(m[2].str(), nullptr, false) : nlohmann::json::object();
       if (!expected.is_object()) p.faults.push_back("mark " + m[1].str() + ": not a JSON object");
       else p.marks.push_back({m[1].str(), expected});
-      out += "dump\n";
+      if (i + 1 >= lines.size() || lines[i + 1] != "dump") out += "dump\n";
     } else if (line.rfind("# resume", 0) == 0 && !resumed) {
       resumed = true;
       p.toResume = out;
@@ -52,14 +56,11 @@ inline MarkedPlaythrough readMarks(const std::string& text) {
     }
   }
   if (resumed) p.afterResume = out;
-  p.script = p.toResume + out;
-  if (!resumed) p.script = out;
+  p.script = resumed ? p.toResume + out : out;
   return p;
 }
 
-// The dumps of a run of a marked script at its marks, in order: a dump follows each mark line, so these are the
-// dumps whose lines in the script came right after a mark. `all` is every dump of the run, `marksBefore[i]`
-// whether dump i follows a mark.
+// For each `dump` line of a script, whether it follows a mark line.
 inline std::vector<bool> dumpsAfterMarks(const std::string& script) {
   std::vector<bool> out;
   std::istringstream in(script);
@@ -69,6 +70,29 @@ inline std::vector<bool> dumpsAfterMarks(const std::string& script) {
   while (std::getline(in, line)) {
     if (line == "dump") out.push_back(mark);
     mark = std::regex_match(line, markLine);
+  }
+  return out;
+}
+
+// The dumps of a run of `script`, by the name of the mark just before their `dump` line; a dump with no mark
+// before it is not named. A name given twice keeps its first dump.
+using MarkedDumps = std::map<std::string, nlohmann::json>;
+inline MarkedDumps dumpsByMark(const GameRun& run, const std::string& script) {
+  MarkedDumps out;
+  std::vector<nlohmann::json> dumps;
+  for (const auto& l : run.lines)
+    if (l.contains("events")) dumps.push_back(l);
+  static const std::regex markLine(R"(#\s*mark\s+(\S+).*)");
+  std::istringstream in(script);
+  std::string line, name;
+  std::size_t k = 0;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (line == "dump") {
+      if (!name.empty() && k < dumps.size()) out.emplace(name, dumps[k]);
+      ++k;
+    }
+    name = std::regex_match(line, m, markLine) ? m[1].str() : std::string();
   }
   return out;
 }
