@@ -1,0 +1,95 @@
+// Level E, the apothecary: the edge cases of its own puzzles, each played through the real game from the start
+// of its playthrough script (levels/e/playthrough.khs) up to where it matters. The whole script, its marks and
+// its resume point are played by the playthrough test of every level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/level_script.h"
+
+namespace kh {
+namespace {
+
+using nlohmann::json;
+
+class LevelEPlaythrough : public ::testing::Test {
+ protected:
+  std::string script = levelPlaythrough("e");
+  GameRun play(const std::string& name, const std::string& s) { return playIn("levele", name, s); }
+};
+
+json list(const char* s) { return json::parse(s); }
+
+// The pans' heights on the stage: the lower pan carries more.
+double panY(const json& scales, const std::string& pan) {
+  for (auto& k : scales["children"])
+    if (k["name"] == pan) return k["bounds"][1].get<double>();
+  return 0;
+}
+
+// The scales take only what has a weight; the 8-dram weight against the 7-dram seed tips them its way and opens
+// nothing; what lies in the pans is still there on a later visit.
+TEST_F(LevelEPlaythrough, TheScalesTakeOnlyWeightsAndTheHeavyWeightOpensNothing) {
+  GameRun r = play("scales", upTo(script, "# mark herbs") +
+                                 "tap pMc14\nwait 50\n"
+                                 "drag panel_mc.obj10 scales.pan1\nwait 300\ndump\n"
+                                 "tap nex_mc\nwait 600\ndrag panel_mc.obj5 scales.pan1\nwait 300\n"
+                                 "tap nex_mc\nwait 600\ndrag panel_mc.obj4 scales.pan2\nwait 2000\ndump\ninspect scales\n"
+                                 "tap bck_btn\nwait 50\ntap pMc14\nwait 50\ninspect scales\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  const json& refused = dumps[dumps.size() - 2]["level"];
+  EXPECT_FALSE(has(refused["h"], 10)) << "the matches have no weight";
+  EXPECT_EQ(refused["inventory"][1], list("[10]"));
+  const json& heavy = dumps.back()["level"];
+  EXPECT_TRUE(has(heavy["h"], 5) && has(heavy["h"], 4));
+  EXPECT_FALSE(has(heavy["code_c"], 2)) << "8 drams do not balance 7";
+  for (const json& scales : inspects) {
+    EXPECT_EQ(scales["frame"], 1);
+    EXPECT_GT(panY(scales, "pan2"), panY(scales, "pan1") + 10) << "the heavier right pan hangs lower";
+  }
+}
+
+// The still takes its three herbs first, then the flame, then the flask: the matches and the flask dropped before
+// their turn stay in the inventory.
+TEST_F(LevelEPlaythrough, TheStillTakesItsHerbsThenTheFlameThenTheFlask) {
+  GameRun r = play("still", upTo(script, "# mark cellar") +
+                                "tap pMc20\nwait 50\n"
+                                "drag panel_mc.obj10 still\nwait 300\n"
+                                "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n"
+                                "tap pre_mc\nwait 600\ndrag panel_mc.obj9 still\nwait 600\ndrag panel_mc.obj8 still\nwait 600\n"
+                                "drag panel_mc.obj7 still\nwait 800\n"
+                                "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_GE(dumps.size(), 2u) << r.output;
+  const json& early = dumps[dumps.size() - 2]["level"];
+  EXPECT_FALSE(has(early["h"], 10));
+  EXPECT_FALSE(has(early["h"], 11));
+  const json& herbs = dumps.back()["level"];
+  EXPECT_TRUE(has(herbs["h"], 7) && has(herbs["h"], 8) && has(herbs["h"], 9));
+  EXPECT_FALSE(has(herbs["h"], 11)) << "no flask before the flame";
+}
+
+// The trapdoor and the loft hatch say what holds them until they are opened.
+TEST_F(LevelEPlaythrough, TheTrapdoorAndTheHatchSayWhatHoldsThem) {
+  GameRun r = play("ways", upTo(script, "# mark shop") +
+                               "tap arw2\nwait 50\ntap pMc22\nwait 50\ntap cellar_prompt.nest\nwait 50\ndump\n"
+                               "inspect cellar_prompt.hintbox\ntap bck_btn\nwait 50\n"
+                               "tap pMc25\nwait 50\ntap loft_prompt.nest\nwait 50\ndump\ninspect loft_prompt.hintbox\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  EXPECT_EQ(dumps[dumps.size() - 2]["level"]["label"], "s22");
+  EXPECT_EQ(inspects[0]["text"], "Padlocked. Its key must be somewhere.");
+  EXPECT_EQ(dumps.back()["level"]["label"], "s25");
+  EXPECT_EQ(inspects[1]["text"], "The ladder is up in the hatch, out of reach.");
+}
+
+}  // namespace
+}  // namespace kh
