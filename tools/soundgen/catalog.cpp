@@ -25,6 +25,7 @@ const std::map<std::string, std::function<Audio()>>& musicMakers() {
   static const std::map<std::string, std::function<Audio()>> makers = {{"bgsnd_a", makeStudyLoop},
                                                                        {"bgsnd_b", makeLibraryLoop},
                                                                        {"bgsnd_c", makeCabinLoop},
+                                                                       {"bgsnd_f", makeMuseumLoop},
                                                                        {"bgsnd", makeStudyLoop}};
   return makers;
 }
@@ -47,7 +48,7 @@ const std::vector<std::string>& effectNames() {
 }
 
 const std::vector<std::string>& musicNames() {
-  static const std::vector<std::string> names = {"bgsnd_a", "bgsnd_b", "bgsnd_c", "bgsnd"};
+  static const std::vector<std::string> names = {"bgsnd_a", "bgsnd_b", "bgsnd_c", "bgsnd_f", "bgsnd"};
   return names;
 }
 
@@ -68,6 +69,7 @@ std::vector<std::string> writeAllSounds(const std::string& dir) {
   write("bgsnd", study);
   write("bgsnd_b", renderSound("bgsnd_b"));
   write("bgsnd_c", renderSound("bgsnd_c"));
+  write("bgsnd_f", renderSound("bgsnd_f"));
   return failed;
 }
 

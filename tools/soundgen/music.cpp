@@ -151,4 +151,35 @@ Audio makeCabinLoop() {
   return finishLoop(loop, RoomSettings{0.7, 0.55, 0.18, 0.8});
 }
 
+Audio makeMuseumLoop() {
+  const double beat = 60.0 / 66.0, bar = 4 * beat;
+  const std::vector<Chord> chords = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {40, {55, 59, 64}},
+                                     {45, {57, 60, 64}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}, {40, {56, 59, 62}}};
+  // A few slow piano notes high above the pads, like footsteps in an empty hall.
+  const std::vector<Note> melody = {{0, 1, 76}, {0, 3, 72}, {1, 2, 77}, {2, 1, 79}, {2, 3, 76}, {3, 2, 71},
+                                    {4, 1, 76}, {4, 3, 81}, {5, 2, 77}, {6, 1, 76}, {6, 3, 74}, {7, 2, 71}};
+  LoopBuilder loop(8 * bar, 4.5);
+  NoteCache cache;
+  auto piano = [&](int midi, double seconds, double velocity) -> const Mono& {
+    return cache.get(0, midi, seconds, velocity, [=] { return pianoNote(midi, seconds, velocity); });
+  };
+  for (std::size_t b = 0; b < chords.size(); ++b) {
+    double t0 = b * bar;
+    const Chord& c = chords[b];
+    loop.add(piano(c.bass, 4.0, 0.6), t0, 0.7, -0.15);
+    for (std::size_t i = 0; i < c.tones.size(); ++i) {
+      int tone = c.tones[i];
+      const Mono& pad = cache.get(1, tone, 0, 0, [=] { return padNote(tone, bar + 2.0, 1.8, 2.0); });
+      loop.add(pad, t0, 0.14, i % 2 ? 0.55 : -0.55);
+    }
+  }
+  for (const Note& n : melody) loop.add(piano(n.midi, 3.5, 0.5), n.bar * bar + n.beat * beat, 0.6, 0.3);
+  // The museum's clock ticks softly on every beat, a music box note an octave up.
+  for (int k = 0; k < 8 * 4; ++k)
+    loop.add(cache.get(2, 93, 0.2, 0, [] { return musicBoxNote(93, 0.2); }), k * beat, 0.08, k % 2 ? 0.5 : -0.5);
+  std::size_t frames = loop.loopFrames();
+  loop.add(droneLoop(33, frames, 0.3), 0.0, 0.3, 0.0);
+  return finishLoop(loop, RoomSettings{0.9, 0.4, 0.4, 1.0});
+}
+
 }  // namespace kh::soundgen
