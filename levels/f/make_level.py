@@ -542,6 +542,8 @@ def rooms():
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
     scene("s3", scene_svg("s3.svg", bg), [
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
+        opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
+        opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
         zoom(23, 150, 130, 310, 180), zoom(24, 24, 54, 142, 152), zoom(25, 504, 44, 162, 192),
         zoom(26, 464, 254, 182, 112), zoom(27, 36, 300, 220, 100),
@@ -556,8 +558,20 @@ def rooms():
     bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
     bg += rect(236, 70, 24, 32, CREAM, 2, RIM, 1.5) + "".join(rect(240, 78 + k * 7, 16, 3, INK, 1) for k in range(3))
     bg += latch_panel(480, 70, 170, 140) + text("NIGHT LATCH", 565, 100, 14, AMBER_L)
+    shut_cover = (rect(8, 8, 154, 124, "url(#steel)", 6, NIGHT, 1.5) + escutcheon(85, 78)
+                  + text("STAFF ONLY", 85, 44, 11, NIGHT))
+    wires = rect(8, 8, 154, 124, "#22263c", 6) + "".join(
+        rect(18 + c * 27, 34 + r * 23, 25, 21, "#2b3050", 3) for r in range(4) for c in range(5))
     scene("s4", scene_svg("s4.svg", bg), [
         until_taken("box_on_shelf", 12, 150, 226, 40),
+        opened_view("panel_open", ["h15"], 480, 70, 170, 140, wires
+                    + f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#8d93a8" stroke-width="6" fill="none"/>', shut_cover),
+        opened_view("panel_lit", ["code_c5"], 480, 70, 170, 140,
+                    f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#ffd27a" stroke-width="6" fill="none"/>'),
+        opened_view("safe_open", ["code_c4"], 500, 250, 130, 130, rect(10, 10, 110, 110, "#121520", 8, IRON_L, 2)
+                    + f'<polygon points="0,0 14,6 14,124 0,130" fill="{IRON_L}"/>'),
+        opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
+                    + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
         zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 212, 262), zoom(31, 474, 64, 182, 152),
         arrow(1, 36, 400 - 60, "left"),
     ])
