@@ -373,7 +373,7 @@ def rooms():
     bgf = scene_svg("s3.svg", bg)
     chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 30, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2))
     lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 30, LAV, 0.6))
-    scene("s3", bgf, [chest_open, lav, zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
+    scene("s3", bgf, [chest_open, lav, lying("basket_sage_view", 8, 104, 262, 44), lying("basket_weight_view", 4, 176, 272, 34), zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
                       zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
 
     # ---- s4: the cellar: the strongbox and the cupboard

@@ -17,7 +17,7 @@ TEST(LevelMusic, EachLevelStartsItsOwnLoop) {
     int button;
     const char* loop;
   };
-  for (Case c : {Case{1, "bgsnd"}, Case{2, "bgsnd_b"}, Case{3, "bgsnd_c"}, Case{4, "bgsnd"}, Case{6, "bgsnd_f"}}) {
+  for (Case c : {Case{1, "bgsnd"}, Case{2, "bgsnd_b"}, Case{3, "bgsnd_c"}, Case{4, "bgsnd"}, Case{5, "bgsnd_e"}, Case{6, "bgsnd_f"}}) {
     fs::path dir =
         fs::temp_directory_path() / ("kh-music-" + std::to_string(c.button) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
