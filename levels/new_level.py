@@ -4,12 +4,14 @@
     levels/new_level.py NAME BUTTON [--title TITLE] [--into DIR]
 
 writes DIR/NAME/ (DIR: this folder) with level-BUTTON.json (two rooms, one item, one lock and the win page),
-hints-BUTTON.json (a page for each room) and playthrough.khs (with its marks and resume point). Add the level's
-line to levels/index.json and every tool and test takes it up; docs/levels.md has the checklist for the rest.
+hints-BUTTON.json (a page for each room), playthrough.khs (with its marks and resume point) and music.json (a
+plain loop named after the level, docs/music.md). Add the level's line to levels/index.json and every tool and
+test takes it up; docs/levels.md has the checklist for the rest.
 """
 import argparse
 import json
 import os
+import re
 
 ROOM1, ROOM2 = 16, 17
 
@@ -18,7 +20,30 @@ def rect(x, y, w, h, fill):
     return {"rect": [x, y, w, h], "fill": fill}
 
 
-def document(title, button):
+def music_name(name):
+    """The level's loop is named after its folder, in the letters a sound name may have."""
+    return re.sub(r"[^A-Za-z0-9_-]", "_", name)
+
+
+def music(name, title):
+    """A quiet four-bar loop to start from: piano on the chords' roots, a pad holding them, a short tune."""
+    return {"name": music_name(name), "about": "%s: a first loop to make the level's own." % title,
+            "tempo": 76, "beatsPerBar": 4, "bars": 4, "tail": 3.5,
+            "room": {"size": 0.8, "damping": 0.45, "wet": 0.28, "spread": 0.9},
+            "chords": [{"bass": "C3", "tones": ["E4", "G4", "C5"]}, {"bass": "A2", "tones": ["E4", "A4", "C5"]},
+                       {"bass": "F2", "tones": ["F4", "A4", "C5"]}, {"bass": "G2", "tones": ["D4", "G4", "B4"]}],
+            "parts": [
+                {"part": "bass", "instrument": "piano", "velocity": 0.7, "gain": 0.8, "pan": -0.1, "seconds": 3.5,
+                 "steps": [{"beat": 0, "tone": "bass"}]},
+                {"part": "pad", "instrument": "pad", "gain": 0.15,
+                 "steps": [{"beat": 0, "tone": 0, "pan": -0.5}, {"beat": 0, "tone": 1, "pan": 0.5},
+                           {"beat": 0, "tone": 2, "pan": 0}]},
+                {"part": "melody", "instrument": "musicbox", "velocity": 0.6, "gain": 0.5, "pan": 0.25,
+                 "notes": [[0, 0, "G5"], [0, 2, "E5"], [1, 0, "A5"], [1, 2, "E5"], [2, 0, "F5"], [2, 2, "A5"],
+                           [3, 0, "G5"], [3, 2, "D5"]]}]}
+
+
+def document(title, button, loop):
     key = {"name": "obj_mc1", "x": 220, "y": 300, "art": rect(-26, -10, 52, 20, "#d8b14a")}
     note = {"name": "clue_note", "x": 420, "y": 120, "children": [
         {"name": "card", "art": rect(0, 0, 140, 90, "#f4ead5")},
@@ -33,7 +58,7 @@ def document(title, button):
     return {"root": {"kind": "level_root", "name": "levelRoot", "children": [
         {"kind": "game_mc_1", "name": "gameMc", "frames": 113,
          "labels": {"s1": ROOM1, "s2": ROOM2},
-         "settings": {"title": title, "totalObject": 1, "level": button,
+         "settings": {"title": title, "music": loop, "totalObject": 1, "level": button,
                       "items": {"1": rect(-20, -8, 40, 16, "#d8b14a")},
                       "drops": [{"scene": "s2", "item": 1, "target": "door", "frame": 1, "effect": {"play": 2}}],
                       "clues": {str(ROOM1): [1]}},
@@ -80,11 +105,13 @@ def main():
     folder = os.path.join(a.into, a.name)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "level-%d.json" % a.button), "w") as f:
-        json.dump(document(title, a.button), f, indent=1)
+        json.dump(document(title, a.button, music_name(a.name)), f, indent=1)
     with open(os.path.join(folder, "hints-%d.json" % a.button), "w") as f:
         json.dump(HINTS, f, indent=1)
     with open(os.path.join(folder, "playthrough.khs"), "w") as f:
         f.write(playthrough(title, a.button))
+    with open(os.path.join(folder, "music.json"), "w") as f:
+        json.dump(music(a.name, title), f, indent=1)
     print("new_level: wrote %s; add its line to levels/index.json" % folder)
 
 

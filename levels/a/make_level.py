@@ -758,6 +758,7 @@ def make():
     build()
     settings = {
         "title": "The lakeside cabin",
+        "music": "cabin",
         "totalObject": 14,
         "items": {str(n): item_art(n) for n in range(1, 15)},
         "groups": [{"group": "bull", "items": [5, 9], "size": 5},

@@ -1288,7 +1288,7 @@ def make():
     build()
     settings = {
         "title": "The lighthouse",
-        "music": "bgsnd_b",
+        "music": "lighthouse",
         "totalObject": 23,
         "items": {str(n): item_art(n) for n in range(1, 24)},
         "groups": [{"group": "bull", "items": [9, 11], "size": 3},

@@ -1317,7 +1317,7 @@ def make():
     windows()
     settings = {
         "title": "The clockmaker's shop",
-        "music": "bgsnd_c",
+        "music": "clockshop",
         "totalObject": 21,
         "items": {str(n): column_art(n) for n in range(1, 22)},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},

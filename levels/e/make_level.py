@@ -772,7 +772,7 @@ def make():
     windows()
     settings = {
         "title": "The apothecary",
-        "music": "bgsnd_e",
+        "music": "apothecary",
         "totalObject": 17,
         "items": {str(n): item_art(n) for n in range(1, 18)},
         "groups": [{"group": "bull", "items": [7, 9], "size": 3}],

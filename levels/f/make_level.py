@@ -983,7 +983,7 @@ def make():
     windows()
     settings = {
         "title": "The museum after hours",
-        "music": "bgsnd_f",
+        "music": "museum",
         "totalObject": 16,
         "items": {str(n): column_art(n) for n in range(1, 17)},
         "groups": [{"group": "bull", "items": [6, 9], "size": 4}],

@@ -1,4 +1,5 @@
-// Each level plays its own music loop, and the level numbers that replay a level play that level's loop.
+// Each level plays its own music loop, named after it, and the level numbers that replay a level play that
+// level's loop.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ TEST(LevelMusic, EachLevelStartsItsOwnLoop) {
     int button;
     const char* loop;
   };
-  for (Case c : {Case{1, "bgsnd"}, Case{2, "bgsnd_b"}, Case{3, "bgsnd_c"}, Case{4, "bgsnd"}, Case{5, "bgsnd_e"}, Case{6, "bgsnd_f"}}) {
+  for (Case c : {Case{1, "cabin"}, Case{2, "lighthouse"}, Case{3, "clockshop"}, Case{4, "cabin"},
+                 Case{5, "apothecary"}, Case{6, "museum"}}) {
     fs::path dir =
         fs::temp_directory_path() / ("kh-music-" + std::to_string(c.button) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -232,7 +232,7 @@ TEST_F(ShellFlowTest, IdleAndBackgroundSetAdvar) {
       {"app idle", true}, {"app present", false}, {"app deactivate", true}, {"app activate", false}};
   Sound& sound = driver_->stage().sound();
   for (auto [line, want] : steps) {
-    sound.startMusic("bgsnd_a", 0, 0);
+    sound.startMusic("cabin", 0, 0);
     run(line);
     EXPECT_EQ(Main::advar, want) << line;
     // Going to the background stops all sound; nothing else does, and coming back starts none.

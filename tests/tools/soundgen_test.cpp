@@ -12,9 +12,10 @@
 #include <map>
 #include <thread>
 
+#include "level_engine/level_index.h"
 #include "platform/sdl/sdl_sound.h"
 #include "tools/soundgen/catalog.h"
-#include "tools/soundgen/levels.h"
+#include "tools/soundgen/loudness.h"
 
 namespace kh {
 namespace {
@@ -63,15 +64,44 @@ double meanOf(const soundgen::Mono& c) {
   return sum / static_cast<double>(c.size());
 }
 
+const LevelIndex& shippedIndex() {
+  static const LevelIndex index = [] {
+    std::string error;
+    auto read = readLevelIndex(fs::path(KEYHOLE_TEST_DIR).parent_path() / "levels" / "index.json", error);
+    EXPECT_TRUE(read) << error;
+    return read.value_or(LevelIndex{});
+  }();
+  return index;
+}
+
+// The loops the build makes, as it asks for them: each music of the level index from its folder's music.json,
+// and bgsnd as the loop of button 1's level.
+std::vector<soundgen::LoopRequest> shippedLoops() {
+  std::vector<soundgen::LoopRequest> loops;
+  for (const LevelEntry& e : shippedIndex().levels) {
+    bool known = false;
+    for (const auto& l : loops) known = known || l.name == e.music;
+    if (!known) loops.push_back({e.music, (shippedIndex().folderOf(e) / "music.json").string()});
+  }
+  if (const LevelEntry* first = shippedIndex().forButton(1)) loops.push_back({"bgsnd", first->music});
+  return loops;
+}
+
+std::vector<std::string> loopNames() {
+  std::vector<std::string> names;
+  for (const auto& l : shippedLoops()) names.push_back(l.name);
+  return names;
+}
+
 // Every sound is generated once for the suite, into a folder, and read back from the files.
 class SoundgenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new fs::path(fs::temp_directory_path() / ("keyhole-soundgen-" + std::to_string(::getpid())));
     fs::create_directories(*dir_);
-    failed_ = new std::vector<std::string>(soundgen::writeAllSounds(dir_->string()));
+    failed_ = new std::vector<std::string>(soundgen::writeSounds(dir_->string(), shippedLoops()));
     sounds_ = new std::map<std::string, Audio>;
-    for (const auto& names : {soundgen::effectNames(), soundgen::musicNames()}) {
+    for (const auto& names : {soundgen::effectNames(), loopNames()}) {
       for (const auto& name : names) (*sounds_)[name] = readWav(*dir_ / (name + ".wav"));
     }
   }
@@ -96,7 +126,7 @@ std::map<std::string, Audio>* SoundgenTest::sounds_ = nullptr;
 const double kCeiling = std::pow(10.0, soundgen::kPeakCeilingDb / 20.0) + 1e-4;
 
 TEST_F(SoundgenTest, EffectsAreShortCleanAndEquallyLoud) {
-  EXPECT_TRUE(failed_->empty());
+  EXPECT_EQ(*failed_, std::vector<std::string>{});
   double quietest = 0.0, loudest = -200.0;
   for (const auto& name : soundgen::effectNames()) {
     SCOPED_TRACE(name);
@@ -120,7 +150,8 @@ TEST_F(SoundgenTest, EffectsAreShortCleanAndEquallyLoud) {
 }
 
 TEST_F(SoundgenTest, MusicLoopsJoinTheirStartWithoutAClick) {
-  for (const auto& name : soundgen::musicNames()) {
+  ASSERT_EQ(loopNames(), (std::vector<std::string>{"cabin", "lighthouse", "clockshop", "apothecary", "museum", "bgsnd"}));
+  for (const auto& name : loopNames()) {
     SCOPED_TRACE(name);
     const Audio& a = sound(name);
     ASSERT_EQ(a.channels.size(), 2u);
@@ -141,15 +172,28 @@ TEST_F(SoundgenTest, MusicLoopsJoinTheirStartWithoutAClick) {
       EXPECT_LT(std::fabs(meanOf(c)), 2e-3) << "DC offset";
     }
   }
-  EXPECT_EQ(readBytes(*dir_ / "bgsnd.wav"), readBytes(*dir_ / "bgsnd_a.wav"));
-  EXPECT_NE(readBytes(*dir_ / "bgsnd_a.wav"), readBytes(*dir_ / "bgsnd_b.wav"));
-  EXPECT_NE(readBytes(*dir_ / "bgsnd_a.wav"), readBytes(*dir_ / "bgsnd_c.wav"));
+  EXPECT_EQ(readBytes(*dir_ / "bgsnd.wav"), readBytes(*dir_ / "cabin.wav")) << "bgsnd is button 1's loop";
+  auto names = loopNames();
+  for (std::size_t i = 0; i + 1 < names.size(); ++i)
+    for (std::size_t j = i + 1; j + 1 < names.size(); ++j)
+      EXPECT_NE(readBytes(*dir_ / (names[i] + ".wav")), readBytes(*dir_ / (names[j] + ".wav"))) << names[i] << " " << names[j];
+}
+
+// The build's own sounds folder holds what the generator makes from the index: every level's loop, up to date.
+TEST_F(SoundgenTest, TheBuildWritesTheLoopOfEveryLevelOfTheIndex) {
+  fs::path built = fs::path(KEYHOLE_BUILD_DIR) / "assets" / "sounds";
+  for (const LevelEntry& e : shippedIndex().levels) {
+    SCOPED_TRACE("button " + std::to_string(e.button) + ": " + e.music);
+    ASSERT_TRUE(fs::exists(built / (e.music + ".wav")));
+    EXPECT_EQ(readBytes(built / (e.music + ".wav")), readBytes(*dir_ / (e.music + ".wav")));
+  }
+  EXPECT_EQ(readBytes(built / "bgsnd.wav"), readBytes(*dir_ / "bgsnd.wav"));
 }
 
 TEST_F(SoundgenTest, GeneratingAgainGivesTheSameBytes) {
   fs::path again = *dir_ / "again";
   fs::create_directories(again);
-  EXPECT_TRUE(soundgen::writeAllSounds(again.string()).empty());
+  EXPECT_EQ(soundgen::writeSounds(again.string(), shippedLoops()), std::vector<std::string>{});
   for (const auto& entry : fs::directory_iterator(*dir_)) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().filename().string());
@@ -158,7 +202,7 @@ TEST_F(SoundgenTest, GeneratingAgainGivesTheSameBytes) {
 }
 
 TEST(SoundgenCatalog, UnknownNameIsRefused) {
-  EXPECT_THROW(soundgen::renderSound("no_such_sound"), std::invalid_argument);
+  EXPECT_THROW(soundgen::renderEffect("no_such_sound"), std::invalid_argument);
 }
 
 // Sets SDL_AUDIODRIVER for one test and puts back what was there.
@@ -195,17 +239,17 @@ TEST_F(SoundgenTest, SdlSoundPlaysOnTheDummyDriver) {
     EXPECT_NE(log[0].find("no_such_sound"), std::string::npos);
 
     EXPECT_FALSE(sound.musicPlaying());
-    int first = sound.startMusic("bgsnd_a", 1500, 0);
+    int first = sound.startMusic("cabin", 1500, 0);
     EXPECT_GE(first, 0);
     EXPECT_TRUE(sound.musicPlaying());
-    int second = sound.startMusic("bgsnd_b", 30000, 2);
+    int second = sound.startMusic("lighthouse", 30000, 2);
     EXPECT_NE(first, second);
     sound.stopChannel(first);
     EXPECT_TRUE(sound.musicPlaying());
     sound.stopChannel(second);
     EXPECT_FALSE(sound.musicPlaying());
 
-    sound.startMusic("bgsnd_c", 0, -1);
+    sound.startMusic("clockshop", 0, -1);
     sound.play("win");
     sound.stopAll();
     EXPECT_FALSE(sound.musicPlaying());

@@ -1,8 +1,9 @@
 // levelcheck [--solve] [--shipped] FILE...: checks level documents (references, then that nothing to tap or read
 // lies under the option bar or the banner, then the level's hint pages, then that the level can be won from its
-// first room with every item taken and every lock opened) and prints each fault with its place; exit 1 on any
-// fault. --solve also prints the chain of steps that wins the level. --shipped also asks for what a level of the
-// game needs beside its document: its hint pages and its playthrough script.
+// first room with every item taken and every lock opened; and that the build can make the music it names) and
+// prints each fault with its place; exit 1 on any fault. --solve also prints the chain of steps that wins the
+// level. --shipped also asks for what a level of the game needs beside its document: its hint pages and its
+// playthrough script.
 // levelcheck --frame-map: prints the game clip's frame map as the tables of docs/levels.md.
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "level_engine/frame_map.h"
 #include "level_engine/level_check.h"
 #include "level_engine/level_kinds.h"
+#include "level_engine/level_music.h"
 #include "runtime/loader.h"
 #include "widgets/level_solve.h"
 #include "widgets/widget_kinds.h"
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < r.steps.size(); ++i) std::cout << file << ": step " << i + 1 << ": " << r.steps[i] << "\n";
       faults = r.faults;
     }
+    for (auto& f : kh::checkLevelMusicFile(file)) faults.push_back(f);
     for (auto& f : faults) std::cout << file << ": " << f << "\n";
     if (!faults.empty()) rc = 1;
     else std::cout << file << ": ok\n";

@@ -6,8 +6,9 @@
 
 #include "tools/soundgen/effects.h"
 #include "tools/soundgen/filters.h"
-#include "tools/soundgen/levels.h"
-#include "tools/soundgen/music.h"
+#include "tools/soundgen/loudness.h"
+#include "tools/soundgen/music_spec.h"
+#include "tools/soundgen/render_music.h"
 #include "tools/soundgen/wav.h"
 
 namespace kh::soundgen {
@@ -18,15 +19,6 @@ const std::map<std::string, std::function<Mono()>>& effectMakers() {
       {"button", makeButton},     {"button2", makeButton2}, {"button3", makeButton3},
       {"taken", makeTaken},       {"drag", makeDrag},       {"drop", makeDrop},
       {"dropfail", makeDropFail}, {"slider", makeSlider},   {"win", makeWin}};
-  return makers;
-}
-
-const std::map<std::string, std::function<Audio()>>& musicMakers() {
-  static const std::map<std::string, std::function<Audio()>> makers = {{"bgsnd_a", makeStudyLoop},
-                                                                       {"bgsnd_b", makeLibraryLoop},
-                                                                       {"bgsnd_c", makeCabinLoop},
-                                                                       {"bgsnd_f", makeMuseumLoop},
-                                                                       {"bgsnd", makeStudyLoop}};
   return makers;
 }
 
@@ -47,30 +39,69 @@ const std::vector<std::string>& effectNames() {
   return names;
 }
 
-const std::vector<std::string>& musicNames() {
-  static const std::vector<std::string> names = {"bgsnd_a", "bgsnd_b", "bgsnd_c", "bgsnd_f", "bgsnd"};
-  return names;
-}
-
-Audio renderSound(const std::string& name) {
+Audio renderEffect(const std::string& name) {
   if (auto e = effectMakers().find(name); e != effectMakers().end()) return finishEffect(e->second());
-  if (auto m = musicMakers().find(name); m != musicMakers().end()) return m->second();
   throw std::invalid_argument("unknown sound: " + name);
 }
 
-std::vector<std::string> writeAllSounds(const std::string& dir) {
-  std::vector<std::string> failed;
+bool LoopRequest::copies() const { return !source.ends_with(".json"); }
+
+std::optional<LoopRequest> parseLoopRequest(const std::string& arg, std::string& error) {
+  auto eq = arg.find('=');
+  if (eq == std::string::npos) {
+    error = "\"" + arg + "\" is not NAME=MUSIC.json or NAME=OTHER";
+    return std::nullopt;
+  }
+  LoopRequest r{arg.substr(0, eq), arg.substr(eq + 1)};
+  if (!plainSoundName(r.name)) {
+    error = "\"" + arg + "\": the loop name must be letters, digits, '_' and '-'";
+    return std::nullopt;
+  }
+  if (r.source.empty() || (r.copies() && !plainSoundName(r.source))) {
+    error = "\"" + arg + "\": after '=' comes a .json file or the name of another loop";
+    return std::nullopt;
+  }
+  if (effectMakers().count(r.name)) {
+    error = "\"" + arg + "\": " + r.name + " is an effect";
+    return std::nullopt;
+  }
+  return r;
+}
+
+std::vector<std::string> writeSounds(const std::string& dir, const std::vector<LoopRequest>& loops) {
+  std::vector<std::string> faults;
   auto write = [&](const std::string& name, const Audio& audio) {
-    if (!writeFile(dir + "/" + name + ".wav", encodeWav(audio))) failed.push_back(name);
+    std::string path = dir + "/" + name + ".wav";
+    if (!writeFile(path, encodeWav(audio))) faults.push_back("cannot write " + path);
   };
-  for (const std::string& name : effectNames()) write(name, renderSound(name));
-  Audio study = renderSound("bgsnd_a");
-  write("bgsnd_a", study);
-  write("bgsnd", study);
-  write("bgsnd_b", renderSound("bgsnd_b"));
-  write("bgsnd_c", renderSound("bgsnd_c"));
-  write("bgsnd_f", renderSound("bgsnd_f"));
-  return failed;
+  for (const std::string& name : effectNames()) write(name, renderEffect(name));
+  std::map<std::string, Audio> made;
+  for (const LoopRequest& r : loops) {
+    if (r.copies()) continue;
+    std::string error;
+    auto spec = readMusicFile(r.source, error);
+    if (!spec) {
+      faults.push_back(error);
+      continue;
+    }
+    if (spec->name != r.name) {
+      faults.push_back(r.source + ": name: the loop is \"" + spec->name + "\", not \"" + r.name + "\"");
+      continue;
+    }
+    Audio audio = renderMusic(*spec);
+    write(r.name, audio);
+    made.emplace(r.name, std::move(audio));
+  }
+  for (const LoopRequest& r : loops) {
+    if (!r.copies()) continue;
+    auto it = made.find(r.source);
+    if (it == made.end()) {
+      faults.push_back(r.name + "=" + r.source + ": " + r.source + " is not a loop made in this run");
+      continue;
+    }
+    write(r.name, it->second);
+  }
+  return faults;
 }
 
 }  // namespace kh::soundgen

@@ -5,7 +5,7 @@
 
 #include "tools/soundgen/envelope.h"
 #include "tools/soundgen/filters.h"
-#include "tools/soundgen/levels.h"
+#include "tools/soundgen/loudness.h"
 #include "tools/soundgen/oscillators.h"
 #include "tools/soundgen/reverb.h"
 

@@ -1,4 +1,4 @@
-// The game's short effects, raw from synthesis (levels are set by the catalog).
+// The game's short effects, raw from synthesis (loudness is set by the catalog).
 #pragma once
 
 #include "tools/soundgen/signal.h"

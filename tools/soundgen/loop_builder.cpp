@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/soundgen/levels.h"
+#include "tools/soundgen/loudness.h"
 
 namespace kh::soundgen {
 

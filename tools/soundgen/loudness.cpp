@@ -1,4 +1,4 @@
-#include "tools/soundgen/levels.h"
+#include "tools/soundgen/loudness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// Mixing, fades and level control: every effect leaves here at the same loudness and under the same peak.
+// Mixing, fades and loudness: every sound leaves here at its kind's loudness and under the same peak.
 #pragma once
 
 #include "tools/soundgen/signal.h"
