@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace kh {
 
 BandPool::BandPool(int threads) {
@@ -18,8 +22,13 @@ BandPool::~BandPool() {
 }
 
 int BandPool::machineThreads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return std::clamp(int(n == 0 ? 1 : n), 1, kMaxThreads);
+  int n = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // The cores this process may run on (taskset, a container's share), not all the machine has.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+#endif
+  return std::clamp(n == 0 ? 1 : n, 1, kMaxThreads);
 }
 
 void BandPool::run(int bands, const std::function<void(int)>& job) {

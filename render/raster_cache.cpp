@@ -470,17 +470,19 @@ std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
   cairo_surface_flush(r->surface);
   r->opaque = false;  // its soft edge never is
   r->opaqueInside = source.opaque;
-  r->softEdge = pad + 1;
+  r->softEdge = 2 * pad + 1;
   return r;
 }
 
 const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame) {
   if (art->kind() != Art::Kind::Svg) return nullptr;
   Entry& e = entry(art);
-  if (!(e.lastFrame + 1 == frame && e.lastM == m)) e.stillSince = now_;
+  // Drawn at the same place in the frame before is still enough: a scene moves seldom, and every frame until its
+  // stretched form is made filters the whole picture.
+  bool still = e.lastFrame + 1 == frame && e.lastM == m;
   e.lastFrame = frame;
   e.lastM = m;
-  if (now_ - e.stillSince < kHoldStillMs) {
+  if (!still) {
     redraw_ = true;
     return nullptr;
   }

@@ -32,7 +32,11 @@ void RasterWorker::request(Job job) {
   {
     std::lock_guard lock(mutex_);
     if (!keys_.insert(job.what.key).second) return;
-    queue_.push_back(std::move(job));
+    // A stretched form is for what is on screen now, and quick to make: it goes before art made ahead.
+    if (job.what.source)
+      queue_.push_front(std::move(job));
+    else
+      queue_.push_back(std::move(job));
   }
   wake_.notify_one();
 }

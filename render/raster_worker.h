@@ -34,7 +34,7 @@ class RasterWorker {
     For what;
     std::shared_ptr<Raster> raster;
   };
-  // Queues a job unless its key is queued or in progress already.
+  // Queues a job unless its key is queued or in progress already; a stretched form goes first.
   void request(Job job);
   bool pending(const std::string& key) const;
   // Finished rasters and log lines since the last call.

@@ -203,6 +203,35 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
     });
     return;
   }
+  if (op.snapped && op.alpha >= 1 && op.raster->opaqueInside && !replace && fastBlendAvailable()) {
+    // A stretched form: its inside is copied, its soft edge blended (the same pixels as blending it all).
+    cairo_surface_t* src = op.raster->surface;
+    int dx = int(op.m.tx), dy = int(op.m.ty), sw = cairo_image_surface_get_width(src),
+        sh = cairo_image_surface_get_height(src), e = op.raster->softEdge;
+    PixelBox box = intersect(area, {dx, dy, sw, sh});
+    if (box.empty()) return;
+    PixelBox inside = intersect(box, {dx + e, dy + e, sw - 2 * e, sh - 2 * e});
+    const std::uint8_t* from = cairo_image_surface_get_data(src);
+    int fromStride = cairo_image_surface_get_stride(src);
+    writePixels(c, box, [&](std::uint8_t* data, int stride) {
+      if (inside.empty()) {
+        blendRaster(data, stride, box, from, fromStride, dx, dy, 255);
+        return;
+      }
+      for (int y = inside.y; y < inside.y + inside.h; ++y)
+        std::memcpy(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(inside.x) * 4,
+                    from + std::ptrdiff_t(y - dy) * fromStride + std::ptrdiff_t(inside.x - dx) * 4,
+                    std::size_t(inside.w) * 4);
+      // The edge: the rows above and below the inside, and the columns beside it.
+      const PixelBox edges[] = {{box.x, box.y, box.w, inside.y - box.y},
+                                {box.x, inside.y + inside.h, box.w, box.y + box.h - inside.y - inside.h},
+                                {box.x, inside.y, inside.x - box.x, inside.h},
+                                {inside.x + inside.w, inside.y, box.x + box.w - inside.x - inside.w, inside.h}};
+      for (const PixelBox& edge : edges)
+        if (!edge.empty()) blendRaster(data, stride, edge, from, fromStride, dx, dy, 255);
+    });
+    return;
+  }
   cairo_pattern_t* p = op.raster->bandPattern(band);
   cairo_matrix_t m = toCairo(op.m.inverted());
   if (!op.snapped && onGrid) {
