@@ -888,7 +888,7 @@ def windows():
     bg = table_bg + shadow(rect(100, 30, 510, 360, CREAM, 8), 6) + rect(100, 30, 510, 360, CREAM, 8, VELVET_D, 4)
     bg += f'<line x1="355" y1="34" x2="355" y2="386" stroke="{VELVET_D}" stroke-width="3"/>'
     bg += "".join(f'<line x1="{x0}" y1="{y}" x2="{x0 + 220}" y2="{y}" stroke="#b8c4e0" stroke-width="1.5"/>' for x0 in (120, 370) for y in range(90, 380, 30))
-    bg += text("Clara Harrow's", 235, 80, 17, INK) + text("The safe:", 235, 140, 18, VELVET)
+    bg += text("Clara Harrow's notes", 235, 80, 17, INK) + text("The safe:", 235, 140, 18, VELVET)
     bg += text("our founding year.", 235, 170, 17, INK, "normal") + text("It is in the small print", 235, 230, 16, INK, "normal")
     bg += text("of the sign in the hall.", 235, 260, 16, INK, "normal")
     bg += text("Night latch:", 480, 140, 18, VELVET) + text("wires in the panel", 480, 170, 16, INK, "normal")
@@ -897,12 +897,14 @@ def windows():
 
     # ---- s46: the wooden box (F_door2): a tap lifts its lid on the safe's dial
     bgf = scene_svg("s46.svg", table_bg)
-    lower = write("box_lower.svg", svg(340, 170, rect(0, 0, 340, 170, "url(#oak)", 10, OUTLINE, 2) + rect(20, 10, 300, 40, "#2a1a10", 6)
-                                       + rect(150, 56, 40, 30, "url(#brass)", 4, AMBER_E, 1.5)))
+    lower = write("box_lower.svg", svg(340, 170, rect(0, 0, 340, 170, "url(#oak)", 10, OUTLINE, 2)
+                                       + rect(20, 20, 300, 130, "none", 8, OAK_D, 3) + rect(150, 4, 40, 30, "url(#brass)", 4, AMBER_E, 1.5)))
+    cavity = write("box_cavity.svg", svg(300, 70, rect(0, 0, 300, 70, "#2a1a10", 8) + rect(10, 40, 280, 24, VELVET_D, 6)))
     upper = write("box_upper.svg", svg(340, 80, rect(0, 0, 340, 80, OAK_L, 10, OUTLINE, 2) + rect(20, 14, 300, 52, "none", 8, OAK_D, 3)))
     box_door = door(2, 24, {"svg": lower, "box": [185, 210, 340, 170]},
-                    [world_item(13, 355, 230, 96), {"name": "lid", "x": 185, "y": 210, "art": {"svg": upper, "box": [0, -80, 340, 80]}}],
-                    {"lid": [[1, {"scaleY": 1, "y": 210}], [2, {"scaleY": 1, "y": 210}], [16, {"scaleY": -0.6, "y": 150}]],
+                    [pic("cavity", cavity, 205, 140, 300, 70), world_item(13, 355, 170, 80),
+                     {"name": "lid", "x": 185, "y": 210, "art": {"svg": upper, "box": [0, -80, 340, 80]}}],
+                    {"cavity": appear(3, 8), "lid": [[1, {"scaleY": 1}], [2, {"scaleY": 1}], [14, {"scaleY": 0.12, "y": 140}]],
                      "obj_mc13": appear(10, 22)}, reveal=[13])
     scene("s46", bgf, [captions(box_door, "A wooden box with a brass clasp", "The box is open")])
 
