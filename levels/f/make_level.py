@@ -542,6 +542,7 @@ def rooms():
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
     scene("s3", scene_svg("s3.svg", bg), [
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
+        until_taken("skull_in_cabinet", 6, 530, 180, 34),
         opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
         opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
@@ -718,7 +719,7 @@ def gallery_zooms():
     bg = wall() + floor(430) + shadow(rect(200, 240, 310, 200, MARBLE, 6), 6) + rect(200, 240, 310, 200, "url(#marble)", 6, MARBLE_D, 2)
     bg += (f'<path d="M250 240 C246 150 300 70 355 60 C410 70 464 150 460 240 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="3"/>'
            + circle(355, 46, 36, MARBLE_L, MARBLE_D, 3))
-    bg += raised(270, 330, 170, 50, "url(#brass)", 4) + text("THE THINKER'S COUSIN", 355, 362, 12, INK)
+    bg += raised(270, 330, 170, 50, "url(#brass)", 4) + text("THE NIGHT WATCHMAN", 355, 362, 13, INK)
     scene("s21", scene_svg("s21.svg", bg), [holder(9, 470, 220, 90)])
 
 
