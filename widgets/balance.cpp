@@ -215,7 +215,8 @@ void registerBalanceKind(KindRegistry& kinds) {
     const json& listed = w.is_object() ? w : none;
     for (auto& [key, v] : listed.items()) {
       int n = 0;
-      auto split = splitNumberedName("i" + key, 3);
+      const std::string named = "i" + key;  // the split's parts point into it
+      auto split = splitNumberedName(named, 3);
       if (split && split->prefix == "i") n = split->number;
       if (n < 1 || n > kMarkLast || !v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 1000) {
         r.fail("weights must map items 1 to " + std::to_string(kMarkLast) + " to whole weights from 1 to 1000 (\"" +
