@@ -129,6 +129,11 @@ TEST(LevelSolve, EveryLevelOfTheIndexIsWonWithEveryItemAndLock) {
   ASSERT_TRUE(index) << error;
   for (const LevelEntry& e : index->distinctLevels()) {
     Checked c = levelcheck("--solve --shipped '" + index->documentOf(e).string() + "'");
+    // The index says what the document says: the title level select shows and the loop the level plays.
+    json doc = readJson(index->documentOf(e));
+    const json& settings = game(doc)["settings"];
+    EXPECT_EQ(settings.value("title", ""), e.title) << e.folder;
+    EXPECT_EQ(settings.value("music", "bgsnd"), e.music) << e.folder;
     EXPECT_EQ(c.rc, 0) << e.folder << "\n" << c.output;
     EXPECT_NE(c.output.find(": step 1: s1: "), std::string::npos) << e.folder << "\n" << c.output;
   }
