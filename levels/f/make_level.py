@@ -524,10 +524,11 @@ def rooms():
     bg += shadow(rect(510, 270, 90, 110, MARBLE, 4), 5) + rect(510, 270, 90, 110, "url(#marble)", 4, MARBLE_D, 2)
     bg += (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
            + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
+    niche = rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"') + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)
     scene("s2", scene_svg("s2.svg", bg), [
         until_taken("bag_on_bench", 4, 230, 268, 40), until_taken("bone_on_plinth", 9, 566, 238, 34),
-        opened_view("portrait_off", ["h4"], 516, 46, 138, 170, rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"')
-                    + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)),
+        opened_view("portrait_off", ["h4"], 516, 46, 138, 170, niche + item_at(5, 69, 82, 40)),
+        opened_view("niche_empty", ["t5"], 516, 46, 138, 170, niche),
         zoom(18, 30, 60, 480, 160), zoom(19, 520, 50, 130, 150), zoom(20, 110, 250, 280, 120), zoom(21, 500, 205, 110, 177),
         arrow(1, 36, 330, "left"),
     ])
@@ -541,7 +542,8 @@ def rooms():
     bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
     scene("s3", scene_svg("s3.svg", bg), [
-        opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
+        opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
+        opened_view("pit_taken", ["t7"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
         until_taken("skull_in_cabinet", 6, 530, 180, 34),
         opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
         opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
