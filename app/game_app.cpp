@@ -27,7 +27,7 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   if (lock_->state() == DataLock::State::HeldElsewhere) {
     refusal_ = "Keyhole is already running.";
     stage_.log("data folder " + opts.dataDir + " is in use by another game; " + refusal_);
-    db_ = StoreDb::open(":memory:", nullptr);
+    db_ = StoreDb::memoryOnly();
     refusedPage_ = pages::alreadyRunning(refusal_);
     if (Clip* ok = refusedPage_->find("card.ok_btn"))
       ok->on(PointerEv::Press, "exit", [this](PointerEvent&) { stage_.platform().exit(); });
@@ -53,6 +53,10 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   if (!config.configError.empty()) stage_.log(config.configError);
   main_ = std::make_shared<Main>(stage_, db_->store(kProfileScope, kProfileStore), kinds_, std::move(config));
   stage_.root().addChild(main_);
+  // Whether saving works is shown on every page; what failed to save is tried again every few seconds too.
+  main_->showSaveProblem(db_->saveProblem());
+  main_->onEnterFrame("saveProblem", [this] { main_->showSaveProblem(db_->saveProblem()); });
+  stage_.clock().every(kRetryMs, [this] { db_->retry(); }, main_);
 }
 
 GameApp::~GameApp() {
@@ -98,6 +102,7 @@ nlohmann::json GameApp::state() {
   using nlohmann::json;
   if (!main_) return {{"page", "startup"}, {"coins", nullptr}, {"lev", nullptr}, {"shown", json::array()}, {"level", nullptr}};
   Main& m = *main_;
+  m.showSaveProblem(db_->saveProblem());
   json level = nullptr;
   if (Clip* game = m.host().gameMc()) {
     level = dumpLevelState(*game);

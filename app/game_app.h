@@ -24,6 +24,8 @@ class GameApp : public DrivenApp {
   std::string refusal() const override { return refusal_; }
 
   Main& shell() { return *main_; }
+  // How often what failed to save is tried again.
+  static constexpr Millis kRetryMs = 5000;
   // Where the installed game keeps its level files and sounds; `levelsDir` replaces the built-in levels.
   static ShellConfig defaultConfig(const std::string& levelsDir = {});
 

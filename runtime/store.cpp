@@ -94,9 +94,13 @@ Store& StoreDb::store(const std::string& scope, const std::string& name) {
   auto it = stores_.find(id);
   if (it != stores_.end()) return *it->second;
   Loaded loaded;
-  if (auto found = loaded_.find(id); found != loaded_.end()) {
-    loaded = std::move(found->second);
-    loaded_.erase(found);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = loaded_.find(id); found != loaded_.end()) {
+      loaded = std::move(found->second);
+      loaded_.erase(found);
+    }
+    if (unopened_) blind_.insert(id);
   }
   auto* s = new Store(*this, scope, name, std::move(loaded.values), loaded.rewrite);
   stores_.emplace(std::move(id), std::unique_ptr<Store>(s));
@@ -129,6 +133,28 @@ std::size_t StoreDb::queuedFlushes() const {
   return queue_.size() + (busy_ ? 1 : 0);
 }
 
+std::string StoreDb::saveProblem() const {
+  std::lock_guard lock(mutex_);
+  return unopened_ || failStreak_ >= kFailuresToTell ? problem_ : std::string();
+}
+
+std::size_t StoreDb::unsaved() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + (busy_ ? 1 : 0) + held_;
+}
+
+void StoreDb::retry() {
+  {
+    std::lock_guard lock(mutex_);
+    if (held_ == 0 && !unopened_) return;
+    // One retry in the queue is enough.
+    for (const auto& job : queue_)
+      if (job.scope.empty() && job.name.empty()) return;
+    queue_.push_back(StoreJob{});
+  }
+  wake_.notify_one();
+}
+
 void StoreDb::deliverLog() {
   std::vector<std::string> lines;
   {
@@ -144,6 +170,49 @@ void StoreDb::writerLog(std::string line) {
   writerLines_.push_back(std::move(line));
 }
 
+void StoreDb::commitHeld(StoreJob job) {
+  if (memoryOnly_) return;
+  StoreId id{job.scope, job.name};
+  if (auto carried = carry_.find(id); carried != carry_.end()) {
+    job = merge(std::move(carried->second), std::move(job));
+    carry_.erase(carried);
+  }
+  std::string error, words;
+  bool ok = db_ || reopen(words);
+  if (!ok)
+    error = "the file cannot be opened";
+  else
+    ok = commit(job, error, words);
+  bool tell = false, recovered = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (ok) {
+      recovered = failStreak_ > 0;
+      failStreak_ = 0;
+      problem_.clear();
+    } else {
+      // Said once when failures begin and again when their cause changes, not at every flush.
+      tell = failStreak_ == 0 || words != problem_;
+      ++failStreak_;
+      problem_ = words;
+    }
+  }
+  if (!ok) {
+    if (tell)
+      writerLog("store: write of " + job.scope + "/" + job.name + " failed (" + error +
+                "); kept for its next flush");
+    carry_.insert_or_assign(std::move(id), std::move(job));
+    return;
+  }
+  if (recovered) writerLog("store: saving works again");
+  // The disk takes writes again: what other stores hold goes out too.
+  if (!carry_.empty()) {
+    auto held = std::move(carry_);
+    carry_.clear();
+    for (auto& entry : held) commitHeld(std::move(entry.second));
+  }
+}
+
 void StoreDb::writerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -154,32 +223,40 @@ void StoreDb::writerLoop() {
     busy_ = true;
     lock.unlock();
 
-    StoreId id{job.scope, job.name};
-    if (auto carried = carry_.find(id); carried != carry_.end()) {
-      job = merge(std::move(carried->second), std::move(job));
-      carry_.erase(carried);
-    }
-    std::string error;
     auto started = std::chrono::steady_clock::now();
-    bool committed = commit(job, error);
-    auto took = std::chrono::steady_clock::now() - started;
-    if (!committed) {
-      writerLog("store: write of " + job.scope + "/" + job.name + " failed (" + error +
-                "); kept for its next flush");
-      carry_.emplace(std::move(id), std::move(job));
+    if (!job.scope.empty() || !job.name.empty()) {
+      commitHeld(std::move(job));
+    } else if (!carry_.empty()) {
+      // A retry: the first held store's changes, which take the rest along once they commit.
+      auto first = carry_.begin();
+      StoreJob held = std::move(first->second);
+      carry_.erase(first);
+      commitHeld(std::move(held));
+    } else if (!db_ && !memoryOnly_) {
+      std::string words;
+      if (!reopen(words)) {
+        std::lock_guard guard(mutex_);
+        problem_ = words;
+      }
     }
+    auto took = std::chrono::steady_clock::now() - started;
 
     lock.lock();
     lastCommit_ = std::chrono::duration_cast<std::chrono::nanoseconds>(took);
+    held_ = carry_.size();
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }
   lock.unlock();
-  for (auto& [id, job] : carry_) {
-    std::string error;
-    if (!commit(job, error))
-      writerLog("store: changes of " + id.first + "/" + id.second + " are lost (" + error + ")");
+  // An orderly end gives what is held one more try.
+  if (!carry_.empty()) {
+    auto first = carry_.begin();
+    StoreJob held = std::move(first->second);
+    carry_.erase(first);
+    commitHeld(std::move(held));
   }
+  for (auto& [id, job] : carry_)
+    writerLog("store: changes of " + id.first + "/" + id.second + " are lost (" + problem_ + ")");
   carry_.clear();
 }
 

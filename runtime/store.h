@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -80,10 +81,15 @@ class Store {
 class StoreDb {
  public:
   // Opens or creates the file and reads every store. A damaged file (not a database, failing its integrity check,
-  // another schema) is renamed beside (NAME.damaged-1, -2, ...), logged, and a fresh file started; when no file
-  // can be written at all, the stores live in memory only. Lines from the writer thread (a failed write) reach
-  // `log` on the caller's thread, at its next flush, store(), drain() or deliverLog().
+  // another schema) is renamed beside (NAME.damaged-1, -2, ...), logged, and a fresh file started. A file that
+  // cannot be opened at all (its folder unusable, the disk full or failing) is left as it is: the stores start
+  // empty in memory, every flush and retry() tries the file again, and once it opens all that was held is
+  // written, except into a store the file turns out to hold already (this run never saw it): those changes are
+  // set aside in the file instead, so nothing there is overwritten. Lines from the writer thread (a failed write)
+  // reach `log` on the caller's thread, at its next flush, store(), drain() or deliverLog().
   static std::unique_ptr<StoreDb> open(const std::filesystem::path& file, LogFn log);
+  // Stores that live in memory only and never touch a disk.
+  static std::unique_ptr<StoreDb> memoryOnly();
   ~StoreDb();
   StoreDb(const StoreDb&) = delete;
   StoreDb& operator=(const StoreDb&) = delete;
@@ -98,6 +104,15 @@ class StoreDb {
   std::chrono::nanoseconds lastCommitTime() const;
   // Passes on the lines the writer thread has logged since the last call.
   void deliverLog();
+  // Why changes cannot be saved now, in plain words ("the disk is full"), while the file cannot be opened or
+  // the last kFailuresToTell commits have failed; empty while saving works.
+  std::string saveProblem() const;
+  static constexpr int kFailuresToTell = 3;
+  // Tries the file again for the changes held since failed commits (or since it could not be opened), off
+  // this thread; does nothing when nothing is held. Never waits.
+  void retry();
+  // Stores whose changes are held, not yet on disk (failed commits, or the file not open); flushes in flight too.
+  std::size_t unsaved() const;
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -112,13 +127,24 @@ class StoreDb {
   friend class Store;
   void submit(StoreJob job);
   void writerLoop();
-  bool commit(const StoreJob& job, std::string& error);
+  // One store's changes in one transaction; on failure `error` says why and `words` in plain words.
+  bool commit(const StoreJob& job, std::string& error, std::string& words);
+  // Commits `job` merged with what its store holds from failed commits, or holds it all again; once one
+  // commits, the other held stores' changes follow.
+  void commitHeld(StoreJob job);
+  // On the writer thread, while the file is not open: opens it if it can now be, and sorts the stores handed
+  // out meanwhile into those it holds (their changes are set aside) and those it does not.
+  bool reopen(std::string& words);
+  bool prepareStatements();
   void writerLog(std::string line);
 
   std::filesystem::path file_;
   LogFn log_;
+  // Used by the writer thread once it runs (by open() before); set once, by open() or by reopen().
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
+  bool memoryOnly_ = false;
+  // Stores read from the file and not yet handed out (guarded by mutex_: a reopen fills it).
   std::map<StoreId, Loaded> loaded_;
   std::map<StoreId, std::unique_ptr<Store>> stores_;
 
@@ -130,8 +156,17 @@ class StoreDb {
   bool stopping_ = false;
   std::chrono::nanoseconds lastCommit_{0};
   std::vector<std::string> writerLines_;
-  // Changes of failed flushes, per store, retried with the next flush of that store.
+  // Changes of failed flushes, per store, retried with the next flush or retry.
   std::map<StoreId, StoreJob> carry_;
+  // The file could not be opened: every flush and retry tries it again.
+  bool unopened_ = false;
+  // Stores handed out while the file was not open; on reopening, those the file holds have their changes set
+  // aside in it for the rest of the run (`setAside_`), the rest are written as usual.
+  std::set<StoreId> blind_;
+  std::set<StoreId> setAside_;
+  int failStreak_ = 0;
+  std::string problem_;  // plain words of the last failure
+  std::size_t held_ = 0;  // carry_'s size, for the display thread
   std::thread writer_;
 };
 

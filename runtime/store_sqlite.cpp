@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <set>
 
 #include "runtime/store.h"
@@ -33,6 +34,7 @@ constexpr const char* kSchema =
 struct Failure {
   std::string message;
   bool damaged = false;  // the file itself is bad, as opposed to not reachable
+  std::string words;     // why, in the player's words
 };
 
 bool damageCode(int rc) {
@@ -40,8 +42,50 @@ bool damageCode(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// A failed call's cause in the player's words, from SQLite's code and the system's error number.
+std::string plainWords(int rc, int sys) {
+  int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || sys == ENOSPC || sys == EDQUOT) return "the disk is full";
+  if (sys == EROFS || primary == SQLITE_READONLY) return "the disk is read-only";
+  if (sys == EACCES || sys == EPERM) return "Keyhole may not write its file";
+  if (primary == SQLITE_IOERR || sys == EIO) return "the disk reports an error";
+  if (damageCode(rc)) return "its file is damaged";
+  if (primary == SQLITE_CANTOPEN) return "its file cannot be opened";
+  return sqlite3_errstr(rc);
+}
+
 Failure failure(sqlite3* db, int rc, const std::string& what) {
-  return {what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), damageCode(rc)};
+  int code = db ? sqlite3_extended_errcode(db) : rc;
+  int sys = db ? sqlite3_system_errno(db) : 0;
+  return {what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), damageCode(rc), plainWords(code, sys)};
+}
+
+// Why the data folder cannot hold the file, naming it; empty when it can (it is made when missing).
+std::string folderProblem(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return {};
+  const std::string name = folder.string();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    // The nearest part of the path that is there: a file standing where a folder should be is named.
+    for (fs::path up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
+      std::error_code missing;
+      if (!fs::exists(up, missing)) continue;
+      if (!fs::is_directory(up, missing)) return up.string() + " is not a folder";
+      break;
+    }
+    if (ec == std::errc::read_only_file_system) return "the folder " + name + " cannot be made on a read-only disk";
+    if (ec == std::errc::permission_denied) return "Keyhole may not make the folder " + name;
+    if (ec == std::errc::no_space_on_device) return "the disk is full";
+    return "the folder " + name + " cannot be made (" + ec.message() + ")";
+  }
+  if (!fs::is_directory(folder, ec)) return name + " is not a folder";
+  if (::access(name.c_str(), W_OK | X_OK) != 0) {
+    if (errno == EROFS) return "the folder " + name + " is on a read-only disk";
+    return "Keyhole may not write in the folder " + name;
+  }
+  return {};
 }
 
 std::optional<Failure> exec(sqlite3* db, const char* sql, const std::string& what) {
@@ -73,13 +117,13 @@ std::optional<Failure> checkSchema(sqlite3* db) {
   if (auto f = queryText(db, "SELECT count(*) FROM sqlite_master", tables)) return f;
   if (appId == "0" && version == "0" && tables == "0") return exec(db, kSchema, "creating the tables");
   if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion))
-    return Failure{"another schema (application id " + appId + ", version " + version + ")", true};
+    return Failure{"another schema (application id " + appId + ", version " + version + ")", true, "its file is damaged"};
   for (const char* probe : {"SELECT scope, store, key, value FROM kv LIMIT 0",
                             "SELECT scope, store, key, value, reason FROM set_aside LIMIT 0"}) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, probe, -1, &st, nullptr);
     sqlite3_finalize(st);
-    if (rc != SQLITE_OK) return Failure{std::string("another schema: ") + sqlite3_errmsg(db), true};
+    if (rc != SQLITE_OK) return Failure{std::string("another schema: ") + sqlite3_errmsg(db), true, "its file is damaged"};
   }
   return std::nullopt;
 }
@@ -103,9 +147,10 @@ struct StoreDb::Statements {
   sqlite3_stmt* clear = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* keep = nullptr;
 
   ~Statements() {
-    for (sqlite3_stmt* st : {begin, commit, rollback, clear, put, erase}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {begin, commit, rollback, clear, put, erase, keep}) sqlite3_finalize(st);
   }
 
   bool prepare(sqlite3* db) {
@@ -116,7 +161,9 @@ struct StoreDb::Statements {
            one("DELETE FROM kv WHERE scope=?1 AND store=?2", clear) &&
            one("INSERT INTO kv(scope, store, key, value) VALUES (?1, ?2, ?3, ?4)"
                " ON CONFLICT DO UPDATE SET value=excluded.value", put) &&
-           one("DELETE FROM kv WHERE scope=?1 AND store=?2 AND key=?3", erase);
+           one("DELETE FROM kv WHERE scope=?1 AND store=?2 AND key=?3", erase) &&
+           one("INSERT INTO set_aside(scope, store, key, value, reason)"
+               " VALUES (?1, ?2, ?3, ?4, 'written while the file could not be opened')", keep);
   }
 };
 
@@ -194,11 +241,11 @@ Opened openChecked(const std::string& path, int flags) {
   // only the full check sees. On stores this small it costs about as little.
   std::string check;
   if (auto f = queryText(r.db, "PRAGMA integrity_check", check)) return fail(*f);
-  if (check != "ok") return fail({"integrity check: " + check, true});
+  if (check != "ok") return fail({"integrity check: " + check, true, "its file is damaged"});
   // A header whose write version a flipped bit raised reads as read-only (known once the check has read it)
   // although the file may be written: every flush would fail, so such a file is damaged.
   if (sqlite3_db_readonly(r.db, "main") == 1 && ::access(path.c_str(), W_OK) == 0)
-    return fail({"it reads as read-only although the file is writable (header damaged)", true});
+    return fail({"it reads as read-only although the file is writable (header damaged)", true, "its file is damaged"});
   if (auto f = exec(r.db, kPragmas, "setting the journal")) return fail(*f);
   if (auto f = checkSchema(r.db)) return fail(*f);
   return r;
@@ -226,17 +273,25 @@ std::string setAsideFile(const std::filesystem::path& file) {
 
 StoreDb::StoreDb(std::filesystem::path file, LogFn log) : file_(std::move(file)), log_(std::move(log)) {}
 
+std::unique_ptr<StoreDb> StoreDb::memoryOnly() {
+  std::unique_ptr<StoreDb> self(new StoreDb({}, nullptr));
+  self->memoryOnly_ = true;
+  self->writer_ = std::thread([raw = self.get()] { raw->writerLoop(); });
+  return self;
+}
+
 std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn log) {
   std::unique_ptr<StoreDb> self(new StoreDb(file, std::move(log)));
   auto say = [&](const std::string& line) {
     if (self->log_) self->log_(line);
   };
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::string folder = folderProblem(file.parent_path());
+  if (!folder.empty()) say("store: " + folder);
 
   // One thread at a time uses the connection: this one, then the writer thread.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   std::map<StoreId, std::string> bad;
+  std::string words;
   for (int attempt = 0; attempt < 2 && !self->db_; ++attempt) {
     Opened r = openChecked(file.string(), flags);
     if (r.db) {
@@ -251,6 +306,8 @@ std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn 
       }
       sqlite3_close_v2(r.db);
     }
+    words = folder.empty() ? r.fail->words : folder;
+    // A file that cannot be read now is left exactly as it is: it may open whole once the disk is well again.
     if (!r.fail->damaged) {
       say("store: cannot use " + file.string() + " (" + r.fail->message + ")");
       break;
@@ -264,10 +321,15 @@ std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn 
         ", starting fresh");
   }
   if (!self->db_) {
-    say("store: keeping the stores in memory only; nothing is saved");
+    say("store: keeping the stores in memory until the file can be written; trying again at each save");
     bad.clear();
     self->loaded_.clear();
-    self->db_ = openChecked(":memory:", flags).db;
+    self->unopened_ = true;
+    self->problem_ = words;
+  } else if (!folder.empty()) {
+    // The file reads, but its folder takes no writes: said at once rather than after failed saves.
+    self->failStreak_ = kFailuresToTell;
+    self->problem_ = folder;
   }
 
   for (const auto& [id, key] : bad) {
@@ -277,12 +339,62 @@ std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn 
         (moved ? "are set aside" : "cannot be set aside") + " and it opens empty");
   }
 
-  if (self->db_) {
-    self->statements_ = std::make_unique<Statements>();
-    if (!self->statements_->prepare(self->db_)) say(std::string("store: ") + sqlite3_errmsg(self->db_));
-  }
+  if (self->db_ && !self->prepareStatements()) say(std::string("store: ") + sqlite3_errmsg(self->db_));
   self->writer_ = std::thread([raw = self.get()] { raw->writerLoop(); });
   return self;
+}
+
+bool StoreDb::prepareStatements() {
+  statements_ = std::make_unique<Statements>();
+  return statements_->prepare(db_);
+}
+
+bool StoreDb::reopen(std::string& words) {
+  if (std::string folder = folderProblem(file_.parent_path()); !folder.empty()) {
+    words = folder;
+    return false;
+  }
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  Opened r = openChecked(file_.string(), flags);
+  // A file found damaged now is left to the next start, which sets it aside.
+  if (!r.db) {
+    words = r.fail->words;
+    return false;
+  }
+  std::map<StoreId, std::string> bad;
+  std::map<StoreId, std::map<std::string, Value>> values;
+  if (auto f = readStores(r.db, bad, values)) {
+    sqlite3_close_v2(r.db);
+    words = f->words;
+    return false;
+  }
+  db_ = r.db;
+  if (!prepareStatements()) {
+    words = sqlite3_errmsg(db_);
+    statements_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return false;
+  }
+  std::vector<StoreId> kept;
+  {
+    std::lock_guard lock(mutex_);
+    unopened_ = false;
+    for (const auto& id : blind_)
+      if (values.count(id) || bad.count(id)) {
+        setAside_.insert(id);
+        kept.push_back(id);
+      }
+    for (auto& [id, v] : values)
+      if (!blind_.count(id)) loaded_[id].values = std::move(v);
+    for (const auto& [id, key] : bad)
+      if (!blind_.count(id)) loaded_[id].rewrite = !setAsideRows(db_, id.first, id.second);
+  }
+  std::string line = "store: " + file_.filename().string() + " opens now";
+  for (const auto& id : kept)
+    line += "; it holds " + id.first + "/" + id.second + " already, so this run's changes to it are set aside";
+  writerLog(line);
+  return true;
 }
 
 StoreDb::~StoreDb() {
@@ -297,12 +409,17 @@ StoreDb::~StoreDb() {
   if (db_) sqlite3_close_v2(db_);
 }
 
-bool StoreDb::commit(const StoreJob& job, std::string& error) {
+bool StoreDb::commit(const StoreJob& job, std::string& error, std::string& words) {
   if (!db_) return true;
   Statements& s = *statements_;
-  if (!s.begin || !s.commit || !s.rollback || !s.clear || !s.put || !s.erase) {
-    error = "the statements could not be prepared";
+  if (!s.begin || !s.commit || !s.rollback || !s.clear || !s.put || !s.erase || !s.keep) {
+    error = words = "the statements could not be prepared";
     return false;
+  }
+  bool keepAside;
+  {
+    std::lock_guard lock(mutex_);
+    keepAside = setAside_.count({job.scope, job.name}) != 0;
   }
   auto bindText = [](sqlite3_stmt* st, int col, const std::string& text) {
     sqlite3_bind_text(st, col, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -313,28 +430,40 @@ bool StoreDb::commit(const StoreJob& job, std::string& error) {
     sqlite3_clear_bindings(st);
     return rc == SQLITE_DONE;
   };
+  auto bindRow = [&](sqlite3_stmt* st, const std::pair<std::string, std::string>& row) {
+    bindText(st, 1, job.scope);
+    bindText(st, 2, job.name);
+    bindText(st, 3, row.first);
+    sqlite3_bind_blob(st, 4, row.second.data(), static_cast<int>(row.second.size()), SQLITE_STATIC);
+  };
   bool ok = run(s.begin);
-  if (ok && job.clearFirst) {
-    bindText(s.clear, 1, job.scope);
-    bindText(s.clear, 2, job.name);
-    ok = run(s.clear);
-  }
-  for (auto it = job.removed.begin(); ok && it != job.removed.end(); ++it) {
-    bindText(s.erase, 1, job.scope);
-    bindText(s.erase, 2, job.name);
-    bindText(s.erase, 3, *it);
-    ok = run(s.erase);
-  }
-  for (auto it = job.puts.begin(); ok && it != job.puts.end(); ++it) {
-    bindText(s.put, 1, job.scope);
-    bindText(s.put, 2, job.name);
-    bindText(s.put, 3, it->first);
-    sqlite3_bind_blob(s.put, 4, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
-    ok = run(s.put);
+  if (keepAside) {
+    // A store the file held before this run could see it: its changes go beside its rows, never over them.
+    for (auto it = job.puts.begin(); ok && it != job.puts.end(); ++it) {
+      bindRow(s.keep, *it);
+      ok = run(s.keep);
+    }
+  } else {
+    if (ok && job.clearFirst) {
+      bindText(s.clear, 1, job.scope);
+      bindText(s.clear, 2, job.name);
+      ok = run(s.clear);
+    }
+    for (auto it = job.removed.begin(); ok && it != job.removed.end(); ++it) {
+      bindText(s.erase, 1, job.scope);
+      bindText(s.erase, 2, job.name);
+      bindText(s.erase, 3, *it);
+      ok = run(s.erase);
+    }
+    for (auto it = job.puts.begin(); ok && it != job.puts.end(); ++it) {
+      bindRow(s.put, *it);
+      ok = run(s.put);
+    }
   }
   if (ok) ok = run(s.commit);
   if (!ok) {
     error = sqlite3_errmsg(db_);
+    words = plainWords(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     if (!sqlite3_get_autocommit(db_)) run(s.rollback);
   }
   return ok;

@@ -82,6 +82,8 @@ class Main : public Clip {
   Clip* page() const;
   // Names of the shell's panels and overlays now shown.
   std::vector<std::string> shownPanels() const;
+  // Shows, on every page, that progress cannot be saved and why (`problem`, in plain words); empty hides it.
+  void showSaveProblem(const std::string& problem);
 
   Economy& economy() { return *economy_; }
   // The wallet of the economy: balance, spending and earning.
@@ -123,6 +125,8 @@ class Main : public Clip {
   ClipPtr netcheck_;
   ClipPtr gamesClose_;
   ClipPtr levelCompletedPlay_;
+  ClipPtr saveNotice_;
+  std::string saveProblem_;
 };
 
 }  // namespace kh

@@ -105,6 +105,18 @@ ClipPtr alreadyRunning(const std::string& message) {
   return page;
 }
 
+ClipPtr saveNotice() {
+  // Between the coin counter at the top left and the buttons at the top right of the pages.
+  auto c = kit::group("saveNotice", 466, 6);
+  c->addChild(kit::box("strip", {-236, 0, 472, 54}, 0xf01f2a44, 14, kit::color::amber, 2));
+  c->addChild(kit::disc("mark", {-224, 13, 28, 28}, kit::color::amber));
+  c->addChild(kit::label("bang", {-224, 13, 28, 28}, "!", 20, kit::color::ink));
+  c->addChild(kit::label("message", {-188, 4, 414, 46}, "", 13, kit::color::cream, TextArt::Align::Left, false));
+  c->setInputEnabled(false);
+  c->setVisible(false);
+  return c;
+}
+
 ClipPtr levelCompleted() {
   ClipPtr c = kit::dialog("levelCompletedPlay", kit::PanelSize::Small, "Level complete").root;
   c->setVisible(false);

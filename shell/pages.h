@@ -19,6 +19,9 @@ ClipPtr levelCompleted();
 // The page a second copy of the game shows instead of the game: the logo and a card saying `message`, with
 // `card.ok_btn` to close.
 ClipPtr alreadyRunning(const std::string& message);
+// `saveNotice`: a strip across the top of the screen saying that progress cannot be saved (its text in child
+// `message`); it takes no input, so play goes on beneath it. Hidden at first.
+ClipPtr saveNotice();
 // A spinner that turns while it is on the stage.
 ClipPtr spinner(const std::string& name);
 

@@ -121,6 +121,8 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
   addChild(netcheck_);
   gamesClose_ = pages::exitDialog();
   addChild(gamesClose_);
+  saveNotice_ = pages::saveNotice();
+  addChild(saveNotice_);
 
   // Construction, in order: the page scripts, the back key, the profile. Touches already arrive as points.
   setFrameScript(kStartFrame, [this] { startUpFrame(); });
@@ -251,7 +253,16 @@ std::vector<std::string> Main::shownPanels() const {
   if (Clip* spin = earn.spinPanel(); spin && spin->visible()) shown.push_back("spinPanel");
   if (Clip* more = earn.moreGamesPanel(); more && more->visible()) shown.push_back("moregamespanel");
   if (levelCompletedPlay_->visible()) shown.push_back("levelCompletedPlay");
+  if (saveNotice_->visible()) shown.push_back("saveNotice");
   return shown;
+}
+
+void Main::showSaveProblem(const std::string& problem) {
+  if (problem == saveProblem_) return;
+  saveProblem_ = problem;
+  saveNotice_->setVisible(!problem.empty());
+  if (Clip* message = saveNotice_->child("message"))
+    message->setText(problem.empty() ? "" : "Your progress can't be saved right now: " + problem + ".");
 }
 
 }  // namespace kh

@@ -314,16 +314,115 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndRetriedWithTheNextFlush) {
   EXPECT_EQ(db->store("room1", "p").keys(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(StoreTest, UnwritableFolderKeepsStoresInMemory) {
-  file_ = dir_ / "plain-file" / "keyhole.db";
-  std::ofstream(dir_ / "plain-file") << "x";
+// A data folder that cannot hold the file: the stores live in memory, the problem names the folder, nothing is
+// lost, and once the folder can be used the next retry writes everything held.
+TEST_F(StoreTest, UnusableFolderIsToldAndWrittenOnceItCanBeUsed) {
+  const fs::path folder = dir_ / "plain-file";
+  file_ = folder / "keyhole.db";
+  std::ofstream(folder) << "x";
+  {
+    auto db = open();
+    Store& s = db->store("room1", "p");
+    EXPECT_EQ(db->saveProblem(), folder.string() + " is not a folder");
+    s.set("a", Value(1));
+    s.flush();
+    db->store("level-2", "mynew").set("b", Value(2));
+    db->store("level-2", "mynew").flush();
+    db->drain();
+    EXPECT_EQ(s.get("a"), Value(1));
+    EXPECT_EQ(db->unsaved(), 2u);
+    EXPECT_TRUE(logged("in memory")) << testing::PrintToString(log_);
+    EXPECT_EQ(fs::file_size(folder), 1u) << "the file in the folder's place is left as it is";
+
+    fs::remove(folder);
+    db->retry();
+    db->drain();
+    EXPECT_EQ(db->saveProblem(), "");
+    EXPECT_EQ(db->unsaved(), 0u);
+  }
   auto db = open();
-  Store& s = db->store("room1", "p");
-  s.set("a", Value(1));
-  s.flush();
-  db->drain();
-  EXPECT_EQ(s.get("a"), Value(1));
-  EXPECT_TRUE(logged("memory only")) << testing::PrintToString(log_);
+  EXPECT_EQ(db->store("room1", "p").get("a"), Value(1));
+  EXPECT_EQ(db->store("level-2", "mynew").get("b"), Value(2));
+}
+
+// A disk that stays full: each failed commit keeps its changes, the third in a row is told in plain words, and
+// once the disk takes writes again a retry writes all that was held.
+TEST_F(StoreTest, AFullDiskIsToldAfterThreeFailuresAndAllHeldIsWrittenAfter) {
+  for (int error : {ENOSPC, EIO}) {
+    SCOPED_TRACE(error);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      auto db = open();
+      Store& s = db->store("room1", "p");
+      s.set("a", Value(1));
+      s.flush();
+      db->drain();
+      fault::arm(0, error, true);
+      for (int k = 1; k <= StoreDb::kFailuresToTell; ++k) {
+        EXPECT_EQ(db->saveProblem(), "") << k;
+        s.set("b", Value(k));
+        s.flush();
+        db->drain();
+      }
+      EXPECT_EQ(db->saveProblem(), error == ENOSPC ? "the disk is full" : "the disk reports an error");
+      EXPECT_EQ(db->unsaved(), 1u);
+      db->retry();
+      db->drain();
+      EXPECT_NE(db->saveProblem(), "");
+      fault::disarm();
+      db->retry();
+      db->drain();
+      EXPECT_EQ(db->saveProblem(), "");
+      EXPECT_EQ(db->unsaved(), 0u);
+    }
+    auto db = open();
+    EXPECT_EQ(db->store("room1", "p").get("b"), Value(StoreDb::kFailuresToTell));
+  }
+}
+
+// A run that could not open the file never writes over what the file holds: once the file opens, its changes
+// to a store the file already holds are set aside in the file, and a store it did not hold is written.
+TEST_F(StoreTest, ARunThatCouldNotReadTheFileNeverWritesOverIt) {
+  {
+    auto db = open();
+    db->store("room1", "p").set("coins", Value(500));
+    db->store("room1", "p").flush();
+  }
+  const fs::path away = dir_.string() + "-away";
+  fs::rename(dir_, away);
+  std::ofstream(dir_) << "x";
+  {
+    auto db = open();
+    Store& p = db->store("room1", "p");
+    Store& level = db->store("level-1", "mynew");
+    EXPECT_FALSE(p.has("coins"));
+    p.set("coins", Value(10));
+    p.flush();
+    level.set("Arr", Value(1));
+    level.flush();
+    db->drain();
+    fs::remove(dir_);
+    fs::rename(away, dir_);
+    db->retry();
+    db->drain();
+    EXPECT_EQ(db->unsaved(), 0u);
+    EXPECT_EQ(db->saveProblem(), "");
+    EXPECT_TRUE(logged("set aside")) << testing::PrintToString(log_);
+  }
+  auto db = open();
+  EXPECT_EQ(db->store("room1", "p").get("coins"), Value(500));
+  EXPECT_EQ(db->store("level-1", "mynew").get("Arr"), Value(1));
+  db.reset();
+  sqlite3* raw = nullptr;
+  sqlite3_open(file_.c_str(), &raw);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT count(*) FROM set_aside WHERE scope='room1' AND store='p' AND key='coins'", -1,
+                     &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
 }
 
 }  // namespace
