@@ -51,6 +51,13 @@ ClipPtr loaderAnim() {
   c->addChild(kit::at(pages::spinner("spinner"), 400, 210));
   c->addChild(kit::label("caption", {200, 278, 400, 32}, "Loading", 22, kit::color::cream));
   c->addChild(kit::at(kit::iconButton("load_close", "btn_close.svg"), 752, 48));
+  // Shown in place of the spinner when the level cannot be opened.
+  Clip* failed = c->addChild(kit::group("failed"));
+  failed->addChild(kit::label("message", {150, 234, 500, 60},
+                              "Its files are missing or damaged. Try another level, or install the game again.", 18,
+                              kit::color::cream, TextArt::Align::Center, false));
+  failed->addChild(kit::at(kit::textButton("back_btn", "Level select", kit::ButtonStyle::Secondary), 400, 332));
+  failed->setVisible(false);
   return c;
 }
 
@@ -96,7 +103,12 @@ void LevelHost::setUp() {
   Clip* cover = pagePart("LoaderAnim");
   if (cover) {
     cover->setVisible(true);
-    if (Clip* caption = cover->child("caption")) caption->setText("Loading level " + std::to_string(shell_.lev));
+    if (Clip* caption = cover->child("caption")) {
+      caption->setText("Loading level " + std::to_string(shell_.lev));
+      caption->setPos(0, 0);
+    }
+    if (Clip* spinner = cover->child("spinner")) spinner->setVisible(true);
+    if (Clip* failed = cover->child("failed")) failed->setVisible(false);
   }
   if (Clip* done = shell_.levelCompletedPlay()) done->setVisible(false);
   for (const char* panel : {"optionPanel", "walkpanel", "hintbox"})
@@ -106,9 +118,12 @@ void LevelHost::setUp() {
     menu->on(PointerEv::Press, "Menu_btfun", [this](PointerEvent&) { Menu_btfun(); });
   if (Clip* hint = pagePart("optionbt.hint_mc"))
     hint->on(PointerEv::Press, "hint_btfun", [this](PointerEvent&) { shell_.economy().hints().hint_btfun(); });
-  if (cover)
+  if (cover) {
     if (Clip* close = cover->child("load_close"))
       close->on(PointerEv::Press, "load_close", [this](PointerEvent&) { load_closefun(); });
+    if (Clip* back = cover->find("failed.back_btn"))
+      back->on(PointerEv::Press, "load_close", [this](PointerEvent&) { load_closefun(); });
+  }
 
   std::string path = levelPath(shell_.lev);
   Clip* page = shell_.page();
@@ -130,13 +145,28 @@ void LevelHost::setUp() {
           shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
           if (auto* game = dynamic_cast<GameClip*>(gameMc())) shell_.ads().setLevelInPlay(game->rules().title);
         }),
-        nullptr);
+        life_.guard([entry, this](const std::string&) {
+          if (entry == entry_) showLoadFailure();
+        }));
   } catch (const std::exception& e) {
     stage.log("level load could not start: " + std::string(e.what()));
+    showLoadFailure();
   }
 
   watching_ = true;
   shell_.onEnterFrame("checkLastFrame", [this] { checkLastFrame(); });
+}
+
+void LevelHost::showLoadFailure() {
+  Clip* cover = pagePart("LoaderAnim");
+  if (!cover) return;
+  // The caption rises to where the spinner was, above what to do.
+  if (Clip* caption = cover->child("caption")) {
+    caption->setText("Level " + std::to_string(shell_.lev) + " can't be opened");
+    caption->setPos(0, -86);
+  }
+  if (Clip* spinner = cover->child("spinner")) spinner->setVisible(false);
+  if (Clip* failed = cover->child("failed")) failed->setVisible(true);
 }
 
 Clip* LevelHost::gameMc() const {

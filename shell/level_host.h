@@ -43,6 +43,8 @@ class LevelHost {
 
  private:
   Clip* pagePart(const std::string& path) const;
+  // The loading cover says the level cannot be opened and offers the way back to level select.
+  void showLoadFailure();
 
   Main& shell_;
   ClipPtr holder_;

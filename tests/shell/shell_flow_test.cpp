@@ -39,14 +39,17 @@ TEST_F(ShellFlowTest, BrokenOrMissingLevelKeepsTheCoverAndLeavesSafely) {
     EXPECT_TRUE(logged(d, "load failed")) << n;
     EXPECT_EQ(d["level"], nullptr) << n;
     EXPECT_EQ(d["shown"], json::array({"LoaderAnim"})) << n;
-    // The watch keeps waiting; the cover's close control and the options menu both leave.
+    // The cover says so and offers the way back; its close control and the options menu leave too.
+    EXPECT_EQ(output("inspect LoaderAnim.caption")["text"], "Level " + std::to_string(n) + " can't be opened");
+    EXPECT_FALSE(output("inspect LoaderAnim.spinner")["visible"]);
+    EXPECT_TRUE(output("inspect LoaderAnim.failed")["visible"]);
     run("frames 5");
     if (n == 2) {
       run("tap Menu_bt\ntap menubt");
       EXPECT_EQ(dump()["page"], "mainpage");
       run("tap play_btnm\nwait 50");
     } else {
-      run("tap load_close");
+      run(n == 1 ? "tap LoaderAnim.failed.back_btn" : "tap load_close");
       EXPECT_EQ(dump()["page"], "level");
       run("wait 50");
     }
