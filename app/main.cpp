@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   if (cl.headless) {
     opts.dataDir = data.empty() ? "keyhole-data" : data;
     kh::Driver driver(factory, opts, std::cout);
+    kh::Driver::endOnSignals();
     return driver.run(scriptIn);
   }
 

@@ -143,6 +143,12 @@ std::size_t StoreDb::unsaved() const {
   return queue_.size() + (busy_ ? 1 : 0) + held_;
 }
 
+bool StoreDb::unflushed() const {
+  for (const auto& entry : stores_)
+    if (entry.second->unflushed()) return true;
+  return false;
+}
+
 void StoreDb::retry() {
   {
     std::lock_guard lock(mutex_);

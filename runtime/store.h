@@ -56,6 +56,8 @@ class Store {
   void flush();
   // Sorted.
   std::vector<std::string> keys() const;
+  // Changes made since the last flush.
+  bool unflushed() const { return clearPending_ || !dirty_.empty() || !removed_.empty(); }
   const std::string& scope() const { return scope_; }
   const std::string& name() const { return name_; }
 
@@ -113,6 +115,8 @@ class StoreDb {
   void retry();
   // Stores whose changes are held, not yet on disk (failed commits, or the file not open); flushes in flight too.
   std::size_t unsaved() const;
+  // Whether a store handed out has changes not yet flushed.
+  bool unflushed() const;
   const std::filesystem::path& file() const { return file_; }
 
  private:

@@ -1,6 +1,9 @@
 #include "platform/headless/driver.h"
 
+#include <signal.h>
+
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -248,6 +251,12 @@ bool Driver::runLine(const std::string& raw) {
       store.set(key, *value);
       store.flush();
     }
+  } else if (cmd == "saving") {
+    if (!need(0)) return false;
+    StoreDb& stores = session_->app().stores();
+    std::string problem = stores.saveProblem();
+    out_ << json{{"unsaved", stores.unsaved()}, {"problem", problem.empty() ? json() : json(problem)}}.dump()
+         << std::endl;
   } else if (cmd == "screenshot") {
     if (!need(1)) return false;
     if (!Renderer::screenshot(session_->stage(), w[1])) return fail("cannot write " + w[1]);
@@ -267,6 +276,23 @@ bool Driver::runLine(const std::string& raw) {
   return true;
 }
 
+namespace {
+
+volatile std::sig_atomic_t endSignal = 0;
+
+void onEndSignal(int sig) { endSignal = sig; }
+
+}  // namespace
+
+void Driver::endOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: a blocked read of the script returns
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 int Driver::run(std::istream& in) {
   if (std::string why = session_->app().refusal(); !why.empty()) {
     std::cerr << why << std::endl;
@@ -274,8 +300,8 @@ int Driver::run(std::istream& in) {
     session_->finish();
     return 1;
   }
-  for (std::string line; std::getline(in, line);)
-    if (!runLine(line)) break;
+  for (std::string line; !endSignal && std::getline(in, line);)
+    if (endSignal || !runLine(line)) break;
   if (!finished_ && exitCode_ == 0) {
     finished_ = true;
     session_->finish();

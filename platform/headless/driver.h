@@ -24,6 +24,9 @@ class Driver {
 
   // Runs every line of `in`, flushing each output line as it is written. Returns the exit code.
   int run(std::istream& in);
+  // From now on SIGTERM and SIGINT end run() as the end of its script does: the orderly exit, with the exit
+  // work and every pending write committed. A read of the script that the signal interrupts ends too.
+  static void endOnSignals();
   // Runs one line; false when the run ends (an error, or the application exited).
   bool runLine(const std::string& line);
   int exitCode() const { return exitCode_; }
