@@ -245,7 +245,10 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
       own.ty = std::round((own.ty - y) * 256) / 256;
       if (own.tx >= 1) own.tx -= 1, x += 1;
       if (own.ty >= 1) own.ty -= 1, y += 1;
-      if (const Raster* made = cache.findStretched(*op.art, own, frame)) {
+      bool wait = false;
+      const Raster* made = cache.findStretched(*op.art, own, frame, wait);
+      if (wait) complete = false;
+      if (made) {
         op.raster = made;
         op.m = Matrix::translate(x + made->box.x, y + made->box.y);
         op.snapped = true;

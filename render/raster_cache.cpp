@@ -474,15 +474,16 @@ std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
   return r;
 }
 
-const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame) {
+const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& wait) {
+  wait = false;
   if (art->kind() != Art::Kind::Svg) return nullptr;
   Entry& e = entry(art);
-  // Drawn at the same place in the frame before is still enough: a scene moves seldom, and every frame until its
-  // stretched form is made filters the whole picture.
-  bool still = e.lastFrame + 1 == frame && e.lastM == m;
+  // Moving: drawn in the frame before, elsewhere. A picture that has just appeared or holds still is copied from
+  // its stretched form: a scene moves seldom, and a frame that filters it whole costs many.
+  bool moving = e.lastFrame != 0 && e.lastFrame + 1 == frame && !(e.lastM == m);
   e.lastFrame = frame;
   e.lastM = m;
-  if (!still) {
+  if (moving) {
     redraw_ = true;
     return nullptr;
   }
@@ -492,6 +493,8 @@ const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std
     it->second->used = frame;
     return it->second.get();
   }
+  // Without the worker the smaller raster is made here, as find would make it.
+  if (!worker_) svgRaster(static_cast<const SvgArt&>(*art));
   auto plain = svgByContent_.find(plainKey);
   if (plain == svgByContent_.end() || !plain->second->surface) return nullptr;
   Raster* r = nullptr;
@@ -499,6 +502,7 @@ const Raster* RasterCache::findStretched(const ArtPtr& art, const Matrix& m, std
     RasterFor what{std::move(key)};
     what.source = plain->second;
     request(art, std::move(what), m);
+    wait = true;
   } else {
     auto& slot = svgByContent_[key];
     slot = stretchRaster(*plain->second, m);

@@ -116,10 +116,10 @@ class RasterCache {
   const Raster* findTransformed(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& moving);
   // SVG art above the raster cap, drawn stretched from its smaller plain raster through `m` (plain raster pixels
   // to device pixels, its translation only the part below a pixel): its stretched form, made from the plain
-  // raster once it was drawn at the same place in the frame before, so a frame copies it at whole pixels instead
-  // of filtering a picture of the screen's size. Null while it moves, is being made, or its plain raster is not
-  // made yet.
-  const Raster* findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame);
+  // raster unless the picture moved since the frame before, so a frame copies it at whole pixels instead of
+  // filtering a picture of the screen's size. Null while it moves, is being made (`wait`: on the worker, the
+  // frame waits for it as for any art being made), or its plain raster is not made yet.
+  const Raster* findStretched(const ArtPtr& art, const Matrix& m, std::uint64_t frame, bool& wait);
   // The game's time of the frame being drawn.
   void setTime(std::int64_t ms) { now_ = ms; }
   static constexpr std::int64_t kHoldStillMs = 100;

@@ -233,9 +233,10 @@ TEST(Damage, FramesDrawnFromWhatChangedEqualWholeFramesByteForByte) {
 namespace kh {
 namespace {
 
-// A picture above the raster cap is made smaller and stretched; once it holds still, a frame copies its
-// stretched form at whole pixels instead of filtering it again, and it looks the same.
-TEST(Stretched, ABigPictureHeldStillIsCopiedFromItsStretchedFormAndLooksTheSame) {
+// A picture above the raster cap is made smaller and stretched: while it moves it is filtered from the smaller
+// raster in each frame; when it appears or holds still, a frame copies its stretched form at whole pixels, which
+// looks the same.
+TEST(Stretched, ABigPictureIsCopiedFromItsStretchedFormUnlessItMovesAndLooksTheSame) {
   TempSvg files;
   std::string room = files.write(
       "big.svg",
@@ -245,34 +246,36 @@ TEST(Stretched, ABigPictureHeldStillIsCopiedFromItsStretchedFormAndLooksTheSame)
       "<circle cx='400' cy='240' r='150' fill='#9a031e'/></svg>");
   constexpr int kW = 2560, kH = 1600;
   Stage stage;
-  stage.root().addChild(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(room, Rect{0, 0, 800, 480}));
+  Clip* scene = stage.root().addChild(std::make_shared<Clip>());
+  scene->setArt(std::make_shared<SvgArt>(room, Rect{0, 0, 800, 480}));
 
   RasterCache cache;
   cache.setScale(kW / kDesignWidth, kH / kDesignHeight);
   DrawListBuilder list;
   bool complete = false;
-  auto frame = [&](std::uint64_t n, std::int64_t ms) {
-    cache.setTime(ms);
+  auto frame = [&](std::uint64_t n) {
     list.build(stage.root(), kW, kH);
     list.resolve(cache, n, complete);
     EXPECT_TRUE(complete);
     return list.ops().at(0);
   };
-  DrawOp first = frame(1, 0);
+  DrawOp first = frame(1);
   EXPECT_TRUE(first.stretched);
-  EXPECT_FALSE(first.snapped) << "filtered from the smaller raster at first";
-  DrawOp held = frame(2, 2 * RasterCache::kHoldStillMs);
-  ASSERT_TRUE(held.snapped) << "copied from its stretched form once still";
-  EXPECT_GE(held.raster->box.w, kW);
-  EXPECT_GE(held.raster->box.h, kH);
+  ASSERT_TRUE(first.snapped) << "copied from its stretched form as it appears";
+  EXPECT_GE(first.raster->box.w, kW);
+  EXPECT_GE(first.raster->box.h, kH);
+  scene->setX(0.1);
+  EXPECT_FALSE(frame(2).snapped) << "filtered while it moves";
+  EXPECT_TRUE(frame(3).snapped) << "copied again once it holds still";
 
   Renderer r{kW, kH};
   r.setThreads(1);
   ASSERT_TRUE(r.render(stage));
+  scene->setX(0.2);
+  ASSERT_TRUE(r.render(stage));  // moved: filtered
   std::vector<std::uint32_t> filtered(r.pixels(), r.pixels() + std::size_t(r.stride() / 4) * kH);
-  stage.advance(2 * RasterCache::kHoldStillMs);
   stage.markDirty();
-  r.render(stage);
+  ASSERT_TRUE(r.render(stage));  // still: from its stretched form
   int far = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
