@@ -100,7 +100,7 @@ Store& StoreDb::store(const std::string& scope, const std::string& name) {
       loaded = std::move(found->second);
       loaded_.erase(found);
     }
-    if (unopened_) blind_.insert(id);
+    if (unopened_ && !sawFile_) blind_.insert(id);
   }
   auto* s = new Store(*this, scope, name, std::move(loaded.values), loaded.rewrite);
   stores_.emplace(std::move(id), std::unique_ptr<Store>(s));

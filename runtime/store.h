@@ -164,6 +164,8 @@ class StoreDb {
   std::map<StoreId, StoreJob> carry_;
   // The file could not be opened: every flush and retry tries it again.
   bool unopened_ = false;
+  // The file could not be opened for writing but was read whole: the stores are not blind to it.
+  bool sawFile_ = false;
   // Stores handed out while the file was not open; on reopening, those the file holds have their changes set
   // aside in it for the rest of the run (`setAside_`), the rest are written as usual.
   std::set<StoreId> blind_;

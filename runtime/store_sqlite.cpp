@@ -221,6 +221,31 @@ bool setAsideRows(sqlite3* db, const std::string& scope, const std::string& name
   return ok;
 }
 
+// Reads a whole, checked file that cannot be written (its folder is read-only) without writing anything: only
+// a file with no WAL beside it (then the whole of what was committed) and every value decoding. False when it
+// cannot be so read.
+bool readUnwritable(const std::string& path, std::map<std::pair<std::string, std::string>, std::string>& bad,
+                    std::map<std::pair<std::string, std::string>, std::map<std::string, Value>>& out) {
+  std::error_code ec;
+  auto walSize = std::filesystem::file_size(path + "-wal", ec);
+  if ((!ec && walSize > 0) || !std::filesystem::exists(path, ec)) return false;
+  sqlite3* db = nullptr;
+  std::string uri = "file:" + path + "?immutable=1";
+  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK;
+  std::string check, appId, version;
+  ok = ok && !queryText(db, "PRAGMA integrity_check", check) && check == "ok" &&
+       !queryText(db, "PRAGMA application_id", appId) && appId == std::to_string(kApplicationId) &&
+       !queryText(db, "PRAGMA user_version", version) && version == std::to_string(kSchemaVersion) &&
+       !readStores(db, bad, out) && bad.empty();
+  sqlite3_close_v2(db);
+  if (!ok) {
+    bad.clear();
+    out.clear();
+  }
+  return ok;
+}
+
 // Opens and checks one file; on failure the connection is closed.
 Opened openChecked(const std::string& path, int flags) {
   Opened r;
@@ -326,6 +351,14 @@ std::unique_ptr<StoreDb> StoreDb::open(const std::filesystem::path& file, LogFn 
     self->loaded_.clear();
     self->unopened_ = true;
     self->problem_ = words;
+    // A file on a read-only disk is still read, so the game goes on from it, and later writes over it are
+    // those of a run that saw it.
+    std::map<StoreId, std::map<std::string, Value>> values;
+    if (!folder.empty() && readUnwritable(file.string(), bad, values)) {
+      self->sawFile_ = true;
+      for (auto& [id, v] : values) self->loaded_[id].values = std::move(v);
+      say("store: read " + file.filename().string() + " as it is, without writing it");
+    }
   } else if (!folder.empty()) {
     // The file reads, but its folder takes no writes: said at once rather than after failed saves.
     self->failStreak_ = kFailuresToTell;

@@ -365,15 +365,25 @@ TEST(DiskFaults, DataFoldersThatCannotBeUsedAreToldByName) {
     ro = std::make_unique<SmallDisk>(dir / "ro", "size=1m,mode=0755");
     if (ro->mounted) {
       fs::create_directories(ro->at / "data");
+      // A saved game there, from before the disk became read-only.
+      {
+        LiveGame before(ro->at / "saved");
+        before.ask(kToLevelSelect + "put room1 coinPoint 42\n");
+      }
       ::mount(nullptr, ro->at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
       cases.push_back({"read-only", ro->at / "data", "the folder " + (ro->at / "data").string() + " is on a read-only disk", {}});
+      cases.push_back({"read-only, with a saved game", ro->at / "saved",
+                       "the folder " + (ro->at / "saved").string() + " is on a read-only disk", {}});
     }
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LiveGame game(c.data, c.runAs);
-    json d = game.ask(kToLevelSelect + "put room1 coinPoint 42\n");
+    json d = game.ask(kToLevelSelect);
     ASSERT_EQ(d["page"], "level") << d.dump();
+    // The saved game is read as it is; elsewhere the game starts from the defaults.
+    EXPECT_EQ(d["coins"], c.name == "read-only, with a saved game" ? 42 : 10);
+    d = game.ask("put room1 coinPoint 43\n");
     EXPECT_TRUE(shows(d, "saveNotice")) << d.dump();
     EXPECT_EQ(noticeText(game), "Your progress can't be saved right now: " + c.words + ".");
     d = game.ask("tap S1\nrate later\nframes 2\nwait 10\n" + kNewGameScript);
