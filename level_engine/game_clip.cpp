@@ -95,6 +95,7 @@ void GameClip::enterScripted(int f) {
       state_.inventory.clearHeld();
       state_.timeCount = 0;
       state_.paperHitted = 0;
+      state_.tiles.clear();
       soundStatus_ = 1;
       subStatus_ = 1;
       SharedA();

@@ -80,6 +80,13 @@ class GameClip : public Clip {
   // True numbers of a family, ascending.
   std::vector<int> trueFlags(std::string_view family) const { return state_.flags.trueNumbers(family); }
 
+  // ---- Sliding-tile boards: a board's arrangement (null when it was never moved), kept with the level save.
+  const std::vector<int>* tiles(const std::string& board) const {
+    auto it = state_.tiles.find(board);
+    return it == state_.tiles.end() ? nullptr : &it->second;
+  }
+  void setTiles(const std::string& board, std::vector<int> cells) { state_.tiles[board] = std::move(cells); }
+
   // ---- Item groups bull .. kull.
   using Group = kh::Group;
   Group& group(int index) { return state_.inventory.group(index); }

@@ -67,6 +67,8 @@ json dumpLevelState(Clip& gameMc) {
   out["groups"] = groups;
   out["zoomed"] = g->zoomed();
   out["innerWindow"] = g->innerWindow();
+  // Only a level with a sliding-tile board that has been moved has arrangements to show.
+  if (!g->state().tiles.empty()) out["tiles"] = g->state().tiles;
   out["currFrame"] = g->currFrame();
   out["zoomFrame"] = g->zoomFrame();
   out["soundStatus"] = g->soundStatus();

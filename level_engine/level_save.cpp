@@ -128,6 +128,16 @@ SaveRecord encodeLevelSave(const LevelState& state, const LevelRules& rules) {
   for (const FlagKey& k : kFlagKeys) out[k.key] = flagList(state.flags, k.family, lastOf(k, rules));
   out["ArrZ"] = Value(std::vector<Value>{Value(""), Value(state.timeCount), Value(state.paperHitted)});
   out["default_coin"] = Value(kDefaultCoin);
+  // Sliding-tile boards: ["", [name, tile, tile, ...], ...], only in a level where one has been moved.
+  if (!state.tiles.empty()) {
+    std::vector<Value> boards{Value("")};
+    for (auto& [name, cells] : state.tiles) {
+      std::vector<Value> entry{Value(name)};
+      for (int c : cells) entry.emplace_back(c);
+      boards.emplace_back(std::move(entry));
+    }
+    out["ArrB"] = Value(std::move(boards));
+  }
   return out;
 }
 
@@ -170,6 +180,33 @@ void decodeLevelSave(const SaveReader& get, LevelState& state, const LevelRules&
     }
   }
   inv.setSlotLists(std::move(lists));
+
+  // Sliding-tile arrangements: a name, then whole numbers from 0 to 99; the board itself checks that they are
+  // an arrangement of its tiles.
+  state.tiles.clear();
+  auto boards = get("ArrB");
+  if (boards && !unset(*boards)) {
+    if (!boards->isList()) {
+      note(std::string("level save: ArrB is a ") + typeName(boards->type()) + ", not a list; left out");
+    } else {
+      for (std::size_t b = 1; b < boards->asList().size(); ++b) {
+        const Value& entry = boards->asList()[b];
+        bool good = entry.isList() && !entry.asList().empty() && entry.asList()[0].isText() &&
+                    !entry.asList()[0].asText().empty();
+        std::vector<int> cells;
+        for (std::size_t i = 1; good && i < entry.asList().size(); ++i) {
+          const Value& v = entry.asList()[i];
+          int n = wholeNumber(v);
+          good = v.isNumber() && v.asNumber() == n && n >= 0 && n <= 99;
+          cells.push_back(n);
+        }
+        if (good)
+          state.tiles[entry.asList()[0].asText()] = std::move(cells);
+        else
+          note("level save: ArrB holds an entry that is not a board's arrangement; left out");
+      }
+    }
+  }
 }
 
 }  // namespace kh

@@ -122,6 +122,9 @@ struct LevelState {
   Inventory inventory;
   double timeCount = 0;
   double paperHitted = 0;
+  // The arrangements of the level's sliding-tile boards, by board name: per cell, row by row, the tile standing
+  // there (0 for the gap). A board that was never moved has none.
+  std::map<std::string, std::vector<int>> tiles;
 };
 
 }  // namespace kh

@@ -3,6 +3,7 @@
 #include "widgets/balance.h"
 #include "widgets/locks.h"
 #include "widgets/receptacles.h"
+#include "widgets/slide.h"
 #include "widgets/spots.h"
 #include "widgets/tiles.h"
 
@@ -14,6 +15,7 @@ void registerWidgetKinds(KindRegistry& kinds) {
   registerReceptacleKinds(kinds);
   registerBalanceKind(kinds);
   registerTileKinds(kinds);
+  registerSlideKinds(kinds);
 }
 
 }  // namespace kh

@@ -45,6 +45,9 @@
 //   balance       "weights" {"N": W}, "goal" {"left", "right"} or {"difference"}, "solved", "mark" (the flag
 //                 family of right-pan marks, default r), "arm", "tilt", "maxTilt", "seat", "spread", "sound";
 //                 parts beam, pan1, pan2 and a picture wtN per weighed item
+//   slide_board   "cols", "rows" (2..6), "tile", "spacing", "grid" [x, y], "start" [tile per cell, 0 the gap],
+//                 "tiles" [TEXT or ART, ...] (one more: the gap's piece), "solved", "gates", "usesUp", "sound",
+//                 "wrongSound"; tiles t1..tN built; its arrangement kept in the level's state (GameClip::tiles)
 //   gate_prompt   "gate" flag, "target" scene label, "message", "clip" (default "nest"); text field hintbox
 //   tile_board    "grid" [columns, rows], "tiles" (a letter a tile, row by row: I L T X or .), "turns" [quarter
 //                 turns each starts at], "start"/"end" [column, row, side], "state" "gN" (two g flags a tile keep
