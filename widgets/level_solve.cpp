@@ -32,7 +32,7 @@ Role roleOf(const std::string& kind, const json& settings) {
       {"item_holder", Role::Holder},       {"code_lock", Role::Lock},        {"count_lock", Role::Lock},
       {"door_clip", Role::Door},           {"item_board", Role::Board},      {"still_board", Role::Board},
       {"group_board", Role::GroupBoard},   {"phased_board", Role::Phased},   {"gate_prompt", Role::Gate},
-      {"balance", Role::Balance},
+      {"balance", Role::Balance},         {"slide_board", Role::Lock},
       {"film_clip", Role::None},           {"part_clip", Role::None},        {"blink_pad", Role::None},
       {"hidden_mark", Role::None},         {"link_button", Role::None},      {"arrow_spot", Role::None},
       {"zoom_spot", Role::None},           {"level_root", Role::None},       {"game_mc_1", Role::None},
