@@ -1,0 +1,1083 @@
+#!/usr/bin/env python3
+"""Writes Level D, "The night train": level-4.json, hints-4.json and every picture in art/.
+
+Run python3 make_level.py to write them here (--out DIR writes them elsewhere, --help says how). The art is drawn
+here in code on the shared level-authoring module, so that lock buttons and clue pictures share one drawing of
+each symbol.
+
+The story: the night express has stopped in the snow at twenty to midnight and its crew is nowhere to be seen. The
+player wakes in a sleeping car and works forward through the dining car and the luggage van to the driver's cab,
+where the fuses, the fire and the brake must be seen to before the levers start the train again.
+
+Rooms: s1 the sleeping car, s2 the dining car, s3 the luggage van, s4 the driver's cab. Zoom scenes:
+  s12 the bunk (ticket)                 s13 the heating vent (board_vent)    s14 the suitcase (lock 1)
+  s15 the wash cabinet (door1)          s16 the picture puzzle (slide board) s17 the dining table (newspaper)
+  s18 the order pad (clue 2)            s19 the service bells (count lock 4) s20 the till (lock 2)
+  s21 the dining car clock (clue 3)     s22 the bar shelf (battery)          s23 the trunk (board_trunk)
+  s24 the crate (board_crate)           s25 the mail rack (letter)           s26 the dark corner (board_dark)
+  s27 the cab door (board_cab)          s28 the fuse box (fuses)             s29 the firebox (fire)
+  s30 the brake wheel (board_brake)     s31 the driver's levers (lock 3, the end)
+Inner windows, opened from the inventory: s44 the ticket (clue 1), s45 the letter (clue 7), s46 the torch
+(board_torch: the battery goes in, the lit torch comes out).
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import authoring  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle,
+                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect,
+                       shadow, star_points, sym_at, text, world_item, zoom)
+
+# The train's bottle-green panelling, plum velvet, walnut, snow and the blue of the night outside.
+GREEN, GREEN_L, GREEN_D = "#24463d", "#2f5a4e", "#18302a"
+PLUM, PLUM_L, PLUM_D = "#5c2a44", "#74395a", "#3f1c2f"
+WOOD, WOOD_L, WOOD_D = "#6a4430", "#8a5d42", "#44291b"
+PLANK, PLANK_L, PLANK_D = "#7b5a3c", "#94704e", "#5a3f29"
+SNOW, SNOW_S = "#eef3f8", "#c9d6e4"
+SKY, SKY_D = "#1b2a4e", "#0e1630"
+STEEL, STEEL_L, STEEL_E = "#8d99a6", "#c3ccd6", "#5b6571"
+CLOTH = "#f3efe6"
+TRAIN_DEFS = (linear("wood", [(0, WOOD_L), (1, WOOD_D)]) + linear("plank", [(0, PLANK_L), (1, PLANK_D)])
+              + linear("green", [(0, GREEN_L), (1, GREEN_D)]) + linear("plum", [(0, PLUM_L), (1, PLUM_D)])
+              + linear("sky", [(0, SKY_D), (0.7, SKY), (1, "#3a4f7e")]) + linear("steel", [(0, STEEL_L), (1, STEEL_E)])
+              + linear("fire", [(0, "#ffe08a"), (0.5, "#f29a3a"), (1, "#c2401f")]))
+
+# ---------------------------------------------------------------- lock faces and clue codes
+
+FACES = {
+    "D_lock_c1": ["sun", "moon", "star", "snowflake", "pine"],
+    "D_lock_c2": [str(n) for n in range(10)],
+    "D_lock_c3": ["circle", "triangle", "square", "diamond", "cross"],
+}
+TARGETS = {
+    "D_lock_c1": [2, 4, 3],         # moon, snowflake, star: the holes punched in the ticket
+    "D_lock_c2": [2, 2, 5, 1],      # 1 1 4 0: the time the dining car clock stopped
+    "D_lock_c3": [3, 1, 4, 2],      # square, circle, diamond, triangle: the letter to the driver
+}
+# The service bells: tea, soup, fish and cake, rung as often as the waiter's order pad asks.
+BELLS = ["cup", "bowl", "fish", "cake"]
+BELL_COUNTS = [2, 4, 1, 3]
+STOPPED = (11, 40)
+
+# The picture puzzle: three by three tiles of the night express on the viaduct; the start is 14 slides from order.
+SLIDE_START = [1, 8, 5, 4, 0, 6, 7, 3, 2]
+TILE, TILE_GAP = 84, 4
+
+LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
+          "s18": 27, "s19": 28, "s20": 31, "s21": 34, "s22": 35, "s23": 36, "s24": 37, "s25": 38, "s26": 39,
+          "s27": 40, "s28": 41, "s29": 42, "s30": 43, "s31": 44, "s44": 79, "s45": 80, "s46": 81}
+CLUES = {79: [1], 27: [2], 34: [3], 80: [7]}
+
+level = authoring.Level("D", 4, LABELS, FACES, TARGETS, TRAIN_DEFS)
+svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
+code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
+
+# ---------------------------------------------------------------- scene pieces
+
+
+def panelling(y0=0, y1=480, x0=0, x1=710, fill="url(#green)"):
+    """The carriage's green panelling: tall panels framed in brass-edged mouldings."""
+    out = rect(x0, y0, x1 - x0, y1 - y0, fill)
+    for x in range(x0 + 14, x1 - 40, 116):
+        out += rect(x, y0 + 16, 100, y1 - y0 - 32, "none", 6, GREEN_D, 3) + rect(x + 6, y0 + 22, 88, y1 - y0 - 44, "none", 4, GREEN_L, 1.5)
+    return out
+
+
+def carriage(dado=300, floor_y=390):
+    """Walls, a brass rail at the dado, a plum carpet."""
+    out = panelling(0, dado) + rect(0, dado, 710, floor_y - dado, "url(#wood)")
+    for x in range(20, 700, 120):
+        out += rect(x, dado + 12, 100, floor_y - dado - 24, "none", 5, WOOD_D, 2.5)
+    out += rect(0, dado - 8, 710, 12, "url(#brass)", 3, AMBER_E, 1)
+    out += rect(0, floor_y, 710, 480 - floor_y, PLUM_D)
+    out += "".join(circle(x, y, 3, PLUM_L) for x in range(30, 710, 60) for y in range(floor_y + 22, 480, 30))
+    return out + ceiling()
+
+
+def ceiling():
+    return rect(0, 0, 710, 18, WOOD_D) + rect(0, 16, 710, 5, "url(#brass)")
+
+
+def night(x, y, w, h, moon=True, signal=False, cid=None):
+    """The night outside a window: stars, snowy hills, pines, falling snow."""
+    cid = cid or f"n{x}_{y}"
+    inner = rect(x, y, w, h, "url(#sky)")
+    for i in range(int(w / 18)):
+        inner += circle(x + (i * 53) % w, y + (i * 31) % (h * 0.5) + 6, 1.2 + (i % 3) * 0.5, WHITE)
+    if moon:
+        inner += circle(x + w * 0.78, y + h * 0.25, min(w, h) * 0.1, "#fdf3c8") + lamp_glow(x + w * 0.78, y + h * 0.25, min(w, h) * 0.25)
+    inner += f'<path d="M{x} {y + h * 0.7} Q{x + w * 0.3} {y + h * 0.5} {x + w * 0.6} {y + h * 0.68} T{x + w} {y + h * 0.62} V{y + h} H{x} Z" fill="{SNOW_S}"/>'
+    for i in range(int(w / 40)):
+        px = x + 12 + i * 40 + (i % 2) * 12
+        py = y + h * (0.66 + (i % 3) * 0.04)
+        inner += poly([(px, py - 26), (px + 10, py), (px - 10, py)], "#1f3b3a")
+    if signal:
+        inner += rect(x + w * 0.5 - 3, y + h * 0.35, 6, h * 0.4, IRON) + circle(x + w * 0.5, y + h * 0.35, 8, CORAL) + lamp_glow(x + w * 0.5, y + h * 0.35, 26)
+    inner += f'<path d="M{x} {y + h * 0.9} H{x + w} V{y + h} H{x} Z" fill="{SNOW}"/>'
+    for i in range(int(w / 14)):
+        inner += circle(x + (i * 37) % w, y + (i * 59) % h, 1.6, WHITE, None)
+    out = f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{w}" height="{h}" rx="14"/></clipPath>'
+    out += f'<g clip-path="url(#{cid})">{inner}</g>'
+    return out + rect(x, y, w, h, "none", 14, "url(#brass)", 8)
+
+
+def bunk(x, y, w, h):
+    out = shadow(rect(x, y, w, h, PLUM, 10), 6)
+    out += rect(x, y + h * 0.3, w, h * 0.7, "url(#wood)", 8, OUTLINE, 2)
+    out += rect(x + 6, y, w - 12, h * 0.42, "url(#plum)", 12, PLUM_D, 2)
+    out += rect(x + 14, y - 18, w * 0.3, 34, CLOTH, 14, SNOW_S, 2)
+    out += f'<path d="M{x + w * 0.4} {y + 6} C{x + w * 0.6} {y - 6} {x + w * 0.8} {y + 8} {x + w - 8} {y + 4} V{y + h * 0.42} H{x + w * 0.4} Z" fill="{TEAL_E}" opacity="0.9"/>'
+    return out
+
+
+def suitcase(x, y, w, h, fill=CORAL_E):
+    out = shadow(rect(x, y, w, h, fill, 8), 4)
+    out += rect(x + w * 0.38, y - h * 0.16, w * 0.24, h * 0.2, "none", 5, OUTLINE, 4)
+    out += rect(x, y, w, h, fill, 8, OUTLINE, 2) + rect(x, y + h * 0.44, w, h * 0.12, "#7a2a18")
+    out += rect(x + w * 0.1, y, w * 0.08, h, "#7a2a18") + rect(x + w * 0.82, y, w * 0.08, h, "#7a2a18")
+    out += rect(x + w * 0.42, y + h * 0.38, w * 0.16, h * 0.24, "url(#brass)", 3, AMBER_E, 1.5)
+    return out
+
+
+def cabinet(x, y, w, h):
+    out = shadow(rect(x, y, w, h, WOOD, 8), 5) + rect(x, y, w, h, "url(#wood)", 8, OUTLINE, 2)
+    out += rect(x + 10, y + 10, w - 20, h - 20, "none", 6, WOOD_D, 3) + circle(x + w - 22, y + h / 2, 6, "url(#brass)", AMBER_E)
+    return out
+
+
+def vent(x, y, w, h):
+    out = rect(x, y, w, h, "url(#brass)", 5, AMBER_E, 2)
+    out += "".join(rect(x + 10 + i * (w - 20) / 7, y + 6, (w - 20) / 7 - 5, h - 12, "#2a1c14", 2) for i in range(7))
+    return out + "".join(circle(cx, cy, 3, AMBER_E) for cx in (x + 5, x + w - 5) for cy in (y + 5, y + h - 5))
+
+
+def frame_grid(x, y, size):
+    """The picture puzzle seen from across the compartment: a brass frame holding the tiles as they start."""
+    cell = size / 3
+    out = shadow(rect(x - 8, y - 8, size + 16, size + 16, RIM, 6), 4) + rect(x - 8, y - 8, size + 16, size + 16, "url(#brass)", 6, AMBER_E, 2)
+    out += rect(x, y, size, size, "#1a120c", 2)
+    for i, t in enumerate(SLIDE_START):
+        if t:
+            sx, sy = ((t - 1) % 3) * TILE, ((t - 1) // 3) * TILE
+            out += (f'<svg x="{x + (i % 3) * cell + 1:.1f}" y="{y + (i // 3) * cell + 1:.1f}" width="{cell - 2:.1f}" height="{cell - 2:.1f}" '
+                    f'viewBox="{sx} {sy} {TILE} {TILE}">{express_picture()}</svg>')
+    return out
+
+
+def table(x, y, w, h):
+    out = shadow(rect(x, y, w, 26, CLOTH, 6), 6)
+    out += rect(x + w / 2 - 10, y + 24, 20, h - 24, WOOD_D, 3) + rect(x + w / 2 - 40, y + h - 10, 80, 10, WOOD_D, 4)
+    out += rect(x, y, w, 26, CLOTH, 6, SNOW_S, 2) + rect(x, y + 20, w, 14, CLOTH, 4)
+    return out
+
+
+def table_lamp(cx, y):
+    return (rect(cx - 3, y - 40, 6, 40, "url(#brass)") + rect(cx - 14, y - 6, 28, 8, "url(#brass)", 3)
+            + poly([(cx - 20, y - 40), (cx + 20, y - 40), (cx + 12, y - 64), (cx - 12, y - 64)], CORAL_L, CORAL_E, 1.5)
+            + lamp_glow(cx, y - 48, 60))
+
+
+def station_clock(cx, cy, r, hands=STOPPED):
+    out = shadow(circle(cx, cy, r, AMBER), 4) + circle(cx, cy, r, "url(#brass)", AMBER_E, 2) + circle(cx, cy, r * 0.86, CREAM, OUTLINE, 1.5)
+    for k in range(60):
+        a = math.radians(k * 6 - 90)
+        r0 = r * (0.7 if k % 5 == 0 else 0.78)
+        if r < 30 and k % 5:
+            continue
+        out += (f'<line x1="{cx + r0 * math.cos(a):.1f}" y1="{cy + r0 * math.sin(a):.1f}" x2="{cx + r * 0.83 * math.cos(a):.1f}" '
+                f'y2="{cy + r * 0.83 * math.sin(a):.1f}" stroke="{OUTLINE}" stroke-width="{3 if k % 5 == 0 else 1}"/>')
+    if r >= 40:
+        for h in range(1, 13):
+            a = math.radians(h * 30 - 90)
+            out += text(str(h), f"{cx + r * 0.56 * math.cos(a):.1f}", f"{cy + r * 0.56 * math.sin(a) + r * 0.07:.1f}", round(r * 0.17, 1), OUTLINE)
+    hr, mn = hands
+    for ang, ln, w in ((hr * 30 + mn / 2, 0.45, r * 0.07), (mn * 6, 0.72, r * 0.045)):
+        a = math.radians(ang - 90)
+        out += (f'<line x1="{cx}" y1="{cy}" x2="{cx + r * ln * math.cos(a):.1f}" y2="{cy + r * ln * math.sin(a):.1f}" '
+                f'stroke="{OUTLINE}" stroke-width="{max(2, w):.1f}" stroke-linecap="round"/>')
+    return out + circle(cx, cy, max(2.5, r * 0.06), CORAL_E)
+
+
+def bar_counter(x, y, w, h):
+    out = shadow(rect(x, y, w, h, WOOD, 8), 6) + rect(x, y + 14, w, h - 14, "url(#wood)", 8, OUTLINE, 2)
+    for i in range(3):
+        out += rect(x + 14 + i * (w - 28) / 3, y + 28, (w - 28) / 3 - 10, h - 40, "none", 6, WOOD_D, 3)
+    return out + rect(x - 8, y, w + 16, 18, "url(#brass)", 6, AMBER_E, 1.5)
+
+
+def till(x, y, s=1.0):
+    """The brass till on the bar: a body with number keys and a cash drawer."""
+    w, h = 120 * s, 90 * s
+    out = shadow(rect(x, y, w, h, AMBER, 8 * s), 4) + rect(x, y, w, h, "url(#brass)", 8 * s, AMBER_E, 2)
+    out += rect(x + w * 0.15, y - h * 0.35, w * 0.7, h * 0.4, "url(#brass)", 6 * s, AMBER_E, 2)
+    out += rect(x + w * 0.22, y - h * 0.28, w * 0.56, h * 0.24, "#1c1218", 3 * s)
+    out += "".join(circle(x + w * (0.2 + 0.2 * i), y + h * (0.25 + 0.22 * j), 5 * s, CREAM, OUTLINE, 1) for i in range(4) for j in range(2))
+    return out + rect(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
+
+
+def shelf(x, y, w):
+    return shadow(rect(x, y, w, 12, WOOD_L, 3), 3) + rect(x, y, w, 12, WOOD_L, 3, OUTLINE, 1.5)
+
+
+def bottles(x, y):
+    out = ""
+    for i, c in enumerate([TEAL, CORAL, "#4f7a4c", AMBER_E, "#6d5a8c"]):
+        bx = x + i * 30
+        out += rect(bx, y - 50, 20, 50, c, 5, OUTLINE, 1) + rect(bx + 6, y - 66, 8, 18, c, 2, OUTLINE, 1)
+    return out
+
+
+def planks(y0=0, y1=480):
+    out = rect(0, y0, 710, y1 - y0, "url(#plank)")
+    for x in range(0, 710, 44):
+        out += f'<line x1="{x}" y1="{y0}" x2="{x}" y2="{y1}" stroke="{PLANK_D}" stroke-width="3"/>'
+        out += circle(x + 22, y0 + 30, 2.5, PLANK_D) + circle(x + 22, y1 - 30, 2.5, PLANK_D)
+    return out
+
+
+def van(floor_y=390):
+    out = planks(0, floor_y) + rect(0, floor_y, 710, 480 - floor_y, "#3a2a1e")
+    for y in range(floor_y + 18, 480, 24):
+        out += f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="#2a1c14" stroke-width="2"/>'
+    out += rect(0, 0, 710, 22, "#2a1c14") + rect(0, 130, 710, 10, "url(#iron)")
+    return out
+
+
+def trunk(x, y, w, h):
+    out = shadow(rect(x, y, w, h, TEAL_E, 8), 5) + rect(x, y + h * 0.3, w, h * 0.7, TEAL_E, 6, OUTLINE, 2)
+    out += f'<path d="M{x} {y + h * 0.32} Q{x + w / 2} {y - h * 0.1} {x + w} {y + h * 0.32} Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+    for fx in (0.12, 0.88):
+        out += rect(x + w * fx - 6, y + h * 0.1, 12, h * 0.9, "url(#brass)", 2, AMBER_E, 1)
+    out += rect(x + w / 2 - 14, y + h * 0.3, 28, 34, "url(#iron)", 4, NIGHT, 1.5) + circle(x + w / 2, y + h * 0.3 + 14, 4, NIGHT)
+    return out
+
+
+def crate(x, y, w, h):
+    out = shadow(rect(x, y, w, h, PLANK, 4), 5) + rect(x, y, w, h, "#a07a50", 4, OUTLINE, 2)
+    for i in range(1, 4):
+        out += f'<line x1="{x}" y1="{y + i * h / 4}" x2="{x + w}" y2="{y + i * h / 4}" stroke="{PLANK_D}" stroke-width="2"/>'
+    out += f'<path d="M{x + 6} {y + 6} L{x + w - 6} {y + h - 6} M{x + w - 6} {y + 6} L{x + 6} {y + h - 6}" stroke="{PLANK_D}" stroke-width="10"/>'
+    out += "".join(circle(px, py, 3, IRON) for px in (x + 10, x + w - 10) for py in (y + 10, y + h - 10))
+    return out + text("FRAGILE", x + w / 2, y + h / 2 + 6, h * 0.14, CORAL_E)
+
+
+def mail_rack(x, y, w, h, letter=True):
+    out = shadow(rect(x, y, w, h, WOOD, 6), 4) + rect(x, y, w, h, "url(#wood)", 6, OUTLINE, 2)
+    cw, ch = (w - 12) / 4, (h - 12) / 3
+    for i in range(4):
+        for j in range(3):
+            out += rect(x + 6 + i * cw + 2, y + 6 + j * ch + 2, cw - 4, ch - 4, "#2a1c14", 2)
+            if (i + j) % 3 == 0 and not (i == 2 and j == 1):
+                out += rect(x + 6 + i * cw + 6, y + 6 + j * ch + ch * 0.4, cw - 12, ch * 0.5, CREAM_S, 1)
+    return out
+
+
+def cab_door(x, y, w, h):
+    out = rect(x - 10, y - 10, w + 20, h + 10, "#2a1c14", 6) + rect(x, y, w, h, "url(#iron)", 6, NIGHT, 2)
+    out += rect(x + w * 0.15, y + h * 0.08, w * 0.7, h * 0.25, "url(#sky)", 6, NIGHT, 3)
+    out += text("CAB", x + w / 2, y + h * 0.45, w * 0.2, CREAM)
+    out += text("CREW ONLY", x + w / 2, y + h * 0.52, w * 0.1, CREAM_S)
+    return out + circle(x + w * 0.8, y + h * 0.62, 7, "url(#brass)", AMBER_E) + rect(x + w * 0.75, y + h * 0.66, 12, 16, NIGHT, 3)
+
+
+def backhead(x, y, w, h):
+    """The engine's boiler end in the cab: a round-topped iron face with gauges and the firebox door."""
+    out = shadow(rect(x, y, w, h, IRON, 30), 6)
+    out += f'<path d="M{x} {y + h} V{y + w * 0.35} A{w / 2} {w * 0.35} 0 0 1 {x + w} {y + w * 0.35} V{y + h} Z" fill="url(#iron)" stroke="{NIGHT}" stroke-width="2"/>'
+    for i, gx in enumerate((0.3, 0.7)):
+        cx, cy = x + w * gx, y + w * 0.3
+        out += circle(cx, cy, 22, "url(#brass)", AMBER_E, 2) + circle(cx, cy, 17, CREAM, OUTLINE, 1)
+        a = math.radians(200 + i * 40)
+        out += f'<line x1="{cx}" y1="{cy}" x2="{cx + 13 * math.cos(a):.1f}" y2="{cy + 13 * math.sin(a):.1f}" stroke="{CORAL_E}" stroke-width="2.5"/>'
+    out += rect(x + w * 0.1, y + w * 0.5, w * 0.8, 10, "url(#brass)", 4)
+    return out
+
+
+def firebox_door(cx, cy, w, h, lit=False):
+    out = rect(cx - w / 2 - 8, cy - h / 2 - 8, w + 16, h + 16, "#1c1218", 10, NIGHT, 2)
+    if lit:
+        out += rect(cx - w / 2, cy - h / 2, w, h, "url(#fire)", 8) + lamp_glow(cx, cy, w)
+    else:
+        out += rect(cx - w / 2, cy - h / 2, w, h, "url(#iron)", 8, NIGHT, 2)
+        out += rect(cx - w * 0.35, cy - 4, w * 0.7, 8, STEEL_L, 4, NIGHT, 1)
+    return out
+
+
+def fuse_box(x, y, w, h):
+    out = shadow(rect(x, y, w, h, STEEL, 6), 4) + rect(x, y, w, h, "url(#steel)", 6, STEEL_E, 2)
+    out += text("FUSES", x + w / 2, y + 22, 14, NIGHT)
+    for i in range(3):
+        out += rect(x + 16 + i * (w - 32) / 3, y + 34, (w - 32) / 3 - 8, h - 52, "#20252c", 4, NIGHT, 1.5)
+    return out
+
+
+def brake_wheel(cx, cy, r):
+    out = shadow(circle(cx, cy, r, IRON), 4) + circle(cx, cy, r, "none", CORAL_E, r * 0.16)
+    out += "".join(f'<line x1="{cx}" y1="{cy}" x2="{cx + r * math.cos(math.radians(a)):.1f}" y2="{cy + r * math.sin(math.radians(a)):.1f}" '
+                   f'stroke="{CORAL_E}" stroke-width="{r * 0.1:.1f}"/>' for a in range(0, 360, 60))
+    return out + circle(cx, cy, r * 0.2, "url(#iron)", NIGHT, 2) + rect(cx - 8, cy + r, 16, 60, "url(#iron)", 3)
+
+
+def lever_panel(x, y, w, h, shapes=None):
+    out = shadow(rect(x, y, w, h, IRON, 10), 5) + rect(x, y, w, h, "url(#iron)", 10, NIGHT, 2)
+    for i in range(4):
+        lx = x + w * (0.17 + 0.22 * i)
+        out += rect(lx - 6, y + h * 0.2, 12, h * 0.55, "#1c1218", 5)
+        out += rect(lx - 4, y + h * 0.3, 8, h * 0.4, "url(#brass)", 3) + circle(lx, y + h * 0.3, 10, CORAL, CORAL_E, 2)
+    return out
+
+
+def scenery(body, op=0.6):
+    return f'<g opacity="{op}">{body}</g>'
+
+
+# ---------------------------------------------------------------- little icons of the dining car's dishes
+
+
+def dish(name, cx, cy, s, c=INK):
+    """The tea cup, soup bowl, fish and cake of the order pad and the bells, centred on (cx, cy), s across."""
+    k = s / 40
+    g = f'<g transform="translate({cx - s / 2:.1f} {cy - s / 2:.1f}) scale({k:.3f})">'
+    if name == "cup":
+        body = (f'<path d="M6 14 H30 V24 A12 12 0 0 1 6 24 Z" fill="{c}"/>'
+                f'<path d="M30 17 A6 6 0 0 1 30 29" fill="none" stroke="{c}" stroke-width="3.5"/>' + rect(2, 34, 34, 4, c, 2)
+                + f'<path d="M13 10 C11 6 15 5 13 1 M21 10 C19 6 23 5 21 1" stroke="{c}" stroke-width="2.2" fill="none" stroke-linecap="round"/>')
+    elif name == "bowl":
+        body = (f'<path d="M2 16 H38 A18 16 0 0 1 2 16 Z" fill="{c}"/>' + rect(13, 31, 14, 5, c, 2)
+                + f'<path d="M26 14 L36 2" stroke="{c}" stroke-width="3.5" stroke-linecap="round"/>')
+    elif name == "fish":
+        body = authoring.sym("fish", c)
+    else:  # a slice of cake with a cherry
+        body = (poly([(4, 34), (36, 34), (36, 16), (4, 24)], c) + f'<path d="M4 24 L36 16" stroke="{WHITE}" stroke-width="2.5" opacity="0.6"/>'
+                + circle(28, 11, 5, c))
+    return g + body + "</g>"
+
+
+# ---------------------------------------------------------------- the picture puzzle's picture (252 x 252)
+
+
+def express_picture():
+    """The night express crossing a stone viaduct under the moon: the picture the tiles make."""
+    s = 3 * TILE
+    out = f'<clipPath id="pic"><rect x="0" y="0" width="{s}" height="{s}"/></clipPath><g clip-path="url(#pic)">'
+    out += rect(0, 0, s, s, "url(#sky)")
+    for i in range(26):
+        out += circle((i * 47) % s, (i * 29) % 110 + 6, 1.3 + (i % 3) * 0.5, WHITE)
+    out += circle(196, 52, 26, "#fdf3c8") + circle(206, 46, 22, "#e6dcae", None) + circle(188, 60, 4, "#e6dcae")
+    out += f'<path d="M0 176 Q60 136 126 160 T252 150 V252 H0 Z" fill="{SNOW_S}"/>'
+    out += "".join(poly([(px, 176 - 34), (px + 13, 176), (px - 13, 176)], "#1f3b3a") for px in (20, 44, 222, 240))
+    # the viaduct: a deck on three stone arches
+    out += rect(0, 150, s, 14, "#8a7f74") + rect(0, 146, s, 6, "#6c635a")
+    for i in range(4):
+        ax = i * 72 - 10
+        out += f'<path d="M{ax} 164 H{ax + 72} V252 H{ax + 62} V204 A26 26 0 0 0 {ax + 10} 204 V252 H{ax} Z" fill="#a0958a" stroke="#6c635a" stroke-width="2"/>'
+    out += f'<path d="M0 236 Q126 222 252 236 V252 H0 Z" fill="{SNOW}"/>'
+    # the train: an engine with its smoke, a tender and two lit carriages
+    out += f'<path d="M200 108 C218 90 236 98 252 80 V64 C232 80 214 70 196 96 Z" fill="{SNOW_S}" opacity="0.8"/>'
+    out += rect(150, 110, 76, 36, CORAL_E, 6, OUTLINE, 1.5) + rect(196, 96, 12, 16, IRON, 2) + rect(150, 100, 30, 18, CORAL, 3, OUTLINE, 1.5)
+    out += poly([(226, 146), (244, 146), (226, 124)], IRON) + circle(236, 122, 5, GLOW) + lamp_glow(244, 122, 22)
+    out += rect(112, 114, 34, 32, GREEN, 4, OUTLINE, 1.5)
+    for cx in (12, 62):
+        out += rect(cx, 112, 46, 34, PLUM, 5, OUTLINE, 1.5) + "".join(rect(cx + 5 + j * 14, 118, 9, 11, GLOW, 2) for j in range(3))
+    out += "".join(circle(wx, 146, 5, NIGHT) for wx in (20, 48, 70, 98, 124, 160, 182, 208))
+    return out + "</g>"
+
+
+def tile_art(k):
+    """Tile k's piece of the picture (k = 9: the gap's piece, the bottom right), as its own picture."""
+    cell = k - 1
+    x, y = (cell % 3) * TILE, (cell // 3) * TILE
+    body = f'<svg xmlns="http://www.w3.org/2000/svg" width="{TILE}" height="{TILE}" viewBox="{x} {y} {TILE} {TILE}">'
+    body += f'<defs>{level.defs}</defs>{express_picture()}</svg>\n'
+    return {"svg": write(f"tile{k}.svg", body), "box": [-TILE / 2, -TILE / 2, TILE, TILE]}
+
+
+# ---------------------------------------------------------------- items (each drawn in a 60 x 60 box)
+
+
+def key_body(metal, edge, tag, tag_fill):
+    return (circle(15, 22, 10, metal, edge, 2.5) + circle(15, 22, 4, NIGHT) + rect(24, 19, 28, 6, metal, 2, edge, 2)
+            + rect(44, 25, 5, 9, metal, 1, edge, 1.5) + rect(36, 25, 5, 6, metal, 1, edge, 1.5)
+            + f'<path d="M12 30 L16 40" stroke="{OUTLINE}" stroke-width="1.5"/>'
+            + rect(4, 38, 30, 18, tag_fill, 4, OUTLINE, 1.5) + text(tag, 19, 51, 10, OUTLINE))
+
+
+def fuse_body(band):
+    return (rect(10, 22, 40, 16, WHITE, 6, STEEL_E, 2) + rect(4, 20, 10, 20, "url(#brass)", 3, AMBER_E, 1.5)
+            + rect(46, 20, 10, 20, "url(#brass)", 3, AMBER_E, 1.5) + rect(24, 22, 12, 16, band, 1))
+
+
+def torch_body(lit):
+    out = ""
+    if lit:
+        out += f'<path d="M44 30 L60 10 L60 50 Z" fill="{GLOW}" opacity="0.8"/>'
+    out += rect(6, 22, 30, 16, CORAL, 5, CORAL_E, 2) + poly([(36, 20), (46, 16), (46, 44), (36, 40)], STEEL, STEEL_E, 2)
+    out += rect(14, 18, 8, 5, STEEL_E, 2) + circle(46, 30, 5, GLOW if lit else STEEL_L)
+    return out
+
+
+def item_body(n):
+    if n == 1:  # the ticket, its three holes punched
+        return (f'<g transform="rotate(-8 30 30)">' + rect(4, 14, 52, 32, CREAM, 4, RIM, 2) + rect(4, 14, 12, 32, CORAL_L, 4)
+                + text("NIGHT", 36, 26, 7, OUTLINE) + text("EXPRESS", 36, 34, 7, OUTLINE)
+                + "".join(sym_at(s, 24 + i * 10, 40, 8, OUTLINE) for i, s in enumerate(face_code("D_lock_c1"))) + "</g>")
+    if n == 2:  # the screwdriver
+        return (f'<g transform="rotate(-35 30 30)">' + rect(26, 4, 8, 22, TEAL, 4, TEAL_E, 2)
+                + rect(28.5, 26, 3, 26, "url(#steel)", 1, STEEL_E, 1) + rect(27, 50, 6, 4, STEEL_E, 1) + "</g>")
+    if n == 3:
+        return key_body("url(#iron)", NIGHT, "VAN", CREAM_S)
+    if n == 4:  # the crowbar
+        return (f'<path d="M12 52 L44 12 Q50 4 56 10" fill="none" stroke="{NIGHT}" stroke-width="8" stroke-linecap="round"/>'
+                f'<path d="M12 52 L44 12 Q50 4 56 10" fill="none" stroke="{CORAL_E}" stroke-width="5" stroke-linecap="round"/>'
+                f'<path d="M8 56 L14 48" stroke="{CORAL_E}" stroke-width="6" stroke-linecap="round"/>')
+    if n == 5:
+        return key_body("url(#brass)", AMBER_E, "CAB", CORAL_L)
+    if n == 6:
+        return torch_body(False)
+    if n == 7:  # the oil can
+        return (f'<path d="M12 30 h28 l4 22 h-36 z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2"/>'
+                + f'<path d="M16 30 l6 -10 h8 l6 10 z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2"/>'
+                + f'<path d="M26 20 L54 6" stroke="{STEEL_E}" stroke-width="4" stroke-linecap="round"/>'
+                + rect(14, 38, 24, 8, CREAM, 2) + text("OIL", 26, 45, 7, OUTLINE))
+    if n in (8, 9, 10):
+        return fuse_body({8: CORAL, 9: TEAL, 10: AMBER}[n])
+    if n == 11:  # the letter
+        return (f'<g transform="rotate(6 30 30)">' + rect(6, 14, 48, 32, CREAM, 3, RIM, 2)
+                + f'<path d="M6 14 L30 32 L54 14" fill="none" stroke="{RIM}" stroke-width="2"/>' + circle(30, 32, 5, CORAL_E) + "</g>")
+    if n == 12:  # the newspaper
+        return (f'<g transform="rotate(-10 30 30)">' + rect(6, 12, 48, 36, CREAM_S, 2, OUTLINE, 1.5)
+                + rect(10, 16, 40, 6, OUTLINE, 1) + "".join(rect(10 + c * 14, 26 + r * 6, 11, 3, STEEL_E) for c in range(3) for r in range(3)) + "</g>")
+    if n == 13:  # the kindling: a bundle of sticks tied with string
+        return ("".join(f'<path d="M8 {40 + i * 3 - 8} L52 {20 + i * 3}" stroke="{c}" stroke-width="5" stroke-linecap="round"/>'
+                        for i, c in enumerate([PLANK_L, WOOD_L, PLANK, WOOD_L, PLANK_L]))
+                + f'<path d="M28 22 L32 44" stroke="{CORAL_E}" stroke-width="3"/>')
+    if n == 14:  # the matches
+        return (rect(10, 18, 40, 26, CORAL, 3, CORAL_E, 2) + rect(10, 18, 40, 8, CREAM, 2) + sym_at("star", 30, 34, 12, AMBER_L)
+                + rect(44, 8, 3, 16, PLANK_L, 1) + circle(45.5, 8, 3, CORAL_E))
+    if n == 15:  # the battery
+        return (rect(12, 20, 34, 20, TEAL, 4, TEAL_E, 2) + rect(46, 25, 5, 10, STEEL, 1, STEEL_E, 1) + rect(12, 20, 10, 20, NIGHT, 3)
+                + text("+", 34, 35, 12, WHITE))
+    if n == 16:
+        return torch_body(True)
+    raise ValueError(n)
+
+
+# Items that open a close-up when tapped in the column: each wears a small lens in its corner.
+CLOSE_UPS = {1: "s44", 11: "s45", 6: "s46"}
+
+
+def lens(cx, cy, r):
+    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
+            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
+              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+
+
+def item_svg(n):
+    body = item_body(n)
+    badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
+    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
+
+
+def item_at(n, x, y, size):
+    """Item n's drawing placed in a bigger picture, `size` across, its top left at (x, y)."""
+    body = item_body(n)
+    return f'<g transform="translate({x} {y}) scale({size / 60:.3f})">{shadow(body, 2, 0.4)}{body}</g>'
+
+
+def until_taken(name, n, x, y, size):
+    """What a room shows of item n lying in one of its close-ups, until the item is taken."""
+    art = write(f"{name}.svg", svg(size, size, item_at(n, 0, 0, size)))
+    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"D_{name}", "done": [f"t{n}"]},
+            "children": [{"name": "item", "from": 1, "to": 1, "art": {"svg": art, "box": [0, 0, size, size]}}]}
+
+
+def placed_view(name, parts):
+    """What a room shows of the members placed on a group board in a close-up."""
+    items = [n for n, *_ in parts]
+    return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"D_{name}", "items": items, "off": 0, "on": 0},
+            "children": [{"name": f"obj{n}", "x": x, "y": y, "rotation": rot, "art": item_art(n, size)}
+                         for n, x, y, size, rot in parts]}
+
+
+def captions(node, shut, opened):
+    """The line at the top of a close-up, kept in the widget: `shut` until it opens, `opened` once it rests."""
+    x, y, k = node["x"], node["y"], node.get("scale", 1)
+    box = [round((30 - x) / k, 1), round((14 - y) / k, 1), round(600 / k, 1), round(30 / k, 1)]
+    size = round(18 / k, 1)
+    last = node["frames"]
+    node["children"] += [label_text("caption", shut, box, size), label_text("caption_open", opened, box, size)]
+    node["settings"].setdefault("motion", {}).update({
+        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
+        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
+    return node
+
+
+def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": f"D_{name}"}, **settings), "children": children}
+    if motion:
+        node["settings"]["motion"] = motion
+    if art:
+        node["art"] = art
+    return node
+
+
+def hinged(name, file, x, y, w, h):
+    return {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
+
+
+def swing(start, end, to=0.08):
+    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
+
+
+def gone(start, end):
+    """Fades a part out and then moves it off the scene, so that it takes no taps once gone."""
+    return [[1, {"alpha": 1}], [start, {"alpha": 1}], [end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
+
+
+def dark_open(w, h):
+    return rect(0, 0, w, h, "#1a120c", 4) + rect(0, 0, w * 0.1, h, WOOD_L, 3, OUTLINE, 1.5)
+
+
+# ---------------------------------------------------------------- rooms
+
+
+def rooms():
+    # ---- s1: the sleeping car: the picture puzzle, the window and its vent, the rack and suitcase, the bunk, the
+    # wash cabinet
+    bg = carriage(300, 390)
+    bg += night(250, 50, 210, 150, cid="w1")
+    bg += vent(290, 222, 130, 34)
+    bg += frame_grid(70, 60, 132)
+    bg += rect(480, 40, 210, 10, "url(#brass)", 3) + rect(480, 104, 210, 8, "url(#brass)", 3)
+    bg += "".join(rect(x, 40, 4, 70, "url(#brass)") for x in range(490, 690, 24))
+    bg += suitcase(530, 58, 120, 46)
+    bg += bunk(24, 250, 300, 120)
+    bg += cabinet(540, 190, 120, 190) + rect(556, 160, 88, 26, STEEL_L, 8, STEEL_E, 2)
+    bg += lamp_glow(355, 24, 90)
+    scene("s1", scene_svg("s1.svg", bg), [
+        opened_view("puzzle_done", ["code_c5"], 62, 52, 148, 148,
+                    rect(0, 0, 148, 148, "url(#brass)", 6, AMBER_E, 2)
+                    + f'<g transform="translate(8 8) scale({132 / 252:.4f})">{express_picture()}</g>'),
+        opened_view("vent_open", ["h2"], 290, 222, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5)),
+        opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
+                    rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
+                    + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2)),
+        opened_view("cabinet_open", ["door1"], 550, 200, 100, 170, dark_open(100, 170)),
+        until_taken("ticket_on_bunk", 1, 60, 268, 46),
+        zoom(16, 56, 46, 160, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
+        zoom(12, 24, 236, 300, 140), zoom(15, 536, 150, 128, 234),
+        arrow(2, 676, 240, "right"),
+    ])
+
+    # ---- s2: the dining car: windows, the clock, a laid table, the service bells, the bar with its till and shelf
+    bg = carriage(300, 390)
+    bg += night(30, 44, 180, 130, moon=False, cid="w2a") + night(490, 44, 190, 130, cid="w2b")
+    bg += station_clock(355, 80, 44)
+    bg += rect(290, 180, 130, 90, "url(#brass)", 10, AMBER_E, 2)
+    bg += "".join(dish(d, 312 + i * 29, 200, 20, OUTLINE) + circle(312 + i * 29, 240, 10, TEAL, TEAL_E, 2) for i, d in enumerate(BELLS))
+    bg += table(30, 250, 220, 140) + table_lamp(200, 250)
+    bg += scenery(circle(80, 246, 14, CREAM, STEEL_L, 2)) + rect(110, 236, 34, 14, CREAM_S, 2, RIM, 1)
+    bg += bar_counter(450, 260, 240, 130) + till(470, 206, 0.55)
+    bg += shelf(460, 190, 230) + bottles(470, 190)
+    scene("s2", scene_svg("s2.svg", bg), [
+        until_taken("paper_on_table", 12, 150, 222, 40),
+        until_taken("battery_on_shelf", 15, 630, 154, 36),
+        opened_view("till_open", ["code_c2"], 466, 236, 74, 16, rect(0, 0, 74, 16, "#1a120c", 3) + rect(-4, 10, 82, 10, WOOD_L, 3)),
+        zoom(21, 306, 30, 98, 100), zoom(19, 284, 174, 142, 102), zoom(17, 24, 210, 236, 100),
+        zoom(20, 456, 186, 96, 74), zoom(22, 570, 120, 126, 68),
+        arrow(1, 36, 320, "left"), arrow(3, 676, 320, "right"),
+    ])
+
+    # ---- s3: the luggage van: the mail rack, the dark corner, the trunk, the crate, the door to the cab
+    bg = van(390)
+    bg += mail_rack(40, 40, 190, 120)
+    bg += rect(300, 30, 150, 190, "#0d0906", 6, "#2a1c14", 4) + rect(310, 210, 130, 10, "#2a1c14")
+    bg += trunk(40, 270, 190, 110) + crate(260, 250, 170, 130)
+    bg += cab_door(560, 60, 120, 320)
+    bg += lamp_glow(480, 40, 70) + circle(480, 40, 8, GLOW)
+    scene("s3", scene_svg("s3.svg", bg), [
+        until_taken("letter_in_rack", 11, 132, 88, 34),
+        opened_view("corner_lit", ["h16"], 300, 30, 150, 190, rect(0, 0, 150, 190, "#3b2a1c", 6)
+                    + lamp_glow(75, 100, 90) + rect(20, 130, 110, 50, PLANK, 3, OUTLINE, 1.5)),
+        opened_view("trunk_open", ["h3"], 40, 240, 190, 60, f'<path d="M0 60 Q95 -10 190 60 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2" opacity="0.95"/>'
+                    + rect(10, 50, 170, 10, "#1a120c", 3)),
+        opened_view("crate_open", ["h4"], 260, 250, 170, 40, rect(0, 0, 170, 36, "#1a120c", 3) + rect(120, -20, 60, 18, "#a07a50", 3, OUTLINE, 1.5, 'transform="rotate(-15 150 -10)"')),
+        opened_view("cabdoor_open", ["h5"], 560, 60, 120, 320, rect(0, 0, 120, 320, "#120c08", 6)
+                    + f'<g opacity="0.9">{backhead(20, 60, 80, 230)}</g>'),
+        zoom(25, 34, 34, 202, 132), zoom(26, 294, 24, 162, 202), zoom(23, 34, 236, 202, 150),
+        zoom(24, 254, 240, 182, 146), zoom(27, 548, 50, 144, 336),
+        arrow(2, 36, 220, "left"),
+    ])
+
+    # ---- s4: the driver's cab: the fuse box, the brake wheel, the boiler end with its firebox, the levers, the
+    # front window on the snowy line
+    bg = rect(0, 0, 710, 480, "#262b33") + rect(0, 390, 710, 90, "#1a1d22")
+    bg += night(470, 30, 220, 120, moon=True, signal=True, cid="w4")
+    bg += backhead(240, 40, 230, 350) + firebox_door(355, 320, 110, 70)
+    bg += fuse_box(90, 50, 150, 150)
+    bg += brake_wheel(130, 290, 52)
+    bg += lever_panel(500, 190, 190, 130)
+    bg += f'<g opacity="0.5">{rect(0, 386, 710, 6, STEEL_E)}</g>'
+    fire = opened_view("fire_lit", ["seen_c5"], 300, 285, 110, 70, rect(0, 0, 110, 70, "url(#fire)", 8) + lamp_glow(55, 35, 70))
+    scene("s4", scene_svg("s4.svg", bg), [
+        placed_view("fuses_in", [(8, 121.5, 133, 44, 90), (9, 160.8, 133, 44, 90), (10, 200.2, 133, 44, 90)]),
+        fire,
+        zoom(28, 84, 44, 162, 162), zoom(30, 70, 226, 124, 170), zoom(29, 284, 270, 142, 110),
+        zoom(31, 494, 184, 202, 142),
+        arrow(3, 36, 120, "left"),
+    ])
+
+
+# ---------------------------------------------------------------- zoom scenes
+
+
+def zooms():
+    # ---- s12: the bunk; the ticket lies on the blanket
+    bg = panelling(0, 200) + rect(0, 200, 710, 280, "url(#plum)") + rect(0, 196, 710, 10, "url(#brass)")
+    bg += rect(40, 150, 260, 120, CLOTH, 40, SNOW_S, 3) + f'<path d="M300 220 C420 190 560 240 710 210 V480 H300 Z" fill="{TEAL_E}"/>'
+    bg += f'<path d="M300 260 C420 230 560 280 710 250" stroke="{TEAL}" stroke-width="10" fill="none"/>'
+    scene("s12", scene_svg("s12.svg", bg), [holder(1, 470, 300, 120)])
+
+    # ---- s13: the heating vent under the window (board_vent): four screws; behind the grille, a fuse
+    bg = panelling(0, 480) + night(120, -40, 470, 170, cid="w13") + rect(100, 130, 510, 16, "url(#brass)", 4)
+    bgf = scene_svg("s13.svg", bg)
+    duct = write("vent_duct.svg", svg(420, 160, rect(0, 0, 420, 160, "#1a120c", 10) + rect(16, 16, 388, 128, "#2a1c14", 8)))
+    grille = write("vent_grille.svg", svg(420, 160, shadow(rect(2, 2, 416, 154, AMBER, 10), 4) + vent(2, 2, 416, 154)))
+    screw = write("screw.svg", svg(30, 30, circle(15, 15, 11, "url(#steel)", NIGHT, 2)
+                                   + f'<path d="M8 15 h14" stroke="{NIGHT}" stroke-width="3"/>'))
+    screws = [{"name": f"screw{i + 1}", "x": x, "y": y, "art": {"svg": screw, "box": [-15, -15, 30, 30]}}
+              for i, (x, y) in enumerate(((18, 18), (402, 18), (18, 142), (402, 142)))]
+    vent_board = board("item_board", "board_vent", 24, {"svg": duct, "box": [0, 0, 420, 160]},
+                       [world_item(8, 210, 80, 100), {"name": "grille", "x": 0, "y": 0, "art": {"svg": grille, "box": [0, 0, 420, 160]}}]
+                       + screws + [{"name": "driver", "x": 60, "y": 40, "alpha": 0, "art": item_art(2, 80)}],
+                       dict({f"screw{i}": [[1, {"rotation": 0, "alpha": 1}], [2, {"rotation": 0, "alpha": 1}],
+                                           [10, {"rotation": -720, "alpha": 0}], [11, {"rotation": -720, "alpha": 0, "x": -3000}]]
+                             for i in range(1, 5)},
+                            driver=[[1, {"alpha": 0}], [2, {"alpha": 1}], [10, {"alpha": 0}]],
+                            grille=[[1, {"y": 0, "alpha": 1}], [11, {"y": 0, "alpha": 1}], [22, {"y": 200, "alpha": 0}],
+                                    [23, {"x": -3000, "alpha": 0}]], obj_mc8=appear(16, 23)),
+                       x=145, y=200, item=2, reveal=[8])
+    scene("s13", bgf, [captions(vent_board, "The vent grille is held by four screws", "Something lies in the duct")])
+
+    # ---- s15: the wash cabinet (door1): a tap opens it on a torch with no battery
+    bg = panelling(0, 480) + shadow(rect(160, 50, 390, 350, WOOD, 10), 6) + rect(160, 50, 390, 350, "url(#wood)", 10, OUTLINE, 2)
+    bg += rect(186, 76, 338, 298, "#1a120c", 6) + shelf(186, 300, 338) + scenery(rect(210, 250, 40, 50, SNOW_S, 6) + rect(270, 262, 60, 38, TEAL_L, 6))
+    bgf = scene_svg("s15.svg", bg)
+    leaf = write("cabinet_door.svg", svg(338, 298, rect(0, 0, 338, 298, "url(#wood)", 6, OUTLINE, 2)
+                                         + rect(24, 24, 290, 250, "none", 8, WOOD_D, 4)
+                                         + rect(60, 50, 218, 150, STEEL_L, 10, STEEL_E, 3)
+                                         + shadow(circle(306, 150, 12, AMBER), 3) + circle(306, 150, 12, "url(#brass)", AMBER_E)))
+    door1 = {"kind": "door_clip", "name": "D_door1", "x": 0, "y": 0, "frames": 15, "labels": {"end": 15},
+             "settings": {"symbol": "D_door1", "door": 1, "reveal": [6],
+                          "motion": {"leaf": swing(2, 14), "obj_mc6": appear(6, 14)}},
+             "art": {"rect": [186, 76, 338, 298], "fill": "#00000000"},
+             "children": [world_item(6, 400, 262, 100), hinged("leaf", leaf, 186, 76, 338, 298)]}
+    scene("s15", bgf, [door1])
+
+    # ---- s17: the dining table: the lamp, a teapot, the newspaper and the waiter's order pad
+    bg = panelling(0, 190) + rect(0, 190, 710, 290, CLOTH) + rect(0, 186, 710, 10, "url(#brass)")
+    bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, 710, 40))
+    bg += table_lamp(600, 250)
+    bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2)
+                  + rect(500, 300, 80, 60, STEEL, 20, STEEL_E, 2) + rect(570, 310, 30, 8, STEEL_E, 3), 0.75)
+    bg += raised(250, 226, 120, 150, CREAM, 4) + text("ORDER", 310, 254, 16, CORAL_E)
+    bg += "".join(rect(266, 268 + i * 22, 88, 3, STEEL_L) for i in range(4))
+    scene("s17", scene_svg("s17.svg", bg), [holder(12, 470, 260, 110), zoom(18, 244, 220, 132, 162)])
+
+    # ---- s18: the order pad, close (clue 2): how many of each dish table 4 ordered
+    bg = rect(0, 0, 710, 480, CLOTH) + shadow(rect(170, 20, 370, 370, CREAM, 6), 6) + rect(170, 20, 370, 370, CREAM, 6, RIM, 3)
+    bg += rect(170, 20, 370, 40, CORAL_L, 6) + text("TABLE 4 - ORDER", 355, 48, 20, WHITE)
+    for r, (d, n) in enumerate(zip(BELLS, BELL_COUNTS)):
+        y = 100 + r * 72
+        bg += dish(d, 226, y, 44, INK) + "".join(f'<line x1="{286 + i * 26}" y1="{y - 20}" x2="{286 + i * 26}" y2="{y + 20}" stroke="{CORAL_E}" stroke-width="6" stroke-linecap="round"/>' for i in range(n))
+        bg += text(f"x {n}", 490, y + 10, 26, INK)
+    scene("s18", scene_svg("s18.svg", bg), [])
+
+    # ---- s19: the service bells (D_count_c4): four bell pushes under the dishes they call for
+    bg = panelling(0, 480) + shadow(rect(110, 50, 490, 270, AMBER, 16), 6) + rect(110, 50, 490, 270, "url(#brass)", 16, AMBER_E, 2)
+    bg += text("SERVICE", 355, 88, 22, OUTLINE)
+    bg += "".join(rect(150 + i * 110, 110, 90, 180, CREAM_S, 10, AMBER_E, 2) + dish(d, 195 + i * 110, 150, 54, INK) for i, d in enumerate(BELLS))
+    bgf = scene_svg("s19.svg", bg)
+    flap = write("bell_drawer.svg", svg(250, 60, rect(0, 0, 250, 60, "url(#wood)", 8, OUTLINE, 2) + rect(100, 24, 50, 10, "url(#brass)", 4)))
+    slot = write("bell_slot.svg", svg(250, 60, rect(0, 0, 250, 60, "#1a120c", 8)))
+    count4 = {"kind": "count_lock", "name": "D_count_c4", "x": 0, "y": 0, "frames": 20, "labels": {"end": 20},
+              "settings": {"symbol": "D_count_c4", "targets": BELL_COUNTS, "gates": ["seen_c2"], "solved": "code_c4",
+                           "reveal": [10], "layout": {"x": 195, "y": 240, "dx": 110, "size": 60},
+                           "motion": {"drawer": [[1, {"y": 326}], [3, {"y": 326}], [16, {"y": 372}]],
+                                      "obj_mc10": appear(8, 18)}},
+              "children": [pic("slot", slot, 230, 326, 250, 60), world_item(10, 355, 356, 70),
+                           pic("drawer", flap, 230, 326, 250, 60)]}
+    scene("s19", bgf, [captions(count4, "Ring for what table 4 ordered", "A drawer slides out")])
+
+    # ---- s20: the till (D_lock_c2): four number wheels; the drawer opens on the cab key
+    bg = panelling(0, 300) + rect(0, 300, 710, 180, "url(#wood)") + rect(0, 292, 710, 14, "url(#brass)")
+    bg += shadow(rect(140, 40, 430, 330, AMBER, 16), 6) + rect(140, 40, 430, 330, "url(#brass)", 16, AMBER_E, 2)
+    bg += rect(170, 64, 370, 100, "#1c1218", 10, AMBER_E, 2) + text("CLOSED AT THE HOUR WE STOPPED", 355, 196, 15, OUTLINE)
+    bgf = scene_svg("s20.svg", bg)
+    drawer = write("till_drawer.svg", svg(420, 80, rect(0, 0, 420, 80, "url(#wood)", 8, OUTLINE, 2) + rect(180, 30, 60, 12, "url(#brass)", 5)))
+    lock2 = code_lock("D_lock_c2", 0, 0, None, {"x": 230, "y": 114, "dx": 84}, 20,
+                      [world_item(5, 355, 380, 80), pic("drawer", drawer, 145, 330, 420, 80)],
+                      reveal=[5], numbers=True, size=64, sound="button2",
+                      motion={"drawer": [[1, {"y": 330}], [4, {"y": 330}], [16, {"y": 392}]], "obj_mc5": appear(10, 18)},
+                      reset=[520, 250])
+    scene("s20", bgf, [gates(captions(lock2, "The till's four wheels", "The drawer opens"), ["seen_c3"])])
+
+    # ---- s21: the dining car clock, close (clue 3): it stopped with the train
+    bg = panelling(0, 480) + station_clock(355, 220, 170)
+    bg += rect(205, 420, 300, 40, PLUM_D, 8) + text("STOPPED WITH THE TRAIN", 355, 447, 17, CREAM)
+    scene("s21", scene_svg("s21.svg", bg), [])
+
+    # ---- s22: the bar shelf: bottles, glasses and a battery
+    bg = panelling(0, 480) + shelf(40, 220, 630) + shelf(40, 380, 630)
+    bg += scenery(bottles(70, 220) + bottles(480, 220) + "".join(rect(80 + i * 46, 330, 34, 50, SNOW_S, 6, STEEL_E, 1.5) for i in range(4)), 0.7)
+    scene("s22", scene_svg("s22.svg", bg), [holder(15, 420, 340, 100)])
+
+    # ---- s23: the trunk (board_trunk): the van key opens its padlock; inside, a crowbar and matches
+    bg = van(420)
+    bgf = scene_svg("s23.svg", bg)
+    inside = write("trunk_inside.svg", svg(440, 300, shadow(rect(4, 80, 432, 216, TEAL_E, 10), 6)
+                                           + rect(4, 80, 432, 216, TEAL_E, 10, OUTLINE, 2) + rect(24, 96, 392, 184, "#1a120c", 8)))
+    lid = write("trunk_lid.svg", svg(440, 110, f'<path d="M4 106 Q220 -20 436 106 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+                                     + rect(50, 30, 16, 78, "url(#brass)", 3) + rect(374, 30, 16, 78, "url(#brass)", 3)))
+    front = write("trunk_front.svg", svg(440, 220, rect(4, 0, 432, 216, TEAL_E, 10, OUTLINE, 2)
+                                         + rect(50, 0, 16, 216, "url(#brass)", 3) + rect(374, 0, 16, 216, "url(#brass)", 3)))
+    padlock = write("padlock.svg", svg(70, 90, f'<path d="M16 40 V24 A19 19 0 0 1 54 24 V40" fill="none" stroke="{STEEL_E}" stroke-width="8"/>'
+                                       + rect(6, 36, 58, 50, "url(#iron)", 8, NIGHT, 2) + circle(35, 52, 5, NIGHT) + rect(32, 54, 6, 10, NIGHT, 2)
+                                       + text("VAN", 35, 80, 13, CREAM)))
+    trunk_board = board("item_board", "board_trunk", 30, {"svg": inside, "box": [0, 0, 440, 300]},
+                        [world_item(4, 140, 190, 110), world_item(14, 300, 200, 90),
+                         {"name": "front", "x": 0, "y": 80, "art": {"svg": front, "box": [0, 0, 440, 220]}},
+                         {"name": "lid", "x": 0, "y": 80, "art": {"svg": lid, "box": [0, -106, 440, 110]}},
+                         {"name": "padlock", "x": 185, "y": 60, "art": {"svg": padlock, "box": [0, 0, 70, 90]}},
+                         {"name": "key", "x": 230, "y": 120, "alpha": 0, "art": item_art(3, 60)}],
+                        {"key": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 90}], [12, {"alpha": 0, "rotation": 90}]],
+                         "padlock": [[1, {"y": 60, "alpha": 1}], [8, {"y": 60, "alpha": 1}], [16, {"y": 240, "alpha": 0}], [17, {"x": -3000, "alpha": 0}]],
+                         "lid": [[1, {"scaleY": 1}], [12, {"scaleY": 1}], [24, {"scaleY": -0.35}]],
+                         "front": [[1, {"alpha": 1}], [14, {"alpha": 1}], [22, {"alpha": 0}], [23, {"x": -3000, "alpha": 0}]],
+                         "obj_mc4": appear(18, 28), "obj_mc14": appear(18, 28)},
+                        x=135, y=60, item=3, reveal=[4, 14])
+    scene("s23", bgf, [captions(trunk_board, "A padlock marked VAN", "Inside: a crowbar and matches")])
+
+    # ---- s24: the crate (board_crate): the crowbar prises its lid off; inside, kindling and a fuse
+    bg = van(420)
+    bgf = scene_svg("s24.svg", bg)
+    box = write("crate_box.svg", svg(420, 300, shadow(rect(4, 4, 412, 292, PLANK, 6), 6) + rect(4, 4, 412, 292, "#a07a50", 6, OUTLINE, 2)
+                                     + rect(24, 24, 372, 252, "#1a120c", 4) + rect(24, 200, 372, 76, "#c9b28a", 2)))
+    lidart = write("crate_lid.svg", svg(420, 300, crate(4, 4, 412, 292)))
+    crate_board = board("item_board", "board_crate", 30, {"svg": box, "box": [0, 0, 420, 300]},
+                        [world_item(13, 140, 180, 110), world_item(9, 300, 190, 90),
+                         {"name": "lid", "x": 0, "y": 0, "art": {"svg": lidart, "box": [0, 0, 420, 300]}},
+                         {"name": "bar", "x": 360, "y": 40, "alpha": 0, "art": item_art(4, 110)}],
+                        {"bar": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -30}], [14, {"alpha": 0, "rotation": -30}]],
+                         "lid": [[1, {"y": 0, "rotation": 0, "alpha": 1}], [10, {"y": 0, "rotation": 0, "alpha": 1}], [20, {"y": -60, "rotation": -12, "alpha": 0.9}],
+                                 [26, {"y": 260, "rotation": -20, "alpha": 0}], [27, {"x": -3000, "alpha": 0}]],
+                         "obj_mc13": appear(18, 28), "obj_mc9": appear(18, 28)},
+                        x=145, y=60, item=4, reveal=[13, 9])
+    scene("s24", bgf, [captions(crate_board, "The crate is nailed shut", "Inside: kindling and a fuse")])
+
+    # ---- s25: the mail rack; a letter addressed to the driver in one of its pigeonholes
+    bg = van(420) + mail_rack(80, 30, 550, 360)
+    bg += text("MAIL", 355, 24, 16, CREAM)
+    scene("s25", scene_svg("s25.svg", bg), [holder(11, 355, 210, 110)])
+
+    # ---- s26: the dark corner (board_dark): too dark to see; the lit torch shows an oil can on a shelf
+    bg = van(420) + rect(120, 40, 470, 340, "#0d0906", 10, "#2a1c14", 6)
+    bgf = scene_svg("s26.svg", bg)
+    lit = write("corner_lit.svg", svg(470, 340, rect(0, 0, 470, 340, "#3b2a1c", 10) + lamp_glow(235, 170, 260)
+                                      + shelf(30, 230, 410) + scenery(crate(60, 130, 100, 100) + rect(320, 170, 80, 60, STEEL_E, 8), 0.7)))
+    dark_board = board("item_board", "board_dark", 24, None,
+                       [{"name": "lit", "x": 120, "y": 40, "alpha": 0, "art": {"svg": lit, "box": [0, 0, 470, 340]}},
+                        world_item(7, 355, 220, 100),
+                        {"name": "torch", "x": 200, "y": 330, "alpha": 0, "art": item_art(16, 90)},
+                        {"name": "area", "x": 120, "y": 40, "art": {"rect": [0, 0, 470, 340], "fill": "#00000000"}}],
+                       {"lit": appear(2, 12), "torch": [[1, {"alpha": 0}], [2, {"alpha": 1}], [12, {"alpha": 1}], [18, {"alpha": 0}]],
+                        "obj_mc7": appear(8, 16), "area": [[1, {"x": 120}], [2, {"x": -3000}]]},
+                       item=16, reveal=[7])
+    scene("s26", bgf, [captions(dark_board, "Too dark to see a thing", "An oil can on the shelf")])
+
+    # ---- s27: the door to the cab (board_cab): the cab key opens it, and the way to the cab
+    bg = van(420)
+    bgf = scene_svg("s27.svg", bg)
+    doorway = write("cab_doorway.svg", svg(260, 400, rect(0, 0, 260, 400, "#120c08", 8) + f'<g opacity="0.85">{backhead(40, 80, 180, 320)}</g>'
+                                           + lamp_glow(130, 200, 150)))
+    leaf = write("cab_leaf.svg", svg(260, 400, cab_door(10, 10, 240, 380)))
+    way = {"kind": "arrow_spot", "name": "arw4", "from": 30, "to": 30, "x": 355, "y": 240, "settings": {"dir": "up"}}
+    cab_board = board("item_board", "board_cab", 30, {"svg": doorway, "box": [225, 10, 260, 400]},
+                      [hinged("leaf", leaf, 225, 10, 260, 400),
+                       {"name": "key", "x": 440, "y": 234, "alpha": 0, "art": item_art(5, 60)}, way],
+                      {"key": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 90}], [12, {"alpha": 0}]],
+                       "leaf": swing(10, 26)},
+                      item=5)
+    scene("s27", bgf, [captions(cab_board, "The cab door is locked", "The way into the driver's cab")])
+
+    # ---- s28: the fuse box (board_fuses, the bull group): three fuses light the cab's lamps
+    bg = rect(0, 0, 710, 480, "#262b33")
+    bgf = scene_svg("s28.svg", bg)
+    boxart = write("fusebox.svg", svg(440, 360, shadow(rect(4, 4, 432, 352, STEEL, 12), 6) + rect(4, 4, 432, 352, "url(#steel)", 12, STEEL_E, 2)
+                                      + text("FUSES", 220, 50, 26, NIGHT)
+                                      + "".join(rect(40 + i * 130, 80, 100, 240, "#20252c", 8, NIGHT, 2)
+                                                + rect(76 + i * 130, 96, 28, 16, "url(#brass)", 3) + rect(76 + i * 130, 288, 28, 16, "url(#brass)", 3)
+                                                for i in range(3))))
+    lampart = write("cab_lamp.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 12, GLOW, AMBER_E, 2)))
+    fuses = board("group_board", "board_fuses", 16, {"svg": boxart, "box": [0, 0, 440, 360]},
+                  [{"name": f"obj{n}", "x": 90 + i * 130, "y": 200, "rotation": 90, "art": item_art(n, 180)} for i, n in enumerate((8, 9, 10))]
+                  + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": -10, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
+                  {f"lamp{i}": appear(4 + 3 * i, 8 + 3 * i) for i in range(3)},
+                  x=135, y=60, items=[8, 9, 10], sets=[4])
+    scene("s28", bgf, [captions(fuses, "Three fuses are missing", "The cab's lamps are lit")])
+
+    # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
+    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -20)">{backhead(60, 0, 590, 520)}</g>'
+    bgf = scene_svg("s29.svg", bg)
+    mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10)))
+    flames = write("flames.svg", svg(320, 200, rect(0, 0, 320, 200, "url(#fire)", 10) + lamp_glow(160, 100, 200)
+                                     + "".join(f'<path d="M{40 + i * 60} 200 C{20 + i * 60} 140 {70 + i * 60} 120 {60 + i * 60} 60 C{90 + i * 60} 110 {100 + i * 60} 150 {80 + i * 60} 200 Z" fill="#ffe08a" opacity="0.8"/>' for i in range(5))))
+    fire = board("group_board", "board_fire", 20, {"svg": mouth, "box": [0, 0, 360, 240]},
+                 [{"name": "flames", "x": 20, "y": 20, "alpha": 0, "art": {"svg": flames, "box": [0, 0, 320, 200]}},
+                  {"name": "obj12", "x": 110, "y": 170, "rotation": -10, "art": item_art(12, 110)},
+                  {"name": "obj13", "x": 200, "y": 180, "art": item_art(13, 110)},
+                  {"name": "obj14", "x": 280, "y": 150, "art": item_art(14, 80)}],
+                 {"flames": appear(3, 14), "obj12": gone(6, 14), "obj13": gone(8, 16), "obj14": gone(2, 8)},
+                 x=175, y=170, items=[12, 13, 14], sets=[5])
+    scene("s29", bgf, [captions(fire, "The fire is out: it needs paper, kindling and a match", "The fire is lit")])
+
+    # ---- s30: the brake wheel (board_brake): rusted fast until oiled
+    bg = rect(0, 0, 710, 480, "#262b33") + rect(0, 400, 710, 80, "#1a1d22")
+    bgf = scene_svg("s30.svg", bg)
+    wheel = write("brake_wheel.svg", svg(300, 300, brake_wheel(150, 150, 120).replace(rect(142, 270, 16, 60, "url(#iron)", 3), "")))
+    column = write("brake_column.svg", svg(60, 200, rect(14, 0, 32, 200, "url(#iron)", 6, NIGHT, 2)))
+    drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
+    brake = board("item_board", "board_brake", 40, {"svg": column, "box": [120, 170, 60, 200]},
+                  [{"name": "wheel", "x": 150, "y": 150, "art": {"svg": wheel, "box": [-150, -150, 300, 300]}},
+                   {"name": "can", "x": 240, "y": 40, "alpha": 0, "art": item_art(7, 90)},
+                   {"name": "drip", "x": 180, "y": 110, "alpha": 0, "art": {"svg": drip, "box": [-15, -20, 30, 40]}}],
+                  {"can": [[1, {"alpha": 0}], [2, {"alpha": 1}], [10, {"alpha": 1}], [13, {"alpha": 0}]],
+                   "drip": [[1, {"alpha": 0, "y": 110}], [4, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 140}]],
+                   "wheel": [[1, {"rotation": 0}], [12, {"rotation": 0}], [38, {"rotation": 540}]]},
+                  x=205, y=40, item=7, sets=[6])
+    scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "The brake is off")])
+
+    # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
+    bg = rect(0, 0, 710, 480, "#262b33") + night(60, 20, 590, 120, moon=True, signal=True, cid="w31")
+    bg += shadow(rect(110, 150, 490, 240, IRON, 14), 6) + rect(110, 150, 490, 240, "url(#iron)", 14, NIGHT, 2)
+    bg += "".join(rect(180 + i * 110, 180, 20, 180, "#1c1218", 8) for i in range(4))
+    bgf = scene_svg("s31.svg", bg)
+    green = write("signal_green.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 10, "#7fe08a")))
+    lock3 = code_lock("D_lock_c3", 0, 0, None, {"x": 190, "y": 270, "dx": 110}, 20,
+                      [{"name": "go", "x": 355, "y": 80, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
+                      cong=True, size=70, sound="button2", motion={"go": appear(4, 16)}, reset=[560, 350])
+    gates(lock3, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])
+    scene("s31", bgf, [captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
+
+
+def puzzles():
+    # ---- s14: the suitcase on the rack (D_lock_c1): three symbol wheels by its clasp; inside, a screwdriver
+    bg = panelling(0, 480) + rect(40, 60, 630, 14, "url(#brass)", 4) + rect(40, 380, 630, 12, "url(#brass)", 4)
+    bg += "".join(rect(x, 60, 6, 330, "url(#brass)") for x in range(60, 660, 50))
+    bgf = scene_svg("s14.svg", bg)
+    case_in = write("suitcase_inside.svg", svg(480, 260, shadow(rect(4, 4, 472, 252, CORAL_E, 14), 6)
+                                              + rect(4, 4, 472, 252, CORAL_E, 14, OUTLINE, 2) + rect(24, 24, 432, 212, "#3a1a12", 10)
+                                              + rect(24, 24, 432, 212, "none", 10, "#7a2a18", 3)))
+    lid = write("suitcase_lid.svg", svg(480, 260, suitcase(4, 40, 472, 216).replace(
+        rect(4 + 472 * 0.42, 40 + 216 * 0.38, 472 * 0.16, 216 * 0.24, "url(#brass)", 3, AMBER_E, 1.5),
+        rect(120, 110, 240, 86, "url(#brass)", 10, AMBER_E, 2))))
+    lock1 = code_lock("D_lock_c1", 115, 110, {"svg": case_in, "box": [0, 0, 480, 260]}, {"x": 170, "y": 128, "dx": 70}, 20,
+                      [world_item(2, 240, 140, 110), {"name": "lid", "x": 0, "y": -36, "art": {"svg": lid, "box": [0, 0, 480, 260]}}],
+                      reveal=[2], size=60, sound="button2",
+                      motion={"lid": [[1, {"y": -36, "alpha": 1}], [6, {"y": -36, "alpha": 1}], [16, {"y": -300, "alpha": 0}], [17, {"x": -3000, "alpha": 0}]],
+                              "obj_mc2": appear(10, 18)}, reset=[420, 128])
+    lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 4)})
+    scene("s14", bgf, [gates(captions(lock1, "The suitcase's clasp has three symbol wheels", "The suitcase is open"), ["seen_c1"])])
+
+    # ---- s16: the picture puzzle (D_slide_c5): the night express in nine tiles, a postcard of it tucked in the frame
+    bg = panelling(0, 480)
+    card_x, card_y = 470, 120
+    bg += f'<g transform="rotate(4 {card_x + 85} {card_y + 95})">' + shadow(rect(card_x, card_y, 170, 190, CREAM, 6), 4)
+    bg += rect(card_x, card_y, 170, 190, CREAM, 6, RIM, 2)
+    bg += f'<g transform="translate({card_x + 10} {card_y + 10}) scale({150 / 252:.4f})">{express_picture()}</g>'
+    bg += text("THE NIGHT EXPRESS", card_x + 85, card_y + 178, 12, OUTLINE) + "</g>"
+    bgf = scene_svg("s16.svg", bg)
+    s = 3 * TILE + 2 * TILE_GAP
+    frame_art = write("puzzle_frame.svg", svg(s + 40, s + 40, shadow(rect(2, 2, s + 36, s + 36, RIM, 10), 6)
+                                              + rect(2, 2, s + 36, s + 36, "url(#brass)", 10, AMBER_E, 2) + rect(16, 16, s + 8, s + 8, "#1a120c", 4)))
+    tray = write("puzzle_tray.svg", svg(200, 60, rect(0, 0, 200, 60, "url(#brass)", 8, AMBER_E, 2) + rect(14, 10, 172, 40, "#1a120c", 6)))
+    slide = {"kind": "slide_board", "name": "D_slide_c5", "x": 110, "y": 66, "frames": 24, "labels": {"end": 24},
+             "art": {"svg": frame_art, "box": [-20, -20, s + 40, s + 40]},
+             "settings": {"symbol": "D_slide_c5", "cols": 3, "rows": 3, "tile": TILE, "spacing": TILE_GAP,
+                          "start": SLIDE_START, "tiles": [tile_art(k) for k in range(1, 10)], "solved": "code_c5",
+                          "reveal": [3],
+                          "motion": {"tray": [[1, {"y": s - 40, "alpha": 0}], [8, {"y": s - 40, "alpha": 0}], [12, {"y": s - 40, "alpha": 1}],
+                                              [22, {"y": s + 26, "alpha": 1}]],
+                                     "obj_mc3": [[1, {"y": s - 10, "alpha": 0}], [12, {"y": s - 10, "alpha": 0}], [14, {"y": s - 10, "alpha": 1}],
+                                                 [22, {"y": s + 56, "alpha": 1}]]}},
+             "children": [{"name": "tray", "x": s / 2 - 100, "y": s - 40, "alpha": 0, "art": {"svg": tray, "box": [0, 0, 200, 60]}},
+                          world_item(3, s / 2, s - 10, 60)]}
+    scene("s16", bgf, [captions(slide, "Tap a tile beside the gap to slide it", "A little drawer opens under the picture")])
+
+
+def windows():
+    table_bg = rect(0, 0, 710, 480, "#1d1a24") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, PLUM_D)
+
+    # ---- s44: the ticket, close (clue 1): three holes punched in the shapes of the suitcase's wheels
+    bg = table_bg + f'<g transform="rotate(-4 355 220)">' + shadow(rect(110, 80, 490, 270, CREAM, 12), 6)
+    bg += rect(110, 80, 490, 270, CREAM, 12, RIM, 3) + rect(110, 80, 110, 270, CORAL_L, 12) + rect(200, 80, 20, 270, CORAL_L)
+    bg += text("NIGHT EXPRESS", 410, 130, 28, CORAL_E) + text("Sleeping car - berth 4", 410, 164, 16, OUTLINE)
+    bg += text("Punched by the guard:", 410, 206, 15, OUTLINE, weight="normal")
+    for i, sname in enumerate(face_code("D_lock_c1")):
+        cx = 300 + i * 110
+        bg += circle(cx, 270, 42, "#1d1a24") + sym_at(sname, cx, 270, 60, CREAM)
+    bg += text("1st", 300, 334, 12, OUTLINE) + text("2nd", 410, 334, 12, OUTLINE) + text("3rd", 520, 334, 12, OUTLINE)
+    bg += text("ADMIT ONE", 165, 220, 14, WHITE, extra_opacity=0.8) + "</g>"
+    scene("s44", scene_svg("s44.svg", bg), [label_text("caption", "The ticket: three holes punched by the guard", [30, 14, 600, 30], 18)])
+
+    # ---- s45: the letter to the driver, close (clue 7): what to do if the engine stalls, and the levers' shapes
+    bg = table_bg + shadow(rect(130, 50, 450, 330, CREAM, 8), 6) + rect(130, 50, 450, 330, CREAM, 8, RIM, 3)
+    lines = ["To the driver of the night express:", "if she stalls in the snow, put new fuses", "in the box, light the fire and oil the",
+             "brake. Then set the levers, left to right:"]
+    bg += "".join(text(t, 355, 92 + i * 28, 16, OUTLINE, weight="normal") for i, t in enumerate(lines))
+    bg += code_row(face_code("D_lock_c3"), 195, 220, 70, 15)
+    bg += text("- the shed master", 470, 350, 14, OUTLINE, weight="normal")
+    scene("s45", scene_svg("s45.svg", bg), [label_text("caption", "A letter for the driver", [30, 14, 600, 30], 18)])
+
+    # ---- s46: the torch (board_torch): its battery cap is off; the battery goes in and it lights
+    bgf = scene_svg("s46.svg", table_bg)
+    big = write("torch_big.svg", svg(460, 200, f'<g transform="scale({460 / 60:.3f} {460 / 60:.3f}) translate(0 -15)">{torch_body(False)}</g>'))
+    beam = write("torch_beam.svg", svg(300, 300, f'<path d="M0 150 L300 0 L300 300 Z" fill="{GLOW}" opacity="0.6"/>'))
+    hole = write("torch_hole.svg", svg(60, 90, rect(0, 0, 60, 90, "#1c1218", 10)))
+    torch = board("item_board", "board_torch", 24, {"svg": big, "box": [40, 140, 460, 200]},
+                  [{"name": "hole", "x": 60, "y": 196, "art": {"svg": hole, "box": [0, 0, 60, 90]}},
+                   {"name": "battery", "x": 90, "y": 240, "alpha": 0, "art": item_art(15, 90)},
+                   {"name": "beam", "x": 400, "y": 240, "alpha": 0, "art": {"svg": beam, "box": [0, -150, 300, 300]}},
+                   world_item(16, 300, 380, 90)],
+                  {"battery": [[1, {"alpha": 0, "x": 20}], [2, {"alpha": 1, "x": 20}], [8, {"alpha": 1, "x": 90}], [10, {"alpha": 0, "x": 90}]],
+                   "hole": gone(8, 10), "beam": appear(10, 14), "obj_mc16": appear(14, 22)},
+                  item=15, reveal=[16])
+    scene("s46", bgf, [captions(torch, "The torch has no battery", "The torch works")])
+
+
+# ---------------------------------------------------------------- hint pages: what to look at, then the answer
+
+HINTS = [
+    ("s1", "The sleeping car", [
+        "Look closer at the picture on the wall, the suitcase on the rack, the vent under the window, the bunk and the wash cabinet.",
+        "The arrow on the right leads to the dining car.",
+    ]),
+    ("s12", "The bunk", ["Take the ticket from the blanket, then tap it in the column to read it."]),
+    ("s44", "The ticket", [
+        "The guard punched three holes in it: they are the code of the suitcase on the rack.",
+        "Moon, snowflake, star, in that order.",
+    ]),
+    ("s14", "The suitcase", [
+        "Its three wheels take the shapes punched in the ticket from the bunk.",
+        "Tap the wheels until they show moon, snowflake, star. Each tap moves a wheel one symbol on: sun, moon, star, snowflake, pine; the round arrow turns them back.",
+        "Inside lies a screwdriver.",
+    ]),
+    ("s13", "The heating vent", [
+        "Four screws hold its grille: drag the screwdriver from the suitcase onto it.",
+        "Behind it lies a fuse.",
+    ]),
+    ("s15", "The wash cabinet", ["Tap the cabinet's door to open it, and take the torch inside.",
+                                 "Tap the torch in the column: it has no battery yet."]),
+    ("s46", "The torch", ["The battery lies on the shelf over the bar in the dining car.",
+                          "Drag the battery onto the torch, take the lit torch and close the window."]),
+    ("s16", "The picture puzzle", [
+        "Tap a tile beside the gap to slide it into the gap. The postcard beside the frame shows the picture the tiles make.",
+        "Put the top row right first (the moon's sky), then the left column; the last four tiles come round in a ring.",
+        "Solved, the frame gives the key of the luggage van.",
+    ]),
+    ("s2", "The dining car", [
+        "Look closer at the clock, the service bells, the table, the till on the bar and the shelf above it.",
+        "The arrows lead back to the sleeping car and on to the luggage van.",
+    ]),
+    ("s17", "The dining table", ["Take the newspaper: it is good for lighting a fire.",
+                                 "Look closer at the waiter's order pad."]),
+    ("s18", "The order pad", ["It says how many of each dish table 4 ordered: 2 teas, 4 soups, 1 fish and 3 cakes.",
+                              "Ring the service bells as many times each."]),
+    ("s19", "The service bells", [
+        "Each bell push calls for the dish above it; the order pad on the table says how many of each.",
+        "Tap tea twice, soup four times, fish once and cake three times. A tap too many: leave the close-up and come back.",
+        "A drawer slides out with a fuse.",
+    ]),
+    ("s21", "The clock", ["It stopped when the train stopped: at twenty to twelve, 11:40.",
+                          "The till on the bar opens at the hour the train stopped."]),
+    ("s20", "The till", [
+        "The till opens at the hour the train stopped: the dining car's clock shows it.",
+        "Set the wheels to 1 1 4 0. Each tap moves a wheel one number on from 0; the round arrow turns them back.",
+        "The drawer holds the key of the cab.",
+    ]),
+    ("s22", "The bar shelf", ["Take the battery: the torch from the wash cabinet needs it."]),
+    ("s3", "The luggage van", [
+        "Look closer at the mail rack, the dark corner, the trunk, the crate and the cab door.",
+    ]),
+    ("s25", "The mail rack", ["Take the letter for the driver and tap it in the column to read it."]),
+    ("s45", "The letter", ["It tells what the engine needs: new fuses, a fire and an oiled brake.",
+                           "Then the levers in the cab: square, circle, diamond, triangle."]),
+    ("s23", "The trunk", ["Its padlock takes the van key from the picture puzzle in the sleeping car.",
+                          "Drag the key onto it: inside lie a crowbar and matches."]),
+    ("s24", "The crate", ["The lid is nailed down: drag the crowbar from the trunk onto it.",
+                          "Inside lie kindling and a fuse."]),
+    ("s26", "The dark corner", ["It is too dark to see: the torch from the wash cabinet needs its battery first.",
+                                "Drag the lit torch onto the corner: an oil can stands on the shelf."]),
+    ("s27", "The cab door", ["It takes the cab key from the till in the dining car.",
+                             "Drag the key onto the door, then tap the arrow to go into the cab."]),
+    ("s4", "The driver's cab", [
+        "Look closer at the fuse box, the brake wheel, the firebox and the levers.",
+        "The letter from the mail rack says what to do; the arrow leads back to the luggage van.",
+    ]),
+    ("s28", "The fuse box", ["It takes three fuses: from the vent in the sleeping car, the bell drawer in the dining car and the crate in the luggage van.",
+                             "Drag the fuses onto the box."]),
+    ("s29", "The firebox", ["The fire needs the newspaper from the dining table, the kindling from the crate and the matches from the trunk.",
+                            "Drag all three onto the firebox."]),
+    ("s30", "The brake wheel", ["It has rusted fast: drag the oil can from the luggage van's dark corner onto it."]),
+    ("s31", "The levers", [
+        "First the fuses, the fire and the brake, as the letter from the mail rack says, and read the letter.",
+        "Then tap the levers until they show square, circle, diamond, triangle, left to right.",
+        "Each tap moves a lever one shape on: circle, triangle, square, diamond, cross; the round arrow turns them back.",
+    ]),
+]
+
+
+def make():
+    for n in range(1, 17):
+        item_svg(n)
+    level.symbol_files()
+    rooms()
+    zooms()
+    puzzles()
+    windows()
+    settings = {
+        "title": "The night train",
+        "music": "nighttrain",
+        "totalObject": 16,
+        "items": {str(n): item_art(n) for n in range(1, 17)},
+        "groups": [{"group": "bull", "items": [8, 10], "size": 3},
+                   {"group": "cull", "items": [12, 14], "size": 3}],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "drops": [
+            {"scene": "s13", "item": 2, "target": "board_vent", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s23", "item": 3, "target": "board_trunk", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s24", "item": 4, "target": "board_crate", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s26", "item": 16, "target": "board_dark", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s27", "item": 5, "target": "board_cab", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s28", "group": "bull", "target": "board_fuses", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s29", "group": "cull", "target": "board_fire", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s30", "item": 7, "target": "board_brake", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s46", "item": 15, "target": "board_torch", "frame": 1, "effect": {"play": 2}},
+        ],
+        "closes": [{"window": "s46", "taken": 16}],
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+    }
+    level.game_clip(113, settings, HINTS)
+    return level
+
+
+if __name__ == "__main__":
+    sys.exit(authoring.run(make, HERE, __doc__))
