@@ -1,4 +1,4 @@
-// Level A's saves as the player meets them: each level number keeps its own save, and an orderly exit right
+// Level saves as the player meets them: each level number keeps its own save, and an orderly exit right
 // after a take keeps the item although the periodic save had not yet run.
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ TEST(LevelSaves, EachNumberHasItsOwnSaveAndAnOrderlyExitKeepsTheLastTake) {
   fs::path dir = fs::temp_directory_path() / ("kh-level-saves-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // Level 4 plays Level A: just after a periodic save, take the round tile and, while it still flies to its slot,
-  // leave the application in order.
-  std::string script = openLevelScript(4) + kNewGameScript + "wait 900\ntap obj_mc2\nwait 10\nrestart\n" +
+  // Level 4 plays Level D: on the bunk, take the ticket and, while it still flies to its slot, leave the
+  // application in order.
+  std::string script = openLevelScript(4) + kNewGameScript + "tap pMc12\nwait 900\ntap obj_mc1\nwait 10\nrestart\n" +
                        "store level 1\n" + openLevelScript(4) + "dump\n" + kResumeScript + "dump\n";
   GameRun r = playScript(dir, script);
   fs::remove_all(dir);
@@ -29,8 +29,8 @@ TEST(LevelSaves, EachNumberHasItsOwnSaveAndAnOrderlyExitKeepsTheLastTake) {
   EXPECT_EQ(r.lines[0], json::object()) << "level 1 has no save of its own";
   EXPECT_EQ(r.lines[1]["lev"], 4);
   EXPECT_EQ(r.lines[1]["level"]["saved"], true);
-  EXPECT_EQ(r.lines[2]["level"]["inventory"], json::parse("[[2]]")) << r.output;
-  EXPECT_EQ(r.lines[2]["level"]["t"], json::parse("[2]"));
+  EXPECT_EQ(r.lines[2]["level"]["inventory"], json::parse("[[1]]")) << r.output;
+  EXPECT_EQ(r.lines[2]["level"]["t"], json::parse("[1]"));
 }
 
 }  // namespace
