@@ -1,5 +1,4 @@
-// Each level plays its own music loop, named after it, and the level numbers that replay a level play that
-// level's loop.
+// Each level plays its own music loop, named after it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +17,7 @@ TEST(LevelMusic, EachLevelStartsItsOwnLoop) {
     int button;
     const char* loop;
   };
-  for (Case c : {Case{1, "cabin"}, Case{2, "lighthouse"}, Case{3, "clockshop"}, Case{4, "cabin"},
+  for (Case c : {Case{1, "cabin"}, Case{2, "lighthouse"}, Case{3, "clockshop"}, Case{4, "nighttrain"},
                  Case{5, "apothecary"}, Case{6, "museum"}}) {
     fs::path dir =
         fs::temp_directory_path() / ("kh-music-" + std::to_string(c.button) + "-" + std::to_string(::getpid()));
