@@ -150,7 +150,8 @@ TEST_F(SoundgenTest, EffectsAreShortCleanAndEquallyLoud) {
 }
 
 TEST_F(SoundgenTest, MusicLoopsJoinTheirStartWithoutAClick) {
-  ASSERT_EQ(loopNames(), (std::vector<std::string>{"cabin", "lighthouse", "clockshop", "apothecary", "museum", "bgsnd"}));
+  ASSERT_EQ(loopNames(), (std::vector<std::string>{"cabin", "lighthouse", "clockshop", "nighttrain", "apothecary",
+                                                   "museum", "bgsnd"}));
   for (const auto& name : loopNames()) {
     SCOPED_TRACE(name);
     const Audio& a = sound(name);
