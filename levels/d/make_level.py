@@ -731,8 +731,8 @@ def zooms():
     scene("s20", bgf, [gates(captions(lock2, "The till's four wheels", "The drawer opens"), ["seen_c3"])])
 
     # ---- s21: the dining car clock, close (clue 3): it stopped with the train
-    bg = panelling(0, 480) + station_clock(355, 220, 170)
-    bg += rect(205, 420, 300, 40, PLUM_D, 8) + text("STOPPED WITH THE TRAIN", 355, 447, 17, CREAM)
+    bg = panelling(0, 480) + station_clock(355, 240, 150)
+    bg += rect(205, 20, 300, 40, PLUM_D, 8) + text("STOPPED WITH THE TRAIN", 355, 47, 17, CREAM)
     scene("s21", scene_svg("s21.svg", bg), [])
 
     # ---- s22: the bar shelf: bottles, glasses and a battery
@@ -829,13 +829,13 @@ def zooms():
     lampart = write("cab_lamp.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 12, GLOW, AMBER_E, 2)))
     fuses = board("group_board", "board_fuses", 16, {"svg": boxart, "box": [0, 0, 440, 360]},
                   [{"name": f"obj{n}", "x": 90 + i * 130, "y": 200, "rotation": 90, "art": item_art(n, 180)} for i, n in enumerate((8, 9, 10))]
-                  + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": -10, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
+                  + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": 340, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
                   {f"lamp{i}": appear(4 + 3 * i, 8 + 3 * i) for i in range(3)},
                   x=135, y=60, items=[8, 9, 10], sets=[4])
     scene("s28", bgf, [captions(fuses, "Three fuses are missing", "The cab's lamps are lit")])
 
     # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
-    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -20)">{backhead(60, 0, 590, 520)}</g>'
+    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560)}</g>'
     bgf = scene_svg("s29.svg", bg)
     mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10)))
     flames = write("flames.svg", svg(320, 200, rect(0, 0, 320, 200, "url(#fire)", 10) + lamp_glow(160, 100, 200)
@@ -846,7 +846,7 @@ def zooms():
                   {"name": "obj13", "x": 200, "y": 180, "art": item_art(13, 110)},
                   {"name": "obj14", "x": 280, "y": 150, "art": item_art(14, 80)}],
                  {"flames": appear(3, 14), "obj12": gone(6, 14), "obj13": gone(8, 16), "obj14": gone(2, 8)},
-                 x=175, y=170, items=[12, 13, 14], sets=[5])
+                 x=175, y=110, items=[12, 13, 14], sets=[5])
     scene("s29", bgf, [captions(fire, "The fire is out: it needs paper, kindling and a match", "The fire is lit")])
 
     # ---- s30: the brake wheel (board_brake): rusted fast until oiled
@@ -872,7 +872,7 @@ def zooms():
     bgf = scene_svg("s31.svg", bg)
     green = write("signal_green.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 10, "#7fe08a")))
     lock3 = code_lock("D_lock_c3", 0, 0, None, {"x": 190, "y": 270, "dx": 110}, 20,
-                      [{"name": "go", "x": 355, "y": 80, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
+                      [{"name": "go", "x": 355, "y": 62, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
                       cong=True, size=70, sound="button2", motion={"go": appear(4, 16)}, reset=[560, 350])
     gates(lock3, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])
     scene("s31", bgf, [captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
