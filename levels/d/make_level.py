@@ -607,8 +607,10 @@ def rooms():
         until_taken("letter_in_rack", 11, 132, 88, 34),
         opened_view("corner_lit", ["h16"], 300, 30, 150, 190, rect(0, 0, 150, 190, "#3b2a1c", 6)
                     + lamp_glow(75, 100, 90) + rect(20, 130, 110, 50, PLANK, 3, OUTLINE, 1.5)),
-        opened_view("trunk_open", ["h3"], 40, 240, 190, 60, f'<path d="M0 60 Q95 -10 190 60 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2" opacity="0.95"/>'
-                    + rect(10, 50, 170, 10, "#1a120c", 3)),
+        opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
+                    f'<path d="M6 44 Q95 -8 184 44 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+                    + rect(0, 44, 190, 74, TEAL_E, 6, OUTLINE, 2) + rect(10, 48, 170, 40, "#1a120c", 4)
+                    + rect(17, 88, 12, 30, "url(#brass)", 2) + rect(161, 88, 12, 30, "url(#brass)", 2)),
         opened_view("crate_open", ["h4"], 260, 250, 170, 40, rect(0, 0, 170, 36, "#1a120c", 3) + rect(120, -20, 60, 18, "#a07a50", 3, OUTLINE, 1.5, 'transform="rotate(-15 150 -10)"')),
         opened_view("cabdoor_open", ["h5"], 560, 60, 120, 320, rect(0, 0, 120, 320, "#120c08", 6)
                     + f'<g opacity="0.9">{backhead(20, 60, 80, 230)}</g>'),
