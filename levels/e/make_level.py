@@ -760,6 +760,28 @@ HINTS = [
 ]
 
 
+# What the column calls each item, and the words the level says when a drop or a tap gets nowhere.
+NAMES = {1: "1-dram brass weight", 2: "2-dram brass weight", 3: "4-dram brass weight", 4: "8-dram brass weight",
+         5: "Poppy seed, seven drams", 6: "Iron cellar key", 7: "Lavender bundle", 8: "Sage bundle", 9: "Mint bundle",
+         10: "Box of matches", 11: "Empty flask", 12: "Flask of revealing water", 13: "Blank card", 14: "Hook pole",
+         15: "Brass front-door key", 16: "Oil can", 17: "Mistress Hollin's letter"}
+CAPTIONS = {
+    "refused": "That is no use here.",
+    "things": {
+        "scales": {"refused": "Only seed and brass go on the pans."},
+        "still": {"refused": "The recipe: herbs, then flame, then flask.",
+                  "needs": "The recipe on the wall says what goes in."},
+        "trapdoor": {"refused": "The padlock wants its own key.", "needs": "A padlock holds it: where is its key?"},
+        "hatch": {"refused": "That does not reach the ladder.", "needs": "The ladder is up there: something with a hook?"},
+        "rusty": {"refused": "The hinges want oil, not that.", "needs": "The hinges are rusted fast."},
+        "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked. Its key is in the strongbox."},
+        "blank_card": {"refused": "Hidden ink wants revealing water.", "needs": "Blank: hidden ink wants revealing water."},
+    },
+}
+assert all(len(v) <= 32 for v in NAMES.values())
+assert all(len(t) <= 48 for w in CAPTIONS["things"].values() for t in w.values())
+
+
 def make():
     for n in range(1, 18):
         item_svg(n)
@@ -790,6 +812,8 @@ def make():
             {"scene": "s45", "item": 12, "target": "blank_card", "frame": 1, "effect": {"play": 2}},
         ],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "names": {str(n): t for n, t in sorted(NAMES.items())},
+        "captions": CAPTIONS,
     }
     level.game_clip(113, settings, HINTS)
     return level
