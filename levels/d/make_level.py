@@ -157,16 +157,9 @@ def vent(x, y, w, h):
 
 
 def frame_grid(x, y, size):
-    """The picture puzzle seen from across the compartment: a brass frame holding the tiles as they start."""
-    cell = size / 3
+    """The picture puzzle's brass frame seen from across the compartment; its tiles are a board of their own."""
     out = shadow(rect(x - 8, y - 8, size + 16, size + 16, RIM, 6), 4) + rect(x - 8, y - 8, size + 16, size + 16, "url(#brass)", 6, AMBER_E, 2)
-    out += rect(x, y, size, size, "#1a120c", 2)
-    for i, t in enumerate(SLIDE_START):
-        if t:
-            sx, sy = ((t - 1) % 3) * TILE, ((t - 1) // 3) * TILE
-            out += (f'<svg x="{x + (i % 3) * cell + 1:.1f}" y="{y + (i // 3) * cell + 1:.1f}" width="{cell - 2:.1f}" height="{cell - 2:.1f}" '
-                    f'viewBox="{sx} {sy} {TILE} {TILE}">{express_picture()}</svg>')
-    return out
+    return out + rect(x - 2, y - 2, size + 4, size + 4, "#1a120c", 2)
 
 
 def table(x, y, w, h):
@@ -563,9 +556,7 @@ def rooms():
     bg += cabinet(540, 190, 120, 190) + rect(556, 160, 88, 26, STEEL_L, 8, STEEL_E, 2)
     bg += lamp_glow(355, 24, 90)
     scene("s1", scene_svg("s1.svg", bg), [
-        opened_view("puzzle_done", ["code_c5"], 62, 52, 148, 148,
-                    rect(0, 0, 148, 148, "url(#brass)", 6, AMBER_E, 2)
-                    + f'<g transform="translate(8 8) scale({132 / 252:.4f})">{express_picture()}</g>'),
+        puzzle_in_room(),
         opened_view("vent_open", ["h2"], 290, 222, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5)),
         opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
@@ -880,6 +871,19 @@ def zooms():
     scene("s31", bgf, [captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
 
 
+def slide_settings():
+    return {"symbol": "D_slide_c5", "cols": 3, "rows": 3, "tile": TILE, "spacing": TILE_GAP, "start": SLIDE_START,
+            "tiles": [tile_art(k) for k in range(1, 10)], "solved": "code_c5"}
+
+
+def puzzle_in_room():
+    """The picture puzzle as the compartment shows it: the same board (one name, so one arrangement) drawn small,
+    its tiles where the close-up left them; the zoom spot above it takes the taps."""
+    s = 3 * TILE + 2 * TILE_GAP
+    return {"kind": "slide_board", "name": "D_slide_c5", "x": 70, "y": 60, "scale": round(132 / s, 4), "frames": 2,
+            "labels": {"end": 2}, "settings": dict(slide_settings(), off=0, on=0), "children": []}
+
+
 def puzzles():
     # ---- s14: the suitcase on the rack (D_lock_c1): three symbol wheels by its clasp; inside, a screwdriver
     bg = panelling(0, 480) + rect(40, 60, 630, 14, "url(#brass)", 4) + rect(40, 380, 630, 12, "url(#brass)", 4)
@@ -913,13 +917,12 @@ def puzzles():
     tray = write("puzzle_tray.svg", svg(200, 60, rect(0, 0, 200, 60, "url(#brass)", 8, AMBER_E, 2) + rect(14, 10, 172, 40, "#1a120c", 6)))
     slide = {"kind": "slide_board", "name": "D_slide_c5", "x": 110, "y": 66, "frames": 24, "labels": {"end": 24},
              "art": {"svg": frame_art, "box": [-20, -20, s + 40, s + 40]},
-             "settings": {"symbol": "D_slide_c5", "cols": 3, "rows": 3, "tile": TILE, "spacing": TILE_GAP,
-                          "start": SLIDE_START, "tiles": [tile_art(k) for k in range(1, 10)], "solved": "code_c5",
+             "settings": dict(slide_settings(), **{
                           "reveal": [3],
                           "motion": {"tray": [[1, {"y": s - 40, "alpha": 0}], [8, {"y": s - 40, "alpha": 0}], [12, {"y": s - 40, "alpha": 1}],
                                               [22, {"y": s + 26, "alpha": 1}]],
                                      "obj_mc3": [[1, {"y": s - 10, "alpha": 0}], [12, {"y": s - 10, "alpha": 0}], [14, {"y": s - 10, "alpha": 1}],
-                                                 [22, {"y": s + 56, "alpha": 1}]]}},
+                                                 [22, {"y": s + 56, "alpha": 1}]]}}),
              "children": [{"name": "tray", "x": s / 2 - 100, "y": s - 40, "alpha": 0, "art": {"svg": tray, "box": [0, 0, 200, 60]}},
                           world_item(3, s / 2, s - 10, 60)]}
     scene("s16", bgf, [captions(slide, "Tap a tile beside the gap to slide it", "A little drawer opens under the picture")])
