@@ -464,6 +464,19 @@ def item_body(n):
 CLOSE_UPS = {1: "s44", 11: "s45", 6: "s46"}
 
 
+# The members of a group share one slot of the column; each is drawn smaller and off the slot's centre by its own
+# offset (dx, dy, size), so that the slot shows every member taken, clear of the count badge in its top left.
+GROUP_PLACES = {8: (9, -7, 32), 9: (9, 4, 32), 10: (9, 15, 32),
+                12: (-6, 6, 32), 13: (8, -6, 32), 14: (10, 12, 28)}
+
+
+def column_art(n):
+    if n not in GROUP_PLACES:
+        return item_art(n)
+    dx, dy, size = GROUP_PLACES[n]
+    return {"svg": f"art/item{n}.svg", "box": [dx - size / 2, dy - size / 2, size, size]}
+
+
 def lens(cx, cy, r):
     return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
             + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
@@ -1062,7 +1075,7 @@ def make():
         "title": "The night train",
         "music": "nighttrain",
         "totalObject": 16,
-        "items": {str(n): item_art(n) for n in range(1, 17)},
+        "items": {str(n): column_art(n) for n in range(1, 17)},
         "groups": [{"group": "bull", "items": [8, 10], "size": 3},
                    {"group": "cull", "items": [12, 14], "size": 3}],
         "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
