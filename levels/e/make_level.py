@@ -630,7 +630,7 @@ def loft():
 
     # ---- s32: the rafters: the lavender bundle hangs from a beam
     bg = rafters() + rect(0, 140, 710, 30, OAK_L, 4, OAK_D, 2)
-    bg += bundle(200, 200, LAV, 1.2) + bundle(520, 200, "#c9a15a", 1.1)
+    bg += bundle(200, 200, "#c9a15a", 1.2) + bundle(520, 200, "#c9a15a", 1.1)
     scene("s32", scene_svg("s32.svg", bg), [holder(7, 360, 260, 100), title("The rafters")])
 
     # ---- s33: the basket: the sage bundle and the 8-dram weight
@@ -683,9 +683,10 @@ def windows():
     lines = ["My dear apprentice,", "", "I have gone to the coast and locked you in,", "for you must earn the door key.",
              "It waits in the cellar strongbox. Its number", "shows only on my card, under revealing water:",
              "three herbs of the loft, a flame and a flask", "in the still, as the recipe says.",
-             "", "Mind the scales, and weigh true.", "                       M. Hollin"]
+             "", "Mind the scales, and weigh true."]
     for i, ln in enumerate(lines):
-        bg += text(ln, 120, 90 + i * 32, 18, INK, "bold" if i == 0 else "normal", "start")
+        bg += text(ln, 120, 86 + i * 30, 18, INK, "bold" if i == 0 else "normal", "start")
+    bg += text("M. Hollin", 580, 392, 18, INK, "bold", "end")
     scene("s44", scene_svg("s44.svg", bg), [title("The letter on the counter")])
 
     # ---- s45: the blank card: brushed with the revealing water it shows the strongbox's number (clue 3)
