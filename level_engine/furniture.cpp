@@ -32,6 +32,8 @@ const std::vector<Furniture>& furnitureList() {
       {"bck_btn", P::Part, Section::Play},
       {"settings", P::Part, Section::Play},
       {"reveal", P::Part, Section::Play},
+      {"bubble", P::Part, Section::Play},
+      {"tip", P::Part, Section::Play},
       {"close_btn", P::Script, Section::Play, FrameScript::InnerWindow},
       {"pauseBg", P::Part, Section::Play},
       {"black_mc", P::Everywhere},
@@ -50,14 +52,23 @@ static ClipPtr slotClip(int i) {
   auto s = picture("ref" + std::to_string(i), "inv_slot.svg", 64, 64, true);
   s->setKind("Slot");
   s->setPos(kSlotX, (i - 1) * kSlotStep + kSlotY);
-  // Count held and group size, on a badge in the slot's top left corner, inside its rim (x and y -28 to 28).
-  auto badge = picture("badge", "count_badge.svg", 30, 20);
-  badge->setPos(-30, -30);
-  badge->setVisible(false);
-  s->addChild(badge);
-  s->addChild(label("txt", {-30, -28, 15, 16}, "", 11, color::white, TextArt::Align::Right));
-  s->addChild(label("txt1", {-15, -28, 15, 16}, "", 11, color::white, TextArt::Align::Left));
   return s;
+}
+
+// A slot's count held and group size, on a badge in its top left corner, drawn above the items of the column and
+// moved with its slot.
+static ClipPtr slotTagClip(int i) {
+  auto t = std::make_shared<Clip>("SlotTag");
+  t->setName("tag" + std::to_string(i));
+  t->setPos(kSlotX, (i - 1) * kSlotStep + kSlotY);
+  t->setInputEnabled(false);
+  auto badge = picture("badge", "count_badge.svg", 36, 22);
+  badge->setPos(-33, -33);
+  badge->setVisible(false);
+  t->addChild(badge);
+  t->addChild(label("txt", {-33, -31, 18, 18}, "", 13, color::white, TextArt::Align::Right));
+  t->addChild(label("txt1", {-15, -31, 18, 18}, "", 13, color::white, TextArt::Align::Left));
+  return t;
 }
 
 static ClipPtr panelItemClip(int n, const LevelRules& rules) {
@@ -99,8 +110,8 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(label("howto", {150, 108, 500, 210},
                       "Tap the arrows to move between rooms; tap a spot to look closer.\n\n"
                       "Tap an item to take it; drag it from the column to where it belongs. Some show a close-up when tapped there.\n\n"
-                      "2/4 on a slot: you have found 2 of the 4 pieces that go together.\n\n"
-                      "Leaving a close-up turns a lock's buttons back; so does its round arrow.\n\n"
+                      "2/4 on a slot: you hold 2 of the 4 pieces that go together.\n\n"
+                      "A lock's buttons start again when you come back to it, or when you tap its round arrow.\n\n"
                       "The magnifier at the top right shows what takes a tap or an item.\n\n"
                       "Find the clues, open the locks and escape!",
                       14, color::outline, TextArt::Align::Left, false));
@@ -129,6 +140,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(column);
     for (int i = 1; i <= 55; ++i) p->addChild(slotClip(i));
     for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
+    for (int i = 1; i <= 55; ++i) p->addChild(slotTagClip(i));
     auto pre = picture("pre_mc", "inv_page_up.svg", 56, 36, true);
     pre->setPos(kSlotX, 74);
     pre->setHandCursor(true);
@@ -151,6 +163,22 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "settings") return at(iconButton(name, "btn_settings.svg"), kPanelX + 27, 30, 0.54);
   // Beside it, the magnifier that outlines what in the scene takes a tap or a dropped item.
   if (name == "reveal") return at(iconButton(name, "btn_reveal.svg"), kPanelX + 64, 30, 0.54);
+  if (name == "bubble" || name == "tip") {
+    // Filled in when shown: a caption above the option bar, an item's name beside the column.
+    auto c = pageClip(name);
+    c->setKind(name == "bubble" ? "Caption" : "Tip");
+    c->setInputEnabled(false);
+    c->setVisible(false);
+    if (name == "bubble") {
+      c->addChild(box("shadow", {120, 359, 470, 40}, 0x590b0f1a, 14));
+      c->addChild(box("card", {120, 356, 470, 40}, color::cream, 14, color::outline, 2));
+      c->addChild(label("txt", {125, 362, 460, 28}, "", 16, color::ink));
+    } else {
+      c->addChild(box("card", {520, 0, 180, 28}, color::ink, 10, color::amber, 1.5));
+      c->addChild(label("txt", {0, 0, 180, 28}, "", 13, color::cream));
+    }
+    return c;
+  }
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {
     auto p = pageClip(name);

@@ -116,6 +116,7 @@ void GameClip::enterScripted(int f) {
       dragObj_ = false;
       temp_ = 0;
       panelMoved_ = false;
+      pagesQueued_.clear();
       showCoins();
       nextTurn([this] { Main(); });
       nextTurn([this] { Init(); });
@@ -237,6 +238,8 @@ void GameClip::sceneArtAhead() {
 }
 
 void GameClip::changeFrame() {
+  hideBubble();
+  obj_out_fun();
   Clip* back = furniture("bck_btn");
   Clip* close = furniture("close_btn");
   SceneKind kind = sceneKindOf(currentLabel());

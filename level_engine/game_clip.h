@@ -122,6 +122,9 @@ class GameClip : public Clip {
   Clip* panel_mc() const;
   Clip* panelItem(int n) const;
   Clip* slotClip(int i) const;  // `ref` + i
+  Clip* slotTag(int i) const;   // `tag` + i: the badge of slot i, above the column's items
+  // The item slot i shows nearest a point of the panel (null: none).
+  Clip* slotItemAt(int slot, Point local) const;
 
   // ---- Navigation.
   void goto_fun(const std::string& label);  // fade to a label
@@ -197,6 +200,18 @@ class GameClip : public Clip {
   static constexpr int default_coin = kDefaultCoin;
   // Item names by item number (entry 0 is ""), the same in every level; the tip of a panel item.
   static const std::vector<std::string>& nameArr();
+  // The name the column's tip shows for item n: the level's own, else the shared table's.
+  std::string itemName(int n) const;
+
+  // ---- Captions and bubbles (captions.cpp).
+  // Shows a short caption above the option bar for a moment.
+  void say(const std::string& text);
+  // The caption on show, or "".
+  std::string captionText() const;
+  // One bubble at a time: `owner`'s bubble is now on show and `hide` takes it down when another one comes.
+  void showBubble(Clip& owner, std::function<void()> hide);
+  // Takes the bubble on show down: any, or only `owner`'s.
+  void hideBubble(const Clip* owner = nullptr);
 
  private:
   void setAsideForeignSave(int n);
@@ -226,6 +241,15 @@ class GameClip : public Clip {
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);
   Clip* furniture(std::string_view name) const;
+  bool closeUpTakes(int n, const std::string& scene, int depth) const;
+  std::optional<Rect> targetArea(const Clip& target) const;
+  Clip* targetAt(Point local, std::optional<Rect> box, bool wanting) const;
+  const CaptionPair* thingCaptions(const Clip* under, bool refused) const;
+  void sayRefusal(int n, Point at, Rect itemBox);
+  void onScenePress(Point at, bool tappable);
+  void obj_over_fun(int n);
+  void obj_out_fun();
+  void armLongPressTip(int n);
 
   LevelRules rules_;
   LevelSaveSource save_;
@@ -248,6 +272,7 @@ class GameClip : public Clip {
   int temp_ = 0;
   bool dragObj_ = false;
   bool panelMoved_ = false;
+  std::vector<double> pagesQueued_;  // page presses made while the column moved, in order
   // Sound and pause.
   int soundStatus_ = 1;
   int subStatus_ = 1;
@@ -260,7 +285,15 @@ class GameClip : public Clip {
   int fadeStep_ = 0;
   int bgChannel_ = 0;
   TimerId saveInt_ = 0;
+  std::weak_ptr<Clip> bubbleOwner_;
+  std::function<void()> bubbleHide_;
+  TimerId captionTimer_ = 0, tipTimer_ = 0;
   bool listening_ = false;
 };
+
+// What `c` shows, in the coordinates of `space` (its art unless a clear drop area, and its children on show), and
+// whether it and its ancestors below `top` are on show.
+Rect shownBoundsIn(const Clip& c, const Clip* space);
+bool onShowIn(const Clip& c, const Clip* top);
 
 }  // namespace kh

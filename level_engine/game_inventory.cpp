@@ -56,16 +56,50 @@ Clip* GameClip::slotClip(int i) const {
 void GameClip::showSlotTexts(int slot, const std::string& txt, const std::string& txt1) {
   if (slot < 1 || slot > totalBox) return;
   state_.inventory.setSlotText(slot, txt, txt1);
-  if (Clip* s = slotClip(slot)) {
+  if (Clip* s = slotTag(slot)) {
     if (Clip* t = s->child("txt")) t->setText(txt);
     if (Clip* t = s->child("txt1")) t->setText(txt1.empty() ? "" : "/" + txt1);
     if (Clip* b = s->child("badge")) b->setVisible(!txt.empty());
   }
 }
 
+// Every group's badge counts the same way: the members in the column now, of the group's size. The group's
+// Count stays the rules' own counter (a rule may wait for it while members are being placed).
 void GameClip::showGroupTexts(int g) {
   const Group& gr = group(g);
-  showSlotTexts(gr.Pos, std::to_string(gr.Count), std::to_string(gr.num));
+  int held = 0;
+  if (const GroupRule* rule = rules_.groupRule(g))
+    for (int m = rule->first; m <= rule->last; ++m)
+      if (const Item* it = state_.inventory.findItem(m); it && it->refId != 0) ++held;
+  showSlotTexts(gr.Pos, std::to_string(held), std::to_string(gr.num));
+}
+
+Clip* GameClip::slotTag(int i) const {
+  Clip* p = panel_mc();
+  return p && i >= 1 && i <= totalBox ? p->child("tag" + std::to_string(i)) : nullptr;
+}
+
+// The item a slot shows under a point of the panel: of the items in it, the one drawn nearest the point, the
+// topmost of those that reach it. A press anywhere in a slot takes that item.
+Clip* GameClip::slotItemAt(int slot, Point local) const {
+  Clip* panel = panel_mc();
+  if (!panel) return nullptr;
+  Clip* best = nullptr;
+  double bestDist = 0;
+  for (const auto& [n, it] : state_.inventory.items()) {
+    if (it.refId != slot || (temp_ == n && dragObj_)) continue;
+    Clip* c = panelItem(n);
+    if (!c || !c->visible() || !c->inputEnabled()) continue;
+    Rect b = c->boundsIn(panel);
+    double dx = std::max({b.x - local.x, 0.0, local.x - (b.x + b.w)});
+    double dy = std::max({b.y - local.y, 0.0, local.y - (b.y + b.h)});
+    double d = dx * dx + dy * dy;
+    if (!best || d < bestDist || (d == bestDist && panel->childIndex(c) > panel->childIndex(best))) {
+      best = c;
+      bestDist = d;
+    }
+  }
+  return best;
 }
 
 Point GameClip::slotPoint(int slot) const {
@@ -82,6 +116,10 @@ void GameClip::applyWindow() {
     if (Clip* s = slotClip(i)) {
       bool in = s->y() >= kWindowTop && s->y() < kWindowBottom;
       s->setAlpha(in ? 1 : 0);
+      if (Clip* t = slotTag(i)) {
+        t->setPos(s->x(), s->y());
+        t->setAlpha(in ? 1 : 0);
+      }
     }
   }
   for (auto& [n, it] : state_.inventory.items()) {
@@ -103,8 +141,25 @@ void GameClip::Init() {
   }
   Inventory& inv = state_.inventory;
   inv.resetSlots(kSlotY, kSlotStep);
-  for (int i = 1; i <= totalBox; ++i)
-    if (Clip* s = slotClip(i)) s->setPos(kSlotX, inv.slot(i).dy);
+  for (int i = 1; i <= totalBox; ++i) {
+    Clip* s = slotClip(i);
+    if (!s) continue;
+    s->setPos(kSlotX, inv.slot(i).dy);
+    if (Clip* t = slotTag(i)) t->setPos(kSlotX, inv.slot(i).dy);
+    s->on(PointerEv::Press, "slot_fun", [this, i](PointerEvent& e) {
+      Clip* slot = slotClip(i);
+      Clip* panel = panel_mc();
+      if (!slot || !panel || slot->alpha() <= 0) return;
+      if (Clip* shown = slotItemAt(i, panel->globalToLocal(e.stage))) obj_drag_fun(*shown);
+    });
+    s->on(PointerEv::RollOver, "obj_over_fun", [this, i](PointerEvent& e) {
+      Clip* panel = panel_mc();
+      Clip* slot = slotClip(i);
+      if (!panel || !slot || slot->alpha() <= 0) return;
+      if (Clip* shown = slotItemAt(i, panel->globalToLocal(e.stage))) obj_over_fun(shown->nameNumber());
+    });
+    s->on(PointerEv::RollOut, "obj_out_fun", [this](PointerEvent&) { obj_out_fun(); });
+  }
   for (int n = 1; n <= rules_.totalObject; ++n) {
     Clip* c = panelItem(n);
     if (!c) continue;
@@ -113,8 +168,8 @@ void GameClip::Init() {
     c->on(PointerEv::Press, "obj_drag_fun", [this, n](PointerEvent&) {
       if (Clip* item = panelItem(n)) obj_drag_fun(*item);
     });
-    c->on(PointerEv::RollOver, "obj_over_fun", [](PointerEvent&) {});
-    c->on(PointerEv::RollOut, "obj_out_fun", [](PointerEvent&) {});
+    c->on(PointerEv::RollOver, "obj_over_fun", [this, n](PointerEvent&) { obj_over_fun(n); });
+    c->on(PointerEv::RollOut, "obj_out_fun", [this](PointerEvent&) { obj_out_fun(); });
     c->on(PointerEv::Release, "stage_reles_fun", [this](PointerEvent&) { stage_reles_fun(); });
   }
   panelDy_ = 0;
@@ -132,6 +187,10 @@ void GameClip::Init() {
   stage()->onStageRelease("stage_reles_fun", [self](Point) {
     auto me = self.lock();
     if (me && me->stage()) static_cast<GameClip&>(*me).stage_reles_fun();
+  });
+  stage()->onPress("caption_fun", [self](Point p, bool tappable) {
+    auto me = self.lock();
+    if (me && me->stage()) static_cast<GameClip&>(*me).onScenePress(p, tappable);
   });
   listening_ = true;
   save_init_fun();
@@ -345,9 +404,13 @@ void GameClip::follow() {
 }
 
 void GameClip::pageBy(double step) {
-  if (panelMoved_) return;
   Clip* p = panel_mc();
   if (!p) return;
+  // A press while the column moves counts too: it moves on once this move ends.
+  if (panelMoved_) {
+    if (pagesQueued_.size() < 9) pagesQueued_.push_back(step);
+    return;
+  }
   panelMoved_ = true;
   p->onEnterFrame("stage_event_fun", [this] { follow(); });
   panelDy_ += step;
@@ -355,6 +418,7 @@ void GameClip::pageBy(double step) {
     double dy = state_.inventory.slot(i).dy += step;
     if (Clip* s = p->child("ref" + std::to_string(i)))
       stage()->tweens().start(s->shared_from_this(), TweenProp::Y, dy, 500, Ease::InOutQuad);
+    if (Clip* t = slotTag(i)) stage()->tweens().start(t->shared_from_this(), TweenProp::Y, dy, 500, Ease::InOutQuad);
   }
   setTimeout(501, [this] { tweenff(); });
 }
@@ -372,11 +436,21 @@ void GameClip::tweenff() {
   }
   panelMoved_ = false;
   applyWindow();
+  while (!pagesQueued_.empty()) {
+    double step = pagesQueued_.front();
+    pagesQueued_.erase(pagesQueued_.begin());
+    double to = panelDy_ + step;
+    if (to <= 0 && to >= kLastPage) {
+      pageBy(step);
+      break;
+    }
+  }
 }
 
 // ---- Drag and drop
 
 void GameClip::obj_drag_fun(Clip& item) {
+  obj_out_fun();
   if (temp_ != 0 && dragObj_) return;
   int n = item.nameNumber();
   const Item* found = state_.inventory.findItem(n);
@@ -398,6 +472,7 @@ void GameClip::obj_drag_fun(Clip& item) {
   item.startDrag();
   Point local = item.parent()->globalToLocal(stage()->pointer());
   item.setPos(local.x, local.y);
+  armLongPressTip(n);
 }
 
 bool GameClip::dropMatches(const DropRule& r, int n) const {
@@ -456,6 +531,8 @@ void GameClip::stage_reles_fun() {
     return;
   }
   item->stopDrag();
+  obj_out_fun();
+  Rect dropped = item->stageBounds();
   if (Clip* p = item->parent()) p->setChildIndex(item, this->item(n).Ind);
   bool done = false;
   for (auto& rule : rules_.drops) {
@@ -470,7 +547,10 @@ void GameClip::stage_reles_fun() {
     playSound("dropfail");
     Point p = slotPoint(this->item(n).refId);
     item->setPos(p.x, p.y);
-    if (stage()) refusalShake(*stage(), item->shared_from_this());
+    if (stage()) {
+      refusalShake(*stage(), item->shared_from_this());
+      sayRefusal(n, stage()->pointer(), dropped);
+    }
   }
   temp_ = 0;
   applyWindow();

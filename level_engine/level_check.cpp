@@ -144,6 +144,9 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
       if (n < 1 || n > 70) fault(w, "clue " + std::to_string(n) + " is not 1 to 70");
   }
   for (auto& [n, art] : r.itemArt) itemNo(".settings.items", n);
+  for (auto& [scene, words] : r.captions.scenes) label(".settings.captions.scenes", scene);
+  for (auto& [thing, words] : r.captions.things)
+    if (!names.count(thing)) fault(".settings.captions.things", "\"" + thing + "\" is not placed on the game clip");
   for (auto& [name, where] : placed) {
     std::string w = where.substr(at.size());
     if (name.rfind("obj_mc", 0) == 0) {

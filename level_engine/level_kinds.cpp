@@ -38,6 +38,7 @@ void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save) {
     auto settings = node.find("settings");
     LevelRules rules = readLevelRules(settings != node.end() ? *settings : json::object(), ctx, where);
     rules.windowPrizes = findWindowPrizes(node, rules);
+    rules.zoomLinks = findZoomLinks(node);
     auto g = std::make_shared<GameClip>(std::move(rules), save);
     return g;
   });

@@ -258,7 +258,111 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
       }
     }
   }
+
+  if (auto it = settings.find("names"); it != settings.end()) {
+    if (!it->is_object()) {
+      ctx.error(where, "names must map an item number to its name");
+    } else {
+      for (auto& [key, name] : it->items()) {
+        std::string at = where + ".names." + key;
+        int n = std::atoi(key.c_str());
+        if (n <= 0 || n > r.totalObject || std::to_string(n) != key) {
+          ctx.error(at, "a name's key must be an item of the level");
+          continue;
+        }
+        if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().size() > 32)
+          ctx.error(at, "an item name must be a text of 1 to 32 characters");
+        else
+          r.names[n] = name.get<std::string>();
+      }
+    }
+  }
+
+  if (auto it = settings.find("captions"); it != settings.end()) {
+    std::string at = where + ".captions";
+    auto caption = [&](const json& o, const char* key, std::string& into, const std::string& place) {
+      auto c = o.find(key);
+      if (c == o.end()) return;
+      if (!c->is_string() || c->get<std::string>().empty() || c->get<std::string>().size() > Captions::kMaxLength) {
+        ctx.error(place + "." + key,
+                  "a caption must be a text of 1 to " + std::to_string(Captions::kMaxLength) + " characters");
+        return;
+      }
+      into = c->get<std::string>();
+    };
+    auto pairs = [&](const json& o, const char* key, std::map<std::string, CaptionPair>& into) {
+      auto m = o.find(key);
+      if (m == o.end()) return;
+      if (!m->is_object()) {
+        ctx.error(at + "." + key, std::string(key) + " must map a name to {\"refused\", \"needs\"}");
+        return;
+      }
+      for (auto& [name, pair] : m->items()) {
+        std::string place = at + "." + key + "." + name;
+        if (!pair.is_object()) {
+          ctx.error(place, "must be {\"refused\": TEXT, \"needs\": TEXT}");
+          continue;
+        }
+        for (auto& [k, v] : pair.items())
+          if (k != "refused" && k != "needs") ctx.error(place + "." + k, "unknown caption (refused, needs)");
+        CaptionPair cp;
+        caption(pair, "refused", cp.refused, place);
+        caption(pair, "needs", cp.needs, place);
+        into[name] = cp;
+      }
+    };
+    if (!it->is_object()) {
+      ctx.error(at, "captions must be an object");
+    } else {
+      for (auto& [k, v] : it->items())
+        if (k != "refused" && k != "needs" && k != "closer" && k != "nothing" && k != "scenes" && k != "things")
+          ctx.error(at + "." + k, "unknown key (refused, needs, closer, nothing, scenes, things)");
+      caption(*it, "refused", r.captions.refused, at);
+      caption(*it, "needs", r.captions.needs, at);
+      caption(*it, "closer", r.captions.closer, at);
+      caption(*it, "nothing", r.captions.nothing, at);
+      pairs(*it, "scenes", r.captions.scenes);
+      pairs(*it, "things", r.captions.things);
+    }
+  }
   return r;
+}
+
+std::map<std::string, std::vector<std::string>> findZoomLinks(const json& gameNode) {
+  std::map<std::string, std::vector<std::string>> out;
+  auto labels = gameNode.find("labels");
+  auto kids = gameNode.find("children");
+  if (labels == gameNode.end() || !labels->is_object() || kids == gameNode.end() || !kids->is_array()) return out;
+  int frames = gameNode.value("frames", 1);
+  auto whole = [](const json& node, const char* key, int fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  };
+  for (auto& [label, frameValue] : labels->items()) {
+    if (!frameValue.is_number_integer()) continue;
+    int frame = frameValue.get<int>();
+    std::vector<std::string>& links = out[label];
+    for (const json& kid : *kids) {
+      if (!kid.is_object()) continue;
+      int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
+      if (frame < from || frame > to) continue;
+      std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
+      while (!todo.empty()) {
+        auto [node, depth] = todo.back();
+        todo.pop_back();
+        auto name = node->find("name");
+        if (name != node->end() && name->is_string()) {
+          const std::string& n = name->get_ref<const std::string&>();
+          if (n.size() > 3 && n.compare(0, 3, "pMc") == 0) links.push_back("s" + n.substr(3));
+        }
+        auto inner = node->find("children");
+        if (inner == node->end() || !inner->is_array() || depth >= kMaxDocumentDepth) continue;
+        for (const json& c : *inner)
+          if (c.is_object()) todo.push_back({&c, depth + 1});
+      }
+    }
+  }
+  return out;
 }
 
 std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules& rules) {

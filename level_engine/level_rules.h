@@ -78,6 +78,23 @@ struct WindowPrize {
   std::vector<int> prizes;  // the world items the lock offers
 };
 
+// What the level says when the player gets nowhere: a refused drop, a tap on a thing that wants an item, a drop
+// that its close-up would take, a magnifier that finds nothing. Per thing (instance name) or scene, else the
+// level's own fallback, else the engine's.
+struct CaptionPair {
+  std::string refused;  // a drop the thing or scene refuses
+  std::string needs;    // a tap on the thing, or a thing of the scene, that wants an item
+};
+struct Captions {
+  std::string refused = "That does not fit here.";
+  std::string needs = "Something is needed here.";
+  std::string closer = "Take a closer look.";
+  std::string nothing = "Nothing more to find here.";
+  std::map<std::string, CaptionPair> scenes, things;
+  // Longest caption the bubble shows on one line.
+  static constexpr std::size_t kMaxLength = 48;
+};
+
 struct LevelRules {
   int totalObject = 0;
   int levelNumber = 0;  // from the document; the level host may set it instead
@@ -91,6 +108,10 @@ struct LevelRules {
   std::string title;                      // shown on the start page
   std::string music = "bgsnd";            // the sound the level's background music `bgsnd` plays
   std::string identity;                   // "FOLDER/VERSION": the document its saves belong to
+  Captions captions;
+  std::map<int, std::string> names;       // item names for the column's tip, over the shared table
+  // Zoom spots by scene: the labels each scene's `pMc` spots lead to, read from the document.
+  std::map<std::string, std::vector<std::string>> zoomLinks;
   // The group rule of an item, or null.
   const GroupRule* groupOf(int item) const;
   const GroupRule* groupRule(int group) const;
@@ -102,5 +123,7 @@ LevelRules readLevelRules(const nlohmann::json& settings, LoadContext& ctx, cons
 // The window prizes of a game clip's node: locks placed on an inner window's frame whose settings use up an item
 // that opens that window ("usesUp"), with their solved flag ("solved") and offered items ("reveal").
 std::vector<WindowPrize> findWindowPrizes(const nlohmann::json& gameNode, const LevelRules& rules);
+// The labels each labelled scene's zoom spots (`pMc` + N, at any depth) lead to.
+std::map<std::string, std::vector<std::string>> findZoomLinks(const nlohmann::json& gameNode);
 
 }  // namespace kh

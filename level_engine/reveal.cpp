@@ -39,24 +39,24 @@ bool clearArea(const Art& art) {
   return (st.fill >> 24) == 0 && ((st.stroke >> 24) == 0 || st.strokeWidth <= 0);
 }
 
+}  // namespace
+
 // What `c` shows, in the coordinates of `space`: its art unless that is a clear area that only takes drops, and
 // its children on show (visible, not faded out). A receptacle is outlined round this, not round its drop area,
 // which may reach well past the thing drawn (the rolled ladder's takes in the nest above it).
-Rect shownBounds(const Clip& c, const Clip* space) {
+Rect shownBoundsIn(const Clip& c, const Clip* space) {
   Rect r;
   if (c.art() && !clearArea(*c.art())) r = (space->stageMatrix().inverted() * c.stageMatrix()).apply(c.art()->bounds());
   for (auto& child : c.children())
-    if (child->visible() && child->alpha() > 0) r = r.united(shownBounds(*child, space));
+    if (child->visible() && child->alpha() > 0) r = r.united(shownBoundsIn(*child, space));
   return r;
 }
 
-bool onShow(const Clip& c, const Clip* top) {
+bool onShowIn(const Clip& c, const Clip* top) {
   for (const Clip* p = &c; p && p != top; p = p->parent())
     if (!p->visible() || p->alpha() <= 0) return false;
   return true;
 }
-
-}  // namespace
 
 void GameClip::reveal_fun() {
   playSound("button3");
@@ -76,11 +76,15 @@ void GameClip::reveal_fun() {
   for (const DropRule& r : rules_.drops) {
     if (r.scene != currentLabel()) continue;
     Clip* target = findDeep(r.target);
-    if (!target || target->currentFrame() != r.targetFrame || !onShow(*target, this)) continue;
+    if (!target || target->currentFrame() != r.targetFrame || !onShowIn(*target, this)) continue;
     if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
     targets.push_back(target);
-    Rect b = shownBounds(*target, this);
+    Rect b = shownBoundsIn(*target, this);
     boxes.push_back(b.empty() ? target->boundsIn(this) : b);
+  }
+  if (std::none_of(boxes.begin(), boxes.end(), [](const Rect& b) { return !b.empty(); })) {
+    say(rules_.captions.nothing);
+    return;
   }
   auto marks = std::make_shared<Clip>("RevealMarks");
   marks->setName(kMarks);

@@ -173,9 +173,21 @@ void Stage::updateHover() {
   }
 }
 
+void Stage::pageChanged() {
+  if (inGesture_) gestureTurned_ = true;
+}
+
+bool Stage::continuesTurnedGesture(Point p) const {
+  double dx = p.x - guardAt_.x, dy = p.y - guardAt_.y;
+  return now() <= guardUntil_ && dx * dx + dy * dy <= kDoubleClickSlop * kDoubleClickSlop;
+}
+
 void Stage::pointerDown(Point p) {
   pointer_ = p;
   pointerDown_ = true;
+  guardUntil_ = -1;
+  inGesture_ = true;
+  gestureTurned_ = false;
   updateHover();
   Clip* t = hitTest(p);
   pressTarget_ = t ? t->weak_from_this() : std::weak_ptr<Clip>{};
@@ -202,6 +214,17 @@ void Stage::pointerMove(Point p) {
 void Stage::pointerUp(Point p) {
   pointerMove(p);
   pointerDown_ = false;
+  struct GestureEnd {
+    Stage& s;
+    Point at;
+    ~GestureEnd() {
+      if (s.inGesture_ && s.gestureTurned_) {
+        s.guardUntil_ = s.now() + kDoubleClickMs;
+        s.guardAt_ = at;
+      }
+      s.inGesture_ = s.gestureTurned_ = false;
+    }
+  } end{*this, p};
   Clip* t = hitTest(p);
   std::weak_ptr<Clip> releaseTarget = t ? t->weak_from_this() : std::weak_ptr<Clip>{};
   dispatchTo(t, PointerEv::Release, p);

@@ -101,6 +101,14 @@ class Stage {
   // as tappable (a clip with the hand cursor, or inside one) as the press found it.
   void onPress(const std::string& key, std::function<void(Point, bool)> fn);
   void offPress(const std::string& key);
+  // A page of the game was replaced. When a press or its release did it, that gesture ends with the page: the
+  // second press of a double click, soon after and on the same spot, belongs to it and not to the new page.
+  void pageChanged();
+  // Whether a press at `p` now would be such a second press. The window holds back a press of a double click
+  // (and a touch) for which this holds, with its release; presses that reach the stage are always taken.
+  bool continuesTurnedGesture(Point p) const;
+  static constexpr Millis kDoubleClickMs = 400;
+  static constexpr double kDoubleClickSlop = 24;
 
   // Keys and lifecycle. The default action of the back key (when no handler prevents it) is exit.
   void onKeyDown(const std::string& key, std::function<void(KeyEvent&)> fn);
@@ -142,6 +150,10 @@ class Stage {
 
   Point pointer_;
   bool pointerDown_ = false;
+  bool inGesture_ = false;       // from a press to the end of its release's handling
+  bool gestureTurned_ = false;   // that gesture changed the page
+  Millis guardUntil_ = -1;
+  Point guardAt_;
   std::weak_ptr<Clip> pressTarget_;
   std::vector<std::weak_ptr<Clip>> hovered_;  // target and ancestors under the pointer
   std::shared_ptr<Clip> drag_;

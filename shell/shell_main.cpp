@@ -126,9 +126,19 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
 
   // Construction, in order: the page scripts, the back key, the profile. Touches already arrive as points.
   setFrameScript(kStartFrame, [this] { startUpFrame(); });
-  setFrameScript(kTitleFrame, [this] { titleFrame(); });
-  setFrameScript(kLevelFrame, [this] { levelFrame(); });
-  setFrameScript(kGameFrame, [this] { gameFrame(); });
+  // A press that brings a page never acts on it too (a double click on Play stops on level select).
+  setFrameScript(kTitleFrame, [this] {
+    stage_.pageChanged();
+    titleFrame();
+  });
+  setFrameScript(kLevelFrame, [this] {
+    stage_.pageChanged();
+    levelFrame();
+  });
+  setFrameScript(kGameFrame, [this] {
+    stage_.pageChanged();
+    gameFrame();
+  });
   stage_.onKeyDown("Main", [this](KeyEvent& e) {
     if (e.key == Key::Back) backKey(e);
   });

@@ -114,9 +114,25 @@ class GatePrompt : public Widget {
     }
     card->setVisible(true);
     box.setText(message_);
+    // One bubble at a time, and this one for a moment only.
+    std::weak_ptr<Clip> self = weak_from_this();
+    auto hide = [self] {
+      auto me = self.lock();
+      if (!me) return;
+      if (Clip* c = me->child("hintcard")) c->setVisible(false);
+      if (Clip* b = me->child("hintbox")) b->setText("");
+    };
+    if (GameClip* g = game()) g->showBubble(*this, hide);
+    if (hideTimer_) clearTimer(hideTimer_);
+    hideTimer_ = setTimeout(kShownMs, [this] {
+      hideTimer_ = 0;
+      if (GameClip* g = game()) g->hideBubble(this);
+    });
   }
 
+  static constexpr Millis kShownMs = 2600;
   std::string gate_, target_, message_, clip_;
+  TimerId hideTimer_ = 0;
 };
 
 ClipPtr plain(const std::string& kind, SettingsReader& r) { return std::make_shared<Widget>(kind, r); }

@@ -109,6 +109,7 @@ class Window : public WindowControl {
   Uint64 lastInputTicks_ = 0;
   bool mouseDown_ = false;
   bool fingerDown_ = false;
+  bool heldBack_ = false;  // the press held down is the second of a double click that changed the page
   SDL_FingerID finger_ = 0;
 
   std::uint64_t turns_ = 0;
@@ -294,32 +295,35 @@ void Window::handle(const SDL_Event& e) {
       noteInput();
       if (fingerDown_ || mouseDown_) break;
       mouseDown_ = true;
-      deliver(K::Press, fromWindow(e.button.x, e.button.y));
+      heldBack_ = e.button.clicks >= 2 && stage_->continuesTurnedGesture(fromWindow(e.button.x, e.button.y));
+      if (!heldBack_) deliver(K::Press, fromWindow(e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       noteInput();
       if (!mouseDown_) break;
       mouseDown_ = false;
-      deliver(K::Release, fromWindow(e.button.x, e.button.y));
+      if (!std::exchange(heldBack_, false)) deliver(K::Release, fromWindow(e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
       noteInput();
       if (fingerDown_ || mouseDown_ || fromTrackpad(e.tfinger.touchId)) break;
       fingerDown_ = true;
       finger_ = e.tfinger.fingerId;
-      deliver(K::Press, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+      // A touch has no click count: any quick second tap on the spot that changed the page is held back.
+      heldBack_ = stage_->continuesTurnedGesture({e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+      if (!heldBack_) deliver(K::Press, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_FINGERMOTION:
       noteInput();
-      if (fingerDown_ && e.tfinger.fingerId == finger_)
+      if (fingerDown_ && !heldBack_ && e.tfinger.fingerId == finger_)
         deliver(K::Move, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_FINGERUP:
       noteInput();
       if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
       fingerDown_ = false;
-      deliver(K::Release, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
+      if (!std::exchange(heldBack_, false)) deliver(K::Release, {e.tfinger.x * kDesignWidth, e.tfinger.y * kDesignHeight});
       break;
     case SDL_MOUSEWHEEL:
       noteInput();

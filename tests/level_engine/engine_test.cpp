@@ -298,7 +298,8 @@ TEST_F(Engine, GroupCountsDownAndClearsOnComplete) {
   g().gotoAndStop("s13");
   run->drag("obj6", "board2");
   EXPECT_TRUE(g().flag("h6"));
-  EXPECT_EQ(g().slotText(1, false), "2") << "a group that does not count down keeps its count";
+  EXPECT_EQ(state()["groups"]["cull"]["Count"], 2) << "a group that does not count down keeps its counter";
+  EXPECT_EQ(g().slotText(1, false), "1") << "its badge counts the members held, as every group's does";
   run->drag("obj5", "board2");
   EXPECT_EQ(state()["groups"]["cull"], json::parse(R"({"Var":0,"Pos":0,"Count":0,"num":0})"));
   EXPECT_TRUE(g().findDeep("board2")->playing());
@@ -348,7 +349,6 @@ TEST_F(Engine, PagingMovesSlotsAndItemsFollow) {
   EXPECT_FALSE(pre->visible());
   for (int i = 0; i < 9; ++i) {
     g().nex_fun();
-    g().nex_fun();  // while a move runs: nothing
     run->wait(502);
   }
   EXPECT_DOUBLE_EQ(g().panelDy(), -2430);
@@ -361,6 +361,151 @@ TEST_F(Engine, PagingMovesSlotsAndItemsFollow) {
   run->tapAndSettle("obj_mc1");
   EXPECT_DOUBLE_EQ(g().panelItem(1)->y(), 122.5 - 2160);
   EXPECT_EQ(g().panelItem(1)->alpha(), 0) << "slot 1 is off this page";
+}
+
+TEST_F(Engine, PagePressesWhileTheColumnMovesEachCountUpToItsEnd) {
+  run->startGame();
+  g().nex_fun();
+  run->wait(100);
+  g().nex_fun();
+  g().nex_fun();
+  run->wait(402);
+  EXPECT_DOUBLE_EQ(g().panelDy(), -540) << "the first move has ended and the second has begun";
+  run->wait(1004);
+  EXPECT_DOUBLE_EQ(g().panelDy(), -810);
+  for (int i = 0; i < 9; ++i) g().nex_fun();
+  run->wait(502 * 10);
+  EXPECT_DOUBLE_EQ(g().panelDy(), -2430) << "presses past the last page are let go";
+  EXPECT_FALSE(g().findDeep("nex_mc")->visible());
+  g().pre_fun();
+  g().pre_fun();
+  run->wait(502 * 3);
+  EXPECT_DOUBLE_EQ(g().panelDy(), -1890);
+}
+
+// A group's members share slot 1, the later one drawn on top: a press in the slot's corner, where no picture
+// reaches, takes that one, and the drop uses it.
+TEST_F(Engine, APressAnywhereInASlotTakesTheItemItShows) {
+  run->startGame();
+  g().gotoAndStop("s2");
+  for (int n : {5, 6}) {
+    g().setFlag("t", n, true);
+    g().return_inv_fun(*g().panelItem(n));
+  }
+  Rect slot = g().slotClip(1)->stageBounds();
+  Point corner{slot.x + slot.w - 3, slot.y + slot.h - 3};
+  ASSERT_FALSE(g().panelItem(6)->stageBounds().contains(corner)) << "the fixture's pictures reach the corner";
+  g().gotoAndStop("s13");
+  Rect board = g().findDeep("board2")->stageBounds();
+  run->dragBetween(corner, {board.x + board.w / 2, board.y + board.h / 2});
+  EXPECT_TRUE(g().flag("h6"));
+  EXPECT_FALSE(g().flag("h5"));
+  EXPECT_EQ(g().slotText(1, false), "1");
+  // A press in an empty slot takes nothing.
+  Rect empty = g().slotClip(2)->stageBounds();
+  run->takeSounds();
+  run->tapAt({empty.x + 5, empty.y + 5});
+  EXPECT_TRUE(run->takeSounds().empty());
+}
+
+// What the level says when the player gets nowhere: a thing's own caption, else its scene's, else the level's,
+// else the engine's; a drop that a close-up would take points there; a drop put back into the column is silent.
+TEST_F(Engine, RefusedDropsAndTapsOnWantingThingsSayWhy) {
+  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
+  doc["root"]["children"][0]["settings"]["captions"] = json::parse(R"({
+    "refused": "Not there.",
+    "scenes": {"s1": {"refused": "Nothing in the hall takes that."}},
+    "things": {"exit": {"refused": "The exit wants its own key."}, "box1": {"needs": "The box has a keyhole."}}})");
+  std::string file = (dir / "captions.json").string();
+  std::ofstream(file) << doc.dump();
+  run.reset();
+  run = std::make_unique<EngineRun>(dir, file);
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->tapAndSettle("obj_mc2");
+  EXPECT_EQ(g().captionText(), "");
+  struct Case {
+    const char* scene;
+    const char* item;
+    const char* onto;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{{"s1", "obj1", "exit", "The exit wants its own key."},
+                                         {"s1", "obj1", "150,420", "Nothing in the hall takes that."},
+                                         {"s1", "obj2", "pMc12", "Take a closer look."},
+                                         {"s1", "obj1", "pMc12", "Nothing in the hall takes that."},
+                                         {"s2", "obj2", "box1", "Not there."},
+                                         {"s2", "obj1", "760,300", ""}}) {
+    g().gotoAndStop(c.scene);
+    g().hideBubble();
+    std::string onto = c.onto;
+    auto comma = onto.find(',');
+    Point to = comma == std::string::npos ? run->centre(onto)
+                                          : Point{std::stod(onto.substr(0, comma)), std::stod(onto.substr(comma + 1))};
+    run->dragBetween(run->centre(c.item), to);
+    EXPECT_EQ(g().captionText(), c.says) << c.item << " onto " << c.onto << " in " << c.scene;
+  }
+  // A tap on a thing that wants an item says so while it does.
+  g().gotoAndStop("s2");
+  run->tap("box1");
+  EXPECT_EQ(g().captionText(), "The box has a keyhole.");
+  run->wait(3000);
+  EXPECT_EQ(g().captionText(), "") << "a caption shows for a moment";
+  run->drag("obj1", "box1");
+  EXPECT_TRUE(g().flag("h1"));
+  run->wait(2000);
+  ASSERT_TRUE(g().inputEnabled());
+  run->tapAt({158, 228});  // beside what the open box shows
+  EXPECT_EQ(g().captionText(), "") << "the box has what it wanted";
+  // Another scene takes the caption down.
+  run->drag("obj2", "box1");
+  EXPECT_EQ(g().captionText(), "Not there.");
+  g().gotoAndStop("s1");
+  EXPECT_EQ(g().captionText(), "");
+}
+
+TEST_F(Engine, TheEngineCaptionsServeALevelThatWritesNone) {
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  g().gotoAndStop("s1");
+  run->drag("obj1", "exit");
+  EXPECT_EQ(g().captionText(), "That does not fit here.");
+  g().gotoAndStop("s2");
+  run->tap("box1");
+  EXPECT_EQ(g().captionText(), "Something is needed here.");
+  g().gotoAndStop("s64");
+  run->tap("reveal");
+  EXPECT_EQ(g().captionText(), "Nothing more to find here.");
+  EXPECT_EQ(g().child("revealMarks"), nullptr);
+}
+
+TEST_F(Engine, ColumnTipNamesTheItemUnderThePointer) {
+  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
+  doc["root"]["children"][0]["settings"]["names"] = json::parse(R"({"1": "Brass key"})");
+  std::string file = (dir / "names.json").string();
+  std::ofstream(file) << doc.dump();
+  run.reset();
+  run = std::make_unique<EngineRun>(dir, file);
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  run->tapAndSettle("obj_mc2");
+  Clip* tip = g().child("tip");
+  ASSERT_NE(tip, nullptr);
+  run->stage.pointerMove(run->centre("obj1"));
+  EXPECT_TRUE(tip->visible());
+  EXPECT_EQ(tip->child("txt")->text(), "Brass key");
+  run->stage.pointerMove(run->centre("obj2"));
+  EXPECT_EQ(tip->child("txt")->text(), GameClip::nameArr()[2]) << "the shared table where the level names none";
+  run->stage.pointerMove({300, 300});
+  EXPECT_FALSE(tip->visible());
+  // A long press, as on a touch screen, shows it too; moving on or letting go takes it away.
+  run->stage.pointerDown(run->centre("obj1"));
+  EXPECT_FALSE(tip->visible()) << "a press starts a drag and hides the tip";
+  run->wait(600);
+  EXPECT_TRUE(tip->visible());
+  EXPECT_EQ(tip->child("txt")->text(), "Brass key");
+  run->stage.pointerUp(run->centre("obj1"));
+  EXPECT_FALSE(tip->visible());
 }
 
 TEST_F(Engine, PauseAndMusicToggle) {

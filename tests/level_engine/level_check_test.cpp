@@ -80,6 +80,16 @@ TEST_F(LevelCheck, BrokenReferencesAreNamedWithTheirPlace) {
       {[](LevelCheck& t) { t.settings()["groups"][0]["group"] = "zull"; }, "unknown group \"zull\""},
       {[](LevelCheck& t) { t.game()["children"][0]["kind"] = 5; }, "document: "},
       {[](LevelCheck& t) { t.settings()["drops"] = "none"; }, "drops must be a list"},
+      {[](LevelCheck& t) { t.settings()["captions"] = json{{"scenes", {{"s9", {{"refused", "No."}}}}}}; },
+       "settings.captions.scenes: label \"s9\" is not a label"},
+      {[](LevelCheck& t) { t.settings()["captions"] = json{{"things", {{"ghost", {{"needs", "Boo."}}}}}}; },
+       "settings.captions.things: \"ghost\" is not placed"},
+      {[](LevelCheck& t) { t.settings()["captions"] = json{{"refused", std::string(60, 'x')}}; },
+       "captions.refused: a caption must be a text of 1 to"},
+      {[](LevelCheck& t) { t.settings()["captions"] = json{{"things", {{"box1", {{"said", "Hm."}}}}}}; },
+       "captions.things.box1.said: unknown caption"},
+      {[](LevelCheck& t) { t.settings()["captions"] = json{{"needs", ""}}; }, "captions.needs: a caption must be"},
+      {[](LevelCheck& t) { t.settings()["names"] = json{{"9", "Ninth"}}; }, "settings.names.9: a name's key must be"},
   };
   json original = doc;
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -49,10 +49,11 @@ void checkFirstHalf(const MarkedDumps& d) {
   EXPECT_EQ(window["innerWindow"], true);
   EXPECT_EQ(d.at("window")["events"]["sounds"], inv(R"(["drag"])"));
 
-  // Four panes in: the lantern's slot still shows the count and size it had.
+  // Four panes in: the lantern's slot counts the one pane still held, as every group's slot does.
   const json& four = d.at("four-panes")["level"];
   EXPECT_EQ(four["inventory"], inv("[[2, 1, 3], [5], [11]]"));
-  EXPECT_EQ(four["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
+  EXPECT_EQ(four["slotText"], slots({{"3", "4"}, {"1", "5"}, {"1", "2"}}));
+  EXPECT_EQ(four["groups"]["bull"]["Count"], 5) << "the group's own counter is the rules', and stays";
   EXPECT_EQ(four["h"], inv("[6, 7, 8, 9]"));
 
   // The fifth: the group is cleared and the lit lantern (item 14) is in the inventory.

@@ -48,14 +48,14 @@ void checkFirstHalf(const MarkedDumps& d) {
   EXPECT_TRUE(has(d.at("leaf")["level"]["seen_c"], 2)) << "the leaf has fallen";
   EXPECT_EQ(d.at("leaf")["level"]["inventory"], list("[[6], [2]]"));
 
-  // The three glasses share one slot that keeps showing 3 of 3 until the last is placed.
+  // The three glasses share one slot, which counts those still held as each is placed.
   EXPECT_EQ(d.at("glasses-3")["level"]["inventory"], list("[[6], [3], [9, 10, 11], [12], [4]]"));
   EXPECT_EQ(slotTexts(d.at("glasses-3")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
   EXPECT_EQ(d.at("glasses-3")["level"]["code_c"], list("[3, 7]"));
   EXPECT_EQ(d.at("glasses-3")["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7]"));
   EXPECT_EQ(d.at("glasses-2")["level"]["inventory"], list("[[6], [3], [9, 10], [12], [4]]")) << "the blue glass was on top";
-  EXPECT_EQ(slotTexts(d.at("glasses-2")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
-  EXPECT_EQ(slotTexts(d.at("glasses-1")["level"]), (Slots{"/", "/", "3/3", "1/3", "/"}));
+  EXPECT_EQ(slotTexts(d.at("glasses-2")["level"]), (Slots{"/", "/", "2/3", "1/3", "/"}));
+  EXPECT_EQ(slotTexts(d.at("glasses-1")["level"]), (Slots{"/", "/", "1/3", "1/3", "/"}));
   EXPECT_EQ(d.at("glasses-placed")["level"]["inventory"], list("[[6], [3], [12], [4]]")) << "the last glass placed, the slot is gone";
   EXPECT_EQ(slotTexts(d.at("glasses-placed")["level"]), (Slots{"/", "/", "1/3", "/"}));
   EXPECT_EQ(d.at("glasses-placed")["level"]["seen_c"], list("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10]"));

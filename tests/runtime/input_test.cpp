@@ -28,6 +28,25 @@ class InputTest : public ::testing::Test {
   }
 };
 
+// A press or click that changed the page marks the spot for a double click's second press, for a short while.
+TEST_F(InputTest, APageChangedByAGestureHoldsBackItsDoubleClick) {
+  Clip* b = stage.root().addChild(box("b", {0, 0, 100, 100}));
+  bool turns = true;
+  b->on(PointerEv::Click, "go", [&](PointerEvent&) {
+    if (turns) stage.pageChanged();
+  });
+  tap({50, 50});
+  EXPECT_TRUE(stage.continuesTurnedGesture({60, 55}));
+  EXPECT_FALSE(stage.continuesTurnedGesture({50, 90})) << "another spot";
+  stage.advance(Stage::kDoubleClickMs + 1);
+  EXPECT_FALSE(stage.continuesTurnedGesture({50, 50})) << "too late";
+  turns = false;
+  tap({50, 50});
+  EXPECT_FALSE(stage.continuesTurnedGesture({50, 50})) << "that press changed nothing";
+  stage.pageChanged();
+  EXPECT_FALSE(stage.continuesTurnedGesture({50, 50})) << "a page changed by a timer belongs to no press";
+}
+
 TEST_F(InputTest, HandlerArmedTwiceRunsOnce) {
   Clip* b = stage.root().addChild(box("b", {0, 0, 100, 100}));
   int n = 0;

@@ -38,6 +38,7 @@ bool hasDisplay() {
 // `fade`, the whole screen changes every display frame.
 struct TwoClipGame {
   bool fade = false;
+  bool turnsPage = false;  // a press on the button stands for one that brings another page
   std::vector<Point> buttonPresses, backgroundPresses;
   std::uint64_t pressTurn = 0;  // the loop turn during which the button was first pressed
   std::uint64_t turnsSeen = 0;
@@ -56,7 +57,9 @@ struct TwoClipGame {
     button->setArt(art);
     button->setHandCursor(true);
     Clip* b = button.get();
-    button->on(PointerEv::Press, "record", [this, art, b](PointerEvent& e) {
+    Stage* st = &stage;
+    button->on(PointerEv::Press, "record", [this, art, b, st](PointerEvent& e) {
+      if (turnsPage) st->pageChanged();
       if (buttonPresses.empty()) pressTurn = turnsSeen;
       buttonPresses.push_back(e.stage);
       art->setFill(kPressed);
@@ -68,14 +71,14 @@ struct TwoClipGame {
   }
 };
 
-void pushMouse(Uint32 type, std::uint32_t windowId, int x, int y, Uint32 which = 0) {
+void pushMouse(Uint32 type, std::uint32_t windowId, int x, int y, Uint32 which = 0, Uint8 clicks = 1) {
   SDL_Event e{};
   e.type = type;
   e.button.windowID = windowId;
   e.button.which = which;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
+  e.button.clicks = clicks;
   e.button.x = x;
   e.button.y = y;
   SDL_PushEvent(&e);
@@ -208,6 +211,24 @@ TEST_F(WindowTest, PressesLandOnTheClipDrawnUnderThem) {
   ASSERT_FALSE(pressed->shown.empty());
   EXPECT_EQ(colourAt(*pressed, {600, 300}), kPressed & 0xffffff);
   EXPECT_EQ(colourAt(*pressed, {80, 80}), kBackground & 0xffffff);
+}
+
+// The second click of a double click on something that brought a page is held back; a double click elsewhere,
+// or one after a press that changed nothing, goes through.
+TEST_F(WindowTest, ADoubleClickThatBroughtAPageActsOnce) {
+  opts.maxFrames = 20;
+  game.turnsPage = true;
+  pressAt200ms = [this] {
+    tap(windowId, 750, 375);
+    pushMouse(SDL_MOUSEBUTTONDOWN, windowId, 752, 376, 0, 2);
+    pushMouse(SDL_MOUSEBUTTONUP, windowId, 752, 376, 0, 2);
+    tap(windowId, 100, 100);
+    pushMouse(SDL_MOUSEBUTTONDOWN, windowId, 100, 100, 0, 2);
+    pushMouse(SDL_MOUSEBUTTONUP, windowId, 100, 100, 0, 2);
+  };
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(game.buttonPresses.size(), 1u);
+  EXPECT_EQ(game.backgroundPresses.size(), 2u);
 }
 
 TEST_F(WindowTest, AStillStageIsNotRedrawn) {
