@@ -57,6 +57,7 @@ struct SlideConfig {
   std::vector<std::string> gates;
   std::string solved, sound = "slider", wrongSound = "dropfail";
   int usesUp = 0;
+  bool view = false;  // only shows the arrangement: its tiles take no taps
   Animation anim;
   Effects effects;
 
@@ -132,6 +133,7 @@ class SlideBoard : public Widget {
       goEnd("end", config_.anim.rest);
       return;
     }
+    if (config_.view) return;
     for (int k = 1; k < last; ++k)
       if (Clip* t = child(tileName(k))) {
         t->setHandCursor(true);
@@ -259,6 +261,7 @@ void registerSlideKinds(KindRegistry& kinds) {
     c.solved = r.flag("solved");
     if (c.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
     c.usesUp = r.integer("usesUp", 0, 1);
+    c.view = r.boolean("view", false);
     c.sound = r.text("sound", c.sound);
     c.wrongSound = r.text("wrongSound", c.wrongSound);
     c.anim = Animation::read(r, node, "end", false);

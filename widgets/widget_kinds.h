@@ -47,7 +47,7 @@
 //                 parts beam, pan1, pan2 and a picture wtN per weighed item
 //   slide_board   "cols", "rows" (2..6), "tile", "spacing", "grid" [x, y], "start" [tile per cell, 0 the gap],
 //                 "tiles" [TEXT or ART, ...] (one more: the gap's piece), "solved", "gates", "usesUp", "sound",
-//                 "wrongSound"; tiles t1..tN built; its arrangement kept in the level's state (GameClip::tiles)
+//                 "wrongSound", "view" (shows only); tiles t1..tN built; its arrangement kept in the level's state (GameClip::tiles)
 //   gate_prompt   "gate" flag, "target" scene label, "message", "clip" (default "nest"); text field hintbox
 //   tile_board    "grid" [columns, rows], "tiles" (a letter a tile, row by row: I L T X or .), "turns" [quarter
 //                 turns each starts at], "start"/"end" [column, row, side], "state" "gN" (two g flags a tile keep

@@ -894,7 +894,7 @@ def puzzle_in_room():
     its tiles where the close-up left them; the zoom spot above it takes the taps."""
     s = 3 * TILE + 2 * TILE_GAP
     return {"kind": "slide_board", "name": "D_slide_c5", "x": 70, "y": 60, "scale": round(132 / s, 4), "frames": 2,
-            "labels": {"end": 2}, "settings": dict(slide_settings(), off=0, on=0), "children": []}
+            "labels": {"end": 2}, "settings": dict(slide_settings(), view=True, off=0, on=0), "children": []}
 
 
 def puzzles():

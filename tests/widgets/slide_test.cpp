@@ -126,6 +126,23 @@ TEST(SlideBoard, ArrangementAndSolvedStateComeBackAfterAResume) {
   EXPECT_EQ(last.find("t8")->rotation(), 0) << "a solved board takes no slides";
 }
 
+TEST(SlideBoard, AViewShowsTheArrangementOfItsBoardAndTakesNoSlides) {
+  WidgetRun run(freshDir("slide-view"), true, false, slideLevel());
+  run.tap("t7");
+  run.wait(300);
+  run.show("s3");
+  Clip* view = run.find("frame1");
+  Clip* t7 = view->child("t7");
+  Clip* t8 = view->child("t8");
+  EXPECT_EQ(t7->x(), 40) << "in cell 6, where the board left it";
+  EXPECT_EQ(t7->y(), 2 * 84 + 40);
+  EXPECT_FALSE(t8->handCursor());
+  run.takeSounds();
+  run.tap("t8");
+  EXPECT_EQ(*run.game->tiles("frame1"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 8})) << "no slide in the view";
+  EXPECT_TRUE(run.takeSounds().empty());
+}
+
 TEST(SlideBoard, ASavedArrangementItCouldNeverFinishStartsItAgain) {
   struct Case {
     const char* name;
