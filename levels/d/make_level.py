@@ -1063,6 +1063,29 @@ HINTS = [
 ]
 
 
+# What the level says when the player gets nowhere: a wrong item, or a tap on something that wants one.
+CAPTIONS = {
+    "refused": "That is no use here.",
+    "needs": "Something from the train is needed here.",
+    "closer": "Take a closer look first.",
+    "nothing": "Nothing more to find here.",
+    "things": {
+        "board_vent": {"refused": "The grille's screws want a screwdriver.", "needs": "Four screws hold the grille."},
+        "board_trunk": {"refused": "The padlock wants the van key.", "needs": "A padlock marked VAN."},
+        "board_crate": {"refused": "The nails want prising out.", "needs": "The lid is nailed down."},
+        "board_dark": {"refused": "It wants a light.", "needs": "Too dark to see a thing."},
+        "board_cab": {"refused": "The cab door wants its own key.", "needs": "The cab door is locked."},
+        "board_fuses": {"refused": "The box takes fuses.", "needs": "Three fuses are missing."},
+        "board_fire": {"refused": "That will not light a fire.", "needs": "Paper, kindling and a match."},
+        "board_brake": {"refused": "The rust wants oil.", "needs": "The brake wheel has rusted fast."},
+        "board_torch": {"refused": "The torch takes a battery.", "needs": "The torch has no battery."},
+    },
+}
+NAMES = {"1": "Sleeping car ticket", "2": "Screwdriver", "3": "Van key", "4": "Crowbar", "5": "Cab key",
+         "6": "Torch, no battery", "7": "Oil can", "8": "Fuse", "9": "Fuse", "10": "Fuse", "11": "Letter for the driver",
+         "12": "Newspaper", "13": "Kindling", "14": "Matches", "15": "Battery", "16": "Torch"}
+
+
 def make():
     for n in range(1, 17):
         item_svg(n)
@@ -1092,6 +1115,8 @@ def make():
         ],
         "closes": [{"window": "s46", "taken": 16}],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "captions": CAPTIONS,
+        "names": NAMES,
     }
     level.game_clip(113, settings, HINTS)
     return level
