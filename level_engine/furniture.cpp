@@ -107,15 +107,16 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
     // Kept above the shell's option bar at the bottom left.
     p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 212, 0.92));
-    p->addChild(label("howto", {150, 108, 500, 210},
-                      "Tap the arrows to move between rooms; tap a spot to look closer.\n\n"
-                      "Tap an item to take it; drag it from the column to where it belongs. Some show a close-up when tapped there.\n\n"
+    p->addChild(label("howto", {150, 102, 500, 196},
+                      "Tap the arrows to walk between rooms, and a spot to look closer.\n\n"
+                      "Tap an item to pick it up, then drag it from the column to where it belongs. "
+                      "A tap on an item in the column looks at it closely.\n\n"
                       "2/4 on a slot: you hold 2 of the 4 pieces that go together.\n\n"
-                      "A lock's buttons start again when you come back to it, or when you tap its round arrow.\n\n"
-                      "The magnifier at the top right shows what takes a tap or an item.\n\n"
+                      "Stuck? The magnifier at the top right outlines what you can use.\n\n"
                       "Find the clues, open the locks and escape!",
                       14, color::outline, TextArt::Align::Left, false));
-    p->addChild(at(textButton("next_btn", "Next"), 400, 352));
+    // Inside the card, above its footer.
+    p->addChild(at(textButton("next_btn", "Next"), 400, 326, 0.8));
     return p;
   }
   if (name == "winPage") {
@@ -181,20 +182,23 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   }
   if (name == "close_btn") return at(iconButton(name, "btn_close.svg"), 668, 44);
   if (name == "settingsBg") {
+    // The level's own settings page: a plain dark ground, not a page of the shell.
     auto p = pageClip(name);
-    auto bg = picture("bg", "page_bg_menu.svg", 710, 480);
-    p->addChild(bg);
-    p->addChild(modalShade("dim", 0.35));
+    p->addChild(box("bg", {0, 0, 710, 480}, color::night));
     return p;
   }
   if (name == "settingsPanel") {
     auto p = pageClip(name);
-    p->addChild(at(panel("card", PanelSize::Small, "Settings"), 355, 240));
-    // Frame 1 music on, frame 2 music off.
+    Clip* card = p->addChild(at(panel("card", PanelSize::Small, "Settings"), 355, 240));
+    card->addChild(closeButton("settingsClose", PanelSize::Small));
+    // Frame 1 music on, frame 2 music off; each control named under it.
     auto mute = musicToggle("mute_mc");
-    mute->setPos(305, 262);
+    mute->setPos(305, 250);
+    mute->setScale(0.8);
     p->addChild(mute);
-    p->addChild(at(iconButton("pause_mc", "btn_pause.svg"), 405, 262));
+    p->addChild(at(iconButton("pause_mc", "btn_pause.svg"), 405, 250, 0.8));
+    p->addChild(label("musicLabel", {255, 282, 100, 20}, "Music", 14, color::outline));
+    p->addChild(label("pauseLabel", {355, 282, 100, 20}, "Pause", 14, color::outline));
     return p;
   }
   if (name == "pauseBg") {

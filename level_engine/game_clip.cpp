@@ -137,6 +137,12 @@ void GameClip::enterScripted(int f) {
           close->on(PointerEv::Press, "close_fun", [this](PointerEvent&) { close_fun(); });
         setClues(f);
       }
+      // The settings page's own close button leads back as the back button does; a close-up has its own.
+      if (Clip* x = furniture("settingsClose")) {
+        bool page = span.script == FrameScript::Settings;
+        x->setVisible(page);
+        if (page) x->on(PointerEv::Press, "goto_bg_fun", [this](PointerEvent&) { goto_bg_fun(); });
+      }
       if (span.soundControls) {
         if (Clip* mute = furniture("mute_mc")) {
           mute->setHandCursor(true);

@@ -321,6 +321,22 @@ def appear(start, end):
     return [[1, {"alpha": 0}], [start, {"alpha": 0}], [end, {"alpha": 1}]]
 
 
+def captions(things, refused="That does not fit here.", needs="Something is needed here.", scenes=None):
+    """The level's captions (docs/levels.md, Captions and item names): `things` maps an instance name to its
+    (refused, needs) words, either None; `scenes` maps a scene label the same way; the two level-wide fallbacks."""
+    def pairs(words):
+        return {name: {k: v for k, v in (("refused", r), ("needs", n)) if v} for name, (r, n) in words.items()}
+    out = {"refused": refused, "needs": needs, "things": pairs(things)}
+    if scenes:
+        out["scenes"] = pairs(scenes)
+    return out
+
+
+def names(table):
+    """The column tip's item names, by item number."""
+    return {str(n): name for n, name in sorted(table.items())}
+
+
 def widget(kind, name, x, y, frames, settings, art=None, children=(), **kw):
     """A widget node resting on its last frame (labelled "end"); `kw` adds node fields such as scale."""
     node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames}, "settings": settings}

@@ -109,6 +109,26 @@ void Ads::requestConsent() {
   consent.requestUpdate();
 }
 
+void Ads::privacyOptions() {
+  if (!services_.ads) {
+    stage_.log("privacy options: no advertising, nothing to choose");
+    return;
+  }
+  ConsentService& consent = services_.ads->consent();
+  consent.onUpdateSuccess = life_.guard([this, &consent] {
+    if (!consent.isFormAvailable()) {
+      stage_.log("privacy options: no consent form available");
+      return;
+    }
+    consent.onFormLoaded = life_.guard([&consent] { consent.showForm(); });
+    consent.onFormFailed = life_.guard([this](const ServiceError& e) { stage_.log("consent form failed " + errorText(e)); });
+    consent.loadForm();
+  });
+  consent.onUpdateFailure =
+      life_.guard([this](const ServiceError& e) { stage_.log("consent update failed " + errorText(e)); });
+  consent.requestUpdate();
+}
+
 void Ads::createBanner() {
   if (!extensionSupported()) return;
   services_.ads->createBannerView(life_.guard([this](std::shared_ptr<BannerView> view) {

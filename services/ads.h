@@ -29,6 +29,9 @@ class Ads {
   void startUp();
   // On the extension's initialised notification: consent, then the banner.
   void initialisedHandler();
+  // The privacy entry of the options: the consent form again, through the same consent service, whatever the
+  // choice made before; logged when the service has no form to show.
+  void privacyOptions();
   // Requests one interstitial and shows it when it loads.
   void ad_play();
   // Requests one rewarded advert and shows it when loaded; `onReward` runs on its reward notification.

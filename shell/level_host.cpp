@@ -35,9 +35,11 @@ ClipPtr optionBar(Wallet& wallet) {
 
 ClipPtr optionPanel() {
   auto [c, card, body] = kit::dialog("optionPanel", kit::PanelSize::Dialog, "Options");
-  card->addChild(kit::at(kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary), -108, 4, 0.9));
-  card->addChild(kit::at(kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary), 108, 4, 0.9));
-  card->addChild(kit::at(kit::musicToggle("mute_mc"), 0, 86));
+  // Two rows of buttons and the music toggle below them, all inside the card's body, clear of its footer.
+  card->addChild(kit::at(kit::textButton("levelSelect", "Level select", kit::ButtonStyle::Secondary), -108, -34, 0.9));
+  card->addChild(kit::at(kit::textButton("menubt", "Main menu", kit::ButtonStyle::Secondary), 108, -34, 0.9));
+  card->addChild(kit::at(kit::textButton("privacy_bt", "Privacy", kit::ButtonStyle::Secondary), 108, 28, 0.9));
+  card->addChild(kit::at(kit::musicToggle("mute_mc"), 0, 88, 0.8));
   card->addChild(kit::closeButton("closebt", kit::PanelSize::Dialog));
   c->setVisible(false);
   return c;
@@ -77,8 +79,7 @@ ClipPtr LevelHost::buildGamePage() {
   page->addChild(shell_.economy().buildWalkPanel());
   Clip* options = page->addChild(optionPanel());
   if (Clip* card = options->child("card")) {
-    card->addChild(kit::at(shell_.economy().walkthrough().buildWalkButton(), -108, 86, 0.9));
-    if (Clip* mute = card->child("mute_mc")) mute->setPos(108, 86);
+    card->addChild(kit::at(shell_.economy().walkthrough().buildWalkButton(), -108, 28, 0.9));
   }
   return page;
 }
@@ -220,6 +221,11 @@ void LevelHost::Menu_btfun() {
     mute->gotoAndStop(musicMuted_ ? 2 : 1);
     mute->on(PointerEv::Press, "mutefun", [this](PointerEvent&) { mutefun(); });
   }
+  if (Clip* privacy = panel->find("card.privacy_bt"))
+    privacy->on(PointerEv::Press, "privacyfun", [this](PointerEvent&) {
+      closebtfun();
+      shell_.ads().privacyOptions();
+    });
   if (Clip* walk = panel->find("card.walk_bt"))
     walk->on(PointerEv::Press, "walkthrough_Func", [this](PointerEvent&) {
       shell_.economy().walkthrough().walkthrough_Func();

@@ -85,10 +85,11 @@ ClipPtr exitDialog() {
   Rect body = kit::panelBody(kit::PanelSize::Dialog);
   card->addChild(kit::label("message", {body.x + 20, body.y + 14, body.w - 40, 60},
                             "Your progress is kept. Do you want to close Keyhole?", 20, kit::color::outline));
-  card->addChild(kit::at(kit::iconButton("yes_btn", "btn_yes.svg"), -80, 66));
-  card->addChild(kit::at(kit::iconButton("no_btn", "btn_no.svg"), 80, 66));
-  card->addChild(kit::label("yes_txt", {-140, 100, 120, 26}, "Yes", 18, kit::color::outline));
-  card->addChild(kit::label("no_txt", {20, 100, 120, 26}, "No", 18, kit::color::outline));
+  // Buttons and their words inside the card's body, above its footer band.
+  card->addChild(kit::at(kit::iconButton("yes_btn", "btn_yes.svg"), -80, 42, 0.85));
+  card->addChild(kit::at(kit::iconButton("no_btn", "btn_no.svg"), 80, 42, 0.85));
+  card->addChild(kit::label("yes_txt", {-140, 76, 120, 24}, "Yes", 18, kit::color::outline));
+  card->addChild(kit::label("no_txt", {20, 76, 120, 24}, "No", 18, kit::color::outline));
   c->addChild(card);
   return c;
 }

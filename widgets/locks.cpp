@@ -113,7 +113,26 @@ class CodeLock : public LockBase {
       }
       b->setHandCursor(true);
       b->on(PointerEv::Press, "lock_fun", [this](PointerEvent& e) { press(e.currentTarget); });
+      showEnd(*b);
     }
+  }
+
+  static constexpr const char* kEndMark = "atEnd";
+
+  // A button on its last symbol stays there; a bar along its foot shows it has come to the end of its row, so a
+  // press that changes nothing does not read as a jammed button.
+  static void showEnd(Clip& b) {
+    bool last = b.totalFrames() > 1 && b.currentFrame() == b.totalFrames();
+    Clip* mark = b.child(kEndMark);
+    if (!mark && !last) return;
+    if (!mark) {
+      Rect r = b.localBounds();
+      double w = std::max(12.0, r.w * 0.5);
+      auto made = kit::box(kEndMark, {r.x + (r.w - w) / 2, r.bottom() - 7, w, 5}, kit::color::coral, 2.5);
+      made->setInputEnabled(false);
+      mark = b.addChild(made);
+    }
+    mark->setVisible(last);
   }
 
   Clip* button(std::size_t i) const { return child("b" + std::to_string(i)); }
@@ -156,7 +175,10 @@ class CodeLock : public LockBase {
     if (!g || solved()) return;
     if (!sound_.empty()) g->playSound(sound_);
     for (std::size_t i = 1; i <= config_.targets.size(); ++i)
-      if (Clip* b = button(i)) b->gotoAndStop(1);
+      if (Clip* b = button(i)) {
+        b->gotoAndStop(1);
+        showEnd(*b);
+      }
   }
 
   void press(Clip* b) {
@@ -166,6 +188,7 @@ class CodeLock : public LockBase {
     if (solved()) return;
     b->nextFrame();
     b->stop();
+    showEnd(*b);
     if (all(config_.gates)) check();
   }
 

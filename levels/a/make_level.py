@@ -754,12 +754,29 @@ HINTS = [
 ]
 
 
+# What the column's tip calls each item, and what each receptacle says to a refused drop and to a tap while it
+# waits for its item (refused, needs).
+ITEM_NAMES = {
+    1: "Brass key", 2: "Round tile", 3: "Square tile", 4: "Six-sided tile", 5: "Green pane (leaf)",
+    6: "Blue pane (moon)", 7: "Yellow pane (sun)", 8: "Purple pane (star)", 9: "Teal pane (drop)", 10: "Gear",
+    11: "Iron key", 12: "Oil can", 13: "Candle", 14: "Lantern"
+}
+CAPTIONS = {
+    "board1": ("Only glass panes fit the lantern.", "Five empty frames wait for glass."),
+    "board2": ("That fits none of the trunk's hollows.", "A keyhole and three shaped hollows."),
+    "board3": ("The strongbox takes a gear and a key.", "A gear-shaped hollow and a keyhole."),
+    "board4": ("That is no use to the lamp.", "The oil lamp stands cold and empty."),
+}
+
+
 def make():
     build()
     settings = {
         "title": "The lakeside cabin",
         "music": "cabin",
         "totalObject": 14,
+        "names": authoring.names(ITEM_NAMES),
+        "captions": authoring.captions(CAPTIONS),
         "items": {str(n): item_art(n) for n in range(1, 15)},
         "groups": [{"group": "bull", "items": [5, 9], "size": 5},
                    {"group": "cull", "items": [1, 4], "size": 4},

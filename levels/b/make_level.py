@@ -1284,12 +1284,42 @@ HINTS = [
 ]
 
 
+# What the column's tip calls each item, and what each receptacle says to a refused drop and to a tap while it
+# waits for its item (refused, needs).
+ITEM_NAMES = {
+    1: "Winding key", 2: "Lens", 3: "Blue tin", 4: "Boat hook", 5: "Oil can", 6: "Crank handle",
+    7: "Small silver key", 8: "Signal flags", 9: "Red lamp glass", 10: "Green lamp glass", 11: "Blue lamp glass",
+    12: "Small bell", 13: "Middle bell", 14: "Large bell", 15: "Seed packet", 16: "Iron strongbox", 17: "Signal box",
+    18: "Anchor token", 19: "Red flower", 20: "Yellow flower", 21: "White flower", 22: "Purple flower",
+    23: "Gate key"
+}
+CAPTIONS = {
+    "board1": ("The clock winds with its own key.", "The clock's little door has a keyhole."),
+    "board2": ("The telescope wants a lens.", "The telescope has no lens."),
+    "plant": ("Nothing grows from that.", "A pot of bare soil."),
+    "board3": ("The rusty hinges want oil.", "The hinges are rusted shut."),
+    "board4": ("The winch turns with its own crank.", "The winch has no handle."),
+    "board5": ("The slot takes a token.", "The locker has a coin slot."),
+    "board6": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
+    "board7": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
+    "board8": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
+    "ladder": ("Out of reach: something with a hook?", None),
+    "fdoor": ("The gate wants its big key.", "The sea gate is locked."),
+    "board9": ("The line takes the signal flags.", "The mast's line hangs bare."),
+    "board12": ("The tin wants a small key.", "The tin has a small keyhole."),
+    "board10": ("The frame takes bells.", "Three hooks wait for bells."),
+    "board11": ("The vase wants flowers.", "The vase stands empty."),
+}
+
+
 def make():
     build()
     settings = {
         "title": "The lighthouse",
         "music": "lighthouse",
         "totalObject": 23,
+        "names": authoring.names(ITEM_NAMES),
+        "captions": authoring.captions(CAPTIONS),
         "items": {str(n): item_art(n) for n in range(1, 24)},
         "groups": [{"group": "bull", "items": [9, 11], "size": 3},
                    {"group": "cull", "items": [12, 14], "size": 3},

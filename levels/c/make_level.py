@@ -1307,6 +1307,29 @@ HINTS = [
 ]
 
 
+# What the column's tip calls each item, and what each receptacle says to a refused drop and to a tap while it
+# waits for its item (refused, needs).
+ITEM_NAMES = {
+    1: "Hour hand", 2: "Minute hand", 3: "Carriage clock", 4: "Little brass key", 5: "Screwdriver",
+    6: "Winding crank", 7: "Gear token", 8: "Pocket watch", 9: "Enamel egg", 10: "Music box", 11: "Brass gear",
+    12: "Silver gear", 13: "Brass weight", 14: "Copper weight", 15: "Iron weight", 16: "Oil can",
+    17: "Butterfly key", 18: "Coil spring", 19: "Copper door key", 20: "Silver door key", 21: "Brass door key"
+}
+CAPTIONS = {
+    "board1": ("The clock wants its hands.", "The clock has lost its hands."),
+    "board2": ("The drawer wants a little brass key.", "The drawer is locked."),
+    "board3": ("The screws want a screwdriver.", "Four screws hold the panel."),
+    "board4": ("The cuckoo clock winds with a crank.", "The cuckoo clock has run down."),
+    "board5": ("The slot takes a token.", "The machine has a coin slot."),
+    "board6": ("The axles take gears.", "Two bare axles in the gear train."),
+    "board7": ("The chains take weights.", "Three chains hang without weights."),
+    "board8": ("The rusty wheel wants oil.", "The wheel is rusted fast."),
+    "board9": ("The socket takes a spring.", "The spring's socket is empty."),
+    "board10": ("The theatre winds with a key.", "The theatre has a winding hole."),
+    "fdoor": ("The locks want their keys.", "Three locks bar the shop door."),
+}
+
+
 def make():
     for n in range(1, 22):
         item_svg(n)
@@ -1319,6 +1342,8 @@ def make():
         "title": "The clockmaker's shop",
         "music": "clockshop",
         "totalObject": 21,
+        "names": authoring.names(ITEM_NAMES),
+        "captions": authoring.captions(CAPTIONS),
         "items": {str(n): column_art(n) for n in range(1, 22)},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},
                    {"group": "cull", "items": [13, 15], "size": 3},

@@ -19,7 +19,7 @@ ClipPtr consentForm() {
   auto [c, card, body] = kit::dialog("consentForm", kit::PanelSize::Dialog, "Your privacy", 0.6);
   card->addChild(kit::label("message", {body.x + 24, body.y + 14, body.w - 48, 110},
                             "Keyhole and its advertising partners would like to use data from this device to show "
-                            "adverts that suit you. You can change your choice later.",
+                            "adverts that suit you. You can change your choice later under Privacy in the options.",
                             17, kit::color::outline, TextArt::Align::Center, false));
   card->addChild(smallButton("accept_btn", "Accept", kit::ButtonStyle::Primary, -100, 84, 0.8));
   card->addChild(smallButton("decline_btn", "Decline", kit::ButtonStyle::Secondary, 100, 84, 0.8));

@@ -152,6 +152,23 @@ TEST_F(AdsTest, ConsentFormShowsOnlyWhenRequired) {
   }
 }
 
+// The options' privacy entry shows the form again, whatever was chosen before; with no advertising it shows nothing.
+TEST_F(AdsTest, PrivacyOptionsShowTheConsentFormAgain) {
+  auto& consent = ext.fakeConsent();
+  consent.status_ = ConsentService::Status::Obtained;
+  initialised();
+  ads->privacyOptions();
+  ASSERT_TRUE(consent.onUpdateSuccess);
+  consent.onUpdateSuccess();
+  ASSERT_TRUE(consent.onFormLoaded);
+  consent.onFormLoaded();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "consent form show"), 1);
+  PlatformServices none;
+  Ads bare(stage, none, settings());
+  bare.privacyOptions();
+  EXPECT_TRUE(logged("privacy options: no advertising"));
+}
+
 TEST_F(AdsTest, ConsentWithoutFormOrWithFailedUpdate) {
   auto& consent = ext.fakeConsent();
   consent.formAvailable = false;

@@ -76,8 +76,15 @@ TEST(CodeLock, ItsResetControlDoesWhatLeavingAndComingBackDoes) {
 TEST(CodeLock, ButtonOnItsLastFrameStaysThere) {
   WidgetRun run(freshDir("lock-last"));
   run.show("s4");
-  for (int i = 0; i < 4; ++i) run.tap("b1");
+  run.tap("b1");
+  EXPECT_FALSE(run.find("b1")->child("atEnd") && run.find("b1")->child("atEnd")->visible());
+  for (int i = 0; i < 3; ++i) run.tap("b1");
   EXPECT_EQ(run.find("b1")->currentFrame(), 3);
+  ASSERT_NE(run.find("b1")->child("atEnd"), nullptr);
+  EXPECT_TRUE(run.find("b1")->child("atEnd")->visible()) << "it shows it is at the end of its row";
+  run.show("s1");
+  run.show("s4");
+  EXPECT_FALSE(run.find("b1")->child("atEnd") && run.find("b1")->child("atEnd")->visible()) << "back on frame 1";
 }
 
 TEST(CodeLock, CodeDialledBeforeTheGateOpensOnlyOnALaterPressThatKeepsIt) {
