@@ -70,7 +70,7 @@ TURNS = [2, 3, 2, 0, 0,
 LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
           "s18": 27, "s19": 28, "s20": 31, "s21": 34, "s23": 35, "s24": 36, "s25": 37, "s26": 38, "s27": 39,
           "s28": 40, "s29": 41, "s30": 42, "s31": 43, "s44": 79, "s45": 80, "s46": 81}
-CLUES = {27: [1], 79: [2], 80: [3], 42: [5]}
+CLUES = {17: [1], 27: [1], 79: [2], 80: [3], 42: [5]}  # the gallery shows its plaques readably, as its wall does
 CLOSE_UPS = {1: "s44", 11: "s45", 12: "s46"}
 BONES = [6, 7, 8, 9]
 
@@ -139,10 +139,10 @@ def rope(x0, x1, y):
             f'stroke="{VELVET}" stroke-width="6" stroke-linecap="round"/>')
 
 
-def desk(x, y, w, h):
-    """An oak counter with panels on its front."""
+def desk(x, y, w, h, panels=True):
+    """An oak counter, with panels on its front when `panels`."""
     out = shadow(rect(x, y, w, h, OAK, 8), 6) + rect(x, y + 14, w, h - 14, "url(#oak)", 6, OUTLINE, 2)
-    for i in range(3):
+    for i in range(3 if panels else 0):
         out += rect(x + 14 + i * (w - 28) / 3, y + 28, (w - 28) / 3 - 10, h - 40, "none", 5, OAK_D, 3)
     return out + rect(x - 8, y, w + 16, 18, OAK_L, 6, OUTLINE, 2)
 
@@ -238,8 +238,8 @@ def bird(kind, cx, cy, s):
     raise ValueError(kind)
 
 
-def skeleton(x, y, s=1.0, missing=True):
-    """The museum's fossil, a small long-necked dinosaur, with dashed outlines where its four loose bones go."""
+def skeleton(x, y, s=1.0):
+    """The museum's fossil, a small long-necked dinosaur (its loose bones' outlines are `outlines`)."""
     def P(px, py):
         return f"{x + px * s:.1f} {y + py * s:.1f}"
     base = f'stroke="{BONE}" stroke-linecap="round" fill="none"'
@@ -251,15 +251,51 @@ def skeleton(x, y, s=1.0, missing=True):
     for lx in (130, 250):  # legs
         out += f'<path d="M{P(lx, 116)} L{P(lx - 12, 200)}" {st}/>'
     out += f'<path d="M{P(0, 150)} Q{P(-40, 180)} {P(-70, 170)}" {st}/>'
-    if missing:
-        dash = f'stroke="{BONE_E}" stroke-width="{2.5 * s:.1f}" stroke-dasharray="{6 * s:.1f} {5 * s:.1f}" fill="none"'
-        for name, (px, py, w, h) in BONE_PLACES.items():
-            out += f'<rect x="{x + px * s - w * s / 2:.1f}" y="{y + py * s - h * s / 2:.1f}" width="{w * s:.1f}" height="{h * s:.1f}" rx="{8 * s:.1f}" {dash}/>'
     return out
+
+
+def bone_outline(w, h, s):
+    """The dashed outline where a loose bone goes, in a box of its own size."""
+    dash = f'stroke="{BONE_E}" stroke-width="{2.5 * s:.1f}" stroke-dasharray="{6 * s:.1f} {5 * s:.1f}" fill="none"'
+    return f'<rect x="{1.5 * s:.1f}" y="{1.5 * s:.1f}" width="{w * s - 3 * s:.1f}" height="{h * s - 3 * s:.1f}" rx="{8 * s:.1f}" {dash}/>'
+
+
+def outlines(prefix, x, y, s):
+    """Each bone's dashed outline on the fossil drawn at (x, y) and scale s, shown until that bone is placed."""
+    out = []
+    for n, (px, py, w, h) in BONE_PLACES.items():
+        art = write(f"{prefix}_outline{n}.svg", svg(w * s, h * s, bone_outline(w, h, s)))
+        out.append({"kind": "still_board", "name": f"{prefix}_outline{n}", "x": round(x + (px - w / 2) * s, 1),
+                    "y": round(y + (py - h / 2) * s, 1), "frames": 2, "labels": {"end": 2},
+                    "settings": {"symbol": f"F_{prefix}_outline{n}", "done": [f"h{n}"]},
+                    "children": [{"name": "dash", "from": 1, "to": 1, "art": {"svg": art, "box": [0, 0, w * s, h * s]}}]})
+    return out
+
+
+def placed_art(n, size):
+    """A loose bone as it lies on the fossil: the leg bones upright, carrying on the line of the legs."""
+    if n not in (8, 9):
+        return item_art(n, size)
+    name = f"leg{n}_placed.svg"
+    write(name, svg(60, 60, bone_shape(30, 30, 50, 98, 10)))
+    return {"svg": f"art/{name}", "box": [-size / 2, -size / 2, size, size]}
 
 
 # Where each loose bone goes on the fossil (in the fossil's own units): its centre and the size of its outline.
 BONE_PLACES = {6: (405, 14, 70, 44), 7: (-84, 176, 60, 36), 8: (242, 236, 40, 74), 9: (122, 236, 40, 74)}
+
+
+def placed_over(backdrop, n, cx, cy, w, h, size):
+    """A bone placed on the close-up's fossil, at (cx, cy): the backdrop under its outline drawn again first, so that
+    the dashed outline goes as the bone goes in, then the bone."""
+    x0, y0 = cx - size / 2, cy - size / 2
+    clip = f"under{n}"
+    under = (f'<clipPath id="{clip}"><rect x="{cx - w / 2 - 3:.1f}" y="{cy - h / 2 - 3:.1f}" width="{w + 6}" height="{h + 6}"/></clipPath>'
+             f'<g transform="translate({-x0:.1f} {-y0:.1f})"><g clip-path="url(#{clip})">{backdrop}{authoring.vignette()}</g></g>')
+    body = item_body(n) if n not in (8, 9) else bone_shape(30, 30, 50, 98, 10)
+    k = size / 60
+    name = write(f"fossil_placed{n}.svg", svg(size, size, under + f'<g transform="scale({k:.3f})">{shadow(body, 2, 0.4)}{body}</g>'))
+    return {"svg": name, "box": [-size / 2, -size / 2, size, size]}
 
 
 def cabinet(x, y, w, h, glass=True):
@@ -311,7 +347,12 @@ def fuse_box(x, y, w, h):
     out += rect(x + w * 0.1, y + h * 0.08, w * 0.8, h * 0.18, "#fdf6b0", 3, NIGHT, 1)
     out += text("FUSES", x + w / 2, y + h * 0.22, h * 0.12, NIGHT)
     for i in range(3):
-        out += rect(x + w * (0.15 + i * 0.26), y + h * 0.38, w * 0.18, h * 0.44, "#2a2f38", 4, NIGHT, 1.5)
+        sx, sy, sw, sh = x + w * (0.15 + i * 0.26), y + h * 0.38, w * 0.18, h * 0.44
+        out += rect(sx, sy, sw, sh, "#2a2f38", 4, NIGHT, 1.5)
+        if i != 1:  # the outer two hold their fuses; the middle one, the night latch's, is missing
+            out += (rect(sx + sw * 0.22, sy + sh * 0.14, sw * 0.56, sh * 0.72, "url(#glass)", 3, NIGHT, 1)
+                    + rect(sx + sw * 0.16, sy + sh * 0.06, sw * 0.68, sh * 0.16, "url(#brass)", 2, AMBER_E, 1)
+                    + rect(sx + sw * 0.16, sy + sh * 0.78, sw * 0.68, sh * 0.16, "url(#brass)", 2, AMBER_E, 1))
     return out
 
 
@@ -370,7 +411,7 @@ def item_body(n):
     if n == 10:  # office key: large iron key with a label
         return (circle(16, 22, 10, "none", "#aeb6c4", 5) + rect(24, 19, 28, 6, "url(#steel)", 2, NIGHT, 1)
                 + rect(44, 25, 4, 9, "#aeb6c4", 1) + rect(36, 25, 4, 6, "#aeb6c4", 1)
-                + rect(10, 38, 22, 14, CREAM, 2, OUTLINE, 1) + text("OFFICE", 21, 48, 6, INK))
+                + rect(4, 36, 42, 18, CREAM, 3, OUTLINE, 1.2) + text("OFFICE", 25, 49, 10, INK))
     if n == 11:  # notebook
         return (rect(12, 8, 36, 46, VELVET, 4, VELVET_D, 1.5) + rect(16, 12, 28, 38, "none", 2, AMBER_L, 1)
                 + rect(44, 28, 8, 6, AMBER, 2) + text("C.H.", 30, 36, 9, AMBER_L))
@@ -417,7 +458,7 @@ def item_at(n, x, y, size):
 
 # The four bones share one slot of the column, drawn small in its four corners (clear of the count badge at its
 # top left) so that each can be pressed on its own: the centre and side of each picture.
-GROUP_PLACES = {6: (-9, -1, 22), 7: (13, -1, 22), 8: (-9, 21, 22), 9: (13, 21, 22)}
+GROUP_PLACES = {6: (-9, -1, 27), 7: (13, -1, 27), 8: (-9, 21, 27), 9: (13, 21, 27)}
 
 
 def column_art(n):
@@ -468,7 +509,7 @@ def placed_view(name, parts):
     """What a room shows of the bones placed on the fossil: each (item, x, y, size) once its `h` flag is set."""
     return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
             "settings": {"symbol": f"F_{name}", "items": [n for n, *_ in parts], "off": 0, "on": 0},
-            "children": [{"name": f"obj{n}", "x": x, "y": y, "art": item_art(n, size)} for n, x, y, size in parts]}
+            "children": [{"name": f"obj{n}", "x": x, "y": y, "art": placed_art(n, size)} for n, x, y, size in parts]}
 
 
 def hinged(name, file, x, y, w, h):
@@ -517,14 +558,17 @@ def rooms():
     bg = room_wall(370)
     for i, (subject, plaque) in enumerate(GALLERY):
         bg += painting(40 + i * 120, 70, 90, 100, subject, plaque)
-    bg += painting(530, 60, 110, 140, "portrait", crooked=-9)
+    bg += painting(530, 60, 110, 140, "portrait", crooked=-6)
     bg += shadow(rect(120, 300, 260, 26, OAK, 6), 5) + rect(120, 300, 260, 26, "url(#oak)", 6, OUTLINE, 2)
     bg += rect(140, 326, 16, 44, OAK_D, 3) + rect(344, 326, 16, 44, OAK_D, 3)
-    bg += shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5)
+    bg += scenery(shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5), 0.55)
     bg += shadow(rect(510, 270, 90, 110, MARBLE, 4), 5) + rect(510, 270, 90, 110, "url(#marble)", 4, MARBLE_D, 2)
-    bg += (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
-           + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
-    niche = rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"') + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)
+    statue = (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
+              + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
+    bg += statue
+    # Where the portrait hung: the wall and its niche, the statue's head still in front of them.
+    niche = (rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"') + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)
+             + f'<g transform="translate(-516 -46)">{statue}</g>')
     scene("s2", scene_svg("s2.svg", bg), [
         until_taken("bag_on_bench", 4, 230, 268, 40), until_taken("bone_on_plinth", 9, 566, 238, 34),
         opened_view("portrait_off", ["h4"], 516, 46, 138, 170, niche + item_at(5, 69, 82, 40)),
@@ -537,7 +581,7 @@ def rooms():
     bg = room_wall(370)
     bg += skeleton(210, 150, 0.55) + rect(170, 300, 300, 14, MARBLE_D, 4)
     bg += cabinet(30, 60, 130, 140) + "".join(bird(b, 50 + i * 30, 120, 26) for i, b in enumerate(BIRDS))
-    bg += cabinet(510, 50, 150, 180) + crystal(550, 110, 1, TEAL_L) + crystal(600, 160, 1, CORAL) + crystal(630, 100, 0.8, AMBER_L) + crystal(630, 200, 0.6, "#b38ce0")
+    bg += cabinet(510, 50, 150, 180) + crystal(547, 100, 0.8, TEAL_L) + crystal(623, 100, 0.8, CORAL) + crystal(583, 150, 0.65, AMBER_L) + crystal(627, 200, 0.55, "#b38ce0")
     bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
     bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
@@ -547,6 +591,7 @@ def rooms():
         until_taken("skull_in_cabinet", 6, 530, 180, 34),
         opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
         opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
+        *outlines("room", 210, 150, 0.55),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
         zoom(23, 150, 130, 310, 180), zoom(24, 24, 54, 142, 152), zoom(25, 504, 44, 162, 192),
         zoom(26, 464, 254, 182, 112), zoom(27, 36, 300, 220, 100),
@@ -556,7 +601,8 @@ def rooms():
     # ---- s4: the curator's office: the desk, the safe, the bookshelf, the night-latch panel
     bg = room_wall(380) + moon_window(290, 40, 100, 180)
     bg += bookshelf(30, 50, 200, 250)
-    bg += desk(250, 270, 220, 110) + raised(290, 250, 90, 22, CREAM_S, 3) + lamp_glow(430, 230, 70)
+    bg += desk(250, 270, 220, 110, panels=False) + raised(290, 250, 90, 22, CREAM_S, 3) + lamp_glow(430, 230, 70)
+    bg += rect(316, 296, 88, 40, "url(#oak)", 4, OUTLINE, 1.5) + rect(348, 312, 24, 7, "url(#brass)", 3, AMBER_E, 1)
     bg += rect(420, 220, 20, 50, IRON, 4) + poly([(400, 220), (460, 220), (450, 200), (410, 200)], AMBER)
     bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
     bg += rect(236, 70, 24, 32, CREAM, 2, RIM, 1.5) + "".join(rect(240, 78 + k * 7, 16, 3, INK, 1) for k in range(3))
@@ -575,7 +621,7 @@ def rooms():
                     + f'<polygon points="0,0 14,6 14,124 0,130" fill="{IRON_L}"/>'),
         opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
                     + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
-        zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 212, 262), zoom(31, 474, 64, 182, 152),
+        zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 242, 262), zoom(31, 474, 64, 182, 152),
         arrow(1, 36, 400 - 60, "left"),
     ])
 
@@ -694,11 +740,16 @@ def gallery_zooms():
     bg = wall()
     bgf = scene_svg("s19.svg", bg)
     niche = write("portrait_niche.svg", svg(300, 360, rect(40, 60, 220, 240, "#141630", 8, WALL_D, 4)))
-    frame = write("portrait.svg", svg(300, 360, painting(20, 20, 260, 320, "portrait")))
+    frame = write("portrait.svg", svg(300, 360, painting(20, 20, 260, 320, "portrait", crooked=-6)))
+    tilt = math.radians(-6)
+
+    def on_frame(px, py):  # a point of the upright frame, turned with it about its centre
+        dx, dy = px - 150, py - 180
+        return (150 + dx * math.cos(tilt) - dy * math.sin(tilt), 180 + dx * math.sin(tilt) + dy * math.cos(tilt))
     screw = write("screw.svg", svg(30, 30, circle(15, 15, 11, "url(#steel)", NIGHT, 2)
                                    + f'<path d="M8 15 h14 M15 8 v14" stroke="{NIGHT}" stroke-width="2.5"/>'))
-    screws = [{"name": f"screw{i + 1}", "x": 205 + x, "y": 60 + y, "art": {"svg": screw, "box": [-15, -15, 30, 30]}}
-              for i, (x, y) in enumerate(((40, 40), (260, 40), (40, 320), (260, 320)))]
+    screws = [{"name": f"screw{i + 1}", "x": round(205 + x, 1), "y": round(60 + y, 1), "art": {"svg": screw, "box": [-15, -15, 30, 30]}}
+              for i, (x, y) in enumerate(on_frame(*p) for p in ((40, 40), (260, 40), (40, 320), (260, 320)))]
     portrait = board("item_board", "portrait", 22, {"svg": niche, "box": [205, 60, 300, 360]},
                      [world_item(5, 355, 240, 100), {"name": "frame", "x": 205, "y": 60, "art": {"svg": frame, "box": [0, 0, 300, 360]}}]
                      + screws,
@@ -713,8 +764,8 @@ def gallery_zooms():
     # ---- s20: the guard's bench: the guard's tool bag with a screwdriver
     bg = wall(0, 300) + floor(300) + shadow(rect(60, 240, 590, 60, OAK, 8), 6) + rect(60, 240, 590, 60, "url(#oak)", 8, OUTLINE, 2)
     bg += rect(100, 300, 30, 100, OAK_D, 4) + rect(580, 300, 30, 100, OAK_D, 4)
-    bg += shadow(rect(140, 170, 200, 74, "#4a5a3a", 14), 4) + rect(140, 170, 200, 74, "#4a5a3a", 14, OUTLINE, 2)
-    bg += f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="8" fill="none"/>' + text("NIGHT GUARD", 240, 216, 14, CREAM_S)
+    bg += scenery(shadow(rect(140, 170, 200, 74, "#4a5a3a", 14), 4) + rect(140, 170, 200, 74, "#4a5a3a", 14, OUTLINE, 2)
+                  + f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="8" fill="none"/>' + text("NIGHT GUARD", 240, 216, 14, CREAM_S), 0.55)
     scene("s20", scene_svg("s20.svg", bg), [holder(4, 460, 226, 100)])
 
     # ---- s21: the statue's plinth: a fossil leg bone left on it as a paperweight
@@ -730,13 +781,15 @@ def history_zooms():
     bg = wall() + rect(0, 400, 710, 80, MARBLE_D) + rect(60, 380, 590, 24, MARBLE, 4, MARBLE_D, 2)
     bg += skeleton(150, 90, 1.0)
     bgf = scene_svg("s23.svg", bg)
-    parts = [{"name": f"obj{n}", "x": 150 + px, "y": 90 + py, "art": item_art(n, max(w, h) * 1.1)} for n, (px, py, w, h) in BONE_PLACES.items()]
-    fossil = board("group_board", "fossil", 24, None,
+    parts = [{"name": f"obj{n}", "x": 150 + px, "y": 90 + py, "art": placed_over(bg, n, 150 + px, 90 + py, w, h, max(w, h) * 1.1)}
+             for n, (px, py, w, h) in BONE_PLACES.items()]
+    # The whole skeleton and its outlines take a dropped bone, not only the parts already shown.
+    fossil = board("group_board", "fossil", 24, {"rect": [40, 70, 590, 320], "fill": "#00000000"},
                    parts + [world_item(10, 560, 150, 80)],
                    {"obj_mc10": [[1, {"alpha": 0, "y": 110}], [8, {"alpha": 0, "y": 110}], [20, {"alpha": 1, "y": 190}]],
                     "obj6": [[1, {"rotation": 0}], [4, {"rotation": 0}], [10, {"rotation": 14}], [16, {"rotation": 0}]]},
                    items=BONES, reveal=[10])
-    scene("s23", bgf, [captions(fossil, "Four bones are missing from the fossil", "The fossil's jaw drops a key")])
+    scene("s23", bgf, outlines("fossil", 150, 90, 1.0) + [captions(fossil, "Bones are missing from the fossil", "The fossil is whole again")])
 
     # ---- s24: the bird case (F_lock_c2): four pads under four birds; their counts open its drawer
     bg = wall() + cabinet(40, 30, 630, 300, True)
@@ -763,7 +816,7 @@ def history_zooms():
                                            + escutcheon(360, 188)))
     minerals = board("item_board", "minerals", 18, None,
                      [world_item(6, 250, 360, 90), hinged("glass", glass, 162, 42, 386, 376)],
-                     {"glass": swing(4, 16), "obj_mc6": appear(8, 17)}, item=3, reveal=[6])
+                     {"glass": swing(4, 16)}, item=3, reveal=[6])
     minerals["art"] = {"rect": [162, 42, 386, 376], "fill": "#00000000"}
     scene("s25", bgf, [captions(minerals, "The glass door is locked: a small brass lock", "The cabinet is open")])
 
@@ -795,7 +848,7 @@ def history_zooms():
     pit = board("item_board", "pit", 16, {"rect": [50, 170, 610, 240], "fill": "#00000000"},
                 [pic("beam", beam, 200, 190, 300, 200), pic("dark", dark, 50, 170, 610, 240), world_item(7, 300, 300, 90)],
                 {"dark": away(3, 12), "beam": appear(3, 10), "obj_mc7": appear(8, 15)}, item=2, reveal=[7])
-    scene("s27", bgf, [captions(pit, "The dig pit is too dark to see into", "Something lies in the sand")])
+    scene("s27", bgf, [captions(pit, "The dig pit is too dark to see into", "The torch lights up the dig pit")])
 
 
 def office_zooms():
@@ -824,7 +877,7 @@ def office_zooms():
     lock4 = code_lock("F_lock_c4", 0, 0, None, {"x": 245, "y": 280, "dx": 74}, 16,
                       [hinged("inside", inside, 205, 220, 300, 170), world_item(15, 355, 305, 80),
                        hinged("door", sdoor, 205, 220, 300, 170)],
-                      reveal=[15], numbers=True, size=56, sound="button2", reset=[540, 250],
+                      reveal=[15], numbers=True, size=56, sound="button2", reset=[355, 352],
                       motion={"door": swing(4, 14), "obj_mc15": appear(8, 15)})
     lock4["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
     lock4["from"], lock4["to"] = 12, 12
@@ -832,7 +885,11 @@ def office_zooms():
     safe = board("item_board", "safe", 12, {"rect": [300, 95, 110, 110], "fill": "#00000000"},
                  [pic("dial", dial, 300, 95, 110, 110), lock4],
                  {"dial": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1}], [11, {"alpha": 1}]]}, item=13)
-    scene("s29", bgf, [captions(safe, "The safe has lost its dial", "Four number wheels: the safe's code")])
+    # The dial's line shows until the dial is in; the wheels then say theirs, and the open safe its own.
+    captions(lock4, "Four number wheels: the safe's code", "The safe is open")
+    safe["children"].append(caption("caption", "The safe has lost its dial"))
+    safe["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
+    scene("s29", bgf, [safe])
 
     # ---- s30: the bookshelf: the specimen card pinned to it (clue 5) and the wooden box on a shelf
     bg = wall() + authoring.bookshelf(60, 30, 400, 420, 3, OAK_L, OAK_D)
@@ -872,7 +929,10 @@ def office_zooms():
                   [tiles, {"name": "lid", "x": 145, "y": 110, "art": {"svg": cover_art, "box": [0, 0, 420, 300]}}],
                   {"lid": [[1, {"y": 110, "alpha": 1}], [3, {"y": 110, "alpha": 1}], [10, {"y": 400, "alpha": 0}], [11, {"x": -3000, "alpha": 0}]]},
                   item=15)
-    scene("s31", bgf, [power, no_power, captions(cover, "The panel's cover is locked", "Join the wire from the battery to the latch")])
+    captions(tiles, "Join the wire from the battery to the latch", "The wire is joined to the latch")
+    cover["children"].append(caption("caption", "The panel's cover is locked"))
+    cover["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
+    scene("s31", bgf, [power, no_power, cover])
 
 
 def windows():

@@ -114,5 +114,21 @@ TEST_F(LevelFPlaythrough, TheSafeShowsItsWheelsWithItsDialAndOpensOnTheReadYear)
   EXPECT_FALSE(has(dumps.back()["level"]["code_c"], 4)) << "the sign's small print is not read yet";
 }
 
+// A bone goes in wherever on the fossil it is let go: over the body, the tail, a leg or its own outline; all four
+// in, the jaw drops the office key.
+TEST_F(LevelFPlaythrough, BonesGoInWhereverTheyAreDroppedOnTheFossil) {
+  GameRun r = play("fossil", upTo(script, "tap pMc23") + "wait 50\n"
+                             "drag panel_mc.obj8 300,200\nwait 900\ndrag panel_mc.obj6 120,260\nwait 900\n"
+                             "drag panel_mc.obj7 66,266\nwait 900\ndrag panel_mc.obj9 270,320\nwait 1900\n"
+                             "tap obj_mc10\nwait 1300\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_FALSE(dumps.empty()) << r.output;
+  const json& l = dumps.back()["level"];
+  for (int bone : {6, 7, 8, 9}) EXPECT_TRUE(has(l["h"], bone)) << "bone " << bone;
+  EXPECT_TRUE(has(l["t"], 10)) << "the key dropped from the jaw";
+}
+
 }  // namespace
 }  // namespace kh
