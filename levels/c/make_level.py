@@ -41,6 +41,9 @@ SHOP_DEFS = (linear("wood", [(0, WOOD_L), (1, WOOD_D)]) + linear("floor", [(0, F
              + linear("silver", [(0, SILVER_L), (1, SILVER_E)]) + linear("copper", [(0, COPPER_L), (1, COPPER_E)])
              + linear("dusk", [(0, "#20294a"), (0.6, DUSK), (1, "#c07a5a")])
              + linear("glass", [(0, "#ffffff"), (1, "#9fc4d8")], 1, 1))
+# Room props: solid, their colours dulled and darkened so that they read as part of the room.
+MUTED = ('<defs><filter id="muted" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" '
+         'values="0.42 0.12 0.06 0 0.02  0.08 0.44 0.08 0 0.02  0.06 0.12 0.42 0 0.03  0 0 0 1 0"/></filter></defs>')
 
 # ---------------------------------------------------------------- lock faces and clue codes
 
@@ -99,9 +102,9 @@ def floor(y=380, x1=710):
     return out + rect(0, y - 6, x1, 8, WOOD_D)
 
 
-def scenery(body, op=0.6):
-    """Things that are only part of the room, drawn faint so that they do not look like something to tap."""
-    return f'<g opacity="{op}">{body}</g>'
+def scenery(body):
+    """Things that are only part of the room, drawn solid but dulled so that they do not look like something to tap."""
+    return MUTED + f'<g filter="url(#muted)">{body}</g>'
 
 
 def crate(x, y, w, h, fill):
@@ -734,7 +737,7 @@ def zooms():
     # ---- s20: the tool board; a small silver gear hangs among the tools
     bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
     bg += scenery(saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
-                  + pliers(420, 110, 1.0), 0.5)
+                  + pliers(420, 110, 1.0))
     bg += circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>'
     scene("s20", scene_svg("s20.svg", bg), [holder(12, 560, 190, 96)])
 
@@ -742,7 +745,7 @@ def zooms():
     bg = wallpaper() + shelf(40, 200, 630) + shelf(40, 360, 630)
     bg += scenery(crate(70, 120, 120, 80, CORAL) + crate(210, 140, 90, 60, TEAL) + crate(480, 110, 150, 90, "#8a6a44")
                   + crate(80, 290, 90, 70, "#6d5a8c") + crate(190, 310, 70, 50, CORAL)
-                  + crate(520, 290, 110, 70, CREAM_S) + text("PARTS", 575, 336, 16, OUTLINE), 0.5)
+                  + crate(520, 290, 110, 70, CREAM_S) + text("PARTS", 575, 336, 16, OUTLINE))
     scene("s22", scene_svg("s22.svg", bg), [holder(14, 400, 300, 110)])
 
     # ---- s23: the desk; a coil spring lies on the blotter
@@ -897,7 +900,7 @@ def receptacles():
                                       + rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
                                       + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
                                                 + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
-                                                + rect(x - 22, 104 + 20 * k, 44, 70, "none", 6, edge, 3, 'stroke-opacity="0.8" stroke-dasharray="5 4"')
+                                                + rect(x - 22, 104 + 20 * k, 44, 70, "#0b0f1a", 6, extra='fill-opacity="0.35"')
                                                 + shadow(circle(x, 34, 11, metal), 2) + circle(x, 34, 11, metal, edge, 2)
                                                 for k, (x, metal, edge) in enumerate(WEIGHT_HOOKS))
                                       + rect(80, 290, 300, 118, "#1c1218", 8, RIM_D, 3)))
@@ -968,8 +971,7 @@ def receptacles():
                                            for i in range(9))
                                  + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
                                  + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
-                                 + "".join(f'<ellipse cx="210" cy="{318 + i * 9}" rx="28" ry="4" fill="none" stroke="{WHITE}" '
-                                           f'stroke-opacity="0.3" stroke-width="2" stroke-dasharray="4 3"/>' for i in range(5))))
+                                 + rect(178, 312, 64, 50, "#0b0f1a", 10, extra='fill-opacity="0.45"')))
     cbird = write("song_bird.svg", svg(120, 90, f'<path d="M14 50 C24 20 80 14 96 44 C84 72 30 76 14 50 Z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2.5"/>'
                                        + poly([(96, 40), (116, 46), (96, 52)], AMBER) + circle(80, 38, 5, NIGHT)
                                        + f'<path d="M30 48 C44 34 58 36 64 52" fill="none" stroke="{TEAL_E}" stroke-width="3"/>'
