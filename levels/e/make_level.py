@@ -49,7 +49,7 @@ DEFS = (linear("oak", [(0, OAK_L), (1, OAK_D)]) + linear("floor", [(0, FLOOR), (
 # ---------------------------------------------------------------- puzzles: faces, codes, weights
 
 FACES = {
-    "E_lock_c1": ["leaf", "drop", "moon", "sun", "star"],
+    "E_lock_c1": ["leaf", "drop", "moon", "sun"],
     "E_lock_c3": [str(n) for n in range(1, 10)],
 }
 TARGETS = {"E_lock_c1": [3, 1, 2, 4], "E_lock_c3": [5, 2, 8, 6]}
@@ -86,15 +86,17 @@ def widget(kind, name, x, y, frames, settings, look=None, children=(), **kw):
     return node
 
 
-def prompt(name, x, y, gate, target, message, area, width=300):
-    """A way on that waits for a flag: a tap on `area` (w, h) goes to `target`, or says `message`."""
+def prompt(name, x, y, gate, target, message, area, width=300, at=None, clip=None):
+    """A way on that waits for a flag: a tap on `area` (w, h) goes to `target`, or says `message` in dark ink on
+    its card, `at` below the middle of the area (default: just above it)."""
     w, h = area
+    at = -h / 2 - 30 if at is None else at
     return {"kind": "gate_prompt", "name": name, "x": x, "y": y,
             "settings": {"symbol": "E_" + name, "gate": gate, "target": target, "message": message},
             "children": [{"name": "nest", "alpha": 0, "art": {"rect": [-w / 2, -h / 2, w, h], "fill": "#ffffff"}},
-                         {"name": "hintbox", "y": -h / 2 - 30, "art": {"text": "", "box": [-width / 2, -14, width, 28],
-                                                                        "size": 17, "color": CREAM, "align": "center",
-                                                                        "bold": True}}]}
+                         {"name": "hintbox", "y": at, "art": {"text": "", "box": [-width / 2, -14, width, 28],
+                                                               "size": 17, "color": INK, "align": "center",
+                                                               "bold": True}}]}
 
 
 def title(t):
@@ -131,8 +133,10 @@ def item_body(n):
                 + rect(20, 17, 20, 6, CORAL, 3, CORAL_E, 1.5) + rect(19, 32, 22, 14, CREAM, 3, OUTLINE, 1)
                 + text("7", 30, 44, 11, INK))
     if n == 6:  # the iron cellar key
-        return (circle(16, 30, 10, "none", IRON, 5) + rect(25, 27, 28, 6, IRON, 2) + rect(44, 33, 5, 10, IRON, 1)
-                + rect(36, 33, 5, 7, IRON, 1) + circle(16, 30, 10, "none", IRON_L, 1.5))
+        steel, edge = "#c3ccd6", "#20262e"
+        return (circle(16, 30, 10, "none", edge, 8) + rect(24, 26, 30, 8, edge, 3) + rect(43, 32, 7, 12, edge, 2)
+                + rect(35, 32, 7, 9, edge, 2) + circle(16, 30, 10, "none", steel, 5) + rect(25, 27, 28, 6, steel, 2)
+                + rect(44, 33, 5, 10, steel, 1) + rect(36, 33, 5, 7, steel, 1))
     if n in HERBS:
         return herb_body(HERBS[n][1])
     if n == 10:  # the box of matches
@@ -238,6 +242,14 @@ def bottles(x, y, n, k=1.0):
     return out
 
 
+def seedling(x, y, k):
+    """A copper pot of seedlings standing on a sill at height y, its left side at x."""
+    return rect(x, y - 52 * k, 70 * k, 52 * k, COPPER, 8 * k, COPPER_E, max(1, 2 * k)) + "".join(
+        f'<path d="M{x + 35 * k:.1f} {y - 50 * k:.1f} C{x + (20 + i * 15) * k:.1f} {y - 82 * k:.1f} {x + (10 + i * 25) * k:.1f} '
+        f'{y - 92 * k:.1f} {x + (8 + i * 27) * k:.1f} {y - 100 * k:.1f}" stroke="{GREEN}" stroke-width="{max(1.5, 4 * k):.1f}" fill="none"/>'
+        for i in range(3))
+
+
 def counter(x, y, w, h):
     out = shadow(rect(x, y, w, h, OAK, 6), 6) + rect(x, y + 18, w, h - 18, "url(#oak)", 4, OAK_D, 2)
     for px in range(int(x) + 20, int(x + w) - 60, 110):
@@ -276,6 +288,17 @@ def still_body(lit=False):
     for yy in range(126, 250, 22):
         out += f'<path d="M296 {yy} C330 {yy + 10} 336 {yy + 10} 364 {yy}" fill="none" stroke="{COPPER}" stroke-width="6"/>'
     out += f'<path d="M370 236 H404 V252" fill="none" stroke="{COPPER_E}" stroke-width="8" stroke-linecap="round"/>'
+    return out
+
+
+def barrel(cx, cy):
+    """A cellar barrel seen from the side: bellied staves bound by iron hoops."""
+    out = shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="26" ry="40"/>', 4)
+    out += f'<ellipse cx="{cx}" cy="{cy}" rx="26" ry="40" fill="{OAK_L}" stroke="{OAK_D}" stroke-width="3"/>'
+    for dx in (-16, -6, 6, 16):
+        out += f'<path d="M{cx + dx * 0.7:.1f} {cy - 39} Q{cx + dx * 1.45:.1f} {cy} {cx + dx * 0.7:.1f} {cy + 39}" fill="none" stroke="{OAK_D}" stroke-width="1.5" opacity="0.7"/>'
+    for dy, half in ((-26, 19), (26, 19), (-8, 25), (8, 25)):
+        out += f'<line x1="{cx - half}" y1="{cy + dy}" x2="{cx + half}" y2="{cy + dy}" stroke="{IRON}" stroke-width="4" stroke-linecap="round"/>'
     return out
 
 
@@ -323,15 +346,18 @@ def rooms():
                                             face_code("E_lock_c1")[i]) for i in range(4))
     bg += shelf(30, 210, 300) + bottles(48, 208, 10, 1.0)
     bg += rect(500, 40, 150, 130, "url(#night)", 8, OAK_D, 6) + f'<path d="M575 40 V170 M500 105 H650" stroke="{OAK_D}" stroke-width="6"/>'
-    bg += rect(492, 168, 166, 14, OAK_L, 3, OAK_D, 2)
-    bg += rect(590, 190, 110, 190, "url(#oak)", 6, OAK_D, 3) + circle(604, 290, 6, "url(#brass)") + rect(598, 300, 12, 18, IRON, 2)
+    bg += rect(492, 168, 166, 14, OAK_L, 3, OAK_D, 2) + "".join(seedling(x, 168, 0.3) for x in (512, 613))
+    bg += rect(590, 190, 110, 190, "url(#oak)", 6, OAK_D, 3) + rect(603, 203, 84, 56, "url(#night)", 4, OAK_D, 2)
+    bg += rect(677, 268, 14, 28, "url(#brass)", 3, AMBER_E, 1) + circle(684, 277, 2.5, NIGHT)
     bg += counter(60, 260, 420, 120)
     bg += scales_small(170, 200, 0.9)
     bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(310, 314, 40, 10, "url(#brass)", 4)
+    bg += rect(350, 246, 40, 14, CREAM, 2, RIM, 1) + f'<path d="M355 253 h30" stroke="{INK}" stroke-width="1.5" opacity="0.6"/>'
     bgf = scene_svg("s1.svg", bg)
     drawer_open = opened_view("drawer_view", ["code_c1"], 262, 292, 136, 60,
                               rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2))
-    scene("s1", bgf, [drawer_open, lying("letter_view", 17, 322, 226, 40), lying("sill_view", 1, 600, 142, 28),
+    scene("s1", bgf, [drawer_open, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
+                      lying("pole_view", 14, 296, 66, 56),
                       zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
                       arrow(2, 540, 300, "right")])
@@ -369,7 +395,9 @@ def rooms():
     bg += g(400, 270, 0.6, chest_body(200, 120))
     bg += rect(420, 60, 140, 40, OAK_D, 4)
     bg += f'<ellipse cx="160" cy="346" rx="80" ry="26" fill="#b08d57" stroke="{OAK_D}" stroke-width="3"/>'
-    bg += rect(80, 300, 160, 46, "#b08d57", 20, OAK_D, 3)
+    bg += rect(80, 300, 160, 46, "#c29f68", 14, OAK_D, 3) + "".join(
+        f'<path d="M{92 + i * 14} 304 V344" stroke="{OAK_D}" stroke-width="1.5" opacity="0.5"/>' for i in range(11))
+    bg += f'<ellipse cx="160" cy="302" rx="80" ry="11" fill="#5a4326" stroke="{OAK_D}" stroke-width="3"/>'
     bgf = scene_svg("s3.svg", bg)
     chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 30, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2))
     lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 30, LAV, 0.6))
@@ -381,8 +409,7 @@ def rooms():
     bg += rect(80, 0, 140, 200, OAK_D, 4) + "".join(rect(90, 20 + i * 32, 120, 10, OAK_L, 3) for i in range(6))
     bg += g(300, 250, 1.0, rect(0, 0, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(50, 40, 50, 40, IRON_L, 6, NIGHT, 2))
     bg += cupboard(500, 120, 150, 230) + g(507, 127, 1, leaf_door(136, 216, knob=True))
-    for i in range(3):
-        bg += f'<ellipse cx="{120 + i * 60}" cy="360" rx="26" ry="40" fill="{OAK}" stroke="{OAK_D}" stroke-width="3"/>'
+    bg += "".join(barrel(120 + i * 60, 360) for i in range(3))
     bgf = scene_svg("s4.svg", bg)
     box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 40, rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2))
     cup4 = opened_view("cellar_cupboard_view", ["h16"], 500, 120, 150, 230,
@@ -467,19 +494,14 @@ def shop():
     bg = wall(480) + rect(110, 40, 490, 300, "url(#night)", 10, OAK_D, 10) + f'<path d="M355 40 V340 M110 190 H600" stroke="{OAK_D}" stroke-width="10"/>'
     bg += "".join(circle(160 + i * 90, 70 + (i * 37) % 90, 2.5, WHITE) for i in range(5))
     bg += rect(80, 330, 550, 36, OAK_L, 6, OAK_D, 3)
-    for x in (150, 480):
-        bg += rect(x, 280, 70, 52, COPPER, 8, COPPER_E, 2) + "".join(
-            f'<path d="M{x + 35} 282 C{x + 20 + i * 15} 250 {x + 10 + i * 25} 240 {x + 8 + i * 27} 232" stroke="{GREEN}" stroke-width="4" fill="none"/>'
-            for i in range(3))
+    bg += "".join(seedling(x, 332, 1.0) for x in (150, 480))
     scene("s16", scene_svg("s16.svg", bg), [holder(1, 340, 305, 70), title("The shop window")])
 
     # ---- s17: the counter top: the letter Mistress Hollin left, by the till
     bg = wall(480) + rect(0, 250, 710, 230, "url(#oak)") + rect(0, 238, 710, 24, OAK_L, 6, OAK_D, 2)
-    bg += shadow(rect(420, 120, 200, 130, IRON, 10), 5) + rect(420, 120, 200, 130, "url(#iron)", 10, NIGHT, 2)
-    bg += rect(440, 140, 160, 40, "#c9d6c4", 6, NIGHT, 1.5) + text("CLOSED", 520, 168, 20, INK)
-    bg += "".join(rect(440 + i * 42, 196, 34, 20, CREAM_S, 4, NIGHT, 1) for i in range(4))
-    bg += rect(40, 270, 260, 70, CREAM, 4, RIM, 2) + text("Tonic  1/-    Salve  6d", 170, 312, 15, INK, "normal")
-    scene("s17", scene_svg("s17.svg", bg), [holder(17, 250, 215, 90), title("The counter top by the till")])
+    bg += shadow(rect(400, 160, 240, 84, CREAM, 4), 4) + rect(400, 160, 240, 84, CREAM, 4, RIM, 2)
+    bg += text("PRICES", 520, 188, 15, INK) + text("Tonic  1/-    Salve  6d", 520, 220, 15, INK, "normal")
+    scene("s17", scene_svg("s17.svg", bg), [holder(17, 250, 215, 90), title("The counter top")])
 
 
 # ---------------------------------------------------------------- the back room's close-ups
@@ -498,7 +520,8 @@ def back_room():
     for k, n in enumerate(HERBS):
         parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 90 + k * 35, "y": 80, "frames": 8, "labels": {"end": 8},
                       "settings": {"symbol": f"E_still_obj{n}",
-                                   "motion": {"h": [[1, {"alpha": 0, "y": -80}], [2, {"alpha": 1, "y": -80}], [8, {"alpha": 1, "y": 0}]]}},
+                                   "motion": {"h": [[1, {"alpha": 0, "y": -80}], [2, {"alpha": 1, "y": -80}], [6, {"alpha": 1, "y": -10}],
+                                                        [8, {"alpha": 0, "y": 10}]]}},
                       "children": [{"name": "h", "art": item_art(n, 64)}]})
     still = widget("phased_board", "still", 60, 90, 60, {
         "phases": [{"done": ["h7", "h8", "h9"]}, {"item": 10}, {"item": 11, "reveal": [12]}],
@@ -544,14 +567,14 @@ def back_room():
         [pic("stairs", stairs, 0, 0, 340, 220), {"name": "lid", "art": art(hatch, 340, 220)},
          {"name": "padlock", "x": 130, "y": 60, "art": art(padlock, 80, 100)},
          {"name": "key", "x": 170, "y": 140, "art": item_art(6, 50)}])
-    down = prompt("cellar_prompt", 355, 220, "h6", "s4", "Padlocked. Its key must be somewhere.", (340, 220))
+    down = prompt("cellar_prompt", 355, 220, "h6", "s4", "Locked: it needs its key.", (340, 220), 260, at=140)
     scene("s22", bgf, [trap, down, title("The trapdoor to the cellar")])
 
     # ---- s23: the cupboard (door 1): the pouch of poppy seed on its shelf
     bg = wall(480) + floorboards(400)
-    bg += cupboard(170, 40, 370, 350) + rect(186, 56, 338, 318, "#2a1a0f", 6) + shelf(186, 240, 338) + bottles(200, 238, 4, 1.2)
-    bg += shelf(186, 190, 338) + rect(210, 200, 120, 34, CREAM, 4, RIM, 2) + text("POPPY SEED", 270, 214, 12, INK)
-    bg += text("seven drams", 270, 229, 12, INK, "normal")
+    bg += cupboard(170, 40, 370, 350) + rect(186, 56, 338, 318, "#2a1a0f", 6) + shelf(226, 300, 298) + bottles(250, 298, 8, 1.2)
+    bg += shelf(226, 210, 298) + rect(290, 174, 110, 34, CREAM, 4, RIM, 2) + text("POPPY SEED", 345, 188, 12, INK)
+    bg += text("seven drams", 345, 203, 12, INK, "normal")
     bgf = scene_svg("s23.svg", bg)
     door_leaf = write("cup_leaf.svg", svg(338, 318, leaf_door(338, 318)))
     cup = widget("door_clip", "E_door1", 186, 56, 14, {"door": 1, "reveal": [5],
@@ -584,7 +607,7 @@ def back_room():
         {"rect": [-20, 0, 160, 420], "fill": "#00000000"},
         [{"name": "ladder", "y": -300, "art": art(ladder_art, 120, 360)}, {"name": "ring", "x": 40, "y": 50, "art": art(ring, 40, 40)},
          {"name": "pole", "x": 60, "y": 120, "art": item_art(14, 110)}])
-    up = prompt("loft_prompt", 355, 200, "h14", "s3", "The ladder is up in the hatch, out of reach.", (200, 300))
+    up = prompt("loft_prompt", 355, 200, "h14", "s3", "Too high to reach: something with a hook?", (200, 300), 440, at=170)
     scene("s25", bgf, [hatch, up, title("The loft hatch")])
 
 
@@ -614,10 +637,11 @@ def loft():
                                       + rect(20, 20, 420, 160, "none", 8, OAK_D, 2, 'opacity="0.6"')))
     inside = write("chest_inside.svg", svg(420, 150, rect(0, 0, 420, 150, "#2a1a0f", 8)))
     fade = fade_away(2, 8)
-    icons = [{"name": f"icon{k + 1}", "x": 95 + k * 90, "y": 100,
-              "art": {"svg": f"art/herb_{RACK[k][0]}.svg", "box": [-18, -18, 36, 36]}} for k in range(4)]
+    # each pad's herb, drawn as a sprig with its name burnt into the lid above it: a label, not a button
+    icons = [{"name": f"icon{k + 1}", "x": 95 + k * 90, "y": 80,
+              "art": {"svg": f"art/herb_{RACK[k][0]}.svg", "box": [-45, -42, 90, 84]}} for k in range(4)]
     for name, colour, _ in RACK:
-        write(f"herb_{name}.svg", svg(36, 36, circle(18, 18, 16, colour, WHITE, 2)))
+        write(f"herb_{name}.svg", svg(90, 84, g(15, 0, 1.0, herb_body(colour)) + text(name, 45, 78, 15, CREAM)))
     count = widget("count_lock", "E_count_c4", 115, 120, 16, {
         "targets": [c for _, _, c in RACK], "gates": ["seen_c2"], "solved": "code_c4", "reveal": [9, 2],
         "layout": {"x": 95, "y": 160, "dx": 90, "size": 60},
@@ -630,7 +654,7 @@ def loft():
 
     # ---- s32: the rafters: the lavender bundle hangs from a beam
     bg = rafters() + rect(0, 140, 710, 30, OAK_L, 4, OAK_D, 2)
-    bg += bundle(200, 200, "#c9a15a", 1.2) + bundle(520, 200, "#c9a15a", 1.1)
+    bg += f'<line x1="360" y1="168" x2="360" y2="222" stroke="#d8c8a0" stroke-width="3"/>' + circle(360, 166, 4, OAK_D)
     scene("s32", scene_svg("s32.svg", bg), [holder(7, 360, 260, 100), title("The rafters")])
 
     # ---- s33: the basket: the sage bundle and the 8-dram weight
@@ -668,13 +692,18 @@ def cellar():
     bgf = scene_svg("s41.svg", bg)
     leaf = write("cellar_leaf.svg", svg(318, 348, leaf_door(318, 348) + "".join(
         rect(-4, y, 26, 30, "#8a4a24", 4, NIGHT, 1.5) for y in (40, 280))))
+    # the title follows the door: rusted fast until the oil has done its work, open after
+    shut, opened = (dict(title(t), name=n, x=-196, y=-56) for n, t in
+                    (("shut", "The cellar cupboard: its hinges are rusted fast"), ("opened", "The cellar cupboard, oiled and open")))
     cup = widget("item_board", "rusty", 196, 56, 20, {"item": 16, "reveal": [11], "motion": {
+        "shut": [[1, {"alpha": 1}], [8, {"alpha": 1}], [12, {"alpha": 0}]],
+        "opened": [[1, {"alpha": 0}], [12, {"alpha": 0}], [18, {"alpha": 1}]],
         "can": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [6, {"alpha": 1, "rotation": -30}], [8, {"alpha": 0}]],
         "leaf": [[1, {"scaleX": 1}], [8, {"scaleX": 1}], [19, {"scaleX": 0.1}]]}},
         {"rect": [0, 0, 318, 348], "fill": "#00000000"},
         [world_item(11, 160, 150, 90), {"name": "leaf", "art": art(leaf, 318, 348)},
-         {"name": "can", "x": 30, "y": 70, "art": item_art(16, 70)}])
-    scene("s41", bgf, [cup, title("The cellar cupboard: its hinges are rusted fast")])
+         {"name": "can", "x": 30, "y": 70, "art": item_art(16, 70)}, shut, opened])
+    scene("s41", bgf, [cup])
 
 
 def windows():
@@ -707,7 +736,7 @@ def windows():
 
 HINTS = [
     ("s1", "The shop counter", [
-        "Take Mistress Hollin's letter from the counter top by the till, and tap it in the inventory to read it.",
+        "Take Mistress Hollin's letter from the counter top, and tap it in the inventory to read it.",
         "The great jars, the counter drawer, the scales, the window and the front door are worth a close look.",
         "The back room is to the right."]),
     ("s2", "The back room", [
@@ -719,7 +748,7 @@ HINTS = [
     ("s4", "The cellar", ["The strongbox wants a number; the cupboard's hinges want oil.", "The arrow leads back up."]),
     ("s12", "The counter drawer", [
         "Its plate says: as the great jars stand. Look at the jars on the shop's top shelf.",
-        "Each tap turns a button on: leaf, drop, moon, sun, star; the round arrow sets them back.",
+        "Each tap turns a button on: leaf, drop, moon, sun; the round arrow sets them back.",
         "Moon, leaf, drop, sun. The drawer gives matches and a blank card."]),
     ("s13", "The great jars", ["Their four symbols, left to right, open the counter drawer.",
                                "The hook pole leaning here reaches the loft hatch in the back room."]),

@@ -86,9 +86,9 @@ TEST_F(LevelEPlaythrough, TheTrapdoorAndTheHatchSayWhatHoldsThem) {
   split(r, dumps, inspects);
   ASSERT_EQ(inspects.size(), 2u) << r.output;
   EXPECT_EQ(dumps[dumps.size() - 2]["level"]["label"], "s22");
-  EXPECT_EQ(inspects[0]["text"], "Padlocked. Its key must be somewhere.");
+  EXPECT_EQ(inspects[0]["text"], "Locked: it needs its key.");
   EXPECT_EQ(dumps.back()["level"]["label"], "s25");
-  EXPECT_EQ(inspects[1]["text"], "The ladder is up in the hatch, out of reach.");
+  EXPECT_EQ(inspects[1]["text"], "Too high to reach: something with a hook?");
 }
 
 }  // namespace

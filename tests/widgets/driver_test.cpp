@@ -118,8 +118,10 @@ goto s20
 frames 2
 tap nest
 inspect prompt
+wait 3500
+inspect prompt
 )");
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 3u);
   const json& level = out[0]["level"];
   EXPECT_EQ(level["h"], json::array({7, 8}));
   EXPECT_EQ(level["seen_c"], json::array({2}));
@@ -129,6 +131,11 @@ inspect prompt
   for (const json& kid : out[1]["children"]) kids[kid.value("name", "")] = kid;
   EXPECT_EQ(kids["hintbox"]["text"], "put the ladder");
   EXPECT_EQ(kids["hintcard"]["visible"], true);
+  // A few seconds on, the message has gone away.
+  kids.clear();
+  for (const json& kid : out[2]["children"]) kids[kid.value("name", "")] = kid;
+  EXPECT_EQ(kids["hintbox"]["text"], "");
+  EXPECT_EQ(kids["hintcard"]["visible"], false);
 }
 
 }  // namespace
