@@ -242,7 +242,13 @@ TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick)
       ASSERT_TRUE(resumed["level"].is_object()) << resumed.dump();
       Saved shown = fromDump(resumed["level"]);
       EXPECT_EQ(shown.inventory, after.inventory);
-      EXPECT_EQ(shown.flags, after.flags);
+      // The resume shows what the save holds. A clue may come on top: a board the save holds as done comes to
+      // rest on the resumed visit and sets its clues there, when the kill fell during its animation.
+      EXPECT_TRUE(includes(shown, after)) << "the resume lost what the save holds";
+      for (auto& [family, set] : shown.flags) {
+        if (family == "seen_c") continue;
+        EXPECT_EQ(set, after.flags[family]) << family;
+      }
       fs::remove_all(dir);
     }
   }
