@@ -309,6 +309,31 @@ def link(symbol, x, y, label, url):
                                                "align": "center", "bold": True}}]}
 
 
+
+def lens(cx, cy, r):
+    """The magnifier badge an item with a close-up wears in the column."""
+    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
+            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
+              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+
+
+def column_art(n, places):
+    """Panel item N's picture: centred, or where `places` (item -> dx, dy, size) sets it beside its group's."""
+    if n not in places:
+        return item_art(n)
+    dx, dy, size = places[n]
+    return {"svg": f"art/item{n}.svg", "box": [dx - size / 2, dy - size / 2, size, size]}
+
+
+def hinged(name, file, x, y, w, h):
+    """A door or lid drawn from its hinge at its left edge."""
+    return {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
+
+
+def swing(start, end, to=0.08):
+    """Motion keys that swing a hinged part open from frame `start` to `end`."""
+    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
+
 def fade_away(start, end):
     """Motion keys that fade a control out once its lock is open and then move it off the scene, so that the
     invisible control does not sit over what the lock reveals (a clip at opacity 0 still takes taps)."""

@@ -24,10 +24,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
-                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle,
-                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
-                       star_points, sym_at, text, world_item, zoom)
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
+                       fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
+                       star_points, sym_at, text, world_item, zoom, lens)  # noqa: E402
 
 # The shop's wine-red wallpaper, walnut, green baize and copper, beside the house colours.
 WALL, WALL_L, WALL_D, STRIPE = "#5b2a3a", "#6e3648", "#451f2c", "#74404f"
@@ -388,12 +388,6 @@ def column_art(n):
     x, y, w, h = GROUP_CROPS[n]
     k = size / 60
     return {"svg": f"art/item{n}_column.svg", "box": [dx - size / 2 + x * k, dy - size / 2 + y * k, w * k, h * k]}
-
-
-def lens(cx, cy, r):
-    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
-            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
-              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
 
 
 def item_svg(n):

@@ -28,10 +28,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
-                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle,
-                       code_row, fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect,
-                       shadow, star_points, sym_at, text, world_item, zoom)
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
+                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
+                       fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
+                       star_points, sym_at, text, world_item, zoom, lens, hinged, swing)  # noqa: E402
 
 # The train's bottle-green panelling, plum velvet, walnut, snow and the blue of the night outside.
 GREEN, GREEN_L, GREEN_D = "#24463d", "#2f5a4e", "#18302a"
@@ -471,16 +471,7 @@ GROUP_PLACES = {8: (9, -7, 32), 9: (9, 4, 32), 10: (9, 15, 32),
 
 
 def column_art(n):
-    if n not in GROUP_PLACES:
-        return item_art(n)
-    dx, dy, size = GROUP_PLACES[n]
-    return {"svg": f"art/item{n}.svg", "box": [dx - size / 2, dy - size / 2, size, size]}
-
-
-def lens(cx, cy, r):
-    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
-            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
-              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
+    return authoring.column_art(n, GROUP_PLACES)
 
 
 def item_svg(n):
@@ -533,14 +524,6 @@ def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
     if art:
         node["art"] = art
     return node
-
-
-def hinged(name, file, x, y, w, h):
-    return {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
-
-
-def swing(start, end, to=0.08):
-    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
 
 
 def gone(start, end):

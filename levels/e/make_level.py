@@ -25,10 +25,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,  # noqa: E402
-                       NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
+                       OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, item_art, label_text, lamp_glow, linear, pic, poly, rect, shadow, sym_at, text,
-                       world_item, zoom)
+                       world_item, zoom, lens)  # noqa: E402
 
 # The shop's sage walls, dark oak, copper and apothecary glass, beside the house colours.
 WALL, WALL_L, WALL_D = "#56705c", "#67836c", "#3f5546"
@@ -167,12 +167,6 @@ def item_body(n):
                 + rect(20, 22, 14, 7, IRON_L, 2) + f'<path d="M18 28 C16 18 8 20 10 30" fill="none" stroke="{IRON}" stroke-width="3"/>'
                 + circle(54, 16, 2.5, AMBER))
     raise ValueError(n)
-
-
-def lens(cx, cy, r):
-    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
-            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
-              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
 
 
 def item_svg(n):

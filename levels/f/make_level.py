@@ -28,10 +28,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,  # noqa: E402
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
                        OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
-                       sym_at, text, world_item, zoom)
+                       sym_at, text, world_item, zoom, lens, hinged, swing)  # noqa: E402
 
 # The museum at night: indigo walls, moonlit marble, oak, crimson rope and velvet, beside the house colours.
 WALL, WALL_L, WALL_D = "#2e3262", "#3a3f78", "#22254a"
@@ -435,15 +435,9 @@ def item_body(n):
     raise ValueError(n)
 
 
-def lens_badge(cx, cy, r):
-    return (circle(cx, cy, r, TEAL, WHITE, 1.5) + circle(cx - r * 0.12, cy - r * 0.12, r * 0.42, "none", WHITE, r * 0.18)
-            + f'<path d="M{cx + r * 0.2:.1f} {cy + r * 0.2:.1f} L{cx + r * 0.58:.1f} {cy + r * 0.58:.1f}" stroke="{WHITE}" '
-              f'stroke-width="{r * 0.22:.1f}" stroke-linecap="round"/>')
-
-
 def item_svg(n):
     body = item_body(n)
-    badge = lens_badge(50, 50, 9) if n in CLOSE_UPS else ""
+    badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
@@ -462,10 +456,7 @@ GROUP_PLACES = {6: (-9, -1, 27), 7: (13, -1, 27), 8: (-9, 21, 27), 9: (13, 21, 2
 
 
 def column_art(n):
-    if n not in GROUP_PLACES:
-        return item_art(n)
-    dx, dy, size = GROUP_PLACES[n]
-    return {"svg": f"art/item{n}.svg", "box": [dx - size / 2, dy - size / 2, size, size]}
+    return authoring.column_art(n, GROUP_PLACES)
 
 
 def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
@@ -510,14 +501,6 @@ def placed_view(name, parts):
     return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
             "settings": {"symbol": f"F_{name}", "items": [n for n, *_ in parts], "off": 0, "on": 0},
             "children": [{"name": f"obj{n}", "x": x, "y": y, "art": placed_art(n, size)} for n, x, y, size in parts]}
-
-
-def hinged(name, file, x, y, w, h):
-    return {"name": name, "x": x, "y": y, "art": {"svg": file, "box": [0, 0, w, h]}}
-
-
-def swing(start, end, to=0.08):
-    return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
 
 
 def away(start, end):
@@ -661,7 +644,7 @@ def zooms():
     bg += rect(200, 196, 310, 3, RIM) + text("Opened by its founder, Clara Harrow", 355, 236, 18, INK, "normal")
     bg += "".join(rect(230 + (i % 5) * 52, 300 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"') for i in range(10))
     bgf = scene_svg("s14.svg", bg)
-    big = write("sign_read.svg", svg(330, 120, card(4, 4, 322, 110, WHITE) + lens_badge(40, 58, 22)
+    big = write("sign_read.svg", svg(330, 120, card(4, 4, 322, 110, WHITE) + lens(40, 58, 22)
                                      + text("Founded in", 190, 48, 20, INK, "normal") + text("1887", 190, 94, 40, VELVET)))
     sign = board("item_board", "signboard", 14, {"rect": [220, 290, 280, 40], "fill": "#00000000"},
                  [pic("read", big, 190, 250, 330, 120)],
