@@ -97,9 +97,10 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
       p->addChild(plate);
       p->addChild(label("levelTitle", {250, 154, 300, 32}, rules.title, 20, color::cream));
     }
-    // Clear of the advert banner's place at the bottom right, and of the rating sheet that may show on entry.
-    p->addChild(at(textButton("play_btn", "Play"), 400, 262));
-    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), 400, 334));
+    // Below the door's keyhole and its iron band, side by side (the start page centres Play when there is
+    // nothing to resume); clear of the option bar and the advert banner.
+    p->addChild(at(textButton("play_btn", "Play"), kStartPlayX, kStartButtonsY));
+    p->addChild(at(textButton("resume_btn", "Resume", ButtonStyle::Secondary), kStartResumeX, kStartButtonsY));
     return p;
   }
   if (name == "instPage") {

@@ -38,5 +38,7 @@ inline constexpr double kWindowTop = 88;      // the column shows slots whose ce
 inline constexpr double kWindowBottom = 354;
 inline constexpr double kRestX = 160;         // resting place of panel items: right of the screen
 inline constexpr double kRestY = 40;
+// The start page's buttons: Play and Resume side by side, Play alone in the middle.
+inline constexpr double kStartPlayX = 278, kStartResumeX = 522, kStartButtonsY = 354;
 
 }  // namespace kh

@@ -1,6 +1,7 @@
 // The game clip's pages: start page, instructions, start of play, settings, pause, completion and win page.
 #include <functional>
 
+#include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
@@ -22,6 +23,7 @@ void GameClip::startBgFun() {
   Store* store = SharedA();
   Clip* resume = findDeep("resume_btn");
   if (resume && (!store || !store->has("Arr"))) resume->setVisible(false);
+  if (Clip* play = findDeep("play_btn")) play->setPos(resume && resume->visible() ? kStartPlayX : 400, kStartButtonsY);
   arm(findDeep("play_btn"), "play_fun", [this] { play_fun(); });
   arm(resume, "resume_fun", [this] { resume_fun(); });
 }
