@@ -215,6 +215,7 @@ class CountLock : public LockBase {
   void first() {
     stop();
     counts_.assign(config_.targets.size(), 0);
+    for (std::size_t k = 1; k <= config_.targets.size(); ++k) showCount(k);
     if (solved()) {
       goEnd("end", config_.anim.rest);
       return;
@@ -234,9 +235,15 @@ class CountLock : public LockBase {
   void tap(Clip* pad, std::size_t k) {
     if (pad) pad->gotoAndStop(2);
     counts_[k - 1] += 1;
+    showCount(k);
     for (std::size_t i = 0; i < counts_.size(); ++i)
       if (counts_[i] != config_.targets[i]) return;
     if (all(config_.gates)) open();
+  }
+
+  // A text field `nK`, when the lock holds one, shows pad K's taps this visit (blank before the first).
+  void showCount(std::size_t k) {
+    if (Clip* n = child("n" + std::to_string(k))) n->setText(counts_[k - 1] ? std::to_string(counts_[k - 1]) : "");
   }
 
   std::vector<int> counts_;

@@ -634,16 +634,21 @@ def loft():
     # each pad's herb, drawn as a sprig with its name burnt into the lid above it: a label, not a button
     icons = [{"name": f"icon{k + 1}", "x": 95 + k * 90, "y": 80,
               "art": {"svg": f"art/herb_{RACK[k][0]}.svg", "box": [-45, -42, 90, 84]}} for k in range(4)]
+    # under each pad, the taps it has had this visit
+    counts = [{"name": f"n{k + 1}", "x": 95 + k * 90, "y": 218,
+               "art": {"text": "", "box": [-30, -13, 60, 26], "size": 20, "color": GLOW, "align": "center", "bold": True}}
+              for k in range(4)]
     for name, colour, _ in RACK:
         write(f"herb_{name}.svg", svg(90, 84, g(15, 0, 1.0, herb_body(colour)) + text(name, 45, 78, 15, CREAM)))
     count = widget("count_lock", "E_count_c4", 115, 120, 16, {
         "targets": [c for _, _, c in RACK], "gates": ["seen_c2"], "solved": "code_c4", "reveal": [9, 2],
         "layout": {"x": 95, "y": 160, "dx": 90, "size": 60},
         "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                       **{f"n{k}": fade for k in range(1, 5)},
                        lid=[[1, {"y": 0, "alpha": 1}], [3, {"y": 0, "alpha": 1}], [14, {"y": -160, "alpha": 0}], [15, {"x": -3000, "alpha": 0}]])},
         {"svg": body, "box": [0, 0, 460, 250]},
         [pic("inside", inside, 20, 40, 420, 150), world_item(9, 150, 130, 80), world_item(2, 300, 130, 80),
-         {"name": "lid", "art": art(lid, 460, 210)}] + icons)
+         {"name": "lid", "art": art(lid, 460, 210)}] + icons + counts)
     scene("s31", bgf, [count, title("The herb chest: tap each herb's pad")])
 
     # ---- s32: the rafters: the lavender bundle hangs from a beam
@@ -769,7 +774,7 @@ HINTS = [
     ("s30", "The drying rack", ["Count the bundles of each herb: their counts open the herb chest.",
                                 "Lavender 3, sage 5, mint 2, thyme 4."]),
     ("s31", "The herb chest", [
-        "Tap each herb's pad as many times as the drying rack has bundles of that herb.",
+        "Tap each herb's pad as many times as the drying rack has bundles of that herb; the count shows under the pad.",
         "Lavender 3, sage 5, mint 2, thyme 4; leaving and coming back starts the counts again.",
         "It opens on the mint and the 2-dram weight."]),
     ("s32", "The rafters", ["Take the lavender bundle."]),

@@ -180,6 +180,21 @@ TEST(CountLock, OneExtraTapSpoilsTheVisit) {
   EXPECT_TRUE(run.game->flag("code_c3"));
 }
 
+TEST(CountLock, ItsCountFieldShowsThePadsTapsAndStartsBlankOnEachVisit) {
+  WidgetRun run(freshDir("count-shown"));
+  run.show("s3");
+  Clip* n1 = run.find("n1");
+  ASSERT_NE(n1, nullptr);
+  EXPECT_EQ(n1->text(), "");
+  run.tap("c1");
+  run.tap("c1");
+  run.tap("c2");  // pad 2 has no field of its own: nothing to show, nothing lost
+  EXPECT_EQ(n1->text(), "2");
+  run.show("s1");
+  run.show("s3");
+  EXPECT_EQ(run.find("n1")->text(), "");
+}
+
 TEST(CountLock, WithoutItsGateTheRightCountsOpenNothing) {
   WidgetRun run(freshDir("count-gate"));
   run.show("s3");
