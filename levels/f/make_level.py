@@ -781,12 +781,17 @@ def history_zooms():
     bg += rect(40, 330, 630, 90, "url(#oak)", 6, OUTLINE, 2)
     bgf = scene_svg("s24.svg", bg)
     drawer = write("bird_drawer.svg", svg(300, 70, rect(0, 0, 300, 70, OAK_L, 6, OUTLINE, 2) + rect(130, 28, 40, 10, "url(#brass)", 4)))
+    # Under each pad, the taps it has had this visit.
+    tallies = [{"name": f"n{k + 1}", "x": 130 + k * 150, "y": 331,
+                "art": {"text": "", "box": [-30, -10, 60, 20], "size": 16, "color": AMBER_L, "align": "center", "bold": True}}
+               for k in range(4)]
     lock2 = board("count_lock", "F_lock_c2", 16, None,
-                  [world_item(8, 355, 375, 70), {"name": "drawer", "x": 205, "y": 340, "art": {"svg": drawer, "box": [0, 0, 300, 70]}}],
+                  [world_item(8, 355, 375, 70), {"name": "drawer", "x": 205, "y": 340, "art": {"svg": drawer, "box": [0, 0, 300, 70]}}]
+                  + tallies,
                   {"drawer": [[1, {"y": 340}], [3, {"y": 340}], [12, {"y": 420, "alpha": 0}], [13, {"x": -3000, "alpha": 0}]],
                    "obj_mc8": appear(6, 14)},
                   targets=BIRD_COUNT, solved="code_c2", gates=["seen_c2"], reveal=[8],
-                  layout={"x": 130, "y": 300, "dx": 150, "size": 44})
+                  layout={"x": 130, "y": 296, "dx": 150, "size": 44})
     lock2["name"] = "F_lock_c2"
     lock2["settings"]["symbol"] = "F_lock_c2"
     scene("s24", bgf, [captions(lock2, "A pad under each bird", "The case's drawer slides open")])
@@ -990,7 +995,7 @@ HINTS = [
     ("s23", "The fossil", ["Four bones are missing: the skull, the tail and two leg bones.",
                            "They are in the mineral cabinet, the dig pit, the bird case's drawer and on the statue's plinth.",
                            "Drag each onto the fossil: its jaw drops the office key."]),
-    ("s24", "The bird case", ["Tap each bird's pad as many times as the leaflet's bird count says.",
+    ("s24", "The bird case", ["Tap each bird's pad as many times as the leaflet's bird count says; the count shows under the pad.",
                               "Owl 2, heron 4, kingfisher 1, swallow 3. A tap too many: leave and come back to start again.",
                               "The drawer gives a leg bone."]),
     ("s25", "The mineral cabinet", ["The glass door's lock takes the small brass key from locker 2 in the hall.",
