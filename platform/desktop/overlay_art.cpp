@@ -60,7 +60,8 @@ ClipPtr houseAdvert(const std::string& name, bool rewarded, const std::string& t
   auto [c, card, body] = kit::dialog(name, kit::PanelSize::Wide, rewarded ? "Watch and earn" : "Advert", 0.96);
   card->addChild(kit::box("screen", {body.x + 40, body.y + 16, body.w - 80, 170}, kit::color::night, 12,
                           kit::color::amber, 2));
-  card->addChild(kit::at(kit::picture("icon", "title_logo.svg", 156, 48, true), 0, body.y + 52));
+  // The store's bag, not Keyhole's logo: the advert is for another title.
+  card->addChild(kit::at(kit::picture("icon", "btn_store.svg", 56, 56, true), 0, body.y + 52));
   card->addChild(kit::label("caption", {body.x + 40, body.y + 96, body.w - 80, 34}, title, 26, kit::color::cream));
   card->addChild(kit::label("network", {body.x + 40, body.y + 134, body.w - 80, 40},
                             "A new escape room from the makers of Keyhole. Free in the store.", 15,
