@@ -108,6 +108,7 @@ Store& StoreDb::store(const std::string& scope, const std::string& name) {
 }
 
 void StoreDb::submit(StoreJob job) {
+  if (flushObserver_) flushObserver_(job);
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));

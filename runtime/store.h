@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,6 +118,9 @@ class StoreDb {
   std::size_t unsaved() const;
   // Whether a store handed out has changes not yet flushed.
   bool unflushed() const;
+  // Hears every flush as it is handed to the writer thread, on the flushing thread (for tests that follow
+  // what was asked to be saved).
+  void observeFlushes(std::function<void(const StoreJob&)> observer) { flushObserver_ = std::move(observer); }
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -151,6 +155,7 @@ class StoreDb {
   // Stores read from the file and not yet handed out (guarded by mutex_: a reopen fills it).
   std::map<StoreId, Loaded> loaded_;
   std::map<StoreId, std::unique_ptr<Store>> stores_;
+  std::function<void(const StoreJob&)> flushObserver_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -89,25 +89,32 @@ void playFailing(const fs::path& dir, long after, int error, bool lasting, Sweep
   GameApp* app = nullptr;
   std::ostringstream out;
   Snapshot committed;
-  std::map<std::string, std::vector<std::string>> seen;  // every value each key held, in order
-  std::map<std::string, std::size_t> committedAt;         // the index in `seen` of the committed value
+  // Every value each key was flushed with, in order ("" for a removal), and where in that the committed one is.
+  std::map<std::string, std::vector<std::string>> seen;
+  std::map<std::string, std::size_t> committedAt;
+  const std::string kRemoved;
   {
     fault::arm(after, error, lasting);
     Driver driver([&](Stage& s, const AppOptions& o) {
                     auto a = std::make_unique<GameApp>(s, o, GameApp::defaultConfig());
                     app = a.get();
+                    app->stores().observeFlushes([&](const StoreJob& job) {
+                      std::string prefix = job.scope + "/" + job.name + "/";
+                      if (job.clearFirst)
+                        for (auto& [key, history] : seen)
+                          if (key.rfind(prefix, 0) == 0) history.push_back(kRemoved);
+                      for (const auto& key : job.removed) seen[prefix + key].push_back(kRemoved);
+                      for (const auto& [key, bytes] : job.puts) seen[prefix + key].push_back(bytes);
+                    });
                     return a;
                   },
                   opts, out);
     auto note = [&] {
-      Snapshot now = snapshot(app->stores());
-      for (auto& [key, value] : now)
-        if (seen[key].empty() || seen[key].back() != value) seen[key].push_back(value);
       // Committed: no store holds changes that are not on disk.
-      if (app->stores().unsaved() == 0 && !app->stores().unflushed()) {
-        committed = now;
-        for (auto& [key, value] : now) committedAt[key] = seen[key].size() - 1;
-      }
+      if (app->stores().unsaved() != 0 || app->stores().unflushed()) return;
+      committed = snapshot(app->stores());
+      for (auto& [key, value] : committed)
+        if (!seen[key].empty()) committedAt[key] = seen[key].size() - 1;
     };
     note();
     for (const std::string& line : scriptedPlay()) {
@@ -129,18 +136,18 @@ void playFailing(const fs::path& dir, long after, int error, bool lasting, Sweep
   for (auto& [key, value] : committed) {
     auto it = disk.find(key);
     const auto& history = seen[key];
-    // The committed value, or one set after it; never an older one, never one the game never held.
-    bool ok = it != disk.end() &&
-              std::find(history.begin() + static_cast<long>(committedAt[key]), history.end(), it->second) !=
-                  history.end();
+    // The committed value, or one flushed after it; never an older one.
+    auto from = history.begin() + static_cast<long>(committedAt[key]);
+    bool ok = std::find(from, history.end(), it == disk.end() ? kRemoved : it->second) != history.end();
     if (!ok) ++f.lost;
     EXPECT_TRUE(ok) << key << " lost";
   }
+  // Nothing torn: every value on disk is one the game flushed.
   for (auto& [key, value] : disk) {
     const auto& history = seen[key];
     bool known = std::find(history.begin(), history.end(), value) != history.end();
     if (!known) ++f.torn;
-    EXPECT_TRUE(known) << key << " holds a value the game never had";
+    EXPECT_TRUE(known) << key << " holds a value the game never flushed";
   }
 }
 
