@@ -372,11 +372,6 @@ def dig_pit(x, y, w, h, lit):
 
 # ---------------------------------------------------------------- items (drawn in a 60 x 60 box)
 
-NAMES = {1: "leaflet", 2: "torch", 3: "brass key", 4: "screwdriver", 5: "fuse", 6: "fossil skull", 7: "tail bone",
-         8: "leg bone", 9: "leg bone", 10: "office key", 11: "notebook", 12: "wooden box", 13: "safe dial", 14: "lens",
-         15: "panel key", 16: "key card"}
-
-
 def bone_shape(cx, cy, length, angle, w=9):
     return (f'<g transform="rotate({angle} {cx} {cy})">' + rect(cx - length / 2, cy - w / 2, length, w, BONE, w / 2, BONE_E, 1.5)
             + "".join(circle(cx + sx * length / 2, cy + sy * w * 0.55, w * 0.62, BONE, BONE_E, 1.5) for sx in (-1, 1) for sy in (-1, 1))
@@ -1024,6 +1019,38 @@ HINTS = [
 ]
 
 
+# What the column calls each item, and the words the museum says when a drop or a tap gets nowhere.
+ITEM_NAMES = {
+    1: "Museum leaflet", 2: "Torch", 3: "Small brass key", 4: "Screwdriver", 5: "Night-latch fuse",
+    6: "Fossil skull", 7: "Fossil tail bone", 8: "Fossil front leg bone", 9: "Fossil hind leg bone", 10: "Office key",
+    11: "Curator's notebook", 12: "Wooden box", 13: "Safe dial", 14: "Magnifying lens", 15: "Panel key",
+    16: "Exit key card",
+}
+CAPTIONS = {
+    # the things that take an item: (a wrong item's words, a bare tap's words)
+    "signboard": ("That will not make the small print bigger.", "The small print is too small to read."),
+    "doors": ("The latch box reads a key card, nothing else.", "The night latch is down: it wants a key card."),
+    "fusebox": ("Only a fuse fits the empty socket.", "The night latch's fuse socket is empty."),
+    "officedoor": ("That does not fit the office door's lock.", "Locked. The curator hid the key somewhere."),
+    "portrait": ("The screws want a screwdriver, not that.", "Four screws hold the crooked portrait."),
+    "fossil": ("That is no bone of this fossil.", "Bones are still missing from the fossil."),
+    "minerals": ("That does not fit the cabinet's brass lock.", "The glass door is locked: a small brass lock."),
+    "pit": ("That sheds no light on the dig pit.", "Too dark to see into the dig pit."),
+    "safe": ("That is not the safe's missing dial.", "The safe has lost its dial."),
+    "cover": ("That does not open the panel's cover.", "The panel's cover is locked: it wants a key."),
+    # the things that open to taps alone and refuse every item
+    "F_lock_c1": ("Locker 2 opens to its symbol dials alone.", None),
+    "F_lock_c2": ("The bird case opens to its pads, not an item.", None),
+    "F_lock_c3": ("The butterfly drawer opens to its buttons alone.", None),
+    "F_lock_c4": ("The safe's wheels want its code, not an item.", None),
+    "F_wires": ("The wire wants its tiles turned, not that.", None),
+    "F_door1": ("The desk drawer only wants pulling: tap it.", None),
+    "F_door2": ("The box's clasp only wants lifting: tap it.", None),
+}
+assert len(ITEM_NAMES) == 16 and all(len(v) <= 32 for v in ITEM_NAMES.values())
+assert all(t is None or 1 <= len(t) <= 48 for w in CAPTIONS.values() for t in w)
+
+
 def make():
     for n in range(1, 17):
         item_svg(n)
@@ -1055,6 +1082,9 @@ def make():
         ],
         "closes": [{"window": "s46", "taken": 13}],
         "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "names": authoring.names(ITEM_NAMES),
+        "captions": authoring.captions(CAPTIONS, refused="Nothing in the museum wants that here.",
+                                       needs="Something from the museum belongs here."),
     }
     level.game_clip(113, settings, HINTS)
     return level
