@@ -278,10 +278,13 @@ def cab_door(x, y, w, h):
     return out + circle(x + w * 0.8, y + h * 0.62, 7, "url(#brass)", AMBER_E) + rect(x + w * 0.75, y + h * 0.66, 12, 16, NIGHT, 3)
 
 
-def backhead(x, y, w, h):
-    """The engine's boiler end in the cab: a round-topped iron face with gauges and the firebox door."""
+def backhead(x, y, w, h, fittings=True):
+    """The engine's boiler end in the cab: a round-topped iron face with gauges and the firebox door; without
+    `fittings`, the bare face (the firebox close-up, whose gauges and rail lie above what it shows)."""
     out = shadow(rect(x, y, w, h, IRON, 30), 6)
     out += f'<path d="M{x} {y + h} V{y + w * 0.35} A{w / 2} {w * 0.35} 0 0 1 {x + w} {y + w * 0.35} V{y + h} Z" fill="url(#iron)" stroke="{NIGHT}" stroke-width="2"/>'
+    if not fittings:
+        return out
     for i, gx in enumerate((0.3, 0.7)):
         cx, cy = x + w * gx, y + w * 0.3
         out += circle(cx, cy, 22, "url(#brass)", AMBER_E, 2) + circle(cx, cy, 17, CREAM, OUTLINE, 1)
@@ -309,10 +312,11 @@ def fuse_box(x, y, w, h):
     return out
 
 
-def brake_wheel(cx, cy, r):
-    out = shadow(circle(cx, cy, r, IRON), 4) + circle(cx, cy, r, "none", CORAL_E, r * 0.16)
+def brake_wheel(cx, cy, r, metal=CORAL_E, turned=0):
+    """The brake wheel: rust red until oiled, then bright steel; `turned` degrees round from where it rusted."""
+    out = shadow(circle(cx, cy, r, IRON), 4) + circle(cx, cy, r, "none", metal, r * 0.16)
     out += "".join(f'<line x1="{cx}" y1="{cy}" x2="{cx + r * math.cos(math.radians(a)):.1f}" y2="{cy + r * math.sin(math.radians(a)):.1f}" '
-                   f'stroke="{CORAL_E}" stroke-width="{r * 0.1:.1f}"/>' for a in range(0, 360, 60))
+                   f'stroke="{metal}" stroke-width="{r * 0.1:.1f}"/>' for a in range(turned, 360 + turned, 60))
     return out + circle(cx, cy, r * 0.2, "url(#iron)", NIGHT, 2) + rect(cx - 8, cy + r, 16, 60, "url(#iron)", 3)
 
 
@@ -549,7 +553,7 @@ def rooms():
     bg += "".join(rect(x, 40, 4, 70, "url(#brass)") for x in range(490, 690, 24))
     bg += suitcase(530, 58, 120, 46)
     bg += bunk(24, 250, 300, 120)
-    bg += cabinet(540, 190, 120, 190) + rect(556, 160, 88, 26, STEEL_L, 8, STEEL_E, 2)
+    bg += cabinet(530, 250, 140, 124) + rect(555, 268, 80, 50, STEEL_L, 6, STEEL_E, 2)
     bg += lamp_glow(355, 24, 90)
     scene("s1", scene_svg("s1.svg", bg), [
         puzzle_in_room(),
@@ -557,10 +561,10 @@ def rooms():
         opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
                     + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2)),
-        opened_view("cabinet_open", ["door1"], 550, 200, 100, 170, dark_open(100, 170)),
+        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, dark_open(120, 104)),
         until_taken("ticket_on_bunk", 1, 60, 268, 46),
         zoom(16, 56, 46, 160, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
-        zoom(12, 24, 236, 300, 140), zoom(15, 536, 150, 128, 234),
+        zoom(12, 24, 236, 300, 140), zoom(15, 524, 240, 152, 144),
         arrow(2, 676, 240, "right"),
     ])
 
@@ -615,10 +619,12 @@ def rooms():
     bg += brake_wheel(130, 290, 52)
     bg += lever_panel(500, 190, 190, 130)
     bg += f'<g opacity="0.5">{rect(0, 386, 710, 6, STEEL_E)}</g>'
+    brake_off = opened_view("brake_off", ["seen_c6"], 70, 230, 150, 180, circle(60, 60, 58, "#262b33") + brake_wheel(60, 60, 52, STEEL_L, 30)
+                            + rect(86, 134, 60, 22, "#3f7a4c", 5, NIGHT, 1.5) + text("OFF", 116, 150, 12, WHITE))
     fire = opened_view("fire_lit", ["seen_c5"], 300, 285, 110, 70, rect(0, 0, 110, 70, "url(#fire)", 8) + lamp_glow(55, 35, 70))
     scene("s4", scene_svg("s4.svg", bg), [
         placed_view("fuses_in", [(8, 121.5, 133, 44, 90), (9, 160.8, 133, 44, 90), (10, 200.2, 133, 44, 90)]),
-        fire,
+        fire, brake_off,
         zoom(28, 84, 44, 162, 162), zoom(30, 70, 226, 124, 170), zoom(29, 284, 270, 142, 110),
         zoom(31, 494, 184, 202, 142),
         arrow(3, 36, 120, "left"),
@@ -671,12 +677,11 @@ def zooms():
              "children": [world_item(6, 400, 262, 100), hinged("leaf", leaf, 186, 76, 338, 298)]}
     scene("s15", bgf, [door1])
 
-    # ---- s17: the dining table: the lamp, a teapot, the newspaper and the waiter's order pad
+    # ---- s17: the dining table: the lamp, a plate, the newspaper and the waiter's order pad
     bg = panelling(0, 190) + rect(0, 190, 710, 290, CLOTH) + rect(0, 186, 710, 10, "url(#brass)")
     bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, 710, 40))
     bg += table_lamp(600, 250)
-    bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2)
-                  + rect(500, 300, 80, 60, STEEL, 20, STEEL_E, 2) + rect(570, 310, 30, 8, STEEL_E, 3), 0.75)
+    bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2), 0.75)
     bg += raised(250, 226, 120, 150, CREAM, 4) + text("ORDER", 310, 254, 16, CORAL_E)
     bg += "".join(rect(266, 268 + i * 22, 88, 3, STEEL_L) for i in range(4))
     scene("s17", scene_svg("s17.svg", bg), [holder(12, 470, 260, 110), zoom(18, 244, 220, 132, 162)])
@@ -703,20 +708,24 @@ def zooms():
                            "motion": {"drawer": [[1, {"y": 326}], [3, {"y": 326}], [16, {"y": 372}]],
                                       "obj_mc10": appear(8, 18)}},
               "children": [pic("slot", slot, 230, 326, 250, 60), world_item(10, 355, 356, 70),
-                           pic("drawer", flap, 230, 326, 250, 60)]}
+                           pic("drawer", flap, 230, 326, 250, 60)]
+              # under each push, how often it has rung this visit
+              + [{"name": f"n{k + 1}", "x": 195 + k * 110, "y": 280,
+                  "art": {"text": "", "box": [-40, -12, 80, 24], "size": 18, "color": CORAL_E, "align": "center", "bold": True}}
+                 for k in range(4)]}
     scene("s19", bgf, [captions(count4, "Ring for what table 4 ordered", "A drawer slides out")])
 
     # ---- s20: the till (D_lock_c2): four number wheels; the drawer opens on the cab key
     bg = panelling(0, 300) + rect(0, 300, 710, 180, "url(#wood)") + rect(0, 292, 710, 14, "url(#brass)")
-    bg += shadow(rect(140, 40, 430, 330, AMBER, 16), 6) + rect(140, 40, 430, 330, "url(#brass)", 16, AMBER_E, 2)
+    bg += shadow(rect(140, 40, 430, 250, AMBER, 16), 6) + rect(140, 40, 430, 250, "url(#brass)", 16, AMBER_E, 2)
     bg += rect(170, 64, 370, 100, "#1c1218", 10, AMBER_E, 2) + text("CLOSED AT THE HOUR WE STOPPED", 355, 196, 15, OUTLINE)
     bgf = scene_svg("s20.svg", bg)
     drawer = write("till_drawer.svg", svg(420, 80, rect(0, 0, 420, 80, "url(#wood)", 8, OUTLINE, 2) + rect(180, 30, 60, 12, "url(#brass)", 5)))
     lock2 = code_lock("D_lock_c2", 0, 0, None, {"x": 230, "y": 114, "dx": 84}, 20,
-                      [world_item(5, 355, 380, 80), pic("drawer", drawer, 145, 330, 420, 80)],
+                      [world_item(5, 355, 276, 80), pic("drawer", drawer, 145, 246, 420, 80)],
                       reveal=[5], numbers=True, size=64, sound="button2",
-                      motion={"drawer": [[1, {"y": 330}], [4, {"y": 330}], [16, {"y": 392}]], "obj_mc5": appear(10, 18)},
-                      reset=[520, 250])
+                      motion={"drawer": [[1, {"y": 246}], [4, {"y": 246}], [16, {"y": 316}]], "obj_mc5": appear(10, 18)},
+                      reset=[536, 222])
     scene("s20", bgf, [gates(captions(lock2, "The till's four wheels", "The drawer opens"), ["seen_c3"])])
 
     # ---- s21: the dining car clock, close (clue 3): it stopped with the train
@@ -725,9 +734,9 @@ def zooms():
     scene("s21", scene_svg("s21.svg", bg), [])
 
     # ---- s22: the bar shelf: bottles, glasses and a battery
-    bg = panelling(0, 480) + shelf(40, 220, 630) + shelf(40, 380, 630)
-    bg += scenery(bottles(70, 220) + bottles(480, 220) + "".join(rect(80 + i * 46, 330, 34, 50, SNOW_S, 6, STEEL_E, 1.5) for i in range(4)), 0.7)
-    scene("s22", scene_svg("s22.svg", bg), [holder(15, 420, 340, 100)])
+    k = 2.7  # the room's shelf (x 460..690 at y 190) scaled up to fill the view
+    bg = panelling(0, 480) + f'<g transform="translate({40 - 460 * k:.1f} {330 - 190 * k:.1f}) scale({k})">{shelf(460, 190, 230) + bottles(470, 190)}</g>'
+    scene("s22", scene_svg("s22.svg", bg), [holder(15, round(40 + (648 - 460) * k), round(330 + (172 - 190) * k), round(36 * k))])
 
     # ---- s23: the trunk (board_trunk): the van key opens its padlock; inside, a crowbar and matches
     bg = van(420)
@@ -824,7 +833,7 @@ def zooms():
     scene("s28", bgf, [captions(fuses, "Three fuses are missing", "The cab's lamps are lit")])
 
     # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
-    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560)}</g>'
+    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560, False)}</g>'
     bgf = scene_svg("s29.svg", bg)
     mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10)))
     flames = write("flames.svg", svg(320, 200, rect(0, 0, 320, 200, "url(#fire)", 10) + lamp_glow(160, 100, 200)
@@ -841,18 +850,31 @@ def zooms():
     # ---- s30: the brake wheel (board_brake): rusted fast until oiled
     bg = rect(0, 0, 710, 480, "#262b33") + rect(0, 400, 710, 80, "#1a1d22")
     bgf = scene_svg("s30.svg", bg)
-    wheel = write("brake_wheel.svg", svg(300, 300, brake_wheel(150, 150, 120).replace(rect(142, 270, 16, 60, "url(#iron)", 3), "")))
+    wheel = write("brake_wheel.svg", svg(300, 300, brake_wheel(150, 150, 120).replace(rect(142, 270, 16, 60, "url(#iron)", 3), "")
+                                         + "".join(circle(150 + 120 * math.cos(math.radians(a)), 150 + 120 * math.sin(math.radians(a)), 9, "#7a3418")
+                                                   for a in range(20, 360, 75))))
+    clean = write("brake_wheel_clean.svg", svg(300, 300, brake_wheel(150, 150, 120, STEEL_L).replace(rect(142, 270, 16, 60, "url(#iron)", 3), "")))
+    plate = write("brake_plate.svg", svg(160, 44, rect(0, 0, 160, 44, CORAL_E, 8, NIGHT, 2) + text("BRAKE ON", 80, 29, 17, WHITE)))
+    plate_off = write("brake_plate_off.svg", svg(160, 44, rect(0, 0, 160, 44, "#3f7a4c", 8, NIGHT, 2) + text("BRAKE OFF", 80, 29, 17, WHITE)))
     column = write("brake_column.svg", svg(60, 200, rect(14, 0, 32, 200, "url(#iron)", 6, NIGHT, 2)))
     drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
     brake = board("item_board", "board_brake", 40, {"svg": column, "box": [120, 170, 60, 200]},
-                  [{"name": "wheel", "x": 150, "y": 150, "art": {"svg": wheel, "box": [-150, -150, 300, 300]}},
+                  [{"name": "plate", "x": -190, "y": 300, "art": {"svg": plate, "box": [0, 0, 160, 44]}},
+                   {"name": "plate_off", "x": -190, "y": 300, "alpha": 0, "art": {"svg": plate_off, "box": [0, 0, 160, 44]}},
+                   {"name": "wheel", "x": 150, "y": 150, "art": {"svg": wheel, "box": [-150, -150, 300, 300]}},
+                   {"name": "clean", "x": 150, "y": 150, "alpha": 0, "art": {"svg": clean, "box": [-150, -150, 300, 300]}},
                    {"name": "can", "x": 240, "y": 40, "alpha": 0, "art": item_art(7, 90)},
                    {"name": "drip", "x": 180, "y": 110, "alpha": 0, "art": {"svg": drip, "box": [-15, -20, 30, 40]}}],
                   {"can": [[1, {"alpha": 0}], [2, {"alpha": 1}], [10, {"alpha": 1}], [13, {"alpha": 0}]],
                    "drip": [[1, {"alpha": 0, "y": 110}], [4, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 140}]],
-                   "wheel": [[1, {"rotation": 0}], [12, {"rotation": 0}], [38, {"rotation": 540}]]},
+                   "wheel": [[1, {"rotation": 0, "alpha": 1}], [6, {"rotation": 0, "alpha": 1}], [12, {"rotation": 0, "alpha": 0}],
+                             [13, {"rotation": 0, "alpha": 0, "x": -3000}]],
+                   "clean": [[1, {"rotation": 0, "alpha": 0}], [6, {"rotation": 0, "alpha": 0}], [12, {"rotation": 0, "alpha": 1}],
+                             [38, {"rotation": 570, "alpha": 1}]],
+                   "plate": [[1, {"alpha": 1}], [30, {"alpha": 1}], [36, {"alpha": 0}]],
+                   "plate_off": [[1, {"alpha": 0}], [30, {"alpha": 0}], [36, {"alpha": 1}]]},
                   x=205, y=40, item=7, sets=[6])
-    scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "The brake is off")])
+    scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")])
 
     # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
     bg = rect(0, 0, 710, 480, "#262b33") + night(60, 20, 590, 120, moon=True, signal=True, cid="w31")
@@ -953,15 +975,16 @@ def windows():
     big = write("torch_big.svg", svg(460, 200, f'<g transform="scale({460 / 60:.3f} {460 / 60:.3f}) translate(0 -15)">{torch_body(False)}</g>'))
     beam = write("torch_beam.svg", svg(300, 300, f'<path d="M0 150 L300 0 L300 300 Z" fill="{GLOW}" opacity="0.6"/>'))
     hole = write("torch_hole.svg", svg(60, 90, rect(0, 0, 60, 90, "#1c1218", 10)))
-    torch = board("item_board", "board_torch", 24, {"svg": big, "box": [40, 140, 460, 200]},
-                  [{"name": "hole", "x": 60, "y": 196, "art": {"svg": hole, "box": [0, 0, 60, 90]}},
+    torch = board("item_board", "board_torch", 24, None,
+                  [{"name": "big", "x": 0, "y": 0, "art": {"svg": big, "box": [40, 140, 460, 200]}},
+                   {"name": "hole", "x": 60, "y": 196, "art": {"svg": hole, "box": [0, 0, 60, 90]}},
                    {"name": "battery", "x": 90, "y": 240, "alpha": 0, "art": item_art(15, 90)},
                    {"name": "beam", "x": 400, "y": 240, "alpha": 0, "art": {"svg": beam, "box": [0, -150, 300, 300]}},
-                   world_item(16, 300, 380, 90)],
+                   world_item(16, 290, 240, 260)],
                   {"battery": [[1, {"alpha": 0, "x": 20}], [2, {"alpha": 1, "x": 20}], [8, {"alpha": 1, "x": 90}], [10, {"alpha": 0, "x": 90}]],
-                   "hole": gone(8, 10), "beam": appear(10, 14), "obj_mc16": appear(14, 22)},
+                   "hole": gone(8, 10), "beam": [[1, {"alpha": 0}], [10, {"alpha": 0}], [13, {"alpha": 1}], [16, {"alpha": 1}], [20, {"alpha": 0}]], "big": gone(14, 18), "obj_mc16": appear(14, 20)},
                   item=15, reveal=[16])
-    scene("s46", bgf, [captions(torch, "The torch has no battery", "The torch works")])
+    scene("s46", bgf, [captions(torch, "The torch has no battery", "The torch lights up")])
 
 
 # ---------------------------------------------------------------- hint pages: what to look at, then the answer
