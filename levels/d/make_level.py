@@ -704,13 +704,13 @@ def zooms():
     slot = write("bell_slot.svg", svg(250, 60, rect(0, 0, 250, 60, "#1a120c", 8)))
     count4 = {"kind": "count_lock", "name": "D_count_c4", "x": 0, "y": 0, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "D_count_c4", "targets": BELL_COUNTS, "gates": ["seen_c2"], "solved": "code_c4",
-                           "reveal": [10], "layout": {"x": 195, "y": 240, "dx": 110, "size": 60},
+                           "reveal": [10], "layout": {"x": 195, "y": 222, "dx": 110, "size": 60},
                            "motion": {"drawer": [[1, {"y": 326}], [3, {"y": 326}], [16, {"y": 372}]],
                                       "obj_mc10": appear(8, 18)}},
               "children": [pic("slot", slot, 230, 326, 250, 60), world_item(10, 355, 356, 70),
                            pic("drawer", flap, 230, 326, 250, 60)]
               # under each push, how often it has rung this visit
-              + [{"name": f"n{k + 1}", "x": 195 + k * 110, "y": 280,
+              + [{"name": f"n{k + 1}", "x": 195 + k * 110, "y": 268,
                   "art": {"text": "", "box": [-40, -12, 80, 24], "size": 18, "color": CORAL_E, "align": "center", "bold": True}}
                  for k in range(4)]}
     scene("s19", bgf, [captions(count4, "Ring for what table 4 ordered", "A drawer slides out")])
