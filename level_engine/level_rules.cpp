@@ -1,5 +1,7 @@
 #include "level_engine/level_rules.h"
 
+#include <functional>
+
 #include "runtime/loader.h"
 
 namespace kh {
@@ -328,39 +330,50 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
   return r;
 }
 
-std::map<std::string, std::vector<std::string>> findZoomLinks(const json& gameNode) {
-  std::map<std::string, std::vector<std::string>> out;
-  auto labels = gameNode.find("labels");
+namespace {
+
+// Calls `visit` on every node of the game clip's children that stand on `frame`, depth first through each
+// subtree, no deeper than any document the loader accepts.
+void forEachNodeOnFrame(const json& gameNode, int frame, const std::function<void(const json&)>& visit) {
   auto kids = gameNode.find("children");
-  if (labels == gameNode.end() || !labels->is_object() || kids == gameNode.end() || !kids->is_array()) return out;
+  if (kids == gameNode.end() || !kids->is_array()) return;
   int frames = gameNode.value("frames", 1);
   auto whole = [](const json& node, const char* key, int fallback) {
     auto it = node.find(key);
     return it != node.end() && it->is_number_integer() ? it->get<int>() : fallback;
   };
+  for (const json& kid : *kids) {
+    if (!kid.is_object()) continue;
+    int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
+    if (frame < from || frame > to) continue;
+    std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
+    while (!todo.empty()) {
+      auto [node, depth] = todo.back();
+      todo.pop_back();
+      visit(*node);
+      auto inner = node->find("children");
+      if (inner == node->end() || !inner->is_array() || depth >= kMaxDocumentDepth) continue;
+      for (const json& c : *inner)
+        if (c.is_object()) todo.push_back({&c, depth + 1});
+    }
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<std::string>> findZoomLinks(const json& gameNode) {
+  std::map<std::string, std::vector<std::string>> out;
+  auto labels = gameNode.find("labels");
+  if (labels == gameNode.end() || !labels->is_object()) return out;
   for (auto& [label, frameValue] : labels->items()) {
     if (!frameValue.is_number_integer()) continue;
-    int frame = frameValue.get<int>();
     std::vector<std::string>& links = out[label];
-    for (const json& kid : *kids) {
-      if (!kid.is_object()) continue;
-      int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
-      if (frame < from || frame > to) continue;
-      std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
-      while (!todo.empty()) {
-        auto [node, depth] = todo.back();
-        todo.pop_back();
-        auto name = node->find("name");
-        if (name != node->end() && name->is_string()) {
-          const std::string& n = name->get_ref<const std::string&>();
-          if (n.size() > 3 && n.compare(0, 3, "pMc") == 0) links.push_back("s" + n.substr(3));
-        }
-        auto inner = node->find("children");
-        if (inner == node->end() || !inner->is_array() || depth >= kMaxDocumentDepth) continue;
-        for (const json& c : *inner)
-          if (c.is_object()) todo.push_back({&c, depth + 1});
-      }
-    }
+    forEachNodeOnFrame(gameNode, frameValue.get<int>(), [&](const json& node) {
+      auto name = node.find("name");
+      if (name == node.end() || !name->is_string()) return;
+      const std::string& n = name->get_ref<const std::string&>();
+      if (n.size() > 3 && n.compare(0, 3, "pMc") == 0) links.push_back("s" + n.substr(3));
+    });
   }
   return out;
 }
@@ -368,45 +381,25 @@ std::map<std::string, std::vector<std::string>> findZoomLinks(const json& gameNo
 std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules& rules) {
   std::vector<WindowPrize> out;
   auto labels = gameNode.find("labels");
-  auto kids = gameNode.find("children");
-  if (labels == gameNode.end() || !labels->is_object() || kids == gameNode.end() || !kids->is_array()) return out;
-  int frames = gameNode.value("frames", 1);
-  auto whole = [](const json& node, const char* key, int fallback) {
-    auto it = node.find(key);
-    return it != node.end() && it->is_number_integer() ? it->get<int>() : fallback;
-  };
+  if (labels == gameNode.end() || !labels->is_object()) return out;
   for (const CloseUpRule& rule : rules.closeUps) {
     auto at = labels->find(rule.label);
     if (at == labels->end() || !at->is_number_integer()) continue;
-    int frame = at->get<int>();
-    for (const json& kid : *kids) {
-      if (!kid.is_object()) continue;
-      int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
-      if (frame < from || frame > to) continue;
-      // Depth-first through the scene's subtree, no deeper than any document the loader accepts.
-      std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
-      while (!todo.empty()) {
-        auto [node, depth] = todo.back();
-        todo.pop_back();
-        auto settings = node->find("settings");
-        if (settings != node->end() && settings->is_object()) {
-          int uses = whole(*settings, "usesUp", 0);
-          auto solved = settings->find("solved");
-          auto reveal = settings->find("reveal");
-          if (uses >= rule.first && uses <= rule.last && uses > 0 && solved != settings->end() &&
-              solved->is_string() && reveal != settings->end() && reveal->is_array()) {
-            WindowPrize prize{rule.label, uses, solved->get<std::string>(), {}};
-            for (const json& n : *reveal)
-              if (n.is_number_integer() && n.get<int>() > 0) prize.prizes.push_back(n.get<int>());
-            if (!prize.prizes.empty()) out.push_back(std::move(prize));
-          }
-        }
-        auto inner = node->find("children");
-        if (inner == node->end() || !inner->is_array() || depth >= kMaxDocumentDepth) continue;
-        for (const json& c : *inner)
-          if (c.is_object()) todo.push_back({&c, depth + 1});
+    forEachNodeOnFrame(gameNode, at->get<int>(), [&](const json& node) {
+      auto settings = node.find("settings");
+      if (settings == node.end() || !settings->is_object()) return;
+      auto usesIt = settings->find("usesUp");
+      int uses = usesIt != settings->end() && usesIt->is_number_integer() ? usesIt->get<int>() : 0;
+      auto solved = settings->find("solved");
+      auto reveal = settings->find("reveal");
+      if (uses >= rule.first && uses <= rule.last && uses > 0 && solved != settings->end() && solved->is_string() &&
+          reveal != settings->end() && reveal->is_array()) {
+        WindowPrize prize{rule.label, uses, solved->get<std::string>(), {}};
+        for (const json& n : *reveal)
+          if (n.is_number_integer() && n.get<int>() > 0) prize.prizes.push_back(n.get<int>());
+        if (!prize.prizes.empty()) out.push_back(std::move(prize));
       }
-    }
+    });
   }
   return out;
 }

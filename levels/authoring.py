@@ -334,6 +334,17 @@ def swing(start, end, to=0.08):
     """Motion keys that swing a hinged part open from frame `start` to `end`."""
     return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
 
+
+def board(kind, name, symbol, frames, art, children, motion=None, x=0, y=0, **settings):
+    """A receptacle: `item_board`, `group_board` or `still_board`, resting on its last frame ("end")."""
+    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
+            "settings": dict({"symbol": symbol}, **settings), "children": children}
+    if motion:
+        node["settings"]["motion"] = motion
+    if art:
+        node["art"] = art
+    return node
+
 def fade_away(start, end):
     """Motion keys that fade a control out once its lock is open and then move it off the scene, so that the
     invisible control does not sit over what the lock reveals (a clip at opacity 0 still takes taps)."""

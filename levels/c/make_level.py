@@ -27,7 +27,7 @@ import authoring  # noqa: E402
 from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
-                       star_points, sym_at, text, world_item, zoom, lens)  # noqa: E402
+                       star_points, sym_at, text, world_item, zoom, lens, board)  # noqa: E402
 
 # The shop's wine-red wallpaper, walnut, green baize and copper, beside the house colours.
 WALL, WALL_L, WALL_D, STRIPE = "#5b2a3a", "#6e3648", "#451f2c", "#74404f"
@@ -653,17 +653,6 @@ def birdcage(x, y, w, h):
 
 
 # ---------------------------------------------------------------- widgets
-
-
-def board(kind, name, symbol, frames, art, children, motion=None, x=0, y=0, **settings):
-    """A receptacle: `item_board`, `group_board` or `still_board`, resting on its last frame ("end")."""
-    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
-            "settings": dict({"symbol": symbol}, **settings), "children": children}
-    if motion:
-        node["settings"]["motion"] = motion
-    if art:
-        node["art"] = art
-    return node
 
 
 def door(n, frames, art, children, motion, **settings):

@@ -521,13 +521,7 @@ def captions(node, shut, opened):
 
 
 def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
-    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
-            "settings": dict({"symbol": f"D_{name}"}, **settings), "children": children}
-    if motion:
-        node["settings"]["motion"] = motion
-    if art:
-        node["art"] = art
-    return node
+    return authoring.board(kind, name, f"D_{name}", frames, art, children, motion, x, y, **settings)
 
 
 def gone(start, end):

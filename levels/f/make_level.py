@@ -455,13 +455,7 @@ def column_art(n):
 
 
 def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
-    node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames},
-            "settings": dict({"symbol": f"F_{name}"}, **settings), "children": children}
-    if motion:
-        node["settings"]["motion"] = motion
-    if art:
-        node["art"] = art
-    return node
+    return authoring.board(kind, name, f"F_{name}", frames, art, children, motion, x, y, **settings)
 
 
 def door(n, frames, art, children, motion, **settings):
