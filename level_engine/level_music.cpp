@@ -1,7 +1,7 @@
 #include "level_engine/level_music.h"
 
 #include "runtime/loader.h"
-#include "tools/soundgen/music_spec.h"
+#include "tools/soundgen/music_score.h"
 
 namespace kh {
 
@@ -26,9 +26,9 @@ std::vector<std::string> checkLevelMusic(const json& doc, const std::filesystem:
     if (!std::filesystem::exists(file))
       return {lead + "there is no " + soundgen::kMusicFile + " beside the document (docs/music.md)"};
     std::string error;
-    auto spec = soundgen::readMusicFile(file, error);
-    if (!spec) return {lead + error};
-    if (spec->name != name) return {lead + file.string() + " describes \"" + spec->name + "\""};
+    auto score = soundgen::readMusicFile(file, error);
+    if (!score) return {lead + error};
+    if (score->name != name) return {lead + file.string() + " describes \"" + score->name + "\""};
     return {};
   }
   return {};

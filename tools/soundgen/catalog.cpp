@@ -7,7 +7,7 @@
 #include "tools/soundgen/effects.h"
 #include "tools/soundgen/filters.h"
 #include "tools/soundgen/loudness.h"
-#include "tools/soundgen/music_spec.h"
+#include "tools/soundgen/music_score.h"
 #include "tools/soundgen/render_music.h"
 #include "tools/soundgen/wav.h"
 
@@ -79,16 +79,16 @@ std::vector<std::string> writeSounds(const std::string& dir, const std::vector<L
   for (const LoopRequest& r : loops) {
     if (r.copies()) continue;
     std::string error;
-    auto spec = readMusicFile(r.source, error);
-    if (!spec) {
+    auto score = readMusicFile(r.source, error);
+    if (!score) {
       faults.push_back(error);
       continue;
     }
-    if (spec->name != r.name) {
-      faults.push_back(r.source + ": name: the loop is \"" + spec->name + "\", not \"" + r.name + "\"");
+    if (score->name != r.name) {
+      faults.push_back(r.source + ": name: the loop is \"" + score->name + "\", not \"" + r.name + "\"");
       continue;
     }
-    Audio audio = renderMusic(*spec);
+    Audio audio = renderMusic(*score);
     write(r.name, audio);
     made.emplace(r.name, std::move(audio));
   }

@@ -28,19 +28,19 @@ class NoteCache {
   std::map<Key, Mono> notes_;
 };
 
-void addNotes(LoopBuilder& loop, const MusicSpec& spec, const MusicPart& part, NoteCache& cache) {
+void addNotes(LoopBuilder& loop, const MusicScore& score, const MusicPart& part, NoteCache& cache) {
   Rng feel(part.feelSeed);
   bool humanised = part.timingJitter > 0.0 || part.velocityJitter > 0.0;
   std::uint32_t seed = part.seed;
   for (const MusicNote& n : part.notes) {
-    double at = n.bar * spec.barSeconds() + n.beat * spec.beatSeconds();
+    double at = n.bar * score.barSeconds() + n.beat * score.beatSeconds();
     double velocity = n.velocity;
     if (humanised) {
       at += part.timingJitter * feel.bipolar();
       velocity = std::max(0.0, velocity + part.velocityJitter * feel.bipolar());
     }
     // A note pulled ahead of the loop's start sounds at its end instead, and rings on into the start.
-    if (at < 0.0) at += spec.seconds();
+    if (at < 0.0) at += score.seconds();
     double midi = n.midi, seconds = n.seconds;
     switch (part.voice) {
       case Voice::piano:
@@ -72,20 +72,20 @@ void addNotes(LoopBuilder& loop, const MusicSpec& spec, const MusicPart& part, N
 
 }  // namespace
 
-Audio renderMusic(const MusicSpec& spec) {
-  LoopBuilder loop(spec.seconds(), spec.tail);
+Audio renderMusic(const MusicScore& score) {
+  LoopBuilder loop(score.seconds(), score.tail);
   NoteCache cache;
-  for (const MusicPart& part : spec.parts) {
+  for (const MusicPart& part : score.parts) {
     if (part.voice == Voice::drone) {
       loop.add(droneLoop(part.droneMidi, loop.loopFrames(), part.brightness), 0.0, part.gain, part.pan);
     } else if (part.voice == Voice::wind) {
       loop.add(windLoop(loop.loopFrames(), part.seed), 0.0, part.gain, part.pan);
     } else {
-      addNotes(loop, spec, part, cache);
+      addNotes(loop, score, part, cache);
     }
   }
   Audio audio = loop.finish();
-  addRoom(audio, RoomSettings{spec.room.size, spec.room.damping, spec.room.wet, spec.room.spread}, true);
+  addRoom(audio, RoomSettings{score.room.size, score.room.damping, score.room.wet, score.room.spread}, true);
   for (Mono& c : audio.channels) removeDc(c, true);
   normaliseMusic(audio);
   return audio;

@@ -54,7 +54,7 @@ struct MusicRoom {
   double size = 0.8, damping = 0.4, wet = 0.25, spread = 1.0;
 };
 
-struct MusicSpec {
+struct MusicScore {
   std::string name;  // the loop's sound name: a level's settings "music", the WAV's file name
   double tempo = 90.0;  // beats per minute
   int beatsPerBar = 4;
@@ -71,9 +71,9 @@ struct MusicSpec {
 
 // Checks and reads a music description; on a fault returns nothing and sets `error` to the first fault with
 // its place ("parts[2].steps[1].tone: ...").
-std::optional<MusicSpec> parseMusic(const nlohmann::json& doc, std::string& error);
+std::optional<MusicScore> parseMusic(const nlohmann::json& doc, std::string& error);
 // Reads a music.json file; `error` starts with the file's path.
-std::optional<MusicSpec> readMusicFile(const std::filesystem::path& file, std::string& error);
+std::optional<MusicScore> readMusicFile(const std::filesystem::path& file, std::string& error);
 
 // The folder file a level's loop is described in.
 inline constexpr const char* kMusicFile = "music.json";

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "tools/soundgen/catalog.h"
-#include "tools/soundgen/music_spec.h"
+#include "tools/soundgen/music_score.h"
 #include "tools/soundgen/render_music.h"
 
 namespace kh {
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using soundgen::MusicSpec;
+using soundgen::MusicScore;
 
 json smallLoop() {
   return json::parse(R"({
@@ -27,7 +27,7 @@ json smallLoop() {
   })");
 }
 
-TEST(MusicSpec, NoteNames) {
+TEST(MusicScore, NoteNames) {
   const std::pair<const char*, int> named[] = {{"C4", 60}, {"c4", 60}, {"F#3", 54}, {"Bb2", 46}, {"Cb4", 59},
                                                {"C-1", 0}, {"G9", 127}, {"A4", 69}};
   for (auto [name, midi] : named) EXPECT_EQ(soundgen::noteNamed(name), midi) << name;
@@ -35,16 +35,16 @@ TEST(MusicSpec, NoteNames) {
     EXPECT_EQ(soundgen::noteNamed(bad), std::nullopt) << bad;
 }
 
-TEST(MusicSpec, StepsPlayEveryBarOnThatBarsChord) {
+TEST(MusicScore, StepsPlayEveryBarOnThatBarsChord) {
   json doc = smallLoop();
   doc["bars"] = 3;  // the two chords repeat: the third bar plays the first again
   doc["parts"][0] = json::parse(R"({"instrument": "guitar", "velocity": 0.5, "steps": [
     {"beat": 0, "tone": 0},
     {"beat": 1.5, "tone": 2, "transpose": 12, "velocity": 0.9, "pan": -0.5}]})");
   std::string error;
-  auto spec = soundgen::parseMusic(doc, error);
-  ASSERT_TRUE(spec) << error;
-  const auto& notes = spec->parts[0].notes;
+  auto score = soundgen::parseMusic(doc, error);
+  ASSERT_TRUE(score) << error;
+  const auto& notes = score->parts[0].notes;
   ASSERT_EQ(notes.size(), 6u);
   const int midi[] = {60, 79, 57, 76, 60, 79};
   for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -54,10 +54,10 @@ TEST(MusicSpec, StepsPlayEveryBarOnThatBarsChord) {
     EXPECT_EQ(notes[i].pan, i % 2 ? -0.5 : 0.0);
   }
   EXPECT_EQ(notes[1].beat, 1.5);
-  EXPECT_DOUBLE_EQ(spec->seconds(), 6.0);
+  EXPECT_DOUBLE_EQ(score->seconds(), 6.0);
 }
 
-TEST(MusicSpec, FaultsNameTheirPlace) {
+TEST(MusicScore, FaultsNameTheirPlace) {
   struct Case {
     std::function<void(json&)> spoil;
     const char* expect;
@@ -111,7 +111,7 @@ TEST(MusicSpec, FaultsNameTheirPlace) {
 
 // A scratch folder for one test, gone afterwards.
 struct Scratch {
-  fs::path dir = fs::temp_directory_path() / ("kh-music-spec-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("kh-music-score-" + std::to_string(::getpid()));
   Scratch() { fs::create_directories(dir); }
   ~Scratch() { fs::remove_all(dir); }
   fs::path write(const std::string& name, const std::string& text) const {
@@ -120,7 +120,7 @@ struct Scratch {
   }
 };
 
-TEST(MusicSpec, ReadingAFileNamesIt) {
+TEST(MusicScore, ReadingAFileNamesIt) {
   Scratch s;
   std::string error;
   EXPECT_FALSE(soundgen::readMusicFile(s.dir / "none.json", error));
@@ -190,9 +190,9 @@ TEST(RenderMusic, ANotePulledAheadOfTheStartSoundsAtTheEnd) {
   json doc = json::parse(R"({"name": "one", "tempo": 60, "bars": 1, "room": {"wet": 0},
     "parts": [{"instrument": "guitar", "humanise": {"timing": 0.006, "seed": 71}, "notes": [[0, 0, "G3"]]}]})");
   std::string error;
-  auto spec = soundgen::parseMusic(doc, error);
-  ASSERT_TRUE(spec) << error;
-  soundgen::Audio a = soundgen::renderMusic(*spec);
+  auto score = soundgen::parseMusic(doc, error);
+  ASSERT_TRUE(score) << error;
+  soundgen::Audio a = soundgen::renderMusic(*score);
   ASSERT_EQ(a.channels.size(), 2u);
   ASSERT_EQ(a.frames(), 4u * 44100u) << "one bar of four beats at 60";
   const auto& left = a.channels[0];

@@ -1,4 +1,4 @@
-#include "tools/soundgen/music_spec.h"
+#include "tools/soundgen/music_score.h"
 
 #include <cctype>
 #include <cmath>
@@ -121,15 +121,15 @@ NoteDefaults readSound(const json& obj, const std::string& where, Voice voice, N
   return d;
 }
 
-void place(MusicNote& n, const json& bar, const json& beat, const std::string& where, const MusicSpec& spec) {
-  n.bar = integerIn(bar, at(where, "bar"), 0, spec.bars - 1);
+void place(MusicNote& n, const json& bar, const json& beat, const std::string& where, const MusicScore& score) {
+  n.bar = integerIn(bar, at(where, "bar"), 0, score.bars - 1);
   if (!beat.is_number()) fail(at(where, "beat"), "must be a number");
   n.beat = beat.get<double>();
-  if (!std::isfinite(n.beat) || n.beat < 0.0 || n.beat >= spec.beatsPerBar)
-    fail(at(where, "beat"), fmt(n.beat) + " is not in the bar (0 up to " + std::to_string(spec.beatsPerBar) + ")");
+  if (!std::isfinite(n.beat) || n.beat < 0.0 || n.beat >= score.beatsPerBar)
+    fail(at(where, "beat"), fmt(n.beat) + " is not in the bar (0 up to " + std::to_string(score.beatsPerBar) + ")");
 }
 
-void readNotes(MusicPart& p, const json& list, const std::string& where, const MusicSpec& spec, NoteDefaults d) {
+void readNotes(MusicPart& p, const json& list, const std::string& where, const MusicScore& score, NoteDefaults d) {
   if (!list.is_array() || list.empty()) fail(where, "needs a list of one or more notes");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& e = list[i];
@@ -141,13 +141,13 @@ void readNotes(MusicPart& p, const json& list, const std::string& where, const M
       if (e.size() < 3 || e.size() > (hasVelocity(p.voice) ? 4u : 3u))
         fail(w, hasVelocity(p.voice) ? "must be [bar, beat, note] or [bar, beat, note, velocity]"
                                      : "must be [bar, beat, note]");
-      place(n, e[0], e[1], w, spec);
+      place(n, e[0], e[1], w, score);
       n.midi = noteOf(e[2], at(w, "note"));
       if (e.size() == 4) s.velocity = numberIn(e[3], at(w, "velocity"), 0.0, 1.0);
     } else if (e.is_object()) {
       onlyKeys(e, w, {"bar", "beat", "note", "velocity", "gain", "pan", "seconds"});
       if (!e.contains("bar") || !e.contains("beat") || !e.contains("note")) fail(w, "needs \"bar\", \"beat\" and \"note\"");
-      place(n, e["bar"], e["beat"], w, spec);
+      place(n, e["bar"], e["beat"], w, score);
       n.midi = noteOf(e["note"], at(w, "note"));
       s = readSound(e, w, p.voice, s);
     } else {
@@ -162,9 +162,9 @@ void readNotes(MusicPart& p, const json& list, const std::string& where, const M
 }
 
 // A step plays in every bar, on one note of that bar's chord.
-void readSteps(MusicPart& p, const json& list, const std::string& where, const MusicSpec& spec, NoteDefaults d) {
+void readSteps(MusicPart& p, const json& list, const std::string& where, const MusicScore& score, NoteDefaults d) {
   if (!list.is_array() || list.empty()) fail(where, "needs a list of one or more steps");
-  if (spec.chords.empty()) fail(where, "steps play chord notes, and the loop has no \"chords\"");
+  if (score.chords.empty()) fail(where, "steps play chord notes, and the loop has no \"chords\"");
   struct Step {
     double beat;
     int tone;  // -1: the chord's bass
@@ -178,7 +178,7 @@ void readSteps(MusicPart& p, const json& list, const std::string& where, const M
     onlyKeys(e, w, {"beat", "tone", "transpose", "velocity", "gain", "pan", "seconds"});
     if (!e.contains("beat") || !e.contains("tone")) fail(w, "needs \"beat\" and \"tone\"");
     MusicNote probe;
-    place(probe, json(0), e["beat"], w, spec);
+    place(probe, json(0), e["beat"], w, score);
     Step s{probe.beat, -1, 0, readSound(e, w, p.voice, d)};
     const json& tone = e["tone"];
     if (tone.is_string() && tone.get<std::string>() == "bass") {
@@ -190,8 +190,8 @@ void readSteps(MusicPart& p, const json& list, const std::string& where, const M
     }
     if (e.contains("transpose")) s.transpose = integerIn(e["transpose"], at(w, "transpose"), -48, 48);
     // Every chord the step meets must have the note it asks for.
-    for (std::size_t c = 0; c < spec.chords.size() && c < static_cast<std::size_t>(spec.bars); ++c) {
-      const MusicChord& chord = spec.chords[c];
+    for (std::size_t c = 0; c < score.chords.size() && c < static_cast<std::size_t>(score.bars); ++c) {
+      const MusicChord& chord = score.chords[c];
       std::string cw = at("chords", c);
       if (s.tone < 0 && !chord.bass) fail(at(w, "tone"), "\"bass\", and " + cw + " has no bass");
       if (s.tone >= static_cast<int>(chord.tones.size()))
@@ -202,8 +202,8 @@ void readSteps(MusicPart& p, const json& list, const std::string& where, const M
     }
     steps.push_back(s);
   }
-  for (int bar = 0; bar < spec.bars; ++bar) {
-    const MusicChord& chord = spec.chords[static_cast<std::size_t>(bar) % spec.chords.size()];
+  for (int bar = 0; bar < score.bars; ++bar) {
+    const MusicChord& chord = score.chords[static_cast<std::size_t>(bar) % score.chords.size()];
     for (const Step& s : steps) {
       MusicNote n;
       n.bar = bar;
@@ -218,7 +218,7 @@ void readSteps(MusicPart& p, const json& list, const std::string& where, const M
   }
 }
 
-MusicPart readPart(const json& v, const std::string& where, const MusicSpec& spec, std::size_t index) {
+MusicPart readPart(const json& v, const std::string& where, const MusicScore& score, std::size_t index) {
   if (!v.is_object()) fail(where, "must be an object");
   if (!v.contains("instrument") || !v["instrument"].is_string())
     fail(at(where, "instrument"), "needs one of piano, pad, musicbox, guitar, drone, wind");
@@ -257,7 +257,7 @@ MusicPart readPart(const json& v, const std::string& where, const MusicSpec& spe
   if (v.contains("seed")) p.seed = seedOf(v["seed"], at(where, "seed"));
   p.attack = number(v, "attack", where, 0.0, 10.0, p.attack);
   p.release = number(v, "release", where, 0.0, 10.0, p.release);
-  NoteDefaults d{0.6, 0.7, 0.0, p.voice == Voice::pad ? spec.barSeconds() + p.release : 3.0};
+  NoteDefaults d{0.6, 0.7, 0.0, p.voice == Voice::pad ? score.barSeconds() + p.release : 3.0};
   d = readSound(v, where, p.voice, d);
   if (v.contains("humanise")) {
     const json& h = v["humanise"];
@@ -267,37 +267,37 @@ MusicPart readPart(const json& v, const std::string& where, const MusicSpec& spe
     p.velocityJitter = number(h, "velocity", hw, 0.0, 0.5, 0.0);
     if (h.contains("seed")) p.feelSeed = seedOf(h["seed"], at(hw, "seed"));
   }
-  if (v.contains("notes")) readNotes(p, v["notes"], at(where, "notes"), spec, d);
-  else readSteps(p, v["steps"], at(where, "steps"), spec, d);
+  if (v.contains("notes")) readNotes(p, v["notes"], at(where, "notes"), score, d);
+  else readSteps(p, v["steps"], at(where, "steps"), score, d);
   return p;
 }
 
-MusicSpec read(const json& doc) {
+MusicScore read(const json& doc) {
   onlyKeys(doc, "document", {"name", "about", "tempo", "beatsPerBar", "bars", "tail", "room", "chords", "parts"});
-  MusicSpec spec;
+  MusicScore score;
   if (!doc.contains("name") || !doc["name"].is_string()) fail("name", "needs the loop's sound name");
-  spec.name = doc["name"].get<std::string>();
-  if (!plainSoundName(spec.name)) fail("name", "\"" + spec.name + "\" must be letters, digits, '_' and '-' only");
+  score.name = doc["name"].get<std::string>();
+  if (!plainSoundName(score.name)) fail("name", "\"" + score.name + "\" must be letters, digits, '_' and '-' only");
   if (doc.contains("about") && !doc["about"].is_string()) fail("about", "must be a text");
   if (!doc.contains("tempo")) fail("tempo", "needs the beats per minute");
-  spec.tempo = numberIn(doc["tempo"], "tempo", 30.0, 240.0);
-  if (doc.contains("beatsPerBar")) spec.beatsPerBar = integerIn(doc["beatsPerBar"], "beatsPerBar", 1, 12);
+  score.tempo = numberIn(doc["tempo"], "tempo", 30.0, 240.0);
+  if (doc.contains("beatsPerBar")) score.beatsPerBar = integerIn(doc["beatsPerBar"], "beatsPerBar", 1, 12);
   if (!doc.contains("bars")) fail("bars", "needs the loop's length in bars");
-  spec.bars = integerIn(doc["bars"], "bars", 1, 64);
-  if (spec.seconds() < 1.0 || spec.seconds() > 60.0)
-    fail("bars", "the loop is " + fmt(spec.seconds()) + " s long; it must be 1 to 60 s");
-  spec.tail = number(doc, "tail", "", 0.0, 10.0, spec.tail);
-  if (doc.contains("room")) spec.room = readRoom(doc["room"], "room");
+  score.bars = integerIn(doc["bars"], "bars", 1, 64);
+  if (score.seconds() < 1.0 || score.seconds() > 60.0)
+    fail("bars", "the loop is " + fmt(score.seconds()) + " s long; it must be 1 to 60 s");
+  score.tail = number(doc, "tail", "", 0.0, 10.0, score.tail);
+  if (doc.contains("room")) score.room = readRoom(doc["room"], "room");
   if (doc.contains("chords")) {
     if (!doc["chords"].is_array() || doc["chords"].empty()) fail("chords", "needs a list of one or more chords");
     for (std::size_t i = 0; i < doc["chords"].size(); ++i)
-      spec.chords.push_back(readChord(doc["chords"][i], at("chords", i)));
+      score.chords.push_back(readChord(doc["chords"][i], at("chords", i)));
   }
   if (!doc.contains("parts") || !doc["parts"].is_array() || doc["parts"].empty())
     fail("parts", "needs a list of one or more parts");
   for (std::size_t i = 0; i < doc["parts"].size(); ++i)
-    spec.parts.push_back(readPart(doc["parts"][i], at("parts", i), spec, i));
-  return spec;
+    score.parts.push_back(readPart(doc["parts"][i], at("parts", i), score, i));
+  return score;
 }
 
 }  // namespace
@@ -338,7 +338,7 @@ std::optional<int> noteNamed(const std::string& name) {
   return midi;
 }
 
-std::optional<MusicSpec> parseMusic(const json& doc, std::string& error) {
+std::optional<MusicScore> parseMusic(const json& doc, std::string& error) {
   try {
     return read(doc);
   } catch (const Fault& f) {
@@ -349,7 +349,7 @@ std::optional<MusicSpec> parseMusic(const json& doc, std::string& error) {
   return std::nullopt;
 }
 
-std::optional<MusicSpec> readMusicFile(const std::filesystem::path& file, std::string& error) {
+std::optional<MusicScore> readMusicFile(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";
@@ -365,9 +365,9 @@ std::optional<MusicSpec> readMusicFile(const std::filesystem::path& file, std::s
     return std::nullopt;
   }
   std::string fault;
-  auto spec = parseMusic(doc, fault);
-  if (!spec) error = file.string() + ": " + fault;
-  return spec;
+  auto score = parseMusic(doc, fault);
+  if (!score) error = file.string() + ": " + fault;
+  return score;
 }
 
 }  // namespace kh::soundgen
