@@ -137,6 +137,19 @@ TEST(Balance, WhatLiesInThePansComesBackOnALaterVisitAndAfterAResume) {
   EXPECT_TRUE(run.offered(4));
 }
 
+// What the loader says when it refuses a balance node; it must refuse it.
+std::string refusal(const json& node) {
+  Stage stage;
+  KindRegistry kinds;
+  registerWidgetKinds(kinds);
+  Loader loader(stage, kinds);
+  std::vector<std::string> errors;
+  EXPECT_EQ(loader.build(json{{"root", node}}, ".", errors), nullptr);
+  std::string all;
+  for (auto& e : errors) all += e + "\n";
+  return all;
+}
+
 struct BadBalance {
   const char* name;
   const char* settings;  // merged over a good balance's settings
@@ -150,14 +163,7 @@ TEST_P(BalanceSettings, AreRefusedWithTheSettingNamed) {
       "settings": {"weights": {"1": 2}, "goal": {"difference": 0}, "solved": "code_c1"},
       "children": [{"name": "beam"}, {"name": "pan1"}, {"name": "pan2"}, {"name": "wt1"}]})");
   node["settings"].merge_patch(json::parse(GetParam().settings));
-  Stage stage;
-  KindRegistry kinds;
-  registerWidgetKinds(kinds);
-  Loader loader(stage, kinds);
-  std::vector<std::string> errors;
-  EXPECT_EQ(loader.build(json{{"root", node}}, ".", errors), nullptr);
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
+  std::string all = refusal(node);
   EXPECT_NE(all.find(GetParam().message), std::string::npos) << all;
 }
 
@@ -181,14 +187,7 @@ TEST(BalanceSettings, APartMissingIsNamed) {
   json node = json::parse(R"({"kind": "balance", "frames": 10, "labels": {"end": 10},
       "settings": {"weights": {"1": 2}, "goal": {"difference": 0}, "solved": "code_c1"},
       "children": [{"name": "beam"}, {"name": "pan1"}, {"name": "wt1"}]})");
-  Stage stage;
-  KindRegistry kinds;
-  registerWidgetKinds(kinds);
-  Loader loader(stage, kinds);
-  std::vector<std::string> errors;
-  EXPECT_EQ(loader.build(json{{"root", node}}, ".", errors), nullptr);
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
+  std::string all = refusal(node);
   EXPECT_NE(all.find("balance settings: needs its part pan2"), std::string::npos) << all;
   EXPECT_EQ(all.find("pan1"), std::string::npos) << all;
 }
