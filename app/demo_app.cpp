@@ -1,6 +1,6 @@
 #include "app/demo_app.h"
 
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 #include <filesystem>
 

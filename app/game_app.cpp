@@ -8,10 +8,11 @@
 #include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/data_root.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "shell/level_host.h"
 #include "shell/pages.h"
+#include "ui/bar_dim.h"
+#include "ui/kit.h"
 #include "widgets/widget_kinds.h"
 
 namespace kh {
@@ -19,6 +20,8 @@ namespace kh {
 namespace fs = std::filesystem;
 
 GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : stage_(stage) {
+  // The option bar and the advert banner stay on screen above the pages; a dialog's shade dims them too.
+  kit::dimBarsOnEveryFrame(stage_);
   std::error_code ec;
   fs::create_directories(opts.dataDir, ec);
   if (ec) stage_.log("cannot make the data folder " + opts.dataDir + ": " + ec.message());

@@ -4,10 +4,10 @@
 
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "services/ads.h"
 #include "services/settings.h"
+#include "ui/kit.h"
 
 namespace kh {
 

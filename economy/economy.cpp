@@ -3,8 +3,8 @@
 #include "economy/earn.h"
 #include "economy/hints.h"
 #include "economy/walkthrough.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -10,9 +10,9 @@
 
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
-#include "runtime/kit.h"
 #include "runtime/loader.h"
 #include "runtime/stage.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -1,7 +1,7 @@
 #include "economy/panel_parts.h"
 
 #include "economy/wallet.h"
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 namespace kh::parts {
 

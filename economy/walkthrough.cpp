@@ -4,9 +4,9 @@
 
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
 #include "services/settings.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 namespace kh {
 

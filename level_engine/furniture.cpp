@@ -1,7 +1,7 @@
 #include "level_engine/furniture.h"
 
 #include "level_engine/level_rules.h"
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -7,8 +7,8 @@
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
-#include "runtime/screen_zones.h"
 #include "runtime/stage.h"
+#include "ui/screen_zones.h"
 
 namespace kh {
 

@@ -23,7 +23,7 @@ std::vector<std::string> checkLevelFile(const std::filesystem::path& file, const
 
 // The layout check of levelcheck: in every scene, a node that takes input (hotspots, zoom spots, world items,
 // lock buttons, doors) or a clue picture (a node named "clue...") that lies under the shell's option bar or the
-// advert banner (runtime/screen_zones.h), named with its scene and path.
+// advert banner (ui/screen_zones.h), named with its scene and path.
 std::vector<std::string> checkBarZones(const nlohmann::json& doc, const std::filesystem::path& folder,
                                        const KindRegistry& kinds);
 std::vector<std::string> checkBarZonesFile(const std::filesystem::path& file, const KindRegistry& kinds);

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/kit.h"
 #include "runtime/loader.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -75,38 +75,15 @@ void Stage::displayFrame() {
   tweens_.update();
   inDisplayFrame_ = false;
   clock_.drainPosted();
-  if (dirty_) dimBars();
+  if (!dirty_) return;
+  auto handlers = frameChanged_;
+  for (auto& [k, fn] : handlers)
+    if (frameChanged_.count(k)) fn();
 }
 
-namespace {
+void Stage::onFrameChanged(const std::string& key, std::function<void()> fn) { frameChanged_[key] = std::move(fn); }
 
-// Walks in drawing order; `alpha` is the opacity of c's parent on screen, `shade` the strongest shade so far.
-void dimWalk(Clip& c, double alpha, double& shade) {
-  for (auto& k : c.children()) {
-    if (k->kind() == "BarDim") {
-      bool on = shade > 0;
-      if (k->visible() != on) k->setVisible(on);
-      // The dimmer's own opacity, under its bar's, comes to the shade's.
-      double own = std::min(1.0, shade / std::max(alpha, 1e-6));
-      if (on && k->alpha() != own) k->setAlpha(own);
-      continue;
-    }
-    if (!k->visible()) continue;
-    double a = alpha * k->alpha();
-    if (k->kind() == "Shade") {
-      if (k->stageBounds().intersects({0, 0, kDesignWidth, kDesignHeight})) shade = std::max(shade, a);
-      continue;
-    }
-    dimWalk(*k, a, shade);
-  }
-}
-
-}  // namespace
-
-void Stage::dimBars() {
-  double shade = 0;
-  dimWalk(*root_, 1, shade);
-}
+void Stage::offFrameChanged(const std::string& key) { frameChanged_.erase(key); }
 
 static Clip* hitIn(Clip& c, const Matrix& parentM, Point p) {
   if (!c.visible() || !c.inputEnabled()) return nullptr;

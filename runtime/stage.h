@@ -75,9 +75,10 @@ class Stage {
   // One display frame: every playing clip advances one frame (tree order, parents first), then per-frame
   // handlers run, then tweens move.
   void displayFrame();
-  // Gives every bar dimmer (kind "BarDim") the opacity of the strongest modal shade (kind "Shade") on screen
-  // beneath it in drawing order; run after each display frame that changed something.
-  void dimBars();
+  // Handlers run after each display frame that changed something drawn, once its posted work has run: the
+  // layers above keep what they derive from the tree in step with it (the UI dims its bars under a shade).
+  void onFrameChanged(const std::string& key, std::function<void()> fn);
+  void offFrameChanged(const std::string& key);
 
   // Drawing: set when anything drawn changed since the last clearDirty().
   bool dirty() const { return dirty_; }
@@ -161,6 +162,7 @@ class Stage {
   std::map<std::string, std::function<void(Point, bool)>> press_;
   std::map<std::string, std::function<void(KeyEvent&)>> keyDown_;
   std::map<std::string, std::function<void(Lifecycle)>> lifecycle_;
+  std::map<std::string, std::function<void()>> frameChanged_;
 };
 
 }  // namespace kh

@@ -8,12 +8,12 @@
 #include "economy/wallet.h"
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
-#include "runtime/kit.h"
 #include "runtime/loader.h"
-#include "runtime/screen_zones.h"
 #include "runtime/stage.h"
 #include "shell/main.h"
 #include "shell/pages.h"
+#include "ui/kit.h"
+#include "ui/screen_zones.h"
 
 namespace kh {
 

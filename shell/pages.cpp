@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/kit.h"
 #include "shell/main.h"
+#include "ui/kit.h"
 
 namespace kh::pages {
 

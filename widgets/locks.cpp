@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "level_engine/game_clip.h"
-#include "runtime/kit.h"
+#include "ui/kit.h"
 #include "widgets/parts.h"
 
 namespace kh {

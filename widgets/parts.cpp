@@ -1,6 +1,6 @@
 #include "widgets/parts.h"
 
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "level_engine/game_clip.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
+#include "ui/kit.h"
 #include "widgets/parts.h"
 #include "widgets/widget.h"
 

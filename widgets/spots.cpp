@@ -3,8 +3,8 @@
 #include "widgets/spots.h"
 
 #include "level_engine/game_clip.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
+#include "ui/kit.h"
 #include "widgets/parts.h"
 
 namespace kh {

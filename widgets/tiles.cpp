@@ -9,8 +9,8 @@
 
 #include "level_engine/game_clip.h"
 #include "level_engine/level_state.h"
-#include "runtime/kit.h"
 #include "runtime/stage.h"
+#include "ui/kit.h"
 
 namespace kh {
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/overlay_art.h"
 
-#include "runtime/kit.h"
-#include "runtime/screen_zones.h"
+#include "ui/kit.h"
+#include "ui/screen_zones.h"
 
 namespace kh::overlay_art {
 

@@ -1,4 +1,4 @@
-#include "runtime/kit.h"
+#include "ui/kit.h"
 
 #include "runtime/data_root.h"
 

@@ -56,7 +56,7 @@ Rect panelBody(PanelSize size);
 ClipPtr modalShade(const std::string& name, double alpha = 0.55);
 // The dimmer of a bar that stays on screen above the pages (the shell's option bar, the advert banner): the
 // bar's last child, covering `box` (in the bar's coordinates). While a modal shade shows beneath the bar, the
-// stage gives the dimmer that shade's opacity, so one shade covers everything under a dialog. No input.
+// dimmer takes that shade's opacity (ui/bar_dim.h), so one shade covers everything under a dialog. No input.
 ClipPtr barDimmer(Rect box, double radius);
 // The close control of a dialog card of `size`: the same size and place, in the header band's right end, on
 // every dialog.

@@ -2,14 +2,16 @@
 // shade's opacity, and only while that shade is on screen beneath it.
 #include <gtest/gtest.h>
 
-#include "runtime/kit.h"
 #include "runtime/stage.h"
+#include "ui/bar_dim.h"
+#include "ui/kit.h"
 
 namespace kh {
 namespace {
 
 TEST(BarDim, ABarAboveAShadeOnScreenIsDimmedToIt) {
   Stage stage;
+  kit::dimBarsOnEveryFrame(stage);
   ClipPtr dialog = kit::group("dialog");
   Clip* shade = dialog->addChild(kit::modalShade("shade", 0.55));
   ClipPtr bar = kit::group("bar");
