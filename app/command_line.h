@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/driven_app.h"
+#include "contract/driven_app.h"
 
 namespace kh {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/headless/driven_app.h"
+#include "contract/driven_app.h"
 #include "runtime/store.h"
 
 namespace kh {

@@ -1,7 +1,7 @@
 // The application that the window, the driver and the tools build.
 #pragma once
 
-#include "platform/headless/driven_app.h"
+#include "contract/driven_app.h"
 
 namespace kh {
 

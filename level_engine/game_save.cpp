@@ -1,5 +1,6 @@
 // The game clip's side of the level save: the store "mynew" of its level number, the periodic save and the
 // resume; what is written and read back is level_save.cpp's.
+#include "contract/store_names.h"
 #include "level_engine/game_clip.h"
 #include "level_engine/level_save.h"
 #include "runtime/stage.h"
@@ -19,8 +20,7 @@ Store* GameClip::SharedA() {
   if (store_) return store_;
   int n = levelNumber();
   if (save_.stores && n > 0) {
-    // The scope of a level's save: "level-" and its number, as the driver's `store level N` reads it.
-    store_ = &save_.stores->store("level-" + std::to_string(n), "mynew");
+    store_ = &save_.stores->store(levelScope(n), kLevelStore);
     setAsideForeignSave(n);
     return store_;
   }
@@ -46,10 +46,10 @@ void GameClip::setAsideForeignSave(int n) {
     theirs = former + " (before saves named their level)";
   }
   if (theirs == rules_.identity) return;
-  std::string aside = "mynew~" + theirs.substr(0, theirs.find(' '));
+  std::string aside = kLevelStore + ("~" + theirs.substr(0, theirs.find(' ')));
   for (char& c : aside)
     if (c == '/') c = '.';
-  Store& keep = save_.stores->store("level-" + std::to_string(n), aside);
+  Store& keep = save_.stores->store(levelScope(n), aside);
   for (const std::string& key : store_->keys())
     if (auto v = store_->get(key)) keep.set(key, *v);
   keep.flush();

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/driven_app.h"
 #include "platform/desktop/service_bundle.h"
-#include "platform/headless/driven_app.h"
 #include "platform/headless/headless_services.h"
 #include "runtime/stage.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/store_names.h"
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
 #include "level_engine/level_index.h"
@@ -132,7 +133,7 @@ void BM_AutosaveTickCommit(benchmark::State& state) {
     return;
   }
   // The store save_fun writes: level 1's save.
-  Store& store = level.db->store("level-1", "mynew");
+  Store& store = level.db->store(levelScope(1), kLevelStore);
   int item = 0;
   // One more item taken, or given back on the next round, as play goes on between two ticks.
   auto playOn = [&] {

@@ -1,4 +1,5 @@
-// What the headless driver needs of the application it runs, and the options it passes on.
+// The application contract: what a backend (the headless driver, the window) needs of the application it runs,
+// and the options it passes on. The application implements it; the backends only ever see this.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/store_names.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -25,12 +27,6 @@ struct AppOptions {
   // The maker's other titles, for the house adverts.
   std::vector<std::string> houseTitles;
 };
-
-// The scope and name under which the stores are kept: the profile, and each level number's save.
-inline constexpr const char* kProfileScope = "main";
-inline constexpr const char* kProfileStore = "room1";
-inline constexpr const char* kLevelStore = "mynew";
-inline std::string levelScope(int level) { return "level-" + std::to_string(level); }
 
 class DrivenApp {
  public:
