@@ -5,6 +5,7 @@
 
 #include "economy/economy.h"
 #include "level_engine/game_clip.h"
+#include "level_engine/level_check.h"
 #include "level_engine/level_index.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/data_root.h"
@@ -54,6 +55,11 @@ GameApp::GameApp(Stage& stage, const AppOptions& opts, ShellConfig config) : sta
   registerWidgetKinds(kinds_);
 
   if (!config.configError.empty()) stage_.log(config.configError);
+  // An engine level whose references do not resolve is refused whole, with the checker's messages in the log.
+  // Other level files only need a root holding `gameMc`, which the loader's own checks cover.
+  config.levelCheck = [&kinds = kinds_](const nlohmann::json& doc, const std::filesystem::path& folder) {
+    return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
+  };
   main_ = std::make_shared<Main>(stage_, db_->store(kProfileScope, kProfileStore), kinds_, std::move(config));
   stage_.root().addChild(main_);
   // Whether saving works is shown on every page; what failed to save is tried again every few seconds too.

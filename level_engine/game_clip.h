@@ -1,8 +1,8 @@
 // The game clip `gameMc` (kind "game_mc_1"): the timeline every level shares (start page, instructions, scenes,
 // close-ups, settings, completion, win page), driving the display from the level's state (level_state.h: flags,
 // groups, inventory) and saving it (level_save.h). Navigation, drag and drop, sound and the pages live here.
-// Widgets and the shell see the level through this class only; the routines keep the game's own names so
-// behaviour and code match.
+// Widgets see the level through this class only, the shell through HostedLevel (contract/hosted_level.h); the
+// routines keep the game's own names so behaviour and code match.
 //
 // Sections: finding the game clip; flags; groups; the widget contract; navigation; inventory; drag and drop;
 // start, pause, sound and completion; save and resume; state read by the dump.
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/hosted_level.h"
 #include "level_engine/frame_map.h"
 #include "level_engine/level_rules.h"
 #include "level_engine/level_save.h"
@@ -52,7 +53,7 @@ struct LevelSaveSource {
   std::function<void(const std::string&)> log = nullptr;
 };
 
-class GameClip : public Clip {
+class GameClip : public Clip, public HostedLevel {
  public:
   static constexpr const char* kKind = "game_mc_1";
   static constexpr int totalBox = Inventory::totalBox;
@@ -65,6 +66,8 @@ class GameClip : public Clip {
 
   // The game clip a widget stands in: the nearest ancestor (or the clip itself) of this kind; null if none.
   static GameClip* of(Clip& c);
+  // What the level host reads: the title of the level's rules.
+  std::string levelTitle() const override { return rules_.title; }
   const LevelRules& rules() const { return rules_; }
 
   // The level's state: flags, groups, inventory.

@@ -1,5 +1,6 @@
 #include "level_engine/level_kinds.h"
 
+#include "contract/hosted_level.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -9,19 +10,27 @@ using nlohmann::json;
 
 namespace {
 
-// The level root: stops on its one frame and, once on the display, hides the shell's loading cover.
-class LevelRoot : public Clip {
+// The level root: stops on its one frame and, once on the display, takes down the loading cover its host
+// handed it.
+class LevelRoot : public Clip, public HostedRoot {
  public:
   LevelRoot() : Clip("level_root", 1) {
     setFrameScript(1, [this] { stop(); });
-    onAddedToStage([this] {
-      if (hidden_ || !stage()) return;
-      hidden_ = true;
-      if (Clip* cover = stage()->root().findDeep("LoaderAnim")) cover->setVisible(false);
-    });
+    onAddedToStage([this] { takeDownCover(); });
+  }
+  void setLoadingCover(std::weak_ptr<Clip> cover) override {
+    cover_ = std::move(cover);
+    takeDownCover();
   }
 
  private:
+  void takeDownCover() {
+    auto cover = cover_.lock();
+    if (hidden_ || !cover || !stage()) return;
+    hidden_ = true;
+    cover->setVisible(false);
+  }
+  std::weak_ptr<Clip> cover_;
   bool hidden_ = false;
 };
 

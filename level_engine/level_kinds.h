@@ -1,5 +1,5 @@
-// The kinds the level engine adds to the loader: the level root "level_root" (hides the shell's loading cover
-// once on the display) and the game clip "game_mc_1". Also the dump's `level` object for the driver.
+// The kinds the level engine adds to the loader: the level root "level_root" (takes down the host's loading
+// cover once on the display) and the game clip "game_mc_1". Also the dump's `level` object for the driver.
 #pragma once
 
 #include <nlohmann/json.hpp>

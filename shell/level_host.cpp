@@ -2,12 +2,11 @@
 
 #include <exception>
 
+#include "contract/hosted_level.h"
 #include "economy/economy.h"
 #include "economy/hints.h"
 #include "economy/walkthrough.h"
 #include "economy/wallet.h"
-#include "level_engine/game_clip.h"
-#include "level_engine/level_check.h"
 #include "runtime/loader.h"
 #include "runtime/stage.h"
 #include "shell/main.h"
@@ -132,19 +131,18 @@ void LevelHost::setUp() {
   holder_ = kit::group("mc");
   if (page) page->addChildAt(holder_, 0);
   loader_ = std::make_unique<Loader>(stage, shell_.kinds());
-  // An engine level whose references do not resolve is refused whole, with the checker's messages in the log.
-  // Other level files only need a root holding `gameMc`, which the loader's own checks cover.
-  loader_->setCheck([&kinds = shell_.kinds()](const nlohmann::json& doc, const std::filesystem::path& folder) {
-    return isEngineLevel(doc) ? checkLevel(doc, folder, kinds) : std::vector<std::string>{};
-  });
+  if (shell_.shellConfig().levelCheck) loader_->setCheck(shell_.shellConfig().levelCheck);
   stage.sound().setSoundFolder(shell_.shellConfig().soundFolder);
   try {
     loader_->load(
         path, *holder_,
-        life_.guard([entry, this](Clip&) {
+        life_.guard([entry, this](Clip& root) {
           if (entry != entry_) return;
           shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
-          if (auto* game = dynamic_cast<GameClip*>(gameMc())) shell_.ads().setLevelInPlay(game->rules().title);
+          // The level takes the cover down once it is on the display.
+          if (auto* hosted = dynamic_cast<HostedRoot*>(&root); hosted && pagePart("LoaderAnim"))
+            hosted->setLoadingCover(pagePart("LoaderAnim")->weak_from_this());
+          if (auto* game = dynamic_cast<HostedLevel*>(gameMc())) shell_.ads().setLevelInPlay(game->levelTitle());
         }),
         life_.guard([entry, this](const std::string&) {
           if (entry == entry_) showLoadFailure();

@@ -46,6 +46,9 @@ struct ShellConfig {
   std::map<int, std::string> formerSaves;
   // Why the levels could not be set up as asked (a broken index), for the log; empty when all is well.
   std::string configError;
+  // The faults of a level document, found before it is built (the level engine's checker): a level with any is
+  // refused whole, with them in the log. None: only the loader's own checks.
+  Loader::Check levelCheck;
 };
 
 class Main : public Clip {

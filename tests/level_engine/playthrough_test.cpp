@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "contract/hosted_level.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/loader.h"
 
@@ -90,7 +91,6 @@ TEST(Playthrough, StartPageToWinPageAndPlayAgain) {
 TEST(LevelRoot, HidesTheShellsLoadingCoverOnceOnDisplay) {
   Stage stage;
   auto cover = std::make_shared<Clip>();
-  cover->setName("LoaderAnim");
   stage.root().addChild(cover);
   KindRegistry kinds;
   registerEngineKinds(kinds);
@@ -101,6 +101,9 @@ TEST(LevelRoot, HidesTheShellsLoadingCoverOnceOnDisplay) {
   std::vector<std::string> errors;
   ClipPtr root = loader.build(doc, ".", errors);
   ASSERT_TRUE(root) << errors.front();
+  auto* hosted = dynamic_cast<HostedRoot*>(root.get());
+  ASSERT_NE(hosted, nullptr);
+  hosted->setLoadingCover(cover);
   holder->addChild(root);
   EXPECT_TRUE(cover->visible()) << "not yet on the display";
   stage.root().addChild(holder);
