@@ -13,11 +13,11 @@ using F = FrameScript;
 // The frames keep the numbers of the one timeline every level shares, so a level's document names the same frames
 // whichever level it is; the frames without a script between the scene runs are part of that numbering.
 const std::vector<FrameSpan> kMap = {
-    {1, 1, S::Start, F::StartPage, false, "\"start\": the start page; a new level state"},
+    {kStartFrame, kStartFrame, S::Start, F::StartPage, false, "\"start\": the start page; a new level state"},
     {2, 2, S::Start, F::None, false, "the start page's second frame"},
-    {3, 3, S::Instructions, F::Instructions, false, "\"inst\": the instructions"},
+    {kInstFrame, kInstFrame, S::Instructions, F::Instructions, false, "\"inst\": the instructions"},
     {4, 6, S::Instructions, F::None, false, "the rest of the instructions"},
-    {7, 7, S::Play, F::Init, false, "\"init\": play starts here and goes on to \"s1\""},
+    {kInitFrame, kInitFrame, S::Play, F::Init, false, "\"init\": play starts here and goes on to \"s1\""},
     {8, 15, S::Play, F::None, false, "no scene"},
     {16, 25, S::Play, F::Scene, false, "scenes: rooms, zoom scenes, back-only scenes"},
     {26, 26, S::Play, F::None, false, "no scene"},
@@ -29,7 +29,7 @@ const std::vector<FrameSpan> kMap = {
     {68, 70, S::Play, F::None, false, "no scene"},
     {71, 75, S::Play, F::Scene, false, "scenes"},
     {76, 76, S::Play, F::None, false, "no scene"},
-    {77, 77, S::Play, F::Settings, true, "\"s92\": the settings page, reached from every scene"},
+    {kSettingsFrame, kSettingsFrame, S::Play, F::Settings, true, "\"s92\": the settings page, reached from every scene"},
     {78, 78, S::Play, F::None, false, "no scene"},
     {79, 89, S::Play, F::InnerWindow, false, "inner windows s44 to s54, one a frame in order: the close button stands here"},
     {90, 90, S::Play, F::InnerWindow, true, "inner window s55, which also shows the sound and pause controls"},
@@ -37,9 +37,9 @@ const std::vector<FrameSpan> kMap = {
     {92, 97, S::Play, F::None, false, "no scene"},
     {98, 107, S::Play, F::Playing, false, "scenes that play on (animated) instead of stopping"},
     {108, 109, S::Play, F::None, false, "no scene"},
-    {110, 110, S::End, F::Completion, false, "\"cong\": the level is complete; on to the win page"},
+    {kCongFrame, kCongFrame, S::End, F::Completion, false, "\"cong\": the level is complete; on to the win page"},
     {111, 112, S::End, F::None, false, "the way to the win page"},
-    {113, 113, S::End, F::WinPage, false, "\"gover\": the win page"},
+    {kGoverFrame, kGoverFrame, S::End, F::WinPage, false, "\"gover\": the win page"},
 };
 
 const char* sectionName(Section s) {
@@ -82,7 +82,8 @@ const FrameSpan& frameSpan(int frame) {
 
 const std::vector<std::pair<const char*, int>>& fixedLabels() {
   static const std::vector<std::pair<const char*, int>> labels = {
-      {"start", 1}, {"inst", 3}, {"init", 7}, {"s92", 77}, {"cong", 110}, {"gover", 113}};
+      {"start", kStartFrame}, {"inst", kInstFrame},           {"init", kInitFrame},
+      {kSettingsLabel, kSettingsFrame}, {"cong", kCongFrame}, {"gover", kGoverFrame}};
   return labels;
 }
 

@@ -43,7 +43,13 @@ inline constexpr int kFrames = 113;
 // The span of a frame; frames outside 1..kFrames read as a span of no script.
 const FrameSpan& frameSpan(int frame);
 
-// The labels the engine puts on its own frames: "start" 1, "inst" 3, "init" 7, "s92" 77, "cong" 110, "gover" 113.
+// The engine's own frames, each with its label: "start", "inst", "init", "s92", "cong", "gover".
+inline constexpr int kStartFrame = 1, kInstFrame = 3, kInitFrame = 7, kSettingsFrame = 77, kCongFrame = 110,
+                     kGoverFrame = kFrames;
+// The settings page: scene number 92 (a zoom scene by its number) on frame kSettingsFrame.
+inline constexpr int kSettingsScene = 92;
+inline constexpr const char* kSettingsLabel = "s92";
+// The labels the engine puts on its own frames, with their frames.
 const std::vector<std::pair<const char*, int>>& fixedLabels();
 
 // Scene kinds by scene number: rooms 1 to 10, inner windows 44 to 56, back-only scenes 64 to 91, zoom scenes

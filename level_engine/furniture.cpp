@@ -1,6 +1,7 @@
 #include "level_engine/furniture.h"
 
 #include "level_engine/level_rules.h"
+#include "level_engine/level_state.h"
 #include "ui/kit.h"
 
 namespace kh {
@@ -140,9 +141,9 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     auto column = picture("column", "inv_column.svg", 90, 480);
     column->setPos(-4, 0);
     p->addChild(column);
-    for (int i = 1; i <= 55; ++i) p->addChild(slotClip(i));
+    for (int i = 1; i <= Inventory::totalBox; ++i) p->addChild(slotClip(i));
     for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
-    for (int i = 1; i <= 55; ++i) p->addChild(slotTagClip(i));
+    for (int i = 1; i <= Inventory::totalBox; ++i) p->addChild(slotTagClip(i));
     auto pre = picture("pre_mc", "inv_page_up.svg", 56, 36, true);
     pre->setPos(kSlotX, 74);
     pre->setHandCursor(true);

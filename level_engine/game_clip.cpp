@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level_engine/furniture.h"
+#include "level_engine/timings.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -37,7 +38,7 @@ const std::vector<std::string>& GameClip::nameArr() {
 }
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
-    : Clip(kKind, kGoverFrame), rules_(std::move(rules)), save_(std::move(save)), state_(rules_) {
+    : Clip(kKind, kFrames), rules_(std::move(rules)), save_(std::move(save)), state_(rules_) {
   for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
   buildTimeline();
 }
@@ -54,7 +55,7 @@ GameClip* GameClip::of(Clip& c) {
 // ---- Timeline
 
 void GameClip::buildTimeline() {
-  for (int f = 1; f <= kGoverFrame; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
+  for (int f = 1; f <= kFrames; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
 }
 
 
@@ -120,7 +121,7 @@ void GameClip::enterScripted(int f) {
       showCoins();
       nextTurn([this] { Main(); });
       nextTurn([this] { Init(); });
-      setTimeout(101, [this] { gotoAndStop("s1"); });
+      setTimeout(kFirstRoomMs, [this] { gotoAndStop("s1"); });
       break;
     case FrameScript::Scene:
       stop();
@@ -197,17 +198,17 @@ void GameClip::goto_fun(const std::string& label) {
   runSequence({
       {0, [this, cover] {
          fadeStep_ = 1;
-         stage()->tweens().start(cover, TweenProp::Alpha, 1, kFadeMs);
+         stage()->tweens().start(cover, TweenProp::Alpha, 1, kFadeTweenMs);
        }},
-      {kFadeMs + 1, [this] {
+      {kFadeTweenMs + 1, [this] {
          fadeStep_ = 2;
          gotoAndStop(pageStr_);
        }},
       {kFadeHoldMs, [this, cover] {
          fadeStep_ = 3;
-         stage()->tweens().start(cover, TweenProp::Alpha, 0, kFadeMs);
+         stage()->tweens().start(cover, TweenProp::Alpha, 0, kFadeTweenMs);
        }},
-      {kFadeMs + 1, [this, cover] {
+      {kFadeTweenMs + 1, [this, cover] {
          fadeStep_ = 0;
          cover->setVisible(false);
          enable_fun();

@@ -57,9 +57,6 @@ class GameClip : public Clip, public HostedLevel {
  public:
   static constexpr const char* kKind = "game_mc_1";
   static constexpr int totalBox = Inventory::totalBox;
-  // Fixed frames of the shared timeline (frame_map.h has the whole of it).
-  static constexpr int kStartFrame = 1, kInstFrame = 3, kInitFrame = 7, kSettingsFrame = 77, kCongFrame = 110,
-                       kGoverFrame = 113;
 
   GameClip(LevelRules rules, LevelSaveSource save);
   ~GameClip() override;
@@ -131,8 +128,6 @@ class GameClip : public Clip, public HostedLevel {
 
   // ---- Navigation.
   void goto_fun(const std::string& label);  // fade to a label
-  // The fade: the cover fades in and out over kFadeMs each, with a hold of kFadeHoldMs between.
-  static constexpr Millis kFadeMs = 300, kFadeHoldMs = 51;
   void changeFrame();
   void sceneArtAhead();
   void goto_bg_fun();  // back

@@ -5,6 +5,7 @@
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
+#include "level_engine/timings.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -15,6 +16,21 @@ namespace {
 void refusalShake(Stage& stage, const std::shared_ptr<Clip>& item) {
   stage.tweens().chain(item, {TweenProp::Rotation}, {14, -11, 7, -4, 0}, 55);
 }
+
+// One leg of a take's flight: the flown clip moves to `to` and scales to fit a `box` by `box` square.
+void flyTo(Stage& stage, const std::shared_ptr<Clip>& flown, Point to, double box, Ease ease) {
+  Rect b = flown->localBounds();
+  double fit = std::min(b.w > 0 ? box / b.w : 1.0, b.h > 0 ? box / b.h : 1.0);
+  auto& tw = stage.tweens();
+  tw.start(flown, TweenProp::X, to.x, kFlightMs, ease);
+  tw.start(flown, TweenProp::Y, to.y, kFlightMs, ease);
+  tw.start(flown, TweenProp::ScaleX, fit, kFlightMs, ease);
+  tw.start(flown, TweenProp::ScaleY, fit, kFlightMs, ease);
+}
+
+// Where a take in a room first flies, and the boxes its two legs fit it to.
+constexpr Point kFlightMiddle{450, 240};
+constexpr double kMiddleBox = 100, kSlotBox = 50;
 
 // A new drag stops a shake at once.
 void stopShake(Stage& stage, Clip& item) {
@@ -239,14 +255,8 @@ void GameClip::obj_take_fun(Clip& worldItem) {
   playSound("taken");
   disable_fun();
   if (!zoomed_ && !innerWindow_) {
-    Rect b = flown->localBounds();
-    double fit = std::min(b.w > 0 ? 100 / b.w : 1.0, b.h > 0 ? 100 / b.h : 1.0);
-    auto& tw = stage()->tweens();
-    tw.start(flown, TweenProp::X, 450, 500, Ease::OutQuad);
-    tw.start(flown, TweenProp::Y, 240, 500, Ease::OutQuad);
-    tw.start(flown, TweenProp::ScaleX, fit, 500, Ease::OutQuad);
-    tw.start(flown, TweenProp::ScaleY, fit, 500, Ease::OutQuad);
-    setTimeout(501, [this, flown, n] { goto_inv_fun2(flown, n); });
+    flyTo(*stage(), flown, kFlightMiddle, kMiddleBox, Ease::OutQuad);
+    setTimeout(kToMiddleMs, [this, flown, n] { goto_inv_fun2(flown, n); });
   } else {
     nextTurn([this, flown, n] { goto_inv_fun2(flown, n); });
   }
@@ -261,14 +271,8 @@ void GameClip::goto_inv_fun2(std::shared_ptr<Clip> flown, int n) {
   state_.inventory.startFlight(n, slot);
   Clip* s = slotClip(slot);
   Point target = s ? globalToLocal(s->localToGlobal({0, 0})) : Point{kPanelX + kSlotX, kSlotY};
-  Rect b = flown->localBounds();
-  double fit = std::min(b.w > 0 ? 50 / b.w : 1.0, b.h > 0 ? 50 / b.h : 1.0);
-  auto& tw = stage()->tweens();
-  tw.start(flown, TweenProp::X, target.x, 500, Ease::InOutQuad);
-  tw.start(flown, TweenProp::Y, target.y, 500, Ease::InOutQuad);
-  tw.start(flown, TweenProp::ScaleX, fit, 500, Ease::InOutQuad);
-  tw.start(flown, TweenProp::ScaleY, fit, 500, Ease::InOutQuad);
-  setTimeout(701, [this, flown, n] { change_obj_fun(flown, n); });
+  flyTo(*stage(), flown, target, kSlotBox, Ease::InOutQuad);
+  setTimeout(kToSlotMs, [this, flown, n] { change_obj_fun(flown, n); });
 }
 
 void GameClip::change_obj_fun(std::shared_ptr<Clip> flown, int n) {
@@ -356,8 +360,8 @@ void GameClip::obj_reset_fun(Clip& panelItem) {
   if (slot == 0) return;
   found->refId = slot;
   Point p = slotPoint(slot);
-  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::X, p.x, 300, Ease::OutQuad);
-  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::Y, p.y, 300, Ease::OutQuad);
+  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::X, p.x, kRelayoutMs, Ease::OutQuad);
+  stage()->tweens().start(panelItem.shared_from_this(), TweenProp::Y, p.y, kRelayoutMs, Ease::OutQuad);
   if (const GroupRule* g = rules_.groupOf(n)) showGroupTexts(g->group);
 }
 
@@ -417,10 +421,11 @@ void GameClip::pageBy(double step) {
   for (int i = 1; i <= totalBox; ++i) {
     double dy = state_.inventory.slot(i).dy += step;
     if (Clip* s = p->child("ref" + std::to_string(i)))
-      stage()->tweens().start(s->shared_from_this(), TweenProp::Y, dy, 500, Ease::InOutQuad);
-    if (Clip* t = slotTag(i)) stage()->tweens().start(t->shared_from_this(), TweenProp::Y, dy, 500, Ease::InOutQuad);
+      stage()->tweens().start(s->shared_from_this(), TweenProp::Y, dy, kPageMoveMs, Ease::InOutQuad);
+    if (Clip* t = slotTag(i))
+      stage()->tweens().start(t->shared_from_this(), TweenProp::Y, dy, kPageMoveMs, Ease::InOutQuad);
   }
-  setTimeout(501, [this] { tweenff(); });
+  setTimeout(kPageEndMs, [this] { tweenff(); });
 }
 
 void GameClip::pre_fun() { pageBy(kPageStep); }

@@ -3,6 +3,7 @@
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
+#include "level_engine/timings.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -57,7 +58,7 @@ void GameClip::nextfun() {
 
 void GameClip::Main() {
   if (saveInt_) clearTimer(saveInt_);
-  saveInt_ = setInterval(1200, [this] { save_fun(); });
+  saveInt_ = setInterval(kSavePeriodMs, [this] { save_fun(); });
   if (soundStatus_ == 1) {
     startMusic();
   } else if (stage()) {
@@ -75,7 +76,7 @@ void GameClip::Main() {
 
 void GameClip::settings_fun() {
   playSound("button3");
-  gotoAndStop("s92");
+  gotoAndStop(kSettingsLabel);
 }
 
 void GameClip::muteSound() {

@@ -80,8 +80,8 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   const LevelRules& r = game->rules();
   auto fault = [&](const std::string& where, const std::string& what) { faults.push_back(at + where + ": " + what); };
 
-  if (game->totalFrames() != GameClip::kGoverFrame)
-    fault("", "the game clip must have " + std::to_string(GameClip::kGoverFrame) + " frames");
+  if (game->totalFrames() != kFrames)
+    fault("", "the game clip must have " + std::to_string(kFrames) + " frames");
   if (r.totalObject < 1 || r.totalObject > GameClip::totalBox)
     fault(".settings", "totalObject must be 1 to " + std::to_string(GameClip::totalBox) + " (no larger than totalBox)");
   for (auto [label, frame] : fixedLabels())
@@ -93,7 +93,7 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
     if (n < 0) continue;
     if (int window = innerWindowFrame(n); window && frame != window)
       fault(".labels", "\"" + label + "\" must be on frame " + std::to_string(window));
-    if (n > 0 && sceneKindOf(label) != SceneKind::InnerWindow && n != 92 && !holdsSceneLabel(frame))
+    if (n > 0 && sceneKindOf(label) != SceneKind::InnerWindow && n != kSettingsScene && !holdsSceneLabel(frame))
       fault(".labels", "scene \"" + label + "\" is on frame " + std::to_string(frame) + ", which runs no scene script");
   }
   if (!game->labelFrame("s1")) fault(".labels", "no first room \"s1\"");
@@ -211,7 +211,7 @@ std::vector<std::string> checkBarZones(const json& doc, const std::filesystem::p
     if (!game) return faults;
     std::vector<std::pair<int, std::string>> scenes;
     for (auto& [frame, label] : game->labels())
-      if (numberAfter(label, "s", 5) > 0 && label != "s92") scenes.emplace_back(frame, label);
+      if (numberAfter(label, "s", 5) > 0 && label != kSettingsLabel) scenes.emplace_back(frame, label);
     for (auto& [frame, label] : scenes) {
       game->gotoAndStop(frame);
       // The scene's own parts: every child of the game clip that is not the shared furniture.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "level_engine/level_state.h"
 #include "runtime/loader.h"
 
 namespace kh {
@@ -107,7 +108,8 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
   }
   Reader rd{ctx, where};
   r.totalObject = rd.integer(settings, "totalObject", 0, where);
-  if (r.totalObject < 0 || r.totalObject > 55) ctx.error(where, "totalObject must be 0 to 55 (the slots)");
+  if (r.totalObject < 0 || r.totalObject > Inventory::totalBox)
+    ctx.error(where, "totalObject must be 0 to " + std::to_string(Inventory::totalBox) + " (the slots)");
   r.levelNumber = rd.integer(settings, "level", 0, where);
   if (settings.contains("title")) r.title = rd.text(settings, "title", where, true);
   if (settings.contains("music")) r.music = rd.text(settings, "music", where, true);

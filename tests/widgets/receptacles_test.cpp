@@ -212,7 +212,7 @@ TEST(GroupBoard, AnimatedPartsPlayOnceAndAFinaleSendsTheGameToCong) {
   run.take(20);
   run.drop(20, "fdoor");
   run.frames(40);
-  EXPECT_EQ(run.game->currentFrame(), GameClip::kGoverFrame);
+  EXPECT_EQ(run.game->currentFrame(), kGoverFrame);
 }
 
 TEST(GroupBoard, FinaleCreatedFullGoesToCongAtOnce) {
@@ -220,7 +220,7 @@ TEST(GroupBoard, FinaleCreatedFullGoesToCongAtOnce) {
   run.game->setFlag("h19", true);
   run.game->setFlag("h20", true);
   run.game->gotoAndStop("s19");
-  EXPECT_EQ(run.game->currentFrame(), GameClip::kGoverFrame);
+  EXPECT_EQ(run.game->currentFrame(), kGoverFrame);
 }
 
 }  // namespace

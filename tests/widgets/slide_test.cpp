@@ -97,7 +97,7 @@ TEST(SlideBoard, InOrderItWaitsForItsGateAndUsesItsItemUp) {
   EXPECT_TRUE(run.game->flag("code_c2"));
   EXPECT_EQ(run.game->objArr().size(), 1u) << "item 2 is used up";
   run.frames(8);
-  EXPECT_GE(run.game->currentFrame(), GameClip::kCongFrame) << "its rest frame completes the level";
+  EXPECT_GE(run.game->currentFrame(), kCongFrame) << "its rest frame completes the level";
 }
 
 TEST(SlideBoard, ArrangementAndSolvedStateComeBackAfterAResume) {
