@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "harness.h"
 #include "level_engine/level_kinds.h"
@@ -600,16 +602,44 @@ TEST_F(Engine, PlayClearsTheSaveAndCompletionLeavesNone) {
   EXPECT_TRUE(run->save().keys().empty()) << "the save timer stopped";
 }
 
+// An item held in a drag when the level is unloaded: the level's release handlers are gone with it (the item's
+// own disarmed, the stage's left with nothing to reach), so the release that follows changes nothing.
 TEST_F(Engine, UnloadedLevelIgnoresReleases) {
   run->startGame();
   run->tapAndSettle("obj_mc1");
+  Clip* held = run->find("obj1");
+  ASSERT_NE(held, nullptr);
+  std::shared_ptr<Clip> item = held->shared_from_this();
+  std::weak_ptr<Clip> level = g().weak_from_this();
   run->stage.pointerDown(run->centre("obj1"));
+  ASSERT_EQ(run->stage.dragging(), item.get()) << "the press picks the item up";
+  ASSERT_TRUE(item->armed(PointerEv::Release, "stage_reles_fun"));
+  std::map<std::string, json> saved;
+  for (const std::string& key : run->save().keys()) saved[key] = toStoreJson(*run->save().get(key));
+  ASSERT_FALSE(saved.empty());
+
   Loader loader(run->stage, run->kinds);
   loader.unload(*run->holder);
   run->game = nullptr;
+  EXPECT_EQ(run->stage.dragging(), nullptr) << "the drag ends with the level";
+  EXPECT_FALSE(item->hasHandlers(PointerEv::Release)) << "the item's release handler is gone";
+  EXPECT_FALSE(item->hasHandlers(PointerEv::Press));
+  EXPECT_TRUE(level.expired()) << "nothing holds the unloaded level, so the stage's release listener reaches nothing";
+
+  // The release reaches the stage's listeners (a probe beside the level's sees it) and the level's does nothing.
+  int probed = 0;
+  run->stage.onStageRelease("probe", [&probed](Point) { ++probed; });
+  const std::size_t logged = run->logLines.size();
+  run->takeSounds();
   run->stage.pointerUp({400, 240});
   run->wait(2000);
-  SUCCEED();
+  EXPECT_EQ(probed, 1);
+  std::map<std::string, json> after;
+  for (const std::string& key : run->save().keys()) after[key] = toStoreJson(*run->save().get(key));
+  EXPECT_EQ(after, saved) << "the save is untouched";
+  EXPECT_EQ(run->logLines.size(), logged);
+  EXPECT_TRUE(run->takeSounds().empty());
+  run->stage.offStageRelease("probe");
 }
 
 TEST_F(Engine, ResumeDropsEntriesThatAreNotItems) {
