@@ -1,6 +1,7 @@
 // Every level of the index played through its own playthrough script, from the title page to the win page, with
 // the state checked at each of the script's marks; then again with a crash at its resume point, the level
-// resumed from its save, and the rest of the script played to the win page with the marks after it checked.
+// resumed from its save, and the rest of the script played to the win page with the marks after it checked; and
+// twice over, to the same output byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +76,35 @@ TEST(PlaythroughMarks, ACrashAtTheResumePointLosesNothing) {
     EXPECT_EQ(run.rc, 0) << e.folder << "\n" << run.output;
     checkMarks(e.folder, run, script, p.marks, 0);
     EXPECT_TRUE(reachesWinPage(run)) << e.folder << ": the resumed game never reached the win page";
+  }
+}
+
+// The first line at which two outputs part, with that line of each; empty when they are the same.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  std::istringstream as(a), bs(b);
+  std::string la, lb;
+  for (int n = 1;; ++n) {
+    bool ga = bool(std::getline(as, la)), gb = bool(std::getline(bs, lb));
+    if (!ga && !gb) return {};
+    if (ga != gb || la != lb)
+      return "line " + std::to_string(n) + "\nfirst run:  " + (ga ? la : "(ended)") + "\nsecond run: " + (gb ? lb : "(ended)");
+  }
+}
+
+// The game is deterministic: each level's playthrough, played twice in fresh data folders, prints the same
+// dumps, stores and log, byte for byte.
+TEST(PlaythroughMarks, EveryLevelPlaysTheSameTwice) {
+  for (const LevelEntry& e : indexLevels()) {
+    MarkedPlaythrough p = readMarks(levelPlaythrough(e.folder));
+    const std::string script = p.script + "dump\nstore level " + std::to_string(p.button) + "\nstore room1\nlog\n";
+    GameRun first = playIn("twice-1", e.folder, script);
+    GameRun second = playIn("twice-2", e.folder, script);
+    ASSERT_EQ(first.rc, 0) << e.folder << "\n" << first.output;
+    EXPECT_TRUE(reachesWinPage(first)) << e.folder << ": the playthrough never reached the win page";
+    EXPECT_GT(first.lines.size(), p.marks.size()) << e.folder << ": a dump at each mark and the stores";
+    EXPECT_EQ(second.rc, 0) << e.folder;
+    EXPECT_TRUE(first.output == second.output)
+        << e.folder << ": the second run differs from the first at " << firstDifference(first.output, second.output);
   }
 }
 
