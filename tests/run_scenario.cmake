@@ -1,6 +1,11 @@
-# Runs one driver script and compares its output with the expected file beside it.
+# Runs one driver script and compares its output with the expected file beside it; a difference fails with a
+# unified diff of the two. With KEYHOLE_GOLDEN_UPDATE=1 in the environment (set by `./dev golden NAME...`, the
+# one way a golden is recorded) a run that exits as expected writes its output over the expected file instead.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(stem ${SCRIPT} NAME_WE)
+if(NOT EXISTS "${BIN}")
+  message(FATAL_ERROR "the game binary ${BIN} is not built: build the target keyhole (./dev build)")
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # NAME.args, when present, holds further options for the binary (one line); @TESTS@ stands for the tests folder.
@@ -23,9 +28,31 @@ if(NOT rc STREQUAL expected_rc)
   file(READ ${WORK}/err.txt err)
   message(FATAL_ERROR "exit code ${rc}, expected ${expected_rc}\n${err}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${WORK}/out.txt ${dir}/${stem}.expected
+set(expected ${dir}/${stem}.expected)
+if("$ENV{KEYHOLE_GOLDEN_UPDATE}" STREQUAL "1")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${WORK}/out.txt ${expected}
+    RESULT_VARIABLE diff)
+  if(diff)
+    file(COPY_FILE ${WORK}/out.txt ${expected})
+    message(STATUS "golden: wrote ${stem}.expected")
+  else()
+    message(STATUS "golden: ${stem}.expected unchanged")
+  endif()
+  return()
+endif()
+if(NOT EXISTS ${expected})
+  message(FATAL_ERROR "no ${stem}.expected beside ${stem}.khs: record it with ./dev golden ${stem}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${WORK}/out.txt ${expected}
   RESULT_VARIABLE diff)
 if(diff)
-  file(READ ${WORK}/out.txt out)
-  message(FATAL_ERROR "output differs from ${stem}.expected:\n${out}")
+  # The difference as a unified diff, printed as it is (a message would reflow it).
+  get_filename_component(tests_dir ${dir} DIRECTORY)
+  execute_process(COMMAND ${PYTHON} ${tests_dir}/golden_diff.py ${expected} ${WORK}/out.txt "${stem} (this run)"
+    RESULT_VARIABLE diff_rc)
+  if(NOT diff_rc EQUAL 1)
+    message(NOTICE "(no diff: ${PYTHON} could not run tests/golden_diff.py; this run's output is ${WORK}/out.txt)")
+  endif()
+  message(FATAL_ERROR "output differs from ${stem}.expected (the diff above: - expected, + this run); if the "
+    "change is meant, record it with ./dev golden ${stem}")
 endif()

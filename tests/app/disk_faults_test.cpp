@@ -343,7 +343,7 @@ TEST(DiskFaults, AFullDiskIsToldAndEverythingIsWrittenOnceThereIsRoom) {
 
 // Data folders the game cannot use: it says so naming the folder, plays on, and nothing crashes.
 TEST(DiskFaults, DataFoldersThatCannotBeUsedAreToldByName) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   fs::path dir = freshTestDir("data-folders");
   const bool root = ::geteuid() == 0;
   struct Case {
@@ -406,7 +406,7 @@ TEST(DiskFaults, DataFoldersThatCannotBeUsedAreToldByName) {
 // SIGTERM and SIGINT end the game as closing its window does: the exit work runs, the last writes are
 // committed, and the process exits normally; the level resumes as it was left.
 TEST(CleanEnds, TermAndIntEndTheGameInOrder) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
     fs::path dir = freshTestDir("clean-end");

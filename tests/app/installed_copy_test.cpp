@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_binary.h"
+
 namespace kh {
 namespace {
 
@@ -22,7 +24,7 @@ std::string run(const std::string& cmd, int& rc) {
 }
 
 TEST(InstalledCopy, WithoutDataItSaysWhereItLookedAndKeyholeAssetsFindsIt) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   // A hard link runs the same file from another folder, as a copy would (and /proc/self/exe names the link).
   fs::path dir = fs::path(KEYHOLE_BUILD_DIR) / "tests" / "installed-copy" / "bin";
   fs::remove_all(dir.parent_path());

@@ -25,7 +25,7 @@ std::string bytes(const fs::path& file) {
 }
 
 TEST(OneGamePerFolder, ASecondCopyIsRefusedAndTouchesNoStore) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   fs::path dir = freshTestDir("one-game");
   fs::path data = dir / "data";
   // The first game plays from a pipe and waits on it.

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(DriverPlaythrough, StartToWinWithACrashBetween) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   fs::path dir = fs::temp_directory_path() / ("kh-engine-driver-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "levels" / "test");

@@ -44,7 +44,7 @@ TEST(BadLevelDocuments, DeepNestingIsRefusedByTheCheckerAndTheGame) {
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_NE(faults[0].find(place), std::string::npos) << faults[0];
 
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   GameRun r = playScript(dir, openLevelScript(1) + "wait 500\ndump\n", {}, false, "--levels '" + dir.string() + "'");
   fs::remove_all(dir);
   ASSERT_EQ(r.rc, 0) << r.output;

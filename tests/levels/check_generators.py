@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Runs every level generator (levels/*/make_level.py) into a temporary folder and compares what it writes with
-the committed document, hint pages and art, byte for byte, so that a generator and its level cannot drift apart.
-Also checks that --help writes nothing."""
+the committed document, hint pages and art, byte for byte, so that a generator and its level cannot drift apart;
+a text file that differs is shown as a unified diff of the committed file and what the generator writes. Also
+checks that --help writes nothing."""
 import filecmp
 import glob
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from golden_diff import golden_diff, lines_of  # noqa: E402
 
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "levels")
 
@@ -35,8 +39,16 @@ def check(generator):
         have = committed(folder)
         faults += [f"{n}: written but not committed" for n in sorted(made - have)]
         faults += [f"{n}: committed but no longer written" for n in sorted(have - made)]
-        faults += [f"{n}: differs from what the generator writes" for n in sorted(made & have)
-                   if not filecmp.cmp(os.path.join(out, n), os.path.join(folder, n), shallow=False)]
+        for n in sorted(made & have):
+            written, kept = os.path.join(out, n), os.path.join(folder, n)
+            if filecmp.cmp(written, kept, shallow=False):
+                continue
+            faults.append(f"{n}: differs from what the generator writes")
+            if n.endswith((".json", ".svg", ".khs", ".md", ".txt")):
+                diff = golden_diff(lines_of(kept), lines_of(written), n + " (committed)", n + " (generated)")
+                # Printed as they are, after the fault they belong to.
+                if diff:
+                    faults += ["\n" + "\n".join(diff[:200] + ([f"... {len(diff) - 200} more lines"] if len(diff) > 200 else []))]
     return faults
 
 
@@ -50,7 +62,7 @@ def main():
         name = os.path.relpath(g, LEVELS)
         faults = check(g)
         for f in faults:
-            print(f"{name}: {f}")
+            print(f[1:] if f.startswith("\n") else f"{name}: {f}")
         bad += bool(faults)
         print(f"{name}: {'differs' if faults else 'reproduces its level'}")
     return 1 if bad else 0

@@ -189,7 +189,7 @@ Playthrough cut(const std::string& script) {
 }
 
 TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   std::mt19937 rng(20261223);
   // KEYHOLE_KILL_ROUNDS sets a longer campaign.
   const char* env = std::getenv("KEYHOLE_KILL_ROUNDS");

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(LevelSaves, EachNumberHasItsOwnSaveAndAnOrderlyExitKeepsTheLastTake) {
-  if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+  ASSERT_TRUE(gameBinaryBuilt());
   fs::path dir = fs::temp_directory_path() / ("kh-level-saves-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

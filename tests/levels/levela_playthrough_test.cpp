@@ -125,7 +125,7 @@ void checkSecondHalf(const MarkedDumps& d) {
 class LevelAPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+    ASSERT_TRUE(gameBinaryBuilt());
   }
 };
 

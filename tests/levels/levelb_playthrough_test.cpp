@@ -121,7 +121,7 @@ void checkSecondHalf(const MarkedDumps& d) {
 class LevelBPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+    ASSERT_TRUE(gameBinaryBuilt());
     script = levelPlaythrough("b");
     ASSERT_NE(script.find("\n" + kHalfway), std::string::npos) << "levels/b/playthrough.khs is missing or has no halfway mark";
   }

@@ -104,7 +104,7 @@ void checkSecondHalf(const MarkedDumps& d) {
 class LevelCPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(KEYHOLE_BINARY)) GTEST_SKIP() << "the game binary is not built";
+    ASSERT_TRUE(gameBinaryBuilt());
     script = levelPlaythrough("c");
     ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/c/playthrough.khs is missing or has no midway mark";
   }

@@ -86,7 +86,7 @@ TEST_F(NewLevel, TheRandomPlayerAndTheWalkthroughBuilderTakeIt) {
   std::string out;
   EXPECT_EQ(run("'" + std::string(KEYHOLE_BUILD_DIR) + "/keyhole-monkey' --seed 3 --runs 1 --events 400 --level 4 --quiet --levels '" +
                 set_.string() + "' --out '" + dir_.string() + "'", &out), 0) << out;
-  if (!KEYHOLE_VIDEOS) GTEST_SKIP() << "no walkthrough videos in this build";
+  KH_NEEDS_WALKTHROUGH_VIDEOS();
   const fs::path video = dir_ / "level-4.mp4";
   EXPECT_EQ(run("'" + std::string(KEYHOLE_BUILD_DIR) + "/keyhole-walkthrough' '" + (set_ / "shed/playthrough.khs").string() +
                 "' '" + video.string() + "' --levels '" + set_.string() + "'", &out), 0) << out;

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(WalkthroughVideos, EachLevelsVideoIsMadeAndOpensFromTheGame) {
-  if (!KEYHOLE_VIDEOS) GTEST_SKIP() << "this build makes no videos (no ffmpeg, or a sanitizer or fuzz build)";
+  KH_NEEDS_WALKTHROUGH_VIDEOS();
   int levels = 0;
   for (auto& entry : fs::directory_iterator(fs::path(KEYHOLE_TEST_DIR) / "../levels")) {
     if (!fs::exists(entry.path() / "playthrough.khs")) continue;

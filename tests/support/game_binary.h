@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace kh {
+
+// Whether the game binary the tests run is built. A test that needs it fails without it, naming it (never
+// skips, so a build that lost the binary cannot pass): ASSERT_TRUE(gameBinaryBuilt()).
+inline ::testing::AssertionResult gameBinaryBuilt() {
+  if (std::filesystem::is_regular_file(KEYHOLE_BINARY)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the game binary " << KEYHOLE_BINARY
+                                       << " is not built: build the target keyhole (./dev build)";
+}
 
 struct GameRun {
   int rc = -1;
@@ -19,11 +28,26 @@ struct GameRun {
   std::vector<nlohmann::json> lines;
 };
 
+// For a test of the walkthrough videos: skips in the sanitizer and fuzz builds, which make none on purpose, and
+// fails in any other build that makes none (ffmpeg was not found when it was configured).
+#define KH_NEEDS_WALKTHROUGH_VIDEOS()                                                                          \
+  do {                                                                                                         \
+    if (!KEYHOLE_VIDEOS) {                                                                                     \
+      ASSERT_FALSE(KEYHOLE_VIDEOS_WANTED) << "this build makes no walkthrough videos: ffmpeg was not found "   \
+                                             "when it was configured; install ffmpeg (./dev installs it)";     \
+      GTEST_SKIP() << "the sanitizer and fuzz builds make no walkthrough videos";                              \
+    }                                                                                                          \
+  } while (0)
+
 // Writes `script` to `dir`/play.khs and runs the game on it with its data in `dir`/data. `env` (NAME='value' ...)
 // is set for the game and `args` passed to it; with `withLog` its log (standard error) is read too.
 inline GameRun playScript(const std::filesystem::path& dir, const std::string& script, const std::string& env = {},
                           bool withLog = false, const std::string& args = {}) {
   GameRun r;
+  if (!gameBinaryBuilt()) {
+    ADD_FAILURE() << gameBinaryBuilt().message();
+    return r;
+  }
   if (!(std::ofstream(dir / "play.khs") << script)) return r;
   std::string cmd = (env.empty() ? "" : env + " ") + "'" + KEYHOLE_BINARY + "' --headless --data '" +
                     (dir / "data").string() + "' --script '" + (dir / "play.khs").string() + "'" + (args.empty() ? "" : " " + args) +

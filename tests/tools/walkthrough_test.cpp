@@ -30,8 +30,8 @@ class WalkthroughVideo : public ::testing::Test {
   void SetUp() override {
     int rc = 0;
     capture("ffmpeg -version", rc);
-    if (rc != 0) GTEST_SKIP() << "no ffmpeg";
-    if (!fs::exists(tool)) GTEST_SKIP() << "keyhole-walkthrough is not built";
+    ASSERT_EQ(rc, 0) << "the walkthrough maker needs ffmpeg, which is not installed (./dev installs it)";
+    ASSERT_TRUE(fs::exists(tool)) << tool << " is not built: build the target keyhole-walkthrough (./dev build)";
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -2,6 +2,7 @@
 // resizing, and the services of the windowed platform.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -304,6 +305,7 @@ TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
   pressAt200ms = [] {};
   SDL_Rect screen{};
   std::string geometry;
+  int asked = -1;
   ASSERT_EQ(run([&](const WindowTurn& t) {
     if (!t.composited || !geometry.empty()) return;
     SDL_GetDisplayBounds(0, &screen);
@@ -316,7 +318,7 @@ TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
         std::sscanf(line, " Width: %d", &w);
         std::sscanf(line, " Height: %d", &h);
       }
-      pclose(p);
+      asked = pclose(p);
       geometry = std::to_string(w) + "x" + std::to_string(h);
     }
   }), 0);
@@ -324,8 +326,10 @@ TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
   EXPECT_EQ(drawn.front().width, screen.w);
   EXPECT_EQ(drawn.front().height, screen.h);
   EXPECT_EQ(colourAt(drawn.front(), {600, 300}), kButton & 0xffffff);
-  if (geometry.empty() || geometry == "0x0") GTEST_SKIP() << "no xwininfo to ask the X server";
-  EXPECT_EQ(geometry, std::to_string(screen.w) + "x" + std::to_string(screen.h));
+  ASSERT_FALSE(WIFEXITED(asked) && WEXITSTATUS(asked) == 127)
+      << "xwininfo is not installed: it is in x11-utils, which ./dev installs";
+  EXPECT_EQ(geometry, std::to_string(screen.w) + "x" + std::to_string(screen.h))
+      << "the X server's size of the window named Keyhole (xwininfo)";
 }
 
 TEST(WindowNoDisplay, SaysHowToPlayAndFails) {
