@@ -152,7 +152,7 @@ void GameClip::sayRefusal(int n, Point at, Rect itemBox) {
 }
 
 void GameClip::onScenePress(Point at, bool tappable) {
-  if (tappable || !stage() || !inputEnabled() || pauseStatus_ || dragObj_ || !sceneFrame(currentFrame())) return;
+  if (tappable || !stage() || !inputEnabled() || pages_.pauseStatus() || dragObj_ || !sceneFrame(currentFrame())) return;
   if (at.x >= kPanelX - 4 || kOptionBarZone.contains(at) || kBannerZone.contains(at)) return;
   Clip* hit = stage()->hitTest(at);
   if (!hit || !isAncestorOf(hit)) return;

@@ -38,7 +38,7 @@ const std::vector<std::string>& GameClip::nameArr() {
 }
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
-    : Clip(kKind, kFrames), rules_(std::move(rules)), save_(std::move(save)), state_(rules_) {
+    : Clip(kKind, kFrames), rules_(std::move(rules)), state_(rules_), save_(*this, state_, std::move(save)), pages_(*this) {
   for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
   buildTimeline();
 }
@@ -97,8 +97,7 @@ void GameClip::enterScripted(int f) {
       state_.timeCount = 0;
       state_.paperHitted = 0;
       state_.tiles.clear();
-      soundStatus_ = 1;
-      subStatus_ = 1;
+      pages_.soundOn();
       SharedA();
       nextTurn([this] { startBgFun(); });
       break;
@@ -113,13 +112,13 @@ void GameClip::enterScripted(int f) {
       zoomed_ = false;
       innerWindow_ = false;
       openWindow_.clear();
-      pauseStatus_ = false;
+      pages_.unpause();
       dragObj_ = false;
       temp_ = 0;
       panelMoved_ = false;
       pagesQueued_.clear();
       showCoins();
-      nextTurn([this] { Main(); });
+      nextTurn([this] { pages_.startPlay(); });
       nextTurn([this] { Init(); });
       setTimeout(kFirstRoomMs, [this] { gotoAndStop("s1"); });
       break;
@@ -148,7 +147,7 @@ void GameClip::enterScripted(int f) {
         if (Clip* mute = furniture("mute_mc")) {
           mute->setHandCursor(true);
           // The toggle shows the music setting it stands for.
-          mute->gotoAndStop(soundStatus_ == 1 ? 1 : 2);
+          mute->gotoAndStop(pages_.soundStatus() == 1 ? 1 : 2);
           mute->on(PointerEv::Press, "muteSound", [this](PointerEvent&) { muteSound(); });
         }
         if (Clip* pause = furniture("pause_mc"))
@@ -163,8 +162,7 @@ void GameClip::enterScripted(int f) {
       break;
     case FrameScript::WinPage:
       stop();
-      if (stage()) stage()->sound().stopAll();
-      bgChannel_ = 0;
+      pages_.silence();
       nextTurn([this] { goverBgFun(); });
       break;
   }
@@ -354,21 +352,6 @@ void GameClip::door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& 
     setFlag("door", dnum, true);
     if (s) s->gotoAndPlay(s->currentFrame() + 1);
   });
-}
-
-// ---- Sound
-
-void GameClip::playSound(const std::string& name) {
-  if (stage() && subStatus_ == 1) stage()->sound().play(name);
-}
-
-void GameClip::startMusic() {
-  if (stage()) bgChannel_ = stage()->sound().startMusic(rules_.music, 1, 10000);
-}
-
-void GameClip::stopMusic() {
-  if (stage() && bgChannel_) stage()->sound().stopChannel(bgChannel_);
-  bgChannel_ = 0;
 }
 
 }  // namespace kh

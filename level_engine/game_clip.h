@@ -21,6 +21,8 @@
 
 #include "contract/hosted_level.h"
 #include "level_engine/frame_map.h"
+#include "level_engine/game_pages.h"
+#include "level_engine/game_save.h"
 #include "level_engine/level_rules.h"
 #include "level_engine/level_save.h"
 #include "level_engine/level_state.h"
@@ -39,18 +41,6 @@ class DropReceiver {
   virtual ~DropReceiver() = default;
   virtual bool acceptsDrop(int item, Clip& dragged, Clip& target) = 0;
   virtual void dropped(int item, Clip& dragged, Clip& target) = 0;
-};
-
-// Where a game clip finds its save store "mynew" (scope "level-" + number): the stores of the application and
-// the level number, asked when the store is first needed (the start page, 1 ms after the load).
-struct LevelSaveSource {
-  StoreDb* stores = nullptr;
-  std::function<int()> levelNumber;  // asked when the store is first needed; 0 or less: none
-  // The level folder whose saves of level N carry no identity (written before saves named their document);
-  // empty: this level's own.
-  std::function<std::string(int)> formerSaves = nullptr;
-  // Where the save's own notes go when given (the host's log); else the clip's stage.
-  std::function<void(const std::string&)> log = nullptr;
 };
 
 class GameClip : public Clip, public HostedLevel {
@@ -113,7 +103,7 @@ class GameClip : public Clip, public HostedLevel {
   // item that opens it.
   void giveWindowPrizes(const std::string& window);
   // Plays a level sound once when sound effects are on.
-  void playSound(const std::string& name);
+  void playSound(const std::string& name) { pages_.playSound(name); }
   // Mouse-down handlers hotspots arm on themselves (`arw` + N, `pMc` + N), under the keys "goto_next_room" and
   // "goto_zoom_fun", which the press disarms.
   void goto_next_room(PointerEvent& e);
@@ -162,39 +152,34 @@ class GameClip : public Clip, public HostedLevel {
   void obj_drag_fun(Clip& panelItem);
   void stage_reles_fun();
 
-  // ---- Start, pause, sound, completion.
-  void startBgFun();
-  void play_fun();
-  void resume_fun();
-  void instBgFun();
-  void nextfun();
-  void Main();
-  void settings_fun();
+  // ---- Start, pause, sound, completion: GamePages.
+  void startBgFun() { pages_.startBgFun(); }
+  void play_fun() { pages_.play_fun(); }
+  void resume_fun() { pages_.resume_fun(); }
+  void instBgFun() { pages_.instBgFun(); }
+  void nextfun() { pages_.nextfun(); }
+  void settings_fun() { pages_.settings_fun(); }
   // Outlines the scene's tappable things for a moment; free, and changes no level state.
   void reveal_fun();
-  void muteSound();
-  void pause_fun();
-  void pause_fun1();
-  void gover_fun();
-  void removeAllFun();
-  void goverBgFun();
-  void goto_again();
-  // Music on (1) or off (0), sound effects on (1) or off, the pause overlay shown.
-  int soundStatus() const { return soundStatus_; }
-  bool pauseStatus() const { return pauseStatus_; }
-  bool musicPlaying() const { return bgChannel_ != 0; }
+  void muteSound() { pages_.muteSound(); }
+  void pause_fun() { pages_.pause_fun(); }
+  void pause_fun1() { pages_.pause_fun1(); }
+  void gover_fun() { pages_.gover_fun(); }
+  void removeAllFun() { pages_.removeAllFun(); }
+  void goverBgFun() { pages_.goverBgFun(); }
+  void goto_again() { pages_.goto_again(); }
+  // Music on (1) or off (0); the pause overlay shown.
+  int soundStatus() const { return pages_.soundStatus(); }
+  bool pauseStatus() const { return pages_.pauseStatus(); }
 
-  // ---- Save and resume (store "mynew" of this level).
-  void save_fun();
-  void save_init_fun();
+  // ---- Save and resume (store "mynew" of this level): GameSave.
+  void save_fun() { save_.save_fun(); }
+  void save_init_fun() { save_.save_init_fun(); }
   // Whether play is on and the periodic save runs.
-  bool saving() const { return saveInt_ != 0; }
-  // Opens the store when first needed; null when the level has no store (logged once).
-  Store* SharedA();
-  // The level host may name the store directly (a test, or a host that opened it itself).
-  void setSaveStore(Store* store) { store_ = store; }
-  void setLevelNumber(int n) { levelNumber_ = n; }
-  int levelNumber() const;
+  bool saving() const { return save_.saving(); }
+  Store* SharedA() { return save_.SharedA(); }
+  void setLevelNumber(int n) { save_.setLevelNumber(n); }
+  int levelNumber() const { return save_.levelNumber(); }
   static constexpr int default_coin = kDefaultCoin;
   // Item names by item number (entry 0 is ""), the same in every level; the tip of a panel item.
   static const std::vector<std::string>& nameArr();
@@ -212,7 +197,10 @@ class GameClip : public Clip, public HostedLevel {
   void hideBubble(const Clip* owner = nullptr);
 
  private:
-  void setAsideForeignSave(int n);
+  // The helpers work on the clip's state and on each other through it.
+  friend class GamePages;
+  friend class GameSave;
+
   void buildTimeline();
   void enterScripted(int frame);
   void manageFurniture(int frame);
@@ -234,8 +222,6 @@ class GameClip : public Clip, public HostedLevel {
   void showSlotTexts(int slot, const std::string& txt, const std::string& txt1);
   Point slotPoint(int slot) const;
   void tweenff();
-  void startMusic();
-  void stopMusic();
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);
   Clip* furniture(std::string_view name) const;
@@ -250,12 +236,9 @@ class GameClip : public Clip, public HostedLevel {
   void armLongPressTip(int n);
 
   LevelRules rules_;
-  LevelSaveSource save_;
-  Store* store_ = nullptr;
-  bool storeLogged_ = false;
-  int levelNumber_ = 0;
-
   LevelState state_;
+  GameSave save_;
+  GamePages pages_;
   double panelDy_ = 0;
   std::vector<std::shared_ptr<Clip>> flying_;
 
@@ -271,18 +254,12 @@ class GameClip : public Clip, public HostedLevel {
   bool dragObj_ = false;
   bool panelMoved_ = false;
   std::vector<double> pagesQueued_;  // page presses made while the column moved, in order
-  // Sound and pause.
-  int soundStatus_ = 1;
-  int subStatus_ = 1;
-  bool pauseStatus_ = false;
 
   mutable std::weak_ptr<Clip> panelRef_;
   mutable std::vector<std::weak_ptr<Clip>> slotRefs_, itemRefs_;
 
   std::string openWindow_;  // the inner window on show or last shown, until a room or zoom scene is entered
   int fadeStep_ = 0;
-  int bgChannel_ = 0;
-  TimerId saveInt_ = 0;
   std::weak_ptr<Clip> bubbleOwner_;
   std::function<void()> bubbleHide_;
   TimerId captionTimer_ = 0, tipTimer_ = 0;

@@ -1,9 +1,9 @@
-// The game clip's pages: start page, instructions, start of play, settings, pause, completion and win page.
+#include "level_engine/game_pages.h"
+
 #include <functional>
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
-#include "level_engine/timings.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -20,67 +20,67 @@ static void disarm(Clip* c, const char* key) {
 
 // ---- Start page and instructions
 
-void GameClip::startBgFun() {
-  Store* store = SharedA();
-  Clip* resume = findDeep("resume_btn");
+void GamePages::startBgFun() {
+  Store* store = g_.SharedA();
+  Clip* resume = g_.findDeep("resume_btn");
   if (resume && (!store || !store->has("Arr"))) resume->setVisible(false);
-  if (Clip* play = findDeep("play_btn")) play->setPos(resume && resume->visible() ? kStartPlayX : 400, kStartButtonsY);
-  arm(findDeep("play_btn"), "play_fun", [this] { play_fun(); });
+  if (Clip* play = g_.findDeep("play_btn"))
+    play->setPos(resume && resume->visible() ? kStartPlayX : 400, kStartButtonsY);
+  arm(g_.findDeep("play_btn"), "play_fun", [this] { play_fun(); });
   arm(resume, "resume_fun", [this] { resume_fun(); });
 }
 
-void GameClip::play_fun() {
-  disarm(findDeep("play_btn"), "play_fun");
+void GamePages::play_fun() {
+  disarm(g_.findDeep("play_btn"), "play_fun");
   // A new game: nothing may be restored from before, even if the player leaves before the first save.
-  if (Store* store = SharedA()) {
+  if (Store* store = g_.SharedA()) {
     store->clear();
     store->flush();
   }
   playSound("button");
-  goto_fun("inst");
+  g_.goto_fun("inst");
 }
 
-void GameClip::resume_fun() {
-  disarm(findDeep("resume_btn"), "resume_fun");
+void GamePages::resume_fun() {
+  disarm(g_.findDeep("resume_btn"), "resume_fun");
   playSound("button");
-  goto_fun("inst");
+  g_.goto_fun("inst");
 }
 
-void GameClip::instBgFun() { arm(findDeep("next_btn"), "nextfun", [this] { nextfun(); }); }
+void GamePages::instBgFun() { arm(g_.findDeep("next_btn"), "nextfun", [this] { nextfun(); }); }
 
-void GameClip::nextfun() {
-  disarm(findDeep("next_btn"), "nextfun");
+void GamePages::nextfun() {
+  disarm(g_.findDeep("next_btn"), "nextfun");
   playSound("button");
-  goto_fun("init");
+  g_.goto_fun("init");
 }
 
 // ---- Start of play
 
-void GameClip::Main() {
-  if (saveInt_) clearTimer(saveInt_);
-  saveInt_ = setInterval(kSavePeriodMs, [this] { save_fun(); });
+void GamePages::startPlay() {
+  g_.save_.startPeriodic();
   if (soundStatus_ == 1) {
     startMusic();
-  } else if (stage()) {
-    stage()->sound().stopAll();
+  } else if (g_.stage()) {
+    g_.stage()->sound().stopAll();
     bgChannel_ = 0;
   }
-  arm(child("settings"), "settings_fun", [this] { settings_fun(); });
-  arm(child("reveal"), "reveal_fun", [this] { reveal_fun(); });
-  if (Clip* pause = child("pauseBg")) {
+  arm(g_.child("settings"), "settings_fun", [this] { settings_fun(); });
+  arm(g_.child("reveal"), "reveal_fun", [this] { g_.reveal_fun(); });
+  if (Clip* pause = g_.child("pauseBg")) {
     pause->setVisible(false);
     arm(pause->findDeep("playMc"), "pause_fun1", [this] { pause_fun1(); });
   }
-  arm(child("bck_btn"), "goto_bg_fun", [this] { goto_bg_fun(); });
+  arm(g_.child("bck_btn"), "goto_bg_fun", [this] { g_.goto_bg_fun(); });
 }
 
-void GameClip::settings_fun() {
+void GamePages::settings_fun() {
   playSound("button3");
-  gotoAndStop(kSettingsLabel);
+  g_.gotoAndStop(kSettingsLabel);
 }
 
-void GameClip::muteSound() {
-  Clip* mute = findDeep("mute_mc");
+void GamePages::muteSound() {
+  Clip* mute = g_.findDeep("mute_mc");
   if (soundStatus_ == 1) {
     stopMusic();
     soundStatus_ = 0;
@@ -92,55 +92,73 @@ void GameClip::muteSound() {
   }
 }
 
-void GameClip::pause_fun() {
+void GamePages::pause_fun() {
   playSound("button");
   if (pauseStatus_) return;
-  Clip* pause = child("pauseBg");
+  Clip* pause = g_.child("pauseBg");
   if (pause) {
     pause->setPos(0, 0);
     pause->setVisible(true);
   }
   pauseStatus_ = true;
-  if (stage()) stage()->sound().stopAll();
-  bgChannel_ = 0;
+  silence();
 }
 
-void GameClip::pause_fun1() {
+void GamePages::pause_fun1() {
   playSound("button3");
   pauseStatus_ = false;
-  if (Clip* pause = child("pauseBg")) pause->setVisible(false);
+  if (Clip* pause = g_.child("pauseBg")) pause->setVisible(false);
   if (soundStatus_ == 1) startMusic();
 }
 
 // ---- Completion and win page
 
-void GameClip::gover_fun() {
-  enable_fun();
+void GamePages::gover_fun() {
+  g_.enable_fun();
   removeAllFun();
-  if (Store* store = SharedA()) {
+  if (Store* store = g_.SharedA()) {
     store->clear();
     store->flush();
   }
 }
 
-void GameClip::removeAllFun() {
-  if (saveInt_) clearTimer(saveInt_);
-  saveInt_ = 0;
-  save_fun();
-  if (listening_ && stage()) stage()->offStageRelease("stage_reles_fun");
-  listening_ = false;
-  if (Clip* p = panel_mc()) p->offEnterFrame("stage_event_fun");
+void GamePages::removeAllFun() {
+  g_.save_.stopPeriodic();
+  g_.save_fun();
+  if (g_.listening_ && g_.stage()) g_.stage()->offStageRelease("stage_reles_fun");
+  g_.listening_ = false;
+  if (Clip* p = g_.panel_mc()) p->offEnterFrame("stage_event_fun");
 }
 
-void GameClip::goverBgFun() {
+void GamePages::goverBgFun() {
   playSound("win");
-  arm(findDeep("playAgain"), "goto_again", [this] { goto_again(); });
+  arm(g_.findDeep("playAgain"), "goto_again", [this] { goto_again(); });
 }
 
-void GameClip::goto_again() {
+void GamePages::goto_again() {
   playSound("button");
-  disarm(findDeep("playAgain"), "goto_again");
-  goto_fun("start");
+  disarm(g_.findDeep("playAgain"), "goto_again");
+  g_.goto_fun("start");
+}
+
+// ---- Sound
+
+void GamePages::playSound(const std::string& name) {
+  if (g_.stage() && subStatus_ == 1) g_.stage()->sound().play(name);
+}
+
+void GamePages::silence() {
+  if (g_.stage()) g_.stage()->sound().stopAll();
+  bgChannel_ = 0;
+}
+
+void GamePages::startMusic() {
+  if (g_.stage()) bgChannel_ = g_.stage()->sound().startMusic(g_.rules().music, 1, 10000);
+}
+
+void GamePages::stopMusic() {
+  if (g_.stage() && bgChannel_) g_.stage()->sound().stopChannel(bgChannel_);
+  bgChannel_ = 0;
 }
 
 }  // namespace kh

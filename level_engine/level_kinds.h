@@ -9,7 +9,7 @@
 
 namespace kh {
 
-// Without a save source the game clip has no store until the level host names one (setSaveStore).
+// Without a save source the game clip has no store: its level is not saved.
 void registerEngineKinds(KindRegistry& kinds);
 void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save);
 // The dump's `level` object for a game clip; null for a clip that is not one.
