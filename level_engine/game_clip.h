@@ -26,6 +26,7 @@
 #include "level_engine/level_rules.h"
 #include "level_engine/level_save.h"
 #include "level_engine/level_state.h"
+#include "level_engine/navigation.h"
 #include "runtime/clip.h"
 
 namespace kh {
@@ -93,7 +94,9 @@ class GameClip : public Clip, public HostedLevel {
   void disable_fun();
   void enable_fun();
   // A door widget: `mc` is pressed, `stag` opens to `page`; door flag `door` + dnum.
-  void door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& page);
+  void door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string& page) {
+    nav_.door_open_fun(mc, stag, dnum, page);
+  }
   // Uses a panel item up (leaves the inventory); nothing if it is not held.
   void panel_free_fun(Clip& panelItem);
   // Puts a panel item straight into a free slot (a widget's prize).
@@ -106,8 +109,8 @@ class GameClip : public Clip, public HostedLevel {
   void playSound(const std::string& name) { pages_.playSound(name); }
   // Mouse-down handlers hotspots arm on themselves (`arw` + N, `pMc` + N), under the keys "goto_next_room" and
   // "goto_zoom_fun", which the press disarms.
-  void goto_next_room(PointerEvent& e);
-  void goto_zoom_fun(PointerEvent& e);
+  void goto_next_room(PointerEvent& e) { nav_.goto_next_room(e); }
+  void goto_zoom_fun(PointerEvent& e) { nav_.goto_zoom_fun(e); }
   // The inventory panel and its panel items (null when not on this frame).
   Clip* panel_mc() const;
   Clip* panelItem(int n) const;
@@ -116,18 +119,16 @@ class GameClip : public Clip, public HostedLevel {
   // The item slot i shows nearest a point of the panel (null: none).
   Clip* slotItemAt(int slot, Point local) const;
 
-  // ---- Navigation.
-  void goto_fun(const std::string& label);  // fade to a label
-  void changeFrame();
-  void sceneArtAhead();
-  void goto_bg_fun();  // back
-  void close_fun();    // close an inner window
+  // ---- Navigation: Navigation.
+  void goto_fun(const std::string& label) { nav_.goto_fun(label); }  // fade to a label
+  void changeFrame() { nav_.changeFrame(); }
+  void goto_bg_fun() { nav_.goto_bg_fun(); }  // back
+  void close_fun() { nav_.close_fun(); }      // close an inner window
   // The last room and zoom scene entered (frame numbers, 0 for none), and the kind of scene on show.
-  int currFrame() const { return currFrame_; }
-  int zoomFrame() const { return zoomFrame_; }
-  bool zoomed() const { return zoomed_; }
-  bool innerWindow() const { return innerWindow_; }
-  bool fadeRunning() const { return fadeStep_ != 0; }
+  int currFrame() const { return nav_.currFrame(); }
+  int zoomFrame() const { return nav_.zoomFrame(); }
+  bool zoomed() const { return nav_.zoomed(); }
+  bool innerWindow() const { return nav_.innerWindow(); }
 
   // ---- Inventory.
   void Init();
@@ -199,6 +200,7 @@ class GameClip : public Clip, public HostedLevel {
  private:
   // The helpers work on the clip's state and on each other through it.
   friend class GamePages;
+  friend class Navigation;
   friend class GameSave;
 
   void buildTimeline();
@@ -237,18 +239,12 @@ class GameClip : public Clip, public HostedLevel {
 
   LevelRules rules_;
   LevelState state_;
+  Navigation nav_;
   GameSave save_;
   GamePages pages_;
   double panelDy_ = 0;
   std::vector<std::shared_ptr<Clip>> flying_;
 
-  // Navigation.
-  int currFrame_ = 0;
-  int zoomFrame_ = 0;
-  bool zoomed_ = false;
-  bool innerWindow_ = false;
-  std::weak_ptr<Clip> zoomMc_;  // the panel item whose close-up is open
-  std::string pageStr_;
   // Dragging: the item number being dragged (0 for none), while the pointer holds it; paging under way.
   int temp_ = 0;
   bool dragObj_ = false;
@@ -258,8 +254,6 @@ class GameClip : public Clip, public HostedLevel {
   mutable std::weak_ptr<Clip> panelRef_;
   mutable std::vector<std::weak_ptr<Clip>> slotRefs_, itemRefs_;
 
-  std::string openWindow_;  // the inner window on show or last shown, until a room or zoom scene is entered
-  int fadeStep_ = 0;
   std::weak_ptr<Clip> bubbleOwner_;
   std::function<void()> bubbleHide_;
   TimerId captionTimer_ = 0, tipTimer_ = 0;

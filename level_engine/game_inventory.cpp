@@ -254,7 +254,7 @@ void GameClip::obj_take_fun(Clip& worldItem) {
 
   playSound("taken");
   disable_fun();
-  if (!zoomed_ && !innerWindow_) {
+  if (!nav_.zoomed() && !nav_.innerWindow()) {
     flyTo(*stage(), flown, kFlightMiddle, kMiddleBox, Ease::OutQuad);
     setTimeout(kToMiddleMs, [this, flown, n] { goto_inv_fun2(flown, n); });
   } else {
@@ -462,9 +462,9 @@ void GameClip::obj_drag_fun(Clip& item) {
   if (!found) return;
   playSound("drag");
   for (auto& rule : rules_.closeUps) {
-    if (found->id < rule.first || found->id > rule.last || innerWindow_) continue;
+    if (found->id < rule.first || found->id > rule.last || nav_.innerWindow()) continue;
     if (rule.when && group(rule.when->group).Count != rule.when->count) continue;
-    zoomMc_ = item.weak_from_this();
+    nav_.setZoomMc(item);
     if (rule.hideItem) item.setVisible(false);
     gotoAndStop(rule.label);
     return;
