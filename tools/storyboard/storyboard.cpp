@@ -1,7 +1,7 @@
 // Storyboard: plays the game headless through the driver and writes a PNG of every page, panel and scene it
 // can reach into a folder, named after what it shows. The shots are data (shots.txt): a name and the driver
 // commands that reach it. Then each level of the level index is opened on its first room, and every label of a
-// loaded level's game clip is shot too.
+// loaded level's game clip is shot too. With --sheets it writes the close-up sheets instead (sheets.h).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +15,7 @@
 #include "app/game_factory.h"
 #include "level_engine/level_index.h"
 #include "platform/headless/driver.h"
+#include "tools/storyboard/sheets.h"
 
 namespace {
 
@@ -75,10 +76,12 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: keyhole-storyboard OUTDIR [SHOTS]\n";
+  if (argc < 2 || (std::string(argv[1]) == "--sheets" && argc < 3)) {
+    std::cerr << "usage: keyhole-storyboard OUTDIR [SHOTS]\n"
+                 "       keyhole-storyboard --sheets OUTDIR [LEVEL...]   (LEVEL: a level folder or button)\n";
     return 2;
   }
+  if (std::string(argv[1]) == "--sheets") return kh::makeSheets(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   std::filesystem::path outDir = argv[1];
   std::string shotsFile = argc > 2 ? argv[2] : std::string(KEYHOLE_SOURCE_DIR) + "/tools/storyboard/shots.txt";
   std::filesystem::create_directories(outDir);
