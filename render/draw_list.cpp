@@ -1,5 +1,6 @@
 #include "render/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -134,13 +135,13 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     return;
   }
   // The scale its raster is made at: the output's, or less for big SVG art (see kMaxSvgRasterBytes).
-  double f = art->kind() == Art::Kind::Svg ? svgRasterFactor(bounds, sx_, sy_) : 1;
-  PixelBox box = pixelBox(bounds, sx_ * f, sy_ * f);
+  RasterFactor f = art->kind() == Art::Kind::Svg ? svgRasterFactor(bounds, sx_, sy_) : RasterFactor{};
+  PixelBox box = pixelBox(bounds, sx_ * f.x, sy_ * f.y);
   if (box.w <= 0 || box.h <= 0) return;
   DrawOp op;
   op.art = &art;
   op.alpha = alpha;
-  op.m = m * Matrix::scale(1 / (sx_ * f), 1 / (sy_ * f)) * Matrix::translate(box.x, box.y);
+  op.m = m * Matrix::scale(1 / (sx_ * f.x), 1 / (sy_ * f.y)) * Matrix::translate(box.x, box.y);
   Rect area{0, 0, double(box.w), double(box.h)};
   if (near(op.m.a, 1) && near(op.m.d, 1) && near(op.m.b, 0) && near(op.m.c, 0)) {
     // Whole device pixels, so the raster is copied straight.
@@ -151,21 +152,23 @@ void DrawListBuilder::addArt(const ArtPtr& art, const Matrix& m, double alpha) {
     op.snapped = true;
   }
   PixelBox full = roundOut(op.m.apply(area));
-  if (!op.snapped) {
+  if (!op.snapped && rasterBytes(roundOut(m.apply(bounds))) <= kMaxSvgRasterBytes) {
+    op.transformed = true;
+    op.placed = m;
+  } else if (!op.snapped && f.reduced() && near(op.m.b, 0) && near(op.m.c, 0)) {
+    // Stretched with its edge pixels extended, over the pixels whose centres it covers (see stretchedBox).
+    op.stretched = true;
+    full = stretchedBox(op.m, box.w, box.h);
+  }
+  if (!op.snapped && !op.stretched) {
     // Filtering reaches half a raster pixel past the raster's edge, a pixel or more of the output when stretched.
     int pad = 1 + int(std::ceil(0.5 * std::max(std::hypot(op.m.a, op.m.b), std::hypot(op.m.c, op.m.d))));
     full = {full.x - pad, full.y - pad, full.w + 2 * pad, full.h + 2 * pad};
   }
   op.device = clipTo(full, width_, height_);
   if (op.device.w <= 0 || op.device.h <= 0) return;
-  op.wouldCover = op.snapped && alpha >= 1 && full.x <= 0 && full.y <= 0 && full.x + full.w >= width_ &&
-                  full.y + full.h >= height_;
-  if (!op.snapped && rasterBytes(roundOut(m.apply(bounds))) <= kMaxSvgRasterBytes) {
-    op.transformed = true;
-    op.placed = m;
-  } else if (!op.snapped && f < 1 && near(op.m.b, 0) && near(op.m.c, 0)) {
-    op.stretched = true;
-  }
+  op.wouldCover = (op.snapped || op.stretched) && alpha >= 1 && full.x <= 0 && full.y <= 0 &&
+                  full.x + full.w >= width_ && full.y + full.h >= height_;
   push(op);
 }
 
@@ -194,6 +197,7 @@ void DrawListBuilder::tilesCover(const PixelBox& b) {
 
 std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame, bool& complete) {
   complete = true;
+  hidesAll_ = false;
   tilesW_ = (width_ + kTile - 1) / kTile;
   tilesH_ = (height_ + kTile - 1) / kTile;
   tiles_.assign(std::size_t(tilesW_) * tilesH_, 0);
@@ -252,29 +256,26 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
         op.raster = made;
         op.m = Matrix::translate(x + made->box.x, y + made->box.y);
         op.snapped = true;
-        PixelBox full = roundOut(op.m.apply(Rect{0, 0, double(made->box.w), double(made->box.h)}));
-        op.device = clipTo(full, width_, height_);
-        op.covers = false;
-        int e = made->softEdge;
-        if (made->opaqueInside && op.alpha >= 1 && op.depth == 0 && full.w > 2 * e && full.h > 2 * e)
-          tilesCover(clipTo({full.x + e, full.y + e, full.w - 2 * e, full.h - 2 * e}, width_, height_));
-        continue;
+        op.device = clipTo({int(x) + made->box.x, int(y) + made->box.y, made->box.w, made->box.h}, width_, height_);
+        op.covers = op.wouldCover && made->surface && made->opaque;
+        opaque = made->surface && made->opaque && op.alpha >= 1;
       }
     }
-    if (op.kind == DrawOp::Kind::Raster) {
+    if (op.kind == DrawOp::Kind::Raster && !op.raster) {
       op.raster = cache.find(*op.art, frame);
       if (!op.raster) complete = false;
       op.covers = op.raster && op.wouldCover && op.raster->surface && op.raster->opaque;
       bool solid = op.raster && op.raster->surface && op.raster->opaque && op.alpha >= 1;
-      opaque = solid && op.snapped;
-      if (solid && !op.snapped && near(op.m.b, 0) && near(op.m.c, 0) && op.m.a >= 1 && op.m.d >= 1 &&
+      // Stretched with its edges extended, an opaque picture hides all it covers.
+      opaque = solid && (op.snapped || op.stretched);
+      if (solid && !opaque && near(op.m.b, 0) && near(op.m.c, 0) && op.m.a >= 1 && op.m.d >= 1 &&
           op.depth == 0 && op.device.w > 2 && op.device.h > 2) {
-        // Stretched, an opaque raster still hides what lies under it, but for the soft pixel at its edges.
+        // Scaled up, an opaque raster still hides what lies under it, but for the soft pixel at its edges.
         PixelBox inner = clipTo(
             roundOut(op.m.apply(Rect{0, 0, double(op.raster->box.w), double(op.raster->box.h)})), width_, height_);
         if (inner.w > 2 && inner.h > 2) tilesCover({inner.x + 1, inner.y + 1, inner.w - 2, inner.h - 2});
       }
-    } else {
+    } else if (op.kind == DrawOp::Kind::Solid) {
       opaque = op.snapped && op.alpha >= 1 && (op.color >> 24) == 0xff;
     }
     if (op.covers && op.depth == 0) {
@@ -288,6 +289,7 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
     }
     if (opaque && op.depth == 0) tilesCover(op.device);
   }
+  hidesAll_ = std::all_of(tiles_.begin(), tiles_.end(), [](std::uint8_t t) { return t != 0; });
   return -1;
 }
 

@@ -51,6 +51,9 @@ class DrawListBuilder {
   // a step to draw still waits for the cache's worker to make its raster.
   std::ptrdiff_t resolve(RasterCache& cache, std::uint64_t frame, bool& complete);
   const std::vector<DrawOp>& ops() const { return ops_; }
+  // When no one step covers everything: whether the opaque steps together hide every pixel, so nothing need be
+  // cleared beneath them.
+  bool hidesAll() const { return hidesAll_; }
 
  private:
   void visit(const Clip& c, const Matrix& parent, double alpha);
@@ -65,6 +68,7 @@ class DrawListBuilder {
   int tilesW_ = 0, tilesH_ = 0;
   bool tilesHide(const PixelBox& b) const;
   void tilesCover(const PixelBox& b);
+  bool hidesAll_ = false;
   int width_ = 0, height_ = 0;
   double sx_ = 1, sy_ = 1;
 };

@@ -48,10 +48,13 @@ void dropSurface(Raster& r) {
 
 }  // namespace
 
-double svgRasterFactor(const Rect& bounds, double sx, double sy) {
-  double bytes = bounds.w * sx * bounds.h * sy * 4;
-  if (bytes <= double(kMaxSvgRasterBytes)) return 1;
-  return std::sqrt(double(kMaxSvgRasterBytes) / bytes);
+RasterFactor svgRasterFactor(const Rect& bounds, double sx, double sy) {
+  double w = bounds.w * sx, h = bounds.h * sy;
+  double bytes = w * h * 4;
+  if (bytes <= double(kMaxSvgRasterBytes)) return {};
+  double f = std::sqrt(double(kMaxSvgRasterBytes) / bytes);
+  // Whole raster pixels along each axis, no more than f of the output's: the bytes stay within the cap.
+  return {std::max(1.0, std::floor(w * f)) / w, std::max(1.0, std::floor(h * f)) / h};
 }
 
 PixelBox pixelBox(const Rect& r, double sx, double sy) {
@@ -349,8 +352,8 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
 }
 
 Matrix RasterCache::svgScale(const Art& art) const {
-  double f = svgRasterFactor(art.bounds(), sx_, sy_);
-  return Matrix::scale(sx_ * f, sy_ * f);
+  RasterFactor f = svgRasterFactor(art.bounds(), sx_, sy_);
+  return Matrix::scale(sx_ * f.x, sy_ * f.y);
 }
 
 std::shared_ptr<Raster> RasterCache::svgRaster(const SvgArt& art) {
@@ -438,13 +441,18 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
   return r;
 }
 
+PixelBox stretchedBox(const Matrix& m, int w, int h) {
+  Rect r = m.apply(Rect{0, 0, double(w), double(h)});
+  auto nearest = [](double v) { return int(std::floor(v + 0.5)); };
+  int l = nearest(r.x), t = nearest(r.y), rr = nearest(r.right()), b = nearest(r.bottom());
+  return {l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
 std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
   auto r = std::make_shared<Raster>();
   if (!source.surface) return r;
   int sw = cairo_image_surface_get_width(source.surface), sh = cairo_image_surface_get_height(source.surface);
-  PixelBox box = pixelBox(m.apply(Rect{0, 0, double(sw), double(sh)}), 1, 1);
-  int pad = 1 + int(std::ceil(0.5 * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d))));
-  box = {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+  PixelBox box = stretchedBox(m, sw, sh);
   if (box.w <= 0 || box.h <= 0 || box.w > kMaxSide || box.h > kMaxSide) return r;
   r->box = box;
   r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
@@ -459,18 +467,23 @@ std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
                                                               cairo_image_surface_get_stride(source.surface));
   cairo_t* cr = cairo_create(r->surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_translate(cr, -box.x, -box.y);
-  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-  cairo_transform(cr, &cm);
-  cairo_set_source_surface(cr, from, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(from);
+  // Its pixels to the source's, on pixman's grid of 1/65536 as the renderer filters a moving picture, so the
+  // two look the same.
+  Matrix back = m.inverted() * Matrix::translate(box.x, box.y);
+  cairo_matrix_t cm{back.a, back.b, back.c, back.d, back.tx, back.ty};
+  for (double* v : {&cm.xx, &cm.yx, &cm.xy, &cm.yy, &cm.x0, &cm.y0}) *v = std::round(*v * 65536.0) / 65536.0;
+  cairo_pattern_set_matrix(p, &cm);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+  // Its edge pixels reach to the edge of the box, so an opaque picture stays opaque to its edges.
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(from);
   cairo_surface_flush(r->surface);
-  r->opaque = false;  // its soft edge never is
-  r->opaqueInside = source.opaque;
-  r->softEdge = 2 * pad + 1;
+  r->opaque = source.opaque;
   return r;
 }
 

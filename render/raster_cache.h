@@ -40,9 +40,6 @@ struct Raster {
   cairo_pattern_t* pattern = nullptr;
   PixelBox box;         // where pixel (0,0) sits at the output scale, in the art's coordinates
   bool opaque = false;  // every pixel fully opaque
-  // A stretched form (see stretchRaster): opaque but for this many pixels at its edges.
-  bool opaqueInside = false;
-  int softEdge = 0;
   std::uint64_t used = 0;
   // The pattern the thread of band `band` of a banded composite draws with: band 0 draws with `pattern`, each
   // other band with one of its own over the same pixels, since cairo's patterns and surfaces are not shared
@@ -58,8 +55,14 @@ struct Raster {
 // scale that stays within it, and stretched when drawn. librsvg needs several surfaces of a picture's full size
 // while it draws one with filters, so this bounds what a 4K scene costs to make, not only to keep.
 inline constexpr std::size_t kMaxSvgRasterBytes = std::size_t(8) << 20;
-// The fraction of the output scale (sx, sy) that an SVG raster of `bounds` is made at: 1, or less for big art.
-double svgRasterFactor(const Rect& bounds, double sx, double sy);
+// The fractions of the output scale (sx, sy) that an SVG raster of `bounds` is made at: 1, or less for big art,
+// chosen along each axis so the art spans whole raster pixels (a picture that fills its box stays opaque to its
+// edges).
+struct RasterFactor {
+  double x = 1, y = 1;
+  bool reduced() const { return x < 1 || y < 1; }
+};
+RasterFactor svgRasterFactor(const Rect& bounds, double sx, double sy);
 
 // Draws `art` through `m` (design units to pixels: an output scale, or a clip's whole transform) into a new
 // raster (or into `reuse` when its size fits). Art that cannot be drawn gives a raster without a surface (with
@@ -67,10 +70,12 @@ double svgRasterFactor(const Rect& bounds, double sx, double sy);
 std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& svgs, bool debug,
                                   std::shared_ptr<Raster> reuse = nullptr);
 
-// `source` drawn through `m` (its pixels to the new raster's, filtered as a stretched raster is drawn) into a new
-// raster reaching as far as the filter does: the stretched form of a big picture, made once instead of in every
-// frame. Safe on any thread while `source` lives.
+// `source` drawn through `m` (its pixels to the new raster's, filtered as a stretched raster is drawn, its edge
+// pixels extended) into a new raster of the pixels whose centres it covers (stretchedBox): the stretched form of
+// a big picture, made once instead of in every frame. Safe on any thread while `source` lives.
 std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m);
+// The pixels whose centres the w x h raster covers drawn through `m` (upright): its box rounded to the nearest.
+PixelBox stretchedBox(const Matrix& m, int w, int h);
 
 // Which of a cache's rasters a worker's job makes: SVG rasters by content, shapes and texts by their art.
 struct RasterFor {

@@ -95,7 +95,7 @@ struct Renderer::Impl {
   // pixel rather than only what changed.
   Outcome composite(Clip& root, bool wait, bool whole);
   void planBands(const std::vector<PixelBox>& rects, int n);
-  void drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clip);
+  void drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear, bool clip);
   void recover();
   void draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area);
 };
@@ -177,8 +177,9 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
     cairo_fill(c);
     return;
   }
-  if (op.snapped && !replace && op.alpha < 1 && fastBlendAvailable()) {
-    unsigned alpha = opacityByte(op.alpha);
+  if (op.snapped && !replace && !(op.alpha >= 1 && op.raster->opaque) && fastBlendAvailable()) {
+    // Blended at whole pixels (at an opacity of 255, pixman's OVER to the bit).
+    unsigned alpha = op.alpha >= 1 ? 255 : opacityByte(op.alpha);
     if (alpha == 0) return;
     cairo_surface_t* src = op.raster->surface;
     int dx = int(op.m.tx), dy = int(op.m.ty);
@@ -203,35 +204,6 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
     });
     return;
   }
-  if (op.snapped && op.alpha >= 1 && op.raster->opaqueInside && !replace && fastBlendAvailable()) {
-    // A stretched form: its inside is copied, its soft edge blended (the same pixels as blending it all).
-    cairo_surface_t* src = op.raster->surface;
-    int dx = int(op.m.tx), dy = int(op.m.ty), sw = cairo_image_surface_get_width(src),
-        sh = cairo_image_surface_get_height(src), e = op.raster->softEdge;
-    PixelBox box = intersect(area, {dx, dy, sw, sh});
-    if (box.empty()) return;
-    PixelBox inside = intersect(box, {dx + e, dy + e, sw - 2 * e, sh - 2 * e});
-    const std::uint8_t* from = cairo_image_surface_get_data(src);
-    int fromStride = cairo_image_surface_get_stride(src);
-    writePixels(c, box, [&](std::uint8_t* data, int stride) {
-      if (inside.empty()) {
-        blendRaster(data, stride, box, from, fromStride, dx, dy, 255);
-        return;
-      }
-      for (int y = inside.y; y < inside.y + inside.h; ++y)
-        std::memcpy(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(inside.x) * 4,
-                    from + std::ptrdiff_t(y - dy) * fromStride + std::ptrdiff_t(inside.x - dx) * 4,
-                    std::size_t(inside.w) * 4);
-      // The edge: the rows above and below the inside, and the columns beside it.
-      const PixelBox edges[] = {{box.x, box.y, box.w, inside.y - box.y},
-                                {box.x, inside.y + inside.h, box.w, box.y + box.h - inside.y - inside.h},
-                                {box.x, inside.y, inside.x - box.x, inside.h},
-                                {inside.x + inside.w, inside.y, box.x + box.w - inside.x - inside.w, inside.h}};
-      for (const PixelBox& edge : edges)
-        if (!edge.empty()) blendRaster(data, stride, edge, from, fromStride, dx, dy, 255);
-    });
-    return;
-  }
   cairo_pattern_t* p = op.raster->bandPattern(band);
   cairo_matrix_t m = toCairo(op.m.inverted());
   if (!op.snapped && onGrid) {
@@ -245,6 +217,21 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
                               : op.moving ? CAIRO_FILTER_BILINEAR
                                           : CAIRO_FILTER_GOOD);
   cairo_set_source(c, p);
+  if (op.stretched && !op.snapped) {
+    // Stretched, its edge pixels extended over the pixels whose centres it covers.
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_rectangle(c, op.device.x, op.device.y, op.device.w, op.device.h);
+    if (op.alpha >= 1) {
+      cairo_fill(c);
+    } else {
+      cairo_save(c);
+      cairo_clip(c);
+      cairo_paint_with_alpha(c, op.alpha);
+      cairo_restore(c);
+    }
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
+    return;
+  }
   if (op.snapped && op.alpha >= 1 && op.raster->opaque) {
     // An opaque raster at whole pixels is copied, not blended: the same pixels, far less work.
     cairo_surface_t* src = op.raster->surface;
@@ -314,7 +301,8 @@ void Renderer::Impl::planBands(const std::vector<PixelBox>& rects, int n) {
   }
 }
 
-void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clip) {
+void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear,
+                              bool clip) {
   Band& b = bands[std::size_t(k)];
   // Other bands wrote into these pixels through surfaces of their own: cairo must not take them for clear.
   cairo_surface_mark_dirty(b.target);
@@ -344,7 +332,7 @@ void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t
         covered = true;
         break;
       }
-    if (!covered) {
+    if (!covered && clear) {
       cairo_set_operator(b.cr, CAIRO_OPERATOR_SOURCE);
       cairo_set_source_rgb(b.cr, 0, 0, 0);
       if (clip) {
@@ -427,10 +415,12 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
         if (const DrawOp& op = ops[i]; !op.hidden && op.kind == DrawOp::Kind::Raster && op.raster)
           for (int k = 1; k < n; ++k) op.raster->bandPattern(k);
     bool clip = !damage.whole() || n > 1;
+    // Black beneath everything, unless the opaque steps hide every pixel.
+    bool clear = !replace && !list.hidesAll();
     if (n == 1)
-      drawBand(0, ops, start, replace, clip);
+      drawBand(0, ops, start, replace, clear, clip);
     else
-      pool->run(n, [&](int k) { drawBand(k, ops, start, replace, clip); });
+      pool->run(n, [&](int k) { drawBand(k, ops, start, replace, clear, clip); });
   }
   if (frame % kSweepEvery == 0)
     cache.sweep(frame);

@@ -264,6 +264,9 @@ TEST(Stretched, ABigPictureIsCopiedFromItsStretchedFormUnlessItMovesAndLooksTheS
   ASSERT_TRUE(first.snapped) << "copied from its stretched form as it appears";
   EXPECT_GE(first.raster->box.w, kW);
   EXPECT_GE(first.raster->box.h, kH);
+  // Opaque to its edges, as the picture is: it hides the whole output, so nothing beneath it is drawn.
+  EXPECT_TRUE(first.raster->opaque);
+  EXPECT_TRUE(first.covers);
   scene->setX(0.1);
   EXPECT_FALSE(frame(2).snapped) << "filtered while it moves";
   EXPECT_TRUE(frame(3).snapped) << "copied again once it holds still";
