@@ -33,21 +33,55 @@ std::uint32_t premultiplied(Color c, double alpha) {
 }
 
 // Writes straight into the pixels of `c`'s target within `box`, between cairo's own drawing: `write` gets the
-// target's data and stride.
+// target's data, placed as the output's pixels (a layer lies at its area), and stride.
 template <typename Write>
 void writePixels(cairo_t* c, const PixelBox& box, Write write) {
   cairo_surface_t* s = cairo_get_target(c);
   cairo_surface_flush(s);
-  write(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  double ox = 0, oy = 0;
+  cairo_surface_get_device_offset(s, &ox, &oy);
+  int stride = cairo_image_surface_get_stride(s);
+  auto at = reinterpret_cast<std::uintptr_t>(cairo_image_surface_get_data(s)) +
+            std::uintptr_t(std::intptr_t(oy) * stride + std::intptr_t(ox) * 4);
+  write(reinterpret_cast<std::uint8_t*>(at), stride);
   cairo_surface_mark_dirty_rectangle(s, box.x, box.y, box.w, box.h);
 }
 
-// An offscreen layer of the output's size for a translucent group; kept between frames.
+// An offscreen layer for the translucent groups at one depth, over the pixels they cover (its surface placed
+// there by a device offset); kept between frames while groups of that depth keep coming.
 struct Layer {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   cairo_pattern_t* pattern = nullptr;
+  PixelBox area;
+  std::uint64_t serial = 0;  // which pixels of band 0's it lies over
 };
+
+void destroyLayer(Layer& l) {
+  cairo_pattern_destroy(l.pattern);
+  cairo_destroy(l.cr);
+  cairo_surface_destroy(l.surface);
+  l = {};
+}
+
+// A layer over `surface` (band 0's pixels, or new ones) at `area`.
+Layer makeLayer(cairo_surface_t* surface, const PixelBox& area, std::uint64_t serial) {
+  Layer l;
+  l.surface = surface;
+  cairo_surface_set_device_offset(surface, -area.x, -area.y);
+  l.cr = cairo_create(surface);
+  l.pattern = cairo_pattern_create_for_surface(surface);
+  cairo_pattern_set_filter(l.pattern, CAIRO_FILTER_NEAREST);
+  l.area = area;
+  l.serial = serial;
+  return l;
+}
+
+cairo_surface_t* wrapSurface(cairo_surface_t* over) {
+  return cairo_image_surface_create_for_data(cairo_image_surface_get_data(over), CAIRO_FORMAT_ARGB32,
+                                             cairo_image_surface_get_width(over), cairo_image_surface_get_height(over),
+                                             cairo_image_surface_get_stride(over));
+}
 
 // What one thread of a banded composite draws with: its own cairo objects over the output's pixels and over the
 // layers' pixels (band 0 owns the layers' pixels; the others draw into them through surfaces of their own).
@@ -88,8 +122,14 @@ struct Renderer::Impl {
 
   void open(int w, int h, std::uint32_t* pixels = nullptr, int stride = 0);
   void close();
-  // Band contexts for `n` bands and layers `depth` deep in each, made before the bands start.
-  void prepareBands(int n, int depth);
+  // Band contexts for `n` bands and, in each, a layer per depth of groups over `areas` (one a depth), made
+  // before the bands start.
+  void prepareBands(int n, const std::vector<PixelBox>& areas);
+  // Lets go the deepest layers no group has needed for a while.
+  void dropIdleLayers();
+  std::vector<std::uint64_t> layerUsed;  // per depth, the frame that last drew a group there
+  std::vector<PixelBox> layerAreas;
+  std::uint64_t layerSerial = 0;
   cairo_t* layer(Band& b, int depth) { return depth == 0 ? b.cr : b.layers[std::size_t(depth) - 1].cr; }
   // Composites unless a raster to draw is still being made (`wait`: made now instead); `whole` redraws every
   // pixel rather than only what changed.
@@ -119,43 +159,59 @@ void Renderer::Impl::open(int w, int h, std::uint32_t* pixels, int stride) {
 void Renderer::Impl::close() {
   // The other bands' surfaces lie over band 0's pixels: they go first.
   for (std::size_t k = bands.size(); k-- > 0;) {
-    for (auto& l : bands[k].layers) {
-      cairo_pattern_destroy(l.pattern);
-      cairo_destroy(l.cr);
-      cairo_surface_destroy(l.surface);
-    }
+    for (auto& l : bands[k].layers) destroyLayer(l);
     cairo_destroy(bands[k].cr);
     cairo_surface_destroy(bands[k].target);
   }
   bands.clear();
+  layerUsed.clear();
   if (target) cairo_surface_destroy(target);
   target = nullptr;
 }
 
-void Renderer::Impl::prepareBands(int n, int depth) {
-  auto wrap = [](cairo_surface_t* over) {
-    return cairo_image_surface_create_for_data(cairo_image_surface_get_data(over), CAIRO_FORMAT_ARGB32,
-                                               cairo_image_surface_get_width(over),
-                                               cairo_image_surface_get_height(over),
-                                               cairo_image_surface_get_stride(over));
-  };
+void Renderer::Impl::prepareBands(int n, const std::vector<PixelBox>& areas) {
   while (int(bands.size()) < n) {
     Band b;
-    b.target = wrap(target);
+    b.target = wrapSurface(target);
     b.cr = cairo_create(b.target);
     bands.push_back(std::move(b));
   }
-  for (int k = 0; k < n; ++k) {
-    Band& b = bands[std::size_t(k)];
-    while (int(b.layers.size()) < depth) {
-      Layer l;
-      l.surface = k == 0 ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)
-                         : wrap(bands[0].layers[b.layers.size()].surface);
-      l.cr = cairo_create(l.surface);
-      l.pattern = cairo_pattern_create_for_surface(l.surface);
-      cairo_pattern_set_filter(l.pattern, CAIRO_FILTER_NEAREST);
-      b.layers.push_back(l);
+  // Band 0's layers hold the pixels, each made again when its groups reach past it; the other bands draw into
+  // them through surfaces of their own.
+  auto& own = bands[0].layers;
+  for (std::size_t d = 0; d < areas.size(); ++d) {
+    if (d == own.size()) {
+      own.emplace_back();
+      layerUsed.push_back(0);
     }
+    layerUsed[d] = frame;
+    if (own[d].surface && intersect(own[d].area, areas[d]) == areas[d]) continue;
+    for (std::size_t k = bands.size(); k-- > 0;)
+      if (d < bands[k].layers.size() && bands[k].layers[d].surface) destroyLayer(bands[k].layers[d]);
+    own[d] = makeLayer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, areas[d].w, areas[d].h), areas[d],
+                       ++layerSerial);
+  }
+  for (std::size_t k = 1; k < bands.size(); ++k) {
+    auto& layers = bands[k].layers;
+    layers.resize(own.size());
+    for (std::size_t d = 0; d < own.size(); ++d) {
+      if (layers[d].surface && layers[d].serial == own[d].serial) continue;
+      if (layers[d].surface) destroyLayer(layers[d]);
+      layers[d] = makeLayer(wrapSurface(own[d].surface), own[d].area, own[d].serial);
+    }
+  }
+}
+
+void Renderer::Impl::dropIdleLayers() {
+  auto& own = bands[0].layers;
+  while (!own.empty() && frame - layerUsed.back() > kSweepEvery) {
+    std::size_t d = own.size() - 1;
+    for (std::size_t k = bands.size(); k-- > 0;)
+      if (d < bands[k].layers.size()) {
+        destroyLayer(bands[k].layers[d]);
+        bands[k].layers.pop_back();
+      }
+    layerUsed.pop_back();
   }
 }
 
@@ -407,9 +463,16 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
     int n = std::clamp(int(changed / kBandMinPixels), 1, std::max(1, threads));
     if (n > 1 && (!pool || pool->threads() < n)) pool = std::make_unique<BandPool>(threads);
     planBands(rects, n);
-    int depth = 0;
-    for (auto& op : ops) depth = std::max(depth, op.kind == DrawOp::Kind::Push ? op.depth + 1 : op.depth);
-    prepareBands(n, depth);
+    // Each depth of groups drawn gets a layer over the pixels its groups cover.
+    layerAreas.clear();
+    for (std::size_t i = start; i < ops.size(); ++i)
+      if (const DrawOp& op = ops[i]; op.kind == DrawOp::Kind::Push && !op.hidden) {
+        if (layerAreas.size() <= std::size_t(op.depth)) layerAreas.resize(std::size_t(op.depth) + 1);
+        layerAreas[std::size_t(op.depth)] = unite(layerAreas[std::size_t(op.depth)], op.device);
+      }
+    for (auto& a : layerAreas)
+      if (a.empty()) a = {0, 0, 1, 1};  // a depth whose groups are all hidden: nothing drawn there
+    prepareBands(n, layerAreas);
     if (n > 1)
       for (std::size_t i = start; i < ops.size(); ++i)
         if (const DrawOp& op = ops[i]; !op.hidden && op.kind == DrawOp::Kind::Raster && op.raster)
@@ -422,10 +485,12 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
     else
       pool->run(n, [&](int k) { drawBand(k, ops, start, replace, clear, clip); });
   }
-  if (frame % kSweepEvery == 0)
+  if (frame % kSweepEvery == 0) {
     cache.sweep(frame);
-  else
+    dropIdleLayers();
+  } else {
     cache.trim(frame);
+  }
   drawnOnce = true;
   return rects.empty() ? Outcome::Unchanged : Outcome::Drawn;
 }

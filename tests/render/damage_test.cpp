@@ -182,6 +182,7 @@ TEST(Damage, FramesDrawnFromWhatChangedEqualWholeFramesByteForByte) {
         [&] { card->setRotation(40); },
         [&] { stage.advance(200); stage.markDirty(); },  // the turned card settles on a raster of its own
         [&] { group->setAlpha(0.3); },
+        [&] { group->setPos(-150, -90); },  // its layer lies over the pixels it covers: made again where it went
         [&] { panel->setAlpha(0.5); },
         [&] { panel->setAlpha(0.8); panel->setY(250); },
         [&] { ball->setScale(1.7); },
