@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,13 +36,19 @@ void checkMarks(const std::string& folder, const GameRun& run, const std::string
   std::vector<bool> atMark = dumpsAfterMarks(script);
   ASSERT_EQ(dumps.size(), atMark.size()) << folder << ": the run stopped early\n" << run.output;
   std::size_t k = first;
+  bool mismatched = false;
   for (std::size_t i = 0; i < dumps.size(); ++i) {
     if (!atMark[i]) continue;
     ASSERT_LT(k, marks.size());
-    for (const std::string& m : markMismatches(marks[k].expected, dumps[i]["level"]))
+    for (const std::string& m : markMismatches(marks[k].expected, dumps[i]["level"])) {
       ADD_FAILURE() << folder << ": mark " << marks[k].name << ": " << m;
+      mismatched = true;
+    }
     ++k;
   }
+  if (mismatched)
+    std::cout << "if the level is meant to show that now, record its marks with ./dev golden levels/" << folder
+              << "/playthrough.khs\n";
   ASSERT_FALSE(dumps.empty());
   EXPECT_EQ(dumps.back()["page"], "game") << folder;
 }
