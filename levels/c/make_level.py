@@ -467,6 +467,16 @@ def swing(start, end, to=0.08):
     return [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [end, {"scaleX": to}]]
 
 
+def swing_out(x, start, mid, end):
+    """Motion keys for a leaf hinged at x that turns edge-on over frames start..mid, and for the picture of it
+    open (see open_leaf), which then stands out past its hinge by `end`: the leaf never jumps from one to the other."""
+    shut = [[1, {"scaleX": 1, "x": x}], [start, {"scaleX": 1, "x": x}], [mid, {"scaleX": 0.02, "x": x}],
+            [mid + 1, {"scaleX": 0.02, "x": -3000}]]
+    opened = [[1, {"alpha": 0, "scaleX": 0.02}], [mid, {"alpha": 0, "scaleX": 0.02}], [mid + 1, {"alpha": 1, "scaleX": 0.1}],
+              [end, {"alpha": 1, "scaleX": 1}]]
+    return shut, opened
+
+
 def until_taken(name, n, x, y, size):
     """What a room shows of item n lying in one of its close-ups: its picture, until the item is taken. A still
     board resting on its empty second frame once `t` + n is set; it takes no drops and no taps."""
@@ -474,6 +484,41 @@ def until_taken(name, n, x, y, size):
     return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
             "settings": {"symbol": f"C_{name}", "done": [f"t{n}"]},
             "children": [{"name": "item", "from": 1, "to": 1, "art": {"svg": art, "box": [0, 0, size, size]}}]}
+
+
+def stages_view(name, x, y, w, h, stages):
+    """What a room shows of something that changes in its close-up, in two or three stages: `stages` lists
+    (flags, body); stage k shows once its flags are all set (the first needs none). A body of "" draws nothing.
+    Two stages make a still board, three a phased board of still phases; it takes no drops and no taps."""
+    kids = []
+    for k, (_, body) in enumerate(stages):
+        if body:
+            art = write(f"{name}_{k}.svg", svg(w, h, body))
+            kids.append({"name": f"stage{k}", "from": k + 1, "to": k + 1, "art": {"svg": art, "box": [0, 0, w, h]}})
+    frames = len(stages)
+    node = {"name": name, "x": x, "y": y, "frames": frames, "children": kids}
+    if frames == 2:
+        node.update(kind="still_board", labels={"end": 2}, settings={"symbol": f"C_{name}", "done": stages[1][0]})
+    else:
+        node.update(kind="phased_board", labels={"end": 2, "end1": 3},
+                    settings={"symbol": f"C_{name}", "phases": [{"done": f, "still": True} for f, _ in stages[1:]]})
+    return node
+
+
+def scaled(body, k):
+    """A drawing made in a close-up's box, scaled by k for the room's view of it."""
+    return f'<g transform="scale({k})">{body}</g>'
+
+
+def room_part(transform, body):
+    """A drawing made in a close-up's box, set into the room by `transform`."""
+    return f'<g transform="{transform}">{body}</g>'
+
+
+def item_in(n, x, y, size, rot=0):
+    """Item n's picture (no lens badge) centred on (x, y), `size` across, turned `rot` degrees."""
+    body = item_body_at(n, x, y, size)
+    return f'<g transform="rotate({rot} {x} {y})">{body}</g>' if rot else body
 
 
 def placed_view(name, parts):
@@ -486,10 +531,25 @@ def placed_view(name, parts):
                          for _, n, x, y, size, rot in parts]}
 
 
+def drawer_view(driver):
+    """The bench drawer pulled out as the workbench shows it (170 x 46, its close-up's drawer scaled): the dark
+    inside, the screwdriver in it until taken, the front pulled out and down."""
+    kx, ky = 170 / 420, 46 / 200
+    y0, sy = DRAWER_PULLED
+    out = rect(0, 0, 170, 46, "#1c1218", 5)
+    if driver:
+        out += item_in(5, DRAWER_DRIVER[0] * kx, DRAWER_DRIVER[1] * ky, 34)
+    return out + rect(0, y0 * ky, 170, 200 * sy * ky, "url(#wood)", 5, OUTLINE, 2)
+
+
 def dark_open(w, h, leaf="left"):
     """An open cabinet seen from across the room: its dark inside and the thin edge of its door."""
     edge = rect(0, 0, w * 0.12, h, WOOD_L, 3, OUTLINE, 1.5) if leaf == "left" else ""
     return rect(0, 0, w, h, "#1c1218", 4) + edge
+
+
+# Both side arrows of every room stand at one height, clear of the hotspots beside them.
+ARROW_Y = 270
 
 
 def rooms():
@@ -503,11 +563,12 @@ def rooms():
     shop_keys = placed_view("shop_keys", [(None, n, 572.5 + (i - 1) * 34.2, 218, 30, 90)
                                            for i, (n, _) in enumerate(DOOR_KEYS)])
     scene("s1", scene_svg("s1.svg", bg), [
+        # open, the cabinet shows the card its close-up holds, where that close-up has it
         opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
-                    + rect(26, 50, 70, 56, CREAM, 4, RIM, 2)), shop_keys,
+                    + clue_card(31 * 112 / 362, 36 * 172 / 332, 300 * 112 / 362, 250 * 112 / 362)), shop_keys,
         until_taken("clock_on_counter", 3, 262, 252, 42),
         zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
-        arrow(2, 676, 240, "right"), arrow(4, 36, 300, "left"),
+        arrow(2, 676, ARROW_Y, "right"), arrow(4, 36, ARROW_Y, "left"),
     ])
 
     # ---- s2: the workbench: the screwed panel, the tool board, the lamp and the bench drawer
@@ -522,16 +583,14 @@ def rooms():
     bg += poly([(150, 150), (200, 160), (185, 190), (140, 178)], "url(#brass)", AMBER_E) + lamp_glow(175, 200, 70)
     scene("s2", scene_svg("s2.svg", bg), [
         opened_view("panel_open", ["h5"], 90, 40, 150, 110, rect(0, 0, 150, 110, "#1c1218", 8)),
-        opened_view("drawer_open", ["h4"], 260, 290, 170, 60, rect(0, 0, 170, 46, "#1c1218", 5)
-                    + rect(-4, 30, 178, 28, "url(#wood)", 5, OUTLINE, 2)),
+        stages_view("drawer_open", 260, 290, 170, 74, [([], ""), (["h4"], drawer_view(True)), (["t5"], drawer_view(False))]),
         zoom(16, 84, 34, 162, 122), zoom(20, 296, 32, 258, 188), zoom(19, 90, 150, 160, 100), zoom(15, 250, 280, 190, 66),
-        arrow(3, 676, 240, "right"), arrow(1, 36, 300, "left"),
+        arrow(3, 676, ARROW_Y, "right"), arrow(1, 36, ARROW_Y, "left"),
     ])
 
     # ---- s3: the clock corner: the cuckoo clock, the tall clock, the token machine, the parts shelf, the cupboard
     bg = room_wall(300, 385)
-    bg += cuckoo_house(90, 40, 120, 150) + f'<path d="M130 190 v40 M170 190 v30" stroke="{IRON}" stroke-width="2"/>'
-    bg += circle(130, 236, 7, "url(#brass)") + circle(170, 226, 7, "url(#brass)")
+    bg += cuckoo_house(90, 40, 120, 150) + f'<g transform="{CUCKOO_ROOM}">{cuckoo_tray()}</g>'
     bg += tall_clock(258, 26, 104, 360)
     bg += token_machine(400, 170, 120, 215)
     bg += shelf(550, 80, 110) + shelf(550, 150, 110) + scenery(crate(560, 50, 36, 30, CORAL) + crate(604, 56, 44, 24, TEAL)
@@ -541,12 +600,15 @@ def rooms():
     weights = placed_view("weights_hung", [(None, n, 295 + k * 15, 190 + k * 10, 26, 0) for k, n in enumerate((13, 14, 15))])
     scene("s3", scene_svg("s3.svg", bg), [
         opened_view("cupboard_open", ["door3"], 562, 262, 86, 111, dark_open(86, 111)), weights,
-        opened_view("cuckoo_out", ["h6"], 128, 58, 44, 30, f'<path d="M4 15 C10 4 30 4 36 15 C30 26 10 26 4 15 Z" fill="{CORAL_L}" stroke="{CORAL_E}"/>'
-                    + poly([(36, 12), (44, 15), (36, 18)], AMBER)),
-        opened_view("tray_open", ["h7"], 424, 337, 72, 26, rect(0, 0, 72, 26, "#1c1218", 4)),
+        stages_view("cuckoo_out", 0, 0, 230, 240, [([], room_part(CUCKOO_ROOM, cuckoo_state(False, False))),
+                                                    (["h6"], room_part(CUCKOO_ROOM, cuckoo_state(True, True))),
+                                                    (["t7"], room_part(CUCKOO_ROOM, cuckoo_state(True, False)))]),
+        stages_view("tray_open", 400, 170, 120, 215, [([], room_part(TRAY_ROOM, tray_state(True, False))),
+                                                       (["h7"], room_part(TRAY_ROOM, tray_state(False, True))),
+                                                       (["t8"], room_part(TRAY_ROOM, tray_state(False, False)))]),
         zoom(17, 84, 34, 132, 200), zoom(24, 250, 134, 120, 256), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
         zoom(26, 546, 246, 118, 142),
-        arrow(4, 680, 240, "right"), arrow(2, 36, 300, "left"),
+        arrow(4, 680, ARROW_Y, "right"), arrow(2, 36, ARROW_Y, "left"),
     ])
 
     # ---- s4: the back parlour: the gear train, the plan, the little theatre, the desk, the safe and the songbird box
@@ -556,25 +618,31 @@ def rooms():
     bg += door_plate(350, 94, 0.45) + "".join(
         f'<line x1="{290 + i * 20}" y1="50" x2="{290 + i * 20}" y2="138" stroke="{WHITE}" stroke-opacity="0.15"/>' for i in range(7))
     bg += theatre(450, 36, 190, 190)
-    bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + raised(100, 262, 80, 30, CREAM_S, 3)
+    # the desk: its top seen a little from above, with the blotter and the note its close-up shows
+    desk_kx, desk_ky, desk_x, desk_y = 0.27, 0.17, 74, 292 - 380 * 0.17
+    bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + rect(80, 262, 180, 30, "url(#wood)", 6, OUTLINE, 1.5)
+    bg += f'<g transform="translate({desk_x} {desk_y:.1f}) scale({desk_kx} {desk_ky})">{desk_top(1)}</g>'
+
     bg += rusty_safe(290, 262, 110, 123)
-    bg += birdcage(440, 236, 120, 150)
+    cage_k, cage_x, cage_y = 0.33, 431, 386 - 390 * 0.33
+    bg += (f'<g transform="translate({cage_x} {cage_y:.1f}) scale({cage_k})">{cage_body()}'
+           f'<g transform="translate({CAGE_BIRD[0] - 60} {CAGE_BIRD[1] - 45})">{bird_body()}</g></g>')
     gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 74, 0), (None, 12, 185.4, 85, 52, 0)])
     cards = "".join(f'<g transform="translate({22 + i * 28} 50)">' + rect(0, 0, 24, 28, CREAM, 3, RIM, 1.5)
                     + sym_at(s_, 12, 14, 18, INK) + '</g>' for i, s_ in enumerate(face_code("C_lock_c3")))
     scene("s4", scene_svg("s4.svg", bg), [
-        gears,
+        gears, until_taken("desk_spring", 18, desk_x + DESK_SPRING[0] * desk_kx - 14, desk_y + DESK_SPRING[1] * desk_ky - 14, 28),
         opened_view("safe_open", ["h16"], 262, 262, 130, 123,
                     f'<g transform="translate(36 8)">{dark_open(94, 107, None)}</g>'
                     + leaf_drawing(36, 107, "left", "url(#iron)", NIGHT, bolts=True, s=0.36)),
         opened_view("show_on", ["h17"], 469, 64, 152, 114, rect(0, 0, 152, 114, "#1c1218", 2)
                     + rect(0, 0, 14, 114, "#9c2f3a", 2) + rect(138, 0, 14, 114, "#9c2f3a", 2) + cards),
-        opened_view("cage_open", ["h18"], 479, 268, 64, 74, f'<g transform="translate(42 0)">'
-                    + leaf_drawing(22, 64, "right", AMBER_L, AMBER_E, bars=3, s=0.4) + '</g>',
-                    before=cage_door(42, 64)),
+        stages_view("cage_open", cage_x, cage_y, 140, 130,
+                    [([], scaled(cage_state(False, False, False), cage_k)), (["h18"], scaled(cage_state(True, True, True), cage_k)),
+                     (["t20"], scaled(cage_state(True, True, False), cage_k))]),
         zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 444, 30, 202, 202), zoom(23, 74, 250, 192, 136),
         zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
-        arrow(1, 680, 240, "right"), arrow(3, 36, 300, "left"),
+        arrow(1, 680, ARROW_Y, "right"), arrow(3, 36, ARROW_Y, "left"),
     ])
 
 
@@ -594,6 +662,42 @@ def cuckoo_house(x, y, w, h):
     return out
 
 
+# The cuckoo clock's close-up (its house drawn in a 360 x 400 box): the tray under it, where the token lies in
+# it, and the transform that sets that box on the clock corner's cuckoo clock.
+CUCKOO_TRAY, CUCKOO_TOKEN = (86, 340, 188, 56), (180, 368, 44)
+CUCKOO_ROOM = "translate(78 35.45) scale(0.4 0.4545)"
+
+
+def cuckoo_tray():
+    x, y, w, h = CUCKOO_TRAY
+    return rect(x, y, w, h, "#1c1218", 8, WOOD_D, 3)
+
+
+def cuckoo_door():
+    """One of the two little doors the cuckoo comes out by (36 x 60)."""
+    return rect(1, 1, 34, 58, WOOD_L, 3, OUTLINE, 1.5) + circle(28, 30, 3, "url(#brass)")
+
+
+def cuckoo_bird():
+    return (f'<path d="M10 30 C20 10 60 10 70 30 C60 48 20 48 10 30 Z" fill="{CORAL_L}" stroke="{CORAL_E}" stroke-width="2"/>'
+            + poly([(70, 26), (88, 30), (70, 34)], AMBER) + circle(58, 26, 4, NIGHT)
+            + f'<path d="M20 30 C30 20 40 22 46 32" fill="none" stroke="{CORAL_E}" stroke-width="3"/>')
+
+
+def cuckoo_state(out, token):
+    """The cuckoo clock's doors (shut, or open with the bird out) and the token in its tray, in its close-up's box."""
+    if not out:
+        body = (f'<g transform="translate(144 56)">{cuckoo_door()}</g>'
+                + f'<g transform="translate(216 56) scale(-1 1)">{cuckoo_door()}</g>')
+    else:
+        body = (f'<g transform="translate(144 56) scale(0.1 1)">{cuckoo_door()}</g>'
+                + f'<g transform="translate(216 56) scale(-0.1 1)">{cuckoo_door()}</g>'
+                + f'<g transform="translate(135 52)">{cuckoo_bird()}</g>')
+    if token:
+        body += item_in(7, *CUCKOO_TOKEN)
+    return body
+
+
 def winding_socket(cx, cy, r):
     """A clock's winding hole: a brass bush round a dark hole with the square end of the arbor in it."""
     a = r * 0.28
@@ -608,8 +712,31 @@ def token_machine(x, y, w, h):
     out += f'<path d="M{x + w * 0.08} {y + h * 0.36} a{w * 0.42} {h * 0.34} 0 0 1 {w * 0.84} 0 z" fill="url(#glass)" fill-opacity="0.35" stroke="{WHITE}" stroke-width="2"/>'
     out += dial(x + w / 2, y + h * 0.22, w * 0.18, (6, 0), False)
     out += rect(x + w * 0.35, y + h * 0.5, w * 0.3, h * 0.07, "#1c1218", 3, AMBER_E, 2)
+    # the gear stamped on the token, in the middle of the slot, and what the machine asks for
+    out += gear_shape(x + w / 2, y + h * 0.535, h * 0.027, 8, "none", AMBER_L)
+    out += text("ONE TOKEN", x + w / 2, y + h * 0.684, round(h * 0.042, 1), WHITE)
     out += rect(x + w * 0.2, y + h * 0.78, w * 0.6, h * 0.12, "#1c1218", 4, CORAL_E, 2)
     return out
+
+
+# The token machine's tray in its close-up (the machine drawn in a 300 x 400 box): its flap, the flap folded
+# down, and where the pocket watch lies behind it.
+TRAY_ROOM = "scale(0.4615 0.5658) translate(-20 -10)"
+TRAY_FLAP, TRAY_FOLDED, TRAY_WATCH = (72, 306, 156, 46), (350, 0.08), (150, 326, 50)
+
+
+def tray_flap():
+    return rect(0, 0, 156, 46, CORAL_E, 5, "#7a2a18", 2) + rect(50, 14, 56, 10, "url(#brass)", 4)
+
+
+def tray_state(shut, watch):
+    """The tray as its close-up shows it, in the machine's box: the flap up, or folded down with the watch in the
+    tray until it is taken."""
+    fx, fy, _, fh = TRAY_FLAP
+    if shut:
+        return f'<g transform="translate({fx} {fy})">{tray_flap()}</g>'
+    y, k = TRAY_FOLDED
+    return (item_in(8, *TRAY_WATCH) if watch else "") + f'<g transform="translate({fx} {y}) scale(1 {k})">{tray_flap()}</g>'
 
 
 def gear_wall(x, y, w, h):
@@ -631,24 +758,57 @@ def theatre(x, y, w, h):
     return out
 
 
-def cage_door(w, h):
-    """The birdcage's shut door as the back parlour shows it: a top and a bottom rail across the bars."""
-    return rect(0, 4.5, w, 5, AMBER_E, 2) + rect(0, h - 0.5, w, 5, AMBER_E, 2)
+# The songbird box, drawn once in the 420 x 400 box of its close-up and scaled into the back parlour.
+def cage_body():
+    """The cage's arch, bars and walnut base with the spring's empty socket."""
+    return (f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
+            + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
+                      for i in range(9))
+            + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
+            + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
+            + rect(178, 312, 64, 50, "#0b0f1a", 10, extra='fill-opacity="0.45"'))
+
+
+def bird_body():
+    """The songbird, in a 120 x 90 box."""
+    return (f'<path d="M14 50 C24 20 80 14 96 44 C84 72 30 76 14 50 Z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2.5"/>'
+            + poly([(96, 40), (116, 46), (96, 52)], AMBER) + circle(80, 38, 5, NIGHT)
+            + f'<path d="M30 48 C44 34 58 36 64 52" fill="none" stroke="{TEAL_E}" stroke-width="3"/>'
+            + rect(48, 70, 6, 16, AMBER_E, 2) + rect(64, 70, 6, 16, AMBER_E, 2))
+
+
+def gate_body():
+    """The cage's shut gate, in a 140 x 170 box."""
+    return ("".join(f'<line x1="{8 + i * 31}" y1="4" x2="{8 + i * 31}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
+                    for i in range(5))
+            + rect(0, 0, 140, 12, AMBER_E, 4) + rect(0, 158, 140, 12, AMBER_E, 4))
+
+
+# Where the songbird box's parts stand in its close-up's box: the bird's centre, the gate (hinged at its right
+# edge), the prize and the spring in its socket.
+CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (140, 150), (140, 110, 140, 170), (210, 210, 100), (210, 338, 70)
+
+
+def cage_state(gate_open, spring, key):
+    """The songbird box's gate, spring and prize in one state, drawn in its close-up's box."""
+    gx, gy, gw, gh = CAGE_GATE
+    out = ""
+    if key:
+        out += item_in(20, *CAGE_KEY)
+    if gate_open:
+        out += (f'<g transform="translate({gx + gw} {gy - gh * 0.07:.1f})">'
+                + leaf_drawing(60, gh, "right", AMBER_L, AMBER_E, bars=4) + '</g>')
+    else:
+        out += f'<g transform="translate({gx} {gy})">{gate_body()}</g>'
+    if spring:
+        out += item_in(18, *CAGE_SPRING)
+    return out
 
 
 def rusty_safe(x, y, w, h):
     out = shadow(rect(x, y, w, h, IRON, 8), 5) + rect(x, y, w, h, "url(#iron)", 8, NIGHT, 2)
     out += rect(x + 8, y + 8, w - 16, h - 16, "none", 6, IRON_L, 2)
     out += circle(x + w / 2, y + h / 2, min(w, h) * 0.22, "#8a4a24", "#5a2e14", 3)
-    return out
-
-
-def birdcage(x, y, w, h):
-    bars = "".join(f'<line x1="{x + w * 0.15 + i * w * 0.1}" y1="{y + h * 0.15}" x2="{x + w * 0.15 + i * w * 0.1}" '
-                   f'y2="{y + h * 0.7}" stroke="{AMBER}" stroke-width="3"/>' for i in range(8))
-    out = f'<path d="M{x + w * 0.12} {y + h * 0.2} a{w * 0.38} {h * 0.2} 0 0 1 {w * 0.76} 0" fill="none" stroke="{AMBER_E}" stroke-width="4"/>'
-    out += bars + rect(x, y + h * 0.7, w, h * 0.3, "url(#wood)", 6, OUTLINE, 2)
-    out += poly([(x + w * 0.4, y + h * 0.5), (x + w * 0.6, y + h * 0.45), (x + w * 0.62, y + h * 0.55), (x + w * 0.42, y + h * 0.6)], TEAL_L, TEAL_E, 1.5)
     return out
 
 
@@ -731,12 +891,10 @@ def zooms():
                   + crate(520, 290, 110, 70, CREAM_S) + text("PARTS", 575, 336, 16, OUTLINE))
     scene("s22", scene_svg("s22.svg", bg), [holder(14, 400, 300, 110)])
 
-    # ---- s23: the desk; a coil spring lies on the blotter
-    bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + rect(120, 250, 460, 130, BAIZE, 8, BAIZE_D, 3)
-    bg += raised(170, 280, 140, 90, CREAM, 3) + text("No. 12 - songbird", 240, 318, 13, OUTLINE) + text("spring wanted", 240, 340, 13, OUTLINE)
-    bg += rect(535, 130, 50, 96, WOOD_D, 6, OUTLINE, 1.5) + rect(558, 136, 4, 60, "url(#brass)", 2) + circle(560, 200, 11, "url(#brass)", AMBER_E, 1.5)
-    bg += lamp_glow(120, 130, 110) + dial(560, 90, 50, (4, 40))
-    scene("s23", scene_svg("s23.svg", bg), [holder(18, 440, 310, 100)])
+    # ---- s23: the desk; a coil spring lies on the blotter beside the note (the room's table shows the same)
+    bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + desk_top(1)
+    bg += lamp_glow(120, 130, 110)
+    scene("s23", scene_svg("s23.svg", bg), [holder(18, *DESK_SPRING)])
 
     # ---- s29: the plan of the shop door: three keys, each with its own bow
     bg = wallpaper() + shadow(rect(60, 30, 590, 370, "#2b5f8a", 6), 6) + rect(60, 30, 590, 370, "#2b5f8a", 6, WHITE, 3)
@@ -746,6 +904,18 @@ def zooms():
     bg += "".join(f'<g opacity="0.9">{bow_outline(kind, 233 + i * 122, 330, 24, "none", WHITE, 3)}</g>'
                   + rect(233 + i * 122 + 22, 327, 40, 6, WHITE, 2) for i, (_, kind) in enumerate(DOOR_KEYS))
     scene("s29", scene_svg("s29.svg", bg), [])
+
+
+# The desk's blotter, the note on it and where the spring lies, in the desk's close-up.
+DESK_SPRING = (470, 312, 100)
+
+
+def desk_top(k):
+    """The blotter and the note on the desk, at k times the size of its close-up (where k is 1)."""
+    return (rect(120 * k, 250 * k, 460 * k, 130 * k, BAIZE, 8 * k, BAIZE_D, 3 * k)
+            + shadow(rect(150 * k, 272 * k, 200 * k, 96 * k, CREAM, 3 * k), 4 * k)
+            + rect(150 * k, 272 * k, 200 * k, 96 * k, CREAM, 3 * k, OUTLINE, 2 * k, 'stroke-opacity="0.4"')
+            + text("No. 12 - songbird", 250 * k, 312 * k, 15 * k, OUTLINE) + text("spring wanted", 250 * k, 338 * k, 15 * k, OUTLINE))
 
 
 def watch_back(cx, cy, k, bow=True):
@@ -770,6 +940,11 @@ def clue_card(x, y, w, h):
     return out
 
 
+# The bench drawer in its close-up (420 x 200): where the screwdriver lies inside, and where its front rests
+# pulled out (y, scaleY).
+DRAWER_DRIVER, DRAWER_PULLED = (210, 72, 110), (130, 0.6)
+
+
 def receptacles():
     # ---- s15: the bench drawer (C_board2): the little brass key opens it on a screwdriver
     bg = wallpaper(0, 120) + rect(0, 120, 710, 360, "url(#wood)") + rect(0, 120, 710, 26, BAIZE, 4)
@@ -781,11 +956,12 @@ def receptacles():
     board2 = board("item_board", "board2", "C_board2", 35, {"svg": cavity, "box": [0, 0, 420, 200]},
                    [{"name": "front", "x": 0, "y": 0, "art": {"svg": front, "box": [0, 0, 420, 200]}},
                     {"name": "key", "x": 226, "y": 98, "alpha": 0, "art": item_art(4, 56)},
-                    world_item(5, 210, 100, 110)],
+                    world_item(5, *DRAWER_DRIVER)],
                    {"key": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": 90}],
                             [16, {"alpha": 0, "rotation": 90}]],
-                    "front": [[1, {"y": 0, "scaleY": 1}], [10, {"y": 0, "scaleY": 1}], [30, {"y": 190, "scaleY": 0.2}],
-                              [34, {"y": 190, "scaleY": 0.2, "alpha": 0}], [35, {"x": -3000, "alpha": 0}]],
+                    # the front is pulled out and down, and stays there below the drawer's inside, as the room shows it
+                    "front": [[1, {"y": 0, "scaleY": 1}], [10, {"y": 0, "scaleY": 1}],
+                              [30, {"y": DRAWER_PULLED[0], "scaleY": DRAWER_PULLED[1]}]],
                     "obj_mc5": appear(14, 32)},
                    x=145, y=160, item=4, reveal=[5])
     scene("s15", bgf, [board2])
@@ -817,40 +993,37 @@ def receptacles():
     # ---- s17: the cuckoo clock (C_board4): the crank winds it; the cuckoo comes out and a token drops in the tray
     bg = wallpaper()
     bgf = scene_svg("s17.svg", bg)
-    house = write("cuckoo.svg", svg(360, 400, cuckoo_house(30, 10, 300, 330)
-                                    + rect(100, 352, 160, 40, "#1c1218", 8, WOOD_D, 3)))
-    cdoor = write("cuckoo_door.svg", svg(36, 60, rect(1, 1, 34, 58, WOOD_L, 3, OUTLINE, 1.5) + circle(28, 30, 3, "url(#brass)")))
-    bird = write("cuckoo_bird.svg", svg(90, 60, f'<path d="M10 30 C20 10 60 10 70 30 C60 48 20 48 10 30 Z" fill="{CORAL_L}" stroke="{CORAL_E}" stroke-width="2"/>'
-                                        + poly([(70, 26), (88, 30), (70, 34)], AMBER) + circle(58, 26, 4, NIGHT)
-                                        + f'<path d="M20 30 C30 20 40 22 46 32" fill="none" stroke="{CORAL_E}" stroke-width="3"/>'))
+    house = write("cuckoo.svg", svg(360, 400, cuckoo_house(30, 10, 300, 330) + cuckoo_tray()))
+    cdoor = write("cuckoo_door.svg", svg(36, 60, cuckoo_door()))
+    bird = write("cuckoo_bird.svg", svg(90, 60, cuckoo_bird()))
     board4 = board("item_board", "board4", "C_board4", 40, {"svg": house, "box": [0, 0, 360, 400]},
                    [{"name": "bird", "x": 180, "y": 82, "alpha": 0, "art": {"svg": bird, "box": [-45, -30, 90, 60]}},
                     {"name": "doorL", "x": 144, "y": 56, "art": {"svg": cdoor, "box": [0, 0, 36, 60]}},
-                    {"name": "doorR", "x": 216, "y": 56, "art": {"svg": cdoor, "box": [-36, 0, 36, 60]}, "scaleX": -1},
+                    {"name": "doorR", "x": 216, "y": 56, "art": {"svg": cdoor, "box": [0, 0, 36, 60]}, "scaleX": -1},
                     {"name": "crank", "x": 156, "y": 322, "alpha": 0, "art": item_art(6, 70)},
-                    world_item(7, 180, 372, 64)],
+                    world_item(7, *CUCKOO_TOKEN)],
                    {"crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [14, {"alpha": 1, "rotation": 720}],
                               [18, {"alpha": 0, "rotation": 720}]],
                     "doorL": swing(12, 20, 0.1), "doorR": [[1, {"scaleX": -1}], [12, {"scaleX": -1}], [20, {"scaleX": -0.1}]],
                     "bird": [[1, {"alpha": 0, "y": 82}], [18, {"alpha": 0, "y": 82}], [20, {"alpha": 1, "y": 82, "x": 180}],
                              [26, {"alpha": 1, "y": 60, "x": 180}], [32, {"alpha": 1, "y": 82, "x": 180}]],
-                    "obj_mc7": [[1, {"alpha": 0, "y": 250}], [26, {"alpha": 0, "y": 250}], [39, {"alpha": 1, "y": 372}]]},
+                    "obj_mc7": [[1, {"alpha": 0, "y": 250}], [26, {"alpha": 0, "y": 250}], [39, {"alpha": 1, "y": CUCKOO_TOKEN[1]}]]},
                    x=175, y=0, item=6, reveal=[7])
     scene("s17", bgf, [board4])
 
     # ---- s18: the token machine (C_board5): the token goes in the slot; the tray's flap opens on a pocket watch
     bg = wallpaper(0, 380) + floor(380)
     bgf = scene_svg("s18.svg", bg)
-    machine = write("token_machine.svg", svg(300, 400, token_machine(20, 10, 260, 380)
-                                             + gear_shape(150, 228, 12, 8, "none", AMBER_L) + text("ONE TOKEN", 150, 270, 16, WHITE)))
-    flap = write("tray_flap.svg", svg(160, 50, rect(0, 0, 156, 46, CORAL_E, 5, "#7a2a18", 2) + rect(50, 14, 56, 10, "url(#brass)", 4)))
+    machine = write("token_machine.svg", svg(300, 400, token_machine(20, 10, 260, 380)))
+    flap = write("tray_flap.svg", svg(160, 50, tray_flap()))
     board5 = board("item_board", "board5", "C_board5", 30, {"svg": machine, "box": [0, 0, 300, 400]},
                    [{"name": "token", "x": 150, "y": 200, "alpha": 0, "art": item_art(7, 40)},
-                    world_item(8, 150, 330, 66),
+                    world_item(8, *TRAY_WATCH),
                     {"name": "flap", "x": 72, "y": 306, "art": {"svg": flap, "box": [0, 0, 156, 46]}}],
-                   {"token": [[1, {"alpha": 0, "y": 200}], [2, {"alpha": 1, "y": 200}], [8, {"alpha": 0, "y": 230}]],
-                    "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}], [26, {"scaleY": 0.08, "y": 350}],
-                             [29, {"scaleY": 0.08, "y": 350, "alpha": 0}], [30, {"x": -3000, "alpha": 0}]],
+                   {"token": [[1, {"alpha": 0, "y": 200}], [2, {"alpha": 1, "y": 200}], [8, {"alpha": 0, "y": 213}]],
+                    # the flap folds down and stays, a strip under the tray, as the room shows it
+                    "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}],
+                             [26, {"scaleY": TRAY_FOLDED[1], "y": TRAY_FOLDED[0]}]],
                     "obj_mc8": appear(16, 28)},
                    x=205, y=2, item=7, reveal=[8])
     scene("s18", bgf, [board5])
@@ -917,6 +1090,7 @@ def receptacles():
                                         + "".join(circle(70 + 40 * math.cos(math.radians(a)), 70 + 40 * math.sin(math.radians(a)), 5, "#c0713f")
                                                   for a in (20, 150, 260))))
     drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
+    door_shut, door_open = swing_out(30, 28, 35, 42)
     board8 = board("item_board", "board8", "C_board8", 45, {"svg": body, "box": [0, 0, 360, 340]},
                    [world_item(19, 180, 170, 110),
                     {"name": "sdoor", "x": 30, "y": 30, "art": {"svg": sdoor, "box": [0, 0, 300, 280]}},
@@ -928,8 +1102,7 @@ def receptacles():
                     "drip": [[1, {"alpha": 0, "y": 130}], [4, {"alpha": 1, "y": 130}], [10, {"alpha": 0, "y": 165}]],
                     "wheel": [[1, {"rotation": 0, "alpha": 1}], [12, {"rotation": 0, "alpha": 1}], [26, {"rotation": 300, "alpha": 1}],
                               [30, {"rotation": 300, "alpha": 0}], [31, {"x": -3000, "alpha": 0}]],
-                    "sdoor": [[1, {"scaleX": 1}], [28, {"scaleX": 1}], [40, {"scaleX": 0.08, "x": 30}], [41, {"x": -3000}]],
-                    "safe_open_door": appear(39, 42),
+                    "sdoor": door_shut, "safe_open_door": door_open,
                     "obj_mc19": appear(32, 43)},
                    x=175, y=40, item=16, reveal=[19])
     scene("s25", bgf, [board8])
@@ -949,29 +1122,21 @@ def receptacles():
     # ---- s27: the songbird box (C_board9): the spring goes in its empty socket; the bird sings, the cage opens
     bg = wallpaper(0, 390) + floor(390)
     bgf = scene_svg("s27.svg", bg)
-    cage = write("cage.svg", svg(420, 400, f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
-                                 + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
-                                           for i in range(9))
-                                 + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
-                                 + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
-                                 + rect(178, 312, 64, 50, "#0b0f1a", 10, extra='fill-opacity="0.45"')))
-    cbird = write("song_bird.svg", svg(120, 90, f'<path d="M14 50 C24 20 80 14 96 44 C84 72 30 76 14 50 Z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2.5"/>'
-                                       + poly([(96, 40), (116, 46), (96, 52)], AMBER) + circle(80, 38, 5, NIGHT)
-                                       + f'<path d="M30 48 C44 34 58 36 64 52" fill="none" stroke="{TEAL_E}" stroke-width="3"/>'
-                                       + rect(48, 70, 6, 16, AMBER_E, 2) + rect(64, 70, 6, 16, AMBER_E, 2)))
-    gate = write("cage_gate.svg", svg(140, 170, "".join(f'<line x1="{8 + i * 31}" y1="4" x2="{8 + i * 31}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
-                                                        for i in range(5))
-                                      + rect(0, 0, 140, 12, AMBER_E, 4) + rect(0, 158, 140, 12, AMBER_E, 4)))
+    cage = write("cage.svg", svg(420, 400, cage_body()))
+    cbird = write("song_bird.svg", svg(120, 90, bird_body()))
+    gate = write("cage_gate.svg", svg(140, 170, gate_body()))
+    gate_shut, gate_open = swing_out(CAGE_GATE[0] + CAGE_GATE[2], 18, 25, 32)
     board9 = board("item_board", "board9", "C_board9", 40, {"svg": cage, "box": [0, 0, 420, 400]},
-                   [world_item(20, 210, 210, 100),
-                    {"name": "bird", "x": 140, "y": 150, "art": {"svg": cbird, "box": [-60, -45, 120, 90]}},
-                    hinged("gate", gate, 140, 110, 140, 170, side="right"),
-                    dict(open_leaf("cage_open_gate", 60, 170, "right", AMBER_L, AMBER_E, bars=4), x=280, y=110),
-                    {"name": "spring", "x": 210, "y": 338, "alpha": 0, "art": item_art(18, 70)}],
+                   [world_item(20, *CAGE_KEY),
+                    {"name": "bird", "x": CAGE_BIRD[0], "y": CAGE_BIRD[1], "art": {"svg": cbird, "box": [-60, -45, 120, 90]}},
+                    hinged("gate", gate, *CAGE_GATE, side="right"),
+                    dict(open_leaf("cage_open_gate", 60, 170, "right", AMBER_L, AMBER_E, bars=4),
+                         x=CAGE_GATE[0] + CAGE_GATE[2], y=CAGE_GATE[1]),
+                    {"name": "spring", "x": CAGE_SPRING[0], "y": CAGE_SPRING[1], "alpha": 0, "art": item_art(18, CAGE_SPRING[2])}],
                    {"spring": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
                     "bird": [[1, {"rotation": 0, "y": 150}], [4, {"rotation": 0, "y": 150}], [8, {"rotation": -14, "y": 140}],
                              [12, {"rotation": 8, "y": 150}], [16, {"rotation": -14, "y": 140}], [20, {"rotation": 0, "y": 150}]],
-                    "gate": swing(18, 32) + [[33, {"x": -3000}]], "cage_open_gate": appear(31, 34), "obj_mc20": appear(24, 38)},
+                    "gate": gate_shut, "cage_open_gate": gate_open, "obj_mc20": appear(24, 38)},
                    x=145, y=0, item=18, reveal=[20])
     scene("s27", bgf, [board9])
 
@@ -1115,11 +1280,16 @@ def windows():
                                            + "".join(circle(210 + 100 * math.cos(math.radians(a)), 230 + 100 * math.sin(math.radians(a)), 7, CORAL, CORAL_E, 1.5)
                                                      for a in range(0, 360, 60))))
     back = write("watch_back.svg", svg(360, 360, watch_back(180, 180, 1, bow=False)))
+    # the back swung open on its hinge, seen nearly edge on: the silver inside of the lid, left of the hinge
+    lid = write("watch_lid_open.svg", svg(60, 360, f'<ellipse cx="31" cy="180" rx="28" ry="177" fill="url(#silver)" stroke="{SILVER_E}" stroke-width="3"/>'
+                                          + f'<ellipse cx="33" cy="180" rx="18" ry="150" fill="{SILVER_E}" fill-opacity="0.45"/>'))
+    lid_shut, lid_opened = swing_out(30, 4, 9, 13)
     lock1 = code_lock("C_lock_c1", 170.2, 30, {"svg": inside, "box": [0, 0, 420, 420]},
                       {"x": 90, "y": 230, "dx": 80}, 15,
-                      [world_item(9, 210, 230, 120), hinged("back", back, 30, 50, 360, 360)],
+                      [world_item(9, 210, 230, 120), hinged("back", back, 30, 50, 360, 360),
+                       {"name": "lid_open", "x": 30, "y": 50, "alpha": 0, "art": {"svg": lid, "box": [-60, 0, 60, 360]}}],
                       reveal=[9], uses=8, numbers=True, size=60, sound="button2",
-                      motion={"back": swing(4, 13, 0.05), "obj_mc9": appear(8, 14)})
+                      motion={"back": lid_shut, "lid_open": lid_opened, "obj_mc9": appear(8, 14)})
     lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 5) for i in range(1, 5)})
     lock1["scale"] = 0.88  # the whole watch stands clear of the option bar
     captions(lock1, "Four number dials on the back of the watch", "The watch is open")
