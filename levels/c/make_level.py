@@ -26,8 +26,8 @@ sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
 from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
-                       fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
-                       star_points, sym_at, text, world_item, zoom, lens, board)  # noqa: E402
+                       fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, rect, shadow,
+                       star_points, sym_at, text, zoom, lens, board)  # noqa: E402
 
 # The shop's wine-red wallpaper, walnut, green baize and copper, beside the house colours.
 WALL, WALL_L, WALL_D, STRIPE = "#5b2a3a", "#6e3648", "#451f2c", "#74404f"
@@ -67,7 +67,7 @@ CLUES = {82: [2]}
 
 level = authoring.Level("C", 3, LABELS, FACES, TARGETS, SHOP_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
-code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level.face_code, level.opened_view
+code_lock, face_code, opened_view = level.code_lock, level.face_code, level.opened_view
 
 
 # ---------------------------------------------------------------- scene pieces
@@ -258,8 +258,35 @@ def tall_clock(x, y, w, h):
     out += rect(x + w * 0.1, y + w, w * 0.8, h - w * 1.4, "url(#wood)", 6, OUTLINE, 2)
     out += rect(x, y, w, w, "url(#wood)", 10, OUTLINE, 2) + dial(x + w / 2, y + w / 2, w * 0.38, (10, 10))
     out += rect(x - 6, y + h - w * 0.45, w + 12, w * 0.45, "url(#wood)", 8, OUTLINE, 2)
-    out += rect(x + w * 0.25, y + w * 1.15, w * 0.5, h - w * 1.8, "#1c1218", 6, RIM_D, 2)
-    return out
+    return out  # the trunk's window and base door are its close-up's, set in by the room (TALL_ROOM)
+
+
+# The tall clock's close-up draws its case in a 460 x 420 box; TALL_ROOM sets that box on the clock corner's
+# tall clock, so that its window and base door show there what they show up close.
+TALL_ROOM = (266.2, 134, 0.19, 0.395)
+TALL_DOOR, TALL_PRIZES = (80, 290, 300, 118), ((16, 170, 350, 90), (17, 290, 350, 90))
+
+
+def tall_case_inside():
+    """The case's window with the three chains, each with its metal's disc and the outline of its weight, and the
+    dark opening behind the base door."""
+    return (rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
+            + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
+                      + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
+                      + rect(x - 22, 104 + 20 * k, 44, 70, "#0b0f1a", 6, extra='fill-opacity="0.35"')
+                      + shadow(circle(x, 34, 11, metal), 2) + circle(x, 34, 11, metal, edge, 2)
+                      for k, (x, metal, edge) in enumerate(WEIGHT_HOOKS))
+            + rect(*TALL_DOOR, "#1c1218", 8, RIM_D, 3))
+
+
+def pendulum():
+    """The pendulum, hanging from the top middle of a 60 x 240 box."""
+    return rect(28, 0, 4, 200, "url(#brass)", 2) + circle(30, 210, 26, "url(#brass)", AMBER_E, 2)
+
+
+def tall_door():
+    return (rect(0, 0, 300, 118, "url(#wood)", 8, OUTLINE, 2) + rect(16, 14, 268, 90, "none", 6, WOOD_D, 3)
+            + circle(280, 59, 8, "url(#brass)"))
 
 
 # ---------------------------------------------------------------- items (each drawn in a 60 x 60 box)
@@ -390,12 +417,29 @@ def column_art(n):
     return {"svg": f"art/item{n}_column.svg", "box": [dx - size / 2 + x * k, dy - size / 2 + y * k, w * k, h * k]}
 
 
+def world_item(n, x, y, size=56, **kw):
+    """Item n lying in a scene; an item with a close-up of its own lies there without the lens it wears in the
+    column, as the room's view of it draws it."""
+    node = authoring.world_item(n, x, y, size, **kw)
+    if n in CLOSE_UPS:
+        node["art"]["svg"] = f"art/item{n}_world.svg"
+    return node
+
+
+def holder(n, x, y, size=56):
+    node = level.holder(n, x, y, size)
+    node["children"] = [world_item(n, x, y, size)]
+    return node
+
+
 def item_svg(n):
     body = item_body(n)
     badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
     if n in GROUP_CROPS:
         x, y, w, h = GROUP_CROPS[n]
         write(f"item{n}_column.svg", svg(w, h, f'<g transform="translate({-x} {-y})">{shadow(body, 2, 0.4) + body}</g>'))
+    if badge:
+        write(f"item{n}_world.svg", svg(60, 60, shadow(body, 2, 0.4) + body))
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
@@ -539,7 +583,23 @@ def drawer_view(driver):
     out = rect(0, 0, 170, 46, "#1c1218", 5)
     if driver:
         out += item_in(5, DRAWER_DRIVER[0] * kx, DRAWER_DRIVER[1] * ky, 34)
-    return out + rect(0, y0 * ky, 170, 200 * sy * ky, "url(#wood)", 5, OUTLINE, 2)
+    out += rect(0, y0 * ky, 170, 200 * sy * ky, "url(#wood)", 5, OUTLINE, 2)
+    return out + f'<g transform="translate(85 {(y0 + 98 * sy) * ky:.1f}) scale(0.42 {0.42 * sy:.2f})">{escutcheon(0, 0)}</g>'
+
+
+# The low cupboard's close-up: its inside (x, y, w, h), the shelf in it and where the iron weight stands.
+CUPBOARD_INSIDE, CUPBOARD_SHELF, CUPBOARD_WEIGHT = (156, 86, 398, 288), 300, (355, 246, 100)
+
+
+def cupboard_view(weight):
+    """The low cupboard open as the clock corner shows it (86 x 111): its dark inside, the shelf and the iron weight
+    of its close-up, and the edge of its door."""
+    x0, y0, w, h = CUPBOARD_INSIDE
+    kx, ky = 86 / w, 111 / h
+    out = dark_open(86, 111) + rect(0, (CUPBOARD_SHELF - y0) * ky, 86, 14 * ky, WOOD_L, 2, OUTLINE, 1)
+    if weight:
+        out += item_in(15, (CUPBOARD_WEIGHT[0] - x0) * kx, (CUPBOARD_WEIGHT[1] - y0) * ky, 34)
+    return out
 
 
 def dark_open(w, h, leaf="left"):
@@ -552,21 +612,87 @@ def dark_open(w, h, leaf="left"):
 ARROW_Y = 270
 
 
+# The bench top's close-up: where the minute hand lies; the transform that sets that close-up on the workbench.
+BENCH_HAND, BENCH_ROOM = (440, 300, 96), (76, 186, 0.2676)
+
+
+def bench_things(glow):
+    """The vise, the lamp and the magnifying glass on the bench top, drawn in its close-up's box."""
+    out = scenery(rect(90, 120, 30, 110, IRON, 4) + rect(60, 110, 140, 40, "url(#iron)", 6, NIGHT, 2) + rect(200, 120, 60, 14, IRON_L, 4))
+    out += (lamp_glow(470, 200, 160) if glow else "") + poly([(430, 90), (540, 110), (515, 160), (410, 140)], "url(#brass)", AMBER_E)
+    out += f'<path d="M480 130 L560 230 h40" stroke="{IRON}" stroke-width="8" fill="none" stroke-linecap="round"/>'
+    # the magnifier: its handle runs out from the lens's rim, joined to it by a brass collar
+    out += scenery(f'<path d="M250 330 L312 376" stroke="{OUTLINE}" stroke-width="18" stroke-linecap="round"/>'
+                   + f'<path d="M250 330 L312 376" stroke="{WOOD_L}" stroke-width="13" stroke-linecap="round"/>'
+                   + f'<path d="M246 327 L258 336" stroke="{AMBER_E}" stroke-width="16"/>'
+                   + circle(220, 300, 40, "url(#glass)", AMBER_E, 6))
+    return out
+
+
+# The tool board's close-up: where the small gear hangs; the transform that sets it on the workbench's board.
+TOOL_GEAR, TOOL_ROOM = (560, 190, 96), (300, 36, 0.352, 0.375)
+
+
+def tool_things():
+    """The saw, the hammer, the pliers and the gear's hook on the tool board, drawn in its close-up's box."""
+    return (scenery(saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
+                    + pliers(420, 110, 1.0))
+            + circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>')
+
+
+# The maker's panel's close-up (its plate and niche drawn in a 400 x 280 box): where the crank lies behind it.
+PANEL_CRANK = (200, 140, 120)
+
+
+def panel_niche():
+    return rect(4, 4, 392, 272, "#1c1218", 12) + rect(18, 18, 364, 244, "#2a1a20", 10)
+
+
+# The parts shelf's boxes, by shelf (0 the upper): left edge and width along the shelf from its left end, height,
+# colour; where the copper weight stands on the lower shelf.
+SHELF_BOXES = [(0, 30, 120, 80, CORAL), (0, 170, 90, 60, TEAL), (0, 440, 150, 90, "#8a6a44"),
+               (1, 40, 90, 70, "#6d5a8c"), (1, 150, 70, 50, CORAL), (1, 480, 110, 70, CREAM_S)]
+SHELF_WEIGHT = (400, 300, 110)
+
+
+def shelf_boxes(x0, tops, kx, ky):
+    """The boxes standing on the parts shelf whose left end is x0 and whose shelves' tops are `tops`, drawn kx
+    times as wide and ky times as tall as in its close-up (where both are 1); the PARTS label where it reads."""
+    out = "".join(crate(x0 + x * kx, tops[k] - h * ky, w * kx, h * ky, c) for k, x, w, h, c in SHELF_BOXES)
+    if kx == 1:
+        out += text("PARTS", x0 + 535, 336, 16, OUTLINE)
+    return scenery(out)
+
+
 def rooms():
     # ---- s1: the shop: the window, the wall cabinet, the counter and the shop door
     bg = room_wall(300, 380) + shop_window(60, 50, 190, 170) + rect(50, 228, 210, 14, WOOD_L, 4, OUTLINE, 1.5)
     bg += shadow(rect(290, 50, 140, 200, WOOD, 8), 5) + rect(290, 50, 140, 200, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(304, 64, 112, 172, WOOD_D, 6) + rect(306, 66, 108, 168, "url(#wood)", 5, RIM_D, 2) + circle(402, 150, 5, "url(#brass)")
+    # the door's nested panels, as its close-up draws them
+    bg += "".join(rect(306 + 108 * f, 66 + 168 * g, 108 * (1 - 2 * f), 168 * (1 - 2 * g), "none", 3, c, 1.5)
+                  for f, g, c in ((24 / 362, 24 / 332, WOOD_D), (48 / 362, 48 / 332, WOOD_L), (72 / 362, 72 / 332, WOOD_D)))
     bg += dial(360, 24, 18, (3, 0), False)
+    # on the window ledge, the two little clocks of the window's close-up, the hour hand between them
+    bg += dial(89, 216, 12, (2, 50)) + dial(221, 216, 12, (7, 25))
     bg += counter(140, 290, 310, 90) + scenery(sym_at("bell", 400, 272, 30, AMBER_E))
+    # the repair ticket lies on the counter left of the clock, as its close-up has it
+    bg += (shadow(rect(150, 274, 100, 18, CREAM, 3), 2) + rect(150, 274, 100, 18, CREAM, 3, RIM, 1)
+           + rect(170, 277, 60, 3, CORAL_E, 1) + "".join(rect(160, 282 + 4 * i, 80, 1.5, OUTLINE, 0.7) for i in range(2)))
     bg += shop_door(505, 80, 135, 300)
-    shop_keys = placed_view("shop_keys", [(None, n, 572.5 + (i - 1) * 34.2, 218, 30, 90)
-                                           for i, (n, _) in enumerate(DOOR_KEYS)])
+    # the keys fitted in the door's plate stand in their keyholes, turned, as the door's close-up shows them
+    plate_k = 0.45 / 1.2
+    shop_keys = {"kind": "group_board", "name": "shop_keys", "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
+                 "settings": {"symbol": "C_shop_keys", "items": [n for n, _ in DOOR_KEYS], "off": 0, "on": 0},
+                 "children": [{"name": f"obj{n}", "x": 572.5 + (i - 1) * 34.2, "y": 221 + 16 * 0.45, "scaleX": 0.45,
+                               "art": {"svg": f"art/key{n}_fitted.svg",
+                                       "box": [-30 * plate_k, -72 * plate_k, 60 * plate_k, 80 * plate_k]}}
+                              for i, (n, _) in enumerate(DOOR_KEYS)]}
     scene("s1", scene_svg("s1.svg", bg), [
         # open, the cabinet shows the card its close-up holds, where that close-up has it
         opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
                     + clue_card(31 * 112 / 362, 36 * 172 / 332, 300 * 112 / 362, 250 * 112 / 362)), shop_keys,
-        until_taken("clock_on_counter", 3, 262, 252, 42),
+        until_taken("clock_on_counter", 3, 262, 252, 42), until_taken("window_hand", 1, 140, 210, 28),
         zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
         arrow(2, 676, ARROW_Y, "right"), arrow(4, 36, ARROW_Y, "left"),
     ])
@@ -574,17 +700,27 @@ def rooms():
     # ---- s2: the workbench: the screwed panel, the tool board, the lamp and the bench drawer
     bg = room_wall(300, 380)
     bg += shadow(rect(90, 40, 150, 110, SILVER, 8), 4) + rect(90, 40, 150, 110, "url(#silver)", 8, SILVER_E, 2)
-    bg += "".join(circle(x, y, 6, "url(#iron)", NIGHT, 1.5) for x in (104, 226) for y in (54, 136))
+    bg += "".join(circle(x, y, 6, "url(#iron)", NIGHT, 1.5) + f'<path d="M{x - 4} {y} h8 M{x} {y - 4} v8" stroke="{NIGHT}" stroke-width="1.5"/>'
+                  for x in (104, 226) for y in (54, 136))
     bg += rect(300, 36, 250, 180, "#c9a77a", 6, OUTLINE, 2) + "".join(
         circle(316 + i * 22, 52 + j * 22, 2.5, "#8a6a44") for i in range(11) for j in range(8))
-    bg += scenery(saw(320, 60, 0.45) + rect(400, 60, 60, 12, "url(#iron)", 4) + rect(424, 72, 12, 60, WOOD_L, 3) + pliers(480, 70, 0.45))
-    bg += workbench(70, 250, 540, 130) + rect(260, 290, 170, 46, "url(#wood)", 5, OUTLINE, 2) + keyhole(345, 313, 0.8)
-    bg += rect(120, 196, 12, 56, IRON, 3) + f'<path d="M100 200 l30 -40 l40 10" fill="none" stroke="{IRON}" stroke-width="8" stroke-linecap="round"/>'
-    bg += poly([(150, 150), (200, 160), (185, 190), (140, 178)], "url(#brass)", AMBER_E) + lamp_glow(175, 200, 70)
+    tx, ty, kx, ky = TOOL_ROOM
+    bg += f'<g transform="translate({tx} {ty}) scale({kx} {ky})">{tool_things()}</g>'
+    bg += text("MAKER'S PANEL", 165, 99, 8.5, SILVER_E)
+    bg += workbench(70, 250, 540, 130) + rect(260, 290, 170, 46, "url(#wood)", 5, OUTLINE, 2)
+    bg += rect(268, 296, 154, 34, "none", 4, WOOD_D, 1.5) + escutcheon(345, 313, 0.42)
+    bx, by, bk = BENCH_ROOM
+    bg += lamp_glow(bx + 470 * bk, by + 200 * bk, 60) + f'<g transform="translate({bx} {by}) scale({bk})">{bench_things(False)}</g>'
+    pk = (150 / 400, 110 / 280)
+    niche = rect(0, 0, 400, 280, "#1c1218", 12) + panel_niche()
+    panel = [([], ""), (["h5"], niche + item_in(6, *PANEL_CRANK)), (["t6"], niche)]
     scene("s2", scene_svg("s2.svg", bg), [
-        opened_view("panel_open", ["h5"], 90, 40, 150, 110, rect(0, 0, 150, 110, "#1c1218", 8)),
+        stages_view("panel_open", 90, 40, 150, 110, [(f, f'<g transform="scale({pk[0]:.4f} {pk[1]:.4f})">{b}</g>' if b else "")
+                                                     for f, b in panel]),
+        until_taken("bench_hand", 2, bx + BENCH_HAND[0] * bk - 13, by + BENCH_HAND[1] * bk - 13, 26),
+        until_taken("tool_gear", 12, tx + TOOL_GEAR[0] * kx - 17, ty + TOOL_GEAR[1] * ky - 17, 34),
         stages_view("drawer_open", 260, 290, 170, 74, [([], ""), (["h4"], drawer_view(True)), (["t5"], drawer_view(False))]),
-        zoom(16, 84, 34, 162, 122), zoom(20, 296, 32, 258, 188), zoom(19, 90, 150, 160, 100), zoom(15, 250, 280, 190, 66),
+        zoom(16, 84, 34, 162, 122), zoom(20, 296, 32, 258, 188), zoom(19, 76, 196, 172, 84), zoom(15, 250, 280, 190, 66),
         arrow(3, 676, ARROW_Y, "right"), arrow(1, 36, ARROW_Y, "left"),
     ])
 
@@ -592,14 +728,25 @@ def rooms():
     bg = room_wall(300, 385)
     bg += cuckoo_house(90, 40, 120, 150) + f'<g transform="{CUCKOO_ROOM}">{cuckoo_tray()}</g>'
     bg += tall_clock(258, 26, 104, 360)
+    tx, ty, kx, ky = TALL_ROOM
+    tall = f"translate({tx} {ty}) scale({kx} {ky})"
+    bg += room_part(tall, tall_case_inside() + f'<g transform="translate(356 30) scale(0.8)">{pendulum()}</g>')
     bg += token_machine(400, 170, 120, 215)
-    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + scenery(crate(560, 50, 36, 30, CORAL) + crate(604, 56, 44, 24, TEAL)
-                                                               + crate(566, 118, 50, 32, "#8a6a44") + crate(622, 124, 28, 26, CREAM_S))
+    shelf_k = 110 / 630
+    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + shelf_boxes(550, (80, 150), shelf_k, 0.45)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
-    bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + circle(636, 318, 5, "url(#brass)")
-    weights = placed_view("weights_hung", [(None, n, 295 + k * 15, 190 + k * 10, 26, 0) for k, n in enumerate((13, 14, 15))])
+    bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + rect(639, 308, 4.5, 18.5, "url(#brass)", 2, AMBER_E, 1)
+    weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 30, 0)
+                                           for k, (n, (x, _, _)) in enumerate(zip((13, 14, 15), WEIGHT_HOOKS))])
+    dx, dy, dw, dh = TALL_DOOR
+    tall_prizes = [until_taken(f"tall_prize{n}", n, tx + x * kx - 12, ty + y * ky - 12, 24) for n, x, y, _ in TALL_PRIZES]
+    tall_base = stages_view("tall_base", 0, 0, 400, 320, [
+        ([], room_part(tall, f'<g transform="translate({dx} {dy})">{tall_door()}</g>')),
+        (["h13", "h14", "h15"], room_part(tall, f'<g transform="translate({dx} {dy}) scale(0.08 1)">{tall_door()}</g>'))])
     scene("s3", scene_svg("s3.svg", bg), [
-        opened_view("cupboard_open", ["door3"], 562, 262, 86, 111, dark_open(86, 111)), weights,
+        until_taken("shelf_weight", 14, 550 + (SHELF_WEIGHT[0] - 40) * shelf_k - 14, 150 - 28 * 52 / 60, 28),
+        stages_view("cupboard_open", 562, 262, 86, 111, [([], ""), (["door3"], cupboard_view(True)), (["t15"], cupboard_view(False))]),
+        weights, *tall_prizes, tall_base,
         stages_view("cuckoo_out", 0, 0, 230, 240, [([], room_part(CUCKOO_ROOM, cuckoo_state(False, False))),
                                                     (["h6"], room_part(CUCKOO_ROOM, cuckoo_state(True, True))),
                                                     (["t7"], room_part(CUCKOO_ROOM, cuckoo_state(True, False)))]),
@@ -615,9 +762,17 @@ def rooms():
     bg = room_wall(300, 385)
     bg += gear_wall(80, 40, 170, 150)
     bg += shadow(rect(280, 44, 140, 100, "#2b5f8a", 4), 4) + rect(280, 44, 140, 100, "#2b5f8a", 4, WHITE, 2)
-    bg += door_plate(350, 94, 0.45) + "".join(
+    # the plan as its close-up draws it: its title, the door's plate and the three bows under it
+    bg += text("THE SHOP DOOR", 350, 60, 7, WHITE)
+    bg += "".join(f'<g opacity="0.9">{bow_outline(kind, 321 + i * 29, 125, 5.7, "none", WHITE, 1.2)}</g>'
+                  + rect(321 + i * 29 + 5.2, 124.3, 9.5, 1.5, WHITE, 0.5) for i, (_, kind) in enumerate(DOOR_KEYS))
+    bg += door_plate(350, 90, 0.38) + "".join(
         f'<line x1="{290 + i * 20}" y1="50" x2="{290 + i * 20}" y2="138" stroke="{WHITE}" stroke-opacity="0.15"/>' for i in range(7))
-    bg += theatre(450, 36, 190, 190)
+    # the little theatre on its ledge and the drawer under it, as their close-up draws them
+    tx0, ty0 = THEATRE
+    dx0, dy0 = STAR_DRAWER
+    bg += room_part(THEATRE_ROOM, rect(tx0, 270, 480, 136, "url(#wood)", 6, OUTLINE, 2) + rect(tx0 - 6, 262, 492, 16, WOOD_L, 4, OUTLINE, 1.5)
+                    + f'<g transform="translate({tx0} {ty0})">{theatre_stage()}</g>')
     # the desk: its top seen a little from above, with the blotter and the note its close-up shows
     desk_kx, desk_ky, desk_x, desk_y = 0.27, 0.17, 74, 292 - 380 * 0.17
     bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + rect(80, 262, 180, 30, "url(#wood)", 6, OUTLINE, 1.5)
@@ -628,19 +783,30 @@ def rooms():
     bg += (f'<g transform="translate({cage_x} {cage_y:.1f}) scale({cage_k})">{cage_body()}'
            f'<g transform="translate({CAGE_BIRD[0] - 60} {CAGE_BIRD[1] - 45})">{bird_body()}</g></g>')
     gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 74, 0), (None, 12, 185.4, 85, 52, 0)])
-    cards = "".join(f'<g transform="translate({22 + i * 28} 50)">' + rect(0, 0, 24, 28, CREAM, 3, RIM, 1.5)
-                    + sym_at(s_, 12, 14, 18, INK) + '</g>' for i, s_ in enumerate(face_code("C_lock_c3")))
+    hx, hy, hw, hh = GEAR_HATCH
+    bg += room_part(GEAR_ROOM, rect(hx, hy, hw, hh, "#1c1218", 8, "#7a5420", 3))
+    gk = (0.3036, 0.3947)
+    gear_weight = until_taken("gear_weight", 13, 80 + GEAR_WEIGHT[0] * gk[0] - 15, 40 + GEAR_WEIGHT[1] * gk[1] - 15, 30)
+    gear_door = stages_view("gear_hatch_open", 0, 0, 260, 200, [
+        ([], room_part(GEAR_ROOM, f'<g transform="translate({hx} {hy})">{gear_hatch()}</g>')),
+        (["h11", "h12"], room_part(GEAR_ROOM, f'<g transform="translate({hx} {hy}) scale(0.08 1)">{gear_hatch()}</g>'))])
     scene("s4", scene_svg("s4.svg", bg), [
-        gears, until_taken("desk_spring", 18, desk_x + DESK_SPRING[0] * desk_kx - 14, desk_y + DESK_SPRING[1] * desk_ky - 14, 28),
-        opened_view("safe_open", ["h16"], 262, 262, 130, 123,
-                    f'<g transform="translate(36 8)">{dark_open(94, 107, None)}</g>'
-                    + leaf_drawing(36, 107, "left", "url(#iron)", NIGHT, bolts=True, s=0.36)),
-        opened_view("show_on", ["h17"], 469, 64, 152, 114, rect(0, 0, 152, 114, "#1c1218", 2)
-                    + rect(0, 0, 14, 114, "#9c2f3a", 2) + rect(138, 0, 14, 114, "#9c2f3a", 2) + cards),
+        gears, gear_weight, gear_door, until_taken("desk_spring", 18, desk_x + DESK_SPRING[0] * desk_kx - 14, desk_y + DESK_SPRING[1] * desk_ky - 14, 28),
+        stages_view("safe_open", 262, 262, 130, 123, [([], "")] + [
+            (flags, room_part("translate(28 0)", safe_inside(110, 123, key))
+             + leaf_drawing(36, 107, "left", "url(#iron)", NIGHT, bolts=True, s=0.36))
+            for flags, key in ((["h16"], True), (["t19"], False))]),
+        stages_view("show_on", 0, 0, 660, 240, [
+            ([], room_part(THEATRE_ROOM, f'<g transform="translate({tx0} {ty0})">{theatre_show(False)}</g>')),
+            (["h17"], room_part(THEATRE_ROOM, f'<g transform="translate({tx0} {ty0})">{theatre_show(True)}</g>'))]),
+        stages_view("star_drawer_view", 0, 0, 660, 240, [
+            ([], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(False, False)}</g>')),
+            (["code_c3"], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(True, True)}</g>')),
+            (["t21"], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(True, False)}</g>'))]),
         stages_view("cage_open", cage_x, cage_y, 140, 130,
                     [([], scaled(cage_state(False, False, False), cage_k)), (["h18"], scaled(cage_state(True, True, True), cage_k)),
                      (["t20"], scaled(cage_state(True, True, False), cage_k))]),
-        zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 444, 30, 202, 202), zoom(23, 74, 250, 192, 136),
+        zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 440, 30, 206, 168), zoom(23, 74, 250, 192, 136),
         zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
         arrow(1, 680, ARROW_Y, "right"), arrow(3, 36, ARROW_Y, "left"),
     ])
@@ -744,21 +910,19 @@ def gear_wall(x, y, w, h):
     out = shadow(rect(x, y, w, h, AMBER, 10), 4) + rect(x, y, w, h, "url(#brass)", 10, AMBER_E, 2)
     out += gear_shape(x + w * 0.3, y + h * 0.45, h * 0.24, 12, "none", "#7a5420") + circle(x + w * 0.3, y + h * 0.45, 5, NIGHT)
     out += gear_shape(x + w * 0.62, y + h * 0.3, h * 0.17, 8, "none", "#7a5420") + circle(x + w * 0.62, y + h * 0.3, 4, NIGHT)
-    out += rect(x + w * 0.55, y + h * 0.58, w * 0.35, h * 0.32, WOOD_D, 4, OUTLINE, 1.5)
-    return out
+    return out  # its hatch is its close-up's, set in by the room (GEAR_ROOM)
 
 
-def theatre(x, y, w, h):
-    """The little theatre: a painted proscenium, red curtains and a winding hole on its side."""
-    out = shadow(rect(x, y, w, h, WOOD, 8), 5) + rect(x, y, w, h, "url(#wood)", 8, OUTLINE, 2)
-    out += rect(x + w * 0.1, y + h * 0.15, w * 0.8, h * 0.6, "#1c1218", 4)
-    out += rect(x + w * 0.1, y + h * 0.15, w * 0.4, h * 0.6, "#9c2f3a", 2) + rect(x + w * 0.5, y + h * 0.15, w * 0.4, h * 0.6, "#9c2f3a", 2)
-    out += f'<path d="M{x} {y + h * 0.15} h{w} l-{w * 0.06} -{h * 0.1} h-{w * 0.88} z" fill="{AMBER}" stroke="{AMBER_E}"/>'
-    out += rect(x + w * 0.05, y + h * 0.78, w * 0.9, h * 0.1, WOOD_L, 3)
-    return out
+# The gear train's close-up draws its plate in a 560 x 380 box; GEAR_ROOM sets it on the back parlour's gear train.
+GEAR_ROOM = "translate(80 40) scale(0.3036 0.3947)"
+GEAR_HATCH, GEAR_WEIGHT = (330, 210, 190, 150), (425, 285, 110)
 
 
-# The songbird box, drawn once in the 420 x 400 box of its close-up and scaled into the back parlour.
+def gear_hatch():
+    return (rect(0, 0, 190, 150, "url(#wood)", 8, OUTLINE, 2) + rect(16, 16, 158, 118, "none", 6, WOOD_D, 3)
+            + circle(170, 75, 8, "url(#brass)"))
+
+
 def cage_body():
     """The cage's arch, bars and walnut base with the spring's empty socket."""
     return (f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
@@ -805,11 +969,45 @@ def cage_state(gate_open, spring, key):
     return out
 
 
+# The rusty safe's close-up draws it in a 360 x 340 box, its door at SAFE_DOOR, its wheel and the copper key behind
+# the door at SAFE_MIDDLE.
+SAFE_DOOR, SAFE_MIDDLE = (30, 30), (180, 170)
+
+
+def safe_body():
+    return (shadow(rect(4, 4, 352, 332, IRON, 14), 6) + rect(4, 4, 352, 332, "url(#iron)", 14, NIGHT, 2)
+            + rect(30, 30, 300, 280, "#14161a", 10))
+
+
+def safe_door():
+    return (rect(0, 0, 300, 280, "url(#iron)", 10, NIGHT, 3) + rect(16, 16, 268, 248, "none", 8, IRON_L, 2)
+            + "".join(circle(x, y, 9, "#8a4a24") for x, y in ((60, 60), (240, 210), (90, 220), (230, 70))))
+
+
+def safe_wheel():
+    """The rusted wheel, in a 140 x 140 box."""
+    return (circle(70, 70, 30, "#8a4a24", "#5a2e14", 4)
+            + "".join(rect(64, 4, 12, 132, "#9a5a30", 5, "#5a2e14", 2, f'transform="rotate({a} 70 70)"') for a in (0, 60, 120))
+            + circle(70, 70, 14, "#b86a3a", "#5a2e14", 3)
+            + "".join(circle(70 + 40 * math.cos(math.radians(a)), 70 + 40 * math.sin(math.radians(a)), 5, "#c0713f")
+                      for a in (20, 150, 260)))
+
+
+def safe_inside(w, h, key):
+    """The open safe (w x h): its body with the dark inside its close-up shows and, until taken, the copper key."""
+    kx, ky = w / 360, h / 340
+    out = room_part(f"scale({kx:.4f} {ky:.4f})", safe_body())
+    return out + (item_in(19, SAFE_MIDDLE[0] * kx, SAFE_MIDDLE[1] * ky, 34) if key else "")
+
+
 def rusty_safe(x, y, w, h):
-    out = shadow(rect(x, y, w, h, IRON, 8), 5) + rect(x, y, w, h, "url(#iron)", 8, NIGHT, 2)
-    out += rect(x + 8, y + 8, w - 16, h - 16, "none", 6, IRON_L, 2)
-    out += circle(x + w / 2, y + h / 2, min(w, h) * 0.22, "#8a4a24", "#5a2e14", 3)
-    return out
+    """The rusty safe as a room shows it: its close-up's body and door, and its wheel kept round."""
+    kx, ky = w / 360, h / 340
+    cx, cy = x + SAFE_MIDDLE[0] * kx, y + SAFE_MIDDLE[1] * ky
+    k = min(kx, ky)
+    return (room_part(f"translate({x} {y}) scale({kx:.4f} {ky:.4f})", safe_body()
+                      + f'<g transform="translate({SAFE_DOOR[0]} {SAFE_DOOR[1]})">{safe_door()}</g>')
+            + f'<g transform="translate({cx - 70 * k:.1f} {cy - 70 * k:.1f}) scale({k:.4f})">{safe_wheel()}</g>')
 
 
 # ---------------------------------------------------------------- widgets
@@ -871,25 +1069,18 @@ def zooms():
 
     # ---- s19: the bench top: the vise and the lamp; the minute hand lies by the magnifier
     bg = wallpaper(0, 220) + rect(0, 220, 710, 260, "url(#wood)") + rect(0, 220, 710, 30, BAIZE, 4)
-    bg += scenery(rect(90, 120, 30, 110, IRON, 4) + rect(60, 110, 140, 40, "url(#iron)", 6, NIGHT, 2) + rect(200, 120, 60, 14, IRON_L, 4))
-    bg += lamp_glow(470, 200, 160) + poly([(430, 90), (540, 110), (515, 160), (410, 140)], "url(#brass)", AMBER_E)
-    bg += f'<path d="M480 130 L560 230 h40" stroke="{IRON}" stroke-width="8" fill="none" stroke-linecap="round"/>'
-    bg += scenery(circle(220, 300, 40, "url(#glass)", AMBER_E, 6) + rect(250, 326, 70, 14, WOOD_L, 6, OUTLINE, 1.5))
-    scene("s19", scene_svg("s19.svg", bg), [holder(2, 440, 300, 96)])
+    bg += bench_things(True)
+    scene("s19", scene_svg("s19.svg", bg), [holder(2, *BENCH_HAND)])
 
     # ---- s20: the tool board; a small silver gear hangs among the tools
     bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
-    bg += scenery(saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
-                  + pliers(420, 110, 1.0))
-    bg += circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>'
-    scene("s20", scene_svg("s20.svg", bg), [holder(12, 560, 190, 96)])
+    bg += tool_things()
+    scene("s20", scene_svg("s20.svg", bg), [holder(12, *TOOL_GEAR)])
 
     # ---- s22: the parts shelf; a copper weight stands among the boxes
     bg = wallpaper() + shelf(40, 200, 630) + shelf(40, 360, 630)
-    bg += scenery(crate(70, 120, 120, 80, CORAL) + crate(210, 140, 90, 60, TEAL) + crate(480, 110, 150, 90, "#8a6a44")
-                  + crate(80, 290, 90, 70, "#6d5a8c") + crate(190, 310, 70, 50, CORAL)
-                  + crate(520, 290, 110, 70, CREAM_S) + text("PARTS", 575, 336, 16, OUTLINE))
-    scene("s22", scene_svg("s22.svg", bg), [holder(14, 400, 300, 110)])
+    bg += shelf_boxes(40, (200, 360), 1, 1)
+    scene("s22", scene_svg("s22.svg", bg), [holder(14, *SHELF_WEIGHT)])
 
     # ---- s23: the desk; a coil spring lies on the blotter beside the note (the room's table shows the same)
     bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + desk_top(1)
@@ -969,7 +1160,7 @@ def receptacles():
     # ---- s16: the screwed panel (C_board3): the screwdriver takes its four screws out; behind it, a crank
     bg = wallpaper()
     bgf = scene_svg("s16.svg", bg)
-    niche = write("panel_niche.svg", svg(400, 280, rect(4, 4, 392, 272, "#1c1218", 12) + rect(18, 18, 364, 244, "#2a1a20", 10)))
+    niche = write("panel_niche.svg", svg(400, 280, panel_niche()))
     plate = write("panel_plate.svg", svg(400, 280, shadow(rect(4, 4, 392, 268, SILVER, 12), 4)
                                          + rect(4, 4, 392, 268, "url(#silver)", 12, SILVER_E, 2)
                                          + rect(24, 24, 352, 228, "none", 8, SILVER_E, 2)
@@ -979,7 +1170,7 @@ def receptacles():
     screws = [{"name": f"screw{i + 1}", "x": x, "y": y, "art": {"svg": screw, "box": [-20, -20, 40, 40]}}
               for i, (x, y) in enumerate(((36, 36), (364, 36), (36, 244), (364, 244)))]
     board3 = board("item_board", "board3", "C_board3", 20, {"svg": niche, "box": [0, 0, 400, 280]},
-                   [world_item(6, 200, 140, 120), {"name": "plate", "x": 0, "y": 0, "art": {"svg": plate, "box": [0, 0, 400, 280]}}]
+                   [world_item(6, *PANEL_CRANK), {"name": "plate", "x": 0, "y": 0, "art": {"svg": plate, "box": [0, 0, 400, 280]}}]
                    + screws + [{"name": "driver", "x": 60, "y": 60, "alpha": 0, "art": item_art(5, 90)}],
                    dict({f"screw{i}": [[1, {"rotation": 0, "alpha": 1}], [2, {"rotation": 0, "alpha": 1}],
                                        [9, {"rotation": 720, "alpha": 0}], [10, {"rotation": 720, "alpha": 0, "x": -3000}]]
@@ -1036,11 +1227,10 @@ def receptacles():
                                          + gear_shape(170, 190, 104, 12, "none", "#7a5420") + circle(170, 190, 12, NIGHT)
                                          + gear_shape(330, 112, 74, 8, "none", "#7a5420") + circle(330, 112, 9, NIGHT)
                                          + rect(330, 210, 190, 150, "#1c1218", 8, "#7a5420", 3)))
-    hatch = write("gear_hatch.svg", svg(190, 150, rect(0, 0, 190, 150, "url(#wood)", 8, OUTLINE, 2)
-                                        + rect(16, 16, 158, 118, "none", 6, WOOD_D, 3) + circle(170, 75, 8, "url(#brass)")))
+    hatch = write("gear_hatch.svg", svg(190, 150, gear_hatch()))
     board6 = board("group_board", "board6", "C_board6", 15, {"svg": gplate, "box": [0, 0, 560, 380]},
-                   [world_item(13, 425, 285, 110), part("obj11", 11, 170, 190, 234), part("obj12", 12, 330, 112, 176),
-                    hinged("hatch", hatch, 330, 210, 190, 150)],
+                   [world_item(13, *GEAR_WEIGHT), part("obj11", 11, 170, 190, 234), part("obj12", 12, 330, 112, 176),
+                    hinged("hatch", hatch, *GEAR_HATCH)],
                    {"obj11": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": 90}]],
                     "obj12": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": -135}]],
                     "hatch": swing(6, 14), "obj_mc13": appear(8, 14)},
@@ -1052,22 +1242,14 @@ def receptacles():
     bg = wallpaper(0, 400) + floor(400)
     bgf = scene_svg("s24.svg", bg)
     case = write("tall_case.svg", svg(460, 420, shadow(rect(20, 0, 420, 420, WOOD, 12), 6)
-                                      + rect(20, 0, 420, 420, "url(#wood)", 12, OUTLINE, 2)
-                                      + rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
-                                      + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
-                                                + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
-                                                + rect(x - 22, 104 + 20 * k, 44, 70, "#0b0f1a", 6, extra='fill-opacity="0.35"')
-                                                + shadow(circle(x, 34, 11, metal), 2) + circle(x, 34, 11, metal, edge, 2)
-                                                for k, (x, metal, edge) in enumerate(WEIGHT_HOOKS))
-                                      + rect(80, 290, 300, 118, "#1c1218", 8, RIM_D, 3)))
-    pend = write("pendulum.svg", svg(60, 240, rect(28, 0, 4, 200, "url(#brass)", 2) + circle(30, 210, 26, "url(#brass)", AMBER_E, 2)))
-    bdoor = write("tall_door.svg", svg(300, 118, rect(0, 0, 300, 118, "url(#wood)", 8, OUTLINE, 2)
-                                       + rect(16, 14, 268, 90, "none", 6, WOOD_D, 3) + circle(280, 59, 8, "url(#brass)")))
+                                      + rect(20, 0, 420, 420, "url(#wood)", 12, OUTLINE, 2) + tall_case_inside()))
+    pend = write("pendulum.svg", svg(60, 240, pendulum()))
+    bdoor = write("tall_door.svg", svg(300, 118, tall_door()))
     board7 = board("group_board", "board7", "C_board7", 15, {"svg": case, "box": [0, 0, 460, 420]},
                    [{"name": "pend", "x": 380, "y": 30, "art": {"svg": pend, "box": [-30, 0, 60, 240]}, "scale": 0.8},
                     part("obj13", 13, 130, 139, 90), part("obj14", 14, 230, 159, 90), part("obj15", 15, 330, 179, 90),
-                    world_item(16, 170, 350, 90), world_item(17, 290, 350, 90),
-                    hinged("bdoor", bdoor, 80, 290, 300, 118)],
+                    world_item(*TALL_PRIZES[0]), world_item(*TALL_PRIZES[1]),
+                    hinged("bdoor", bdoor, *TALL_DOOR)],
                    {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": 14}], [8, {"rotation": -14}],
                              [11, {"rotation": 10}], [13, {"rotation": -5}], [15, {"rotation": 0}]],
                     "bdoor": swing(5, 14), "obj_mc16": appear(8, 14), "obj_mc17": appear(8, 14)},
@@ -1078,22 +1260,14 @@ def receptacles():
     # ---- s25: the rusty safe (C_board8): oil on its wheel, the wheel turns and the door opens on a copper key
     bg = wallpaper(0, 400) + floor(400)
     bgf = scene_svg("s25.svg", bg)
-    body = write("safe_body.svg", svg(360, 340, shadow(rect(4, 4, 352, 332, IRON, 14), 6)
-                                      + rect(4, 4, 352, 332, "url(#iron)", 14, NIGHT, 2) + rect(30, 30, 300, 280, "#14161a", 10)))
-    sdoor = write("safe_door.svg", svg(300, 280, rect(0, 0, 300, 280, "url(#iron)", 10, NIGHT, 3)
-                                       + rect(16, 16, 268, 248, "none", 8, IRON_L, 2)
-                                       + "".join(circle(x, y, 9, "#8a4a24") for x, y in ((60, 60), (240, 210), (90, 220), (230, 70)))))
-    wheel = write("safe_wheel.svg", svg(140, 140, circle(70, 70, 30, "#8a4a24", "#5a2e14", 4)
-                                        + "".join(rect(64, 4, 12, 132, "#9a5a30", 5, "#5a2e14", 2, f'transform="rotate({a} 70 70)"')
-                                                  for a in (0, 60, 120))
-                                        + circle(70, 70, 14, "#b86a3a", "#5a2e14", 3)
-                                        + "".join(circle(70 + 40 * math.cos(math.radians(a)), 70 + 40 * math.sin(math.radians(a)), 5, "#c0713f")
-                                                  for a in (20, 150, 260))))
+    body = write("safe_body.svg", svg(360, 340, safe_body()))
+    sdoor = write("safe_door.svg", svg(300, 280, safe_door()))
+    wheel = write("safe_wheel.svg", svg(140, 140, safe_wheel()))
     drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
     door_shut, door_open = swing_out(30, 28, 35, 42)
     board8 = board("item_board", "board8", "C_board8", 45, {"svg": body, "box": [0, 0, 360, 340]},
-                   [world_item(19, 180, 170, 110),
-                    {"name": "sdoor", "x": 30, "y": 30, "art": {"svg": sdoor, "box": [0, 0, 300, 280]}},
+                   [world_item(19, *SAFE_MIDDLE, 110),
+                    {"name": "sdoor", "x": SAFE_DOOR[0], "y": SAFE_DOOR[1], "art": {"svg": sdoor, "box": [0, 0, 300, 280]}},
                     dict(open_leaf("safe_open_door", 100, 280, "left", "url(#iron)", NIGHT, bolts=True), x=30, y=30),
                     {"name": "wheel", "x": 180, "y": 170, "art": {"svg": wheel, "box": [-70, -70, 140, 140]}},
                     {"name": "can", "x": 250, "y": 80, "alpha": 0, "art": item_art(16, 90)},
@@ -1109,13 +1283,13 @@ def receptacles():
 
     # ---- s26: the low cupboard (C_door3): a tap opens it on an iron weight
     bg = wallpaper(0, 400) + floor(400) + shadow(rect(130, 60, 450, 340, WOOD, 10), 6) + rect(130, 60, 450, 340, "url(#wood)", 10, OUTLINE, 2)
-    bg += rect(156, 86, 398, 288, "#1c1218", 6) + shelf(156, 300, 398)
+    bg += rect(*CUPBOARD_INSIDE, "#1c1218", 6) + shelf(156, CUPBOARD_SHELF, 398)
     bgf = scene_svg("s26.svg", bg)
     cleaf = write("cupboard_door.svg", svg(398, 288, rect(0, 0, 398, 288, "url(#wood)", 6, OUTLINE, 2)
                                            + rect(24, 22, 350, 244, "none", 8, WOOD_D, 4)
                                            + shadow(rect(356, 120, 18, 48, AMBER, 6), 3) + rect(356, 120, 18, 48, "url(#brass)", 6, AMBER_E)))
     door3 = door(3, 15, {"rect": [156, 86, 398, 288], "fill": "#00000000"},
-                 [world_item(15, 355, 246, 100), hinged("leaf", cleaf, 156, 86, 398, 288)],
+                 [world_item(15, *CUPBOARD_WEIGHT), hinged("leaf", cleaf, *CUPBOARD_INSIDE)],
                  {"leaf": swing(2, 14), "obj_mc15": appear(6, 14)}, reveal=[15])
     scene("s26", bgf, [door3])
 
@@ -1143,15 +1317,8 @@ def receptacles():
     # ---- s28: the little theatre (C_board10 with its film `channel`) and the drawer under it (C_lock_c3)
     bg = wallpaper(0, 400) + rect(0, 270, 710, 210, "url(#wood)") + rect(0, 262, 710, 16, WOOD_L, 4, OUTLINE, 1.5)
     bgf = scene_svg("s28.svg", bg)
-    stage = write("theatre.svg", svg(480, 250, shadow(rect(10, 10, 460, 230, WOOD, 12), 5)
-                                     + rect(10, 10, 460, 230, "url(#wood)", 12, OUTLINE, 2)
-                                     + rect(40, 44, 370, 170, "#1c1218", 6)
-                                     + f'<path d="M20 44 h410 l-16 -26 h-378 z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
-                                     + rect(30, 214, 390, 18, WOOD_L, 4)
-                                     + shadow(rect(424, 92, 40, 64, AMBER, 8), 3) + rect(424, 92, 40, 64, "url(#brass)", 8, AMBER_E, 2)
-                                     + f'<g opacity="0.6">{item_body_at(17, 444, 112, 30)}</g>' + circle(444, 140, 6, NIGHT)))
-    curtain = write("curtain.svg", svg(186, 170, rect(0, 0, 186, 170, "#9c2f3a", 2) + "".join(
-        f'<line x1="{12 + i * 24}" y1="0" x2="{12 + i * 24}" y2="170" stroke="#6e1f28" stroke-width="5"/>' for i in range(8))))
+    stage = write("theatre.svg", svg(480, 250, theatre_stage()))
+    curtain = write("curtain.svg", svg(186, 170, curtain_body()))
     faces3 = face_code("C_lock_c3")
     placards = []
     motion = {"curtainL": [[1, {"scaleX": 1}], [12, {"scaleX": 1}], [60, {"scaleX": 0.12}]],
@@ -1171,18 +1338,17 @@ def receptacles():
                + [hinged("curtainL", curtain, 0, 0, 186, 170), hinged("curtainR", curtain, 184, 0, 186, 170, "right")]}
     board10 = board("still_board", "board10", "C_board10", 2, {"svg": stage, "box": [0, 0, 480, 250]},
                     [channel, {"name": "key", "from": 2, "to": 2, "x": 444, "y": 120, "art": item_art(17, 64)}],
-                    x=115, y=10, item=17, sets=[3], nested={"clip": "channel", "from": 12})
-    drawer = write("star_drawer.svg", svg(380, 120, shadow(rect(4, 4, 372, 110, WOOD, 10), 4)
-                                          + rect(4, 4, 372, 110, "#24160e", 10, OUTLINE, 2)))
-    dfront = write("star_drawer_front.svg", svg(380, 120, rect(4, 4, 372, 110, "url(#wood)", 10, OUTLINE, 2)
-                                                + rect(16, 14, 348, 90, "none", 8, WOOD_D, 3)))
-    lock3 = code_lock("C_lock_c3", 165, 278, {"svg": drawer, "box": [0, 0, 380, 120]},
+                    x=THEATRE[0], y=THEATRE[1], item=17, sets=[3], nested={"clip": "channel", "from": 12})
+    drawer = write("star_drawer.svg", svg(380, 120, star_drawer()))
+    dfront = write("star_drawer_front.svg", svg(380, 120, star_drawer_front()))
+    lock3 = code_lock("C_lock_c3", *STAR_DRAWER, {"svg": drawer, "box": [0, 0, 380, 120]},
                       {"x": 82, "y": 58, "dx": 72}, 15,
-                      [world_item(21, 190, 58, 90),
+                      [world_item(21, *STAR_KEY),
                        {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 380, 120]}}],
                       reveal=[21], size=60, sound="button2",
-                      motion={"front": [[1, {"y": 0, "alpha": 1}], [6, {"y": 0, "alpha": 1}], [14, {"y": 90, "alpha": 0}],
-                                        [15, {"x": -3000, "alpha": 0}]],
+                      # the front is pulled out and down, and stays there under the open drawer, as the room shows it
+                      motion={"front": [[1, {"y": 0, "scaleY": 1}], [6, {"y": 0, "scaleY": 1}],
+                                        [14, {"y": STAR_PULLED[0], "scaleY": STAR_PULLED[1]}]],
                               "obj_mc21": appear(8, 14)})
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     scene("s28", bgf, [board10, gates(lock3, ["seen_c3"])])
@@ -1216,11 +1382,68 @@ def item_body_at(n, x, y, size):
     return f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({s:.3f})">{item_body(n)}</g>'
 
 
+def placard_body(symbol):
+    return (f'<path d="M20 0 v12 M52 0 v12" stroke="{CREAM_S}" stroke-width="2"/>'
+            + shadow(rect(4, 12, 64, 68, CREAM, 8), 3) + rect(4, 12, 64, 68, CREAM, 8, RIM, 3) + sym_at(symbol, 36, 46, 48, INK))
+
+
 def placard(symbol):
     """A card the theatre's puppets lower onto the stage, with one symbol of the drawer's code."""
-    return write(f"placard_{symbol}.svg", svg(72, 84, f'<path d="M20 0 v12 M52 0 v12" stroke="{CREAM_S}" stroke-width="2"/>'
-                                             + shadow(rect(4, 12, 64, 68, CREAM, 8), 3) + rect(4, 12, 64, 68, CREAM, 8, RIM, 3)
-                                             + sym_at(symbol, 36, 46, 48, INK)))
+    return write(f"placard_{symbol}.svg", svg(72, 84, placard_body(symbol)))
+
+
+# The little theatre's close-up: the stage (a 480 x 250 box) stands at THEATRE, the drawer under it at STAR_DRAWER,
+# its gold key in it at STAR_KEY and its front pulled out at STAR_PULLED (y, scaleY); THEATRE_ROOM sets the
+# close-up on the back parlour's wall.
+THEATRE, STAR_DRAWER, STAR_KEY, STAR_PULLED = (115, 10), (165, 278), (190, 58, 90), (78, 0.35)
+THEATRE_ROOM = "translate(400 32) scale(0.4)"
+
+
+def theatre_stage():
+    return (shadow(rect(10, 10, 460, 230, WOOD, 12), 5) + rect(10, 10, 460, 230, "url(#wood)", 12, OUTLINE, 2)
+            + rect(40, 44, 370, 170, "#1c1218", 6)
+            + f'<path d="M20 44 h410 l-16 -26 h-378 z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
+            + rect(30, 214, 390, 18, WOOD_L, 4)
+            + shadow(rect(424, 92, 40, 64, AMBER, 8), 3) + rect(424, 92, 40, 64, "url(#brass)", 8, AMBER_E, 2)
+            + f'<g opacity="0.6">{item_body_at(17, 444, 112, 30)}</g>' + circle(444, 140, 6, NIGHT))
+
+
+def curtain_body():
+    return rect(0, 0, 186, 170, "#9c2f3a", 2) + "".join(
+        f'<line x1="{12 + i * 24}" y1="0" x2="{12 + i * 24}" y2="170" stroke="#6e1f28" stroke-width="5"/>' for i in range(8))
+
+
+def theatre_show(shown):
+    """The stage as its close-up leaves it, in the stage's box: curtains shut, or (`shown`) drawn back with the
+    four cards of the drawer's code hanging and the butterfly key in its winding hole."""
+    k = 0.12 if shown else 1
+    out = (f'<g transform="translate(40 44) scale({k} 1)">{curtain_body()}</g>'
+           + f'<g transform="translate(410 44) scale({k} 1) translate(-186 0)">{curtain_body()}</g>')
+    if shown:
+        out += "".join(f'<g transform="translate({40 + 65 + i * 80 - 36} {44 + 128 - 42})">{placard_body(s_)}</g>'
+                       for i, s_ in enumerate(face_code("C_lock_c3")))
+        out += item_in(17, 444, 120, 64)
+    return out
+
+
+def star_drawer():
+    return shadow(rect(4, 4, 372, 110, WOOD, 10), 4) + rect(4, 4, 372, 110, "#24160e", 10, OUTLINE, 2)
+
+
+def star_drawer_front():
+    return rect(4, 4, 372, 110, "url(#wood)", 10, OUTLINE, 2) + rect(16, 14, 348, 90, "none", 8, WOOD_D, 3)
+
+
+def star_drawer_state(solved, key):
+    """The drawer under the theatre in its drawer's box: shut with its four buttons on their first symbol (as
+    leaving its close-up leaves them), or open with its front pulled out and the gold key until it is taken."""
+    if not solved:
+        first = FACES["C_lock_c3"][0]
+        return star_drawer_front() + "".join(rect(82 + 72 * i - 27, 31, 54, 54, CREAM, 10, RIM, 3) + sym_at(first, 82 + 72 * i, 58, 43, INK)
+                                             for i in range(4))
+    y, k = STAR_PULLED
+    return (star_drawer() + (item_in(21, *STAR_KEY) if key else "")
+            + f'<g transform="translate(0 {y}) scale(1 {k})">{star_drawer_front()}</g>')
 
 
 def hand_svg(name, length, width, fill=OUTLINE, spade=False):
