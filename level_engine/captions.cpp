@@ -1,6 +1,5 @@
-// Captions: the level's short answers when the player gets nowhere (a refused drop, a tap on a thing that wants an
-// item, a drop that the thing's close-up would take, a magnifier that finds nothing), and the item-name tip of
-// the column. One bubble shows at a time: a caption, or a widget's message, takes down the one before.
+#include "level_engine/captions.h"
+
 #include <algorithm>
 
 #include "level_engine/furniture.h"
@@ -31,7 +30,7 @@ bool sceneFrame(int frame) {
 
 // ---- One bubble at a time
 
-void GameClip::showBubble(Clip& owner, std::function<void()> hide) {
+void CaptionBubble::showBubble(Clip& owner, std::function<void()> hide) {
   auto before = bubbleOwner_.lock();
   auto hideBefore = std::move(bubbleHide_);
   bubbleOwner_ = owner.weak_from_this();
@@ -39,7 +38,7 @@ void GameClip::showBubble(Clip& owner, std::function<void()> hide) {
   if (before && before.get() != &owner && hideBefore) hideBefore();
 }
 
-void GameClip::hideBubble(const Clip* only) {
+void CaptionBubble::hideBubble(const Clip* only) {
   auto owner = bubbleOwner_.lock();
   if (only && owner.get() != only) return;
   auto hide = std::move(bubbleHide_);
@@ -48,8 +47,8 @@ void GameClip::hideBubble(const Clip* only) {
   if (owner && hide) hide();
 }
 
-void GameClip::say(const std::string& text) {
-  Clip* cap = child("bubble");
+void CaptionBubble::say(const std::string& text) {
+  Clip* cap = g_.child("bubble");
   if (!cap || text.empty()) return;
   double w = std::min(kCaptionBoxW, lineWidth(text.size(), kCaptionSize) + 36);
   double x = kSceneCentreX - w / 2;
@@ -59,56 +58,56 @@ void GameClip::say(const std::string& text) {
   if (Clip* shade = cap->child("shadow")) shade->setArt(kit::boxArt({x, kCaptionY + 3, w, kCaptionH}, 0x590b0f1a, 14));
   if (Clip* t = cap->child("txt")) t->setText(text);
   cap->setVisible(true);
-  if (captionTimer_) clearTimer(captionTimer_);
+  if (captionTimer_) g_.clearTimer(captionTimer_);
   std::weak_ptr<Clip> weak = cap->weak_from_this();
   showBubble(*cap, [this, weak] {
-    if (captionTimer_) clearTimer(captionTimer_);
+    if (captionTimer_) g_.clearTimer(captionTimer_);
     captionTimer_ = 0;
     if (auto c = weak.lock()) c->setVisible(false);
   });
-  captionTimer_ = setTimeout(kCaptionMs, [this, weak] {
+  captionTimer_ = g_.setTimeout(kCaptionMs, [this, weak] {
     captionTimer_ = 0;
     if (auto c = weak.lock()) hideBubble(c.get());
   });
 }
 
-std::string GameClip::captionText() const {
-  Clip* cap = child("bubble");
+std::string CaptionBubble::captionText() const {
+  Clip* cap = g_.child("bubble");
   Clip* t = cap && cap->visible() ? cap->child("txt") : nullptr;
   return t ? t->text() : "";
 }
 
 // ---- What a refused drop or a tap says
 
-bool GameClip::closeUpTakes(int n, const std::string& scene, int depth) const {
-  for (const DropRule& r : rules_.drops)
-    if (r.scene == scene && n >= r.first && n <= r.last && (!r.when || group(r.when->group).Count == r.when->count))
+bool CaptionBubble::closeUpTakes(int n, const std::string& scene, int depth) const {
+  for (const DropRule& r : g_.rules().drops)
+    if (r.scene == scene && n >= r.first && n <= r.last && (!r.when || g_.group(r.when->group).Count == r.when->count))
       return true;
   if (depth >= 3) return false;
-  auto links = rules_.zoomLinks.find(scene);
-  if (links == rules_.zoomLinks.end()) return false;
+  auto links = g_.rules().zoomLinks.find(scene);
+  if (links == g_.rules().zoomLinks.end()) return false;
   return std::any_of(links->second.begin(), links->second.end(),
                      [&](const std::string& s) { return s != scene && closeUpTakes(n, s, depth + 1); });
 }
 
 // Where a receptacle takes drops and taps as the player sees it: what it shows, or, for a mark kept hidden, the
 // area it stands for.
-std::optional<Rect> GameClip::targetArea(const Clip& target) const {
-  if (onShowIn(target, this)) {
-    Rect b = shownBoundsIn(target, this);
-    return b.empty() ? target.boundsIn(this) : b;
+std::optional<Rect> CaptionBubble::targetArea(const Clip& target) const {
+  if (onShowIn(target, &g_)) {
+    Rect b = shownBoundsIn(target, &g_);
+    return b.empty() ? target.boundsIn(&g_) : b;
   }
   const Clip* parent = target.parent();
-  if (!parent || !onShowIn(*parent, this) || !target.art()) return std::nullopt;
-  return (stageMatrix().inverted() * target.stageMatrix()).apply(target.art()->bounds());
+  if (!parent || !onShowIn(*parent, &g_) || !target.art()) return std::nullopt;
+  return (g_.stageMatrix().inverted() * target.stageMatrix()).apply(target.art()->bounds());
 }
 
 // The receptacle of the scene under a point (or overlapping `box`), as the drop rules of this scene name them;
 // with `wanting`, only one that would take an item now.
-Clip* GameClip::targetAt(Point local, std::optional<Rect> box, bool wanting) const {
-  for (const DropRule& r : rules_.drops) {
-    if (r.scene != currentLabel()) continue;
-    Clip* target = findDeep(r.target);
+Clip* CaptionBubble::targetAt(Point local, std::optional<Rect> box, bool wanting) const {
+  for (const DropRule& r : g_.rules().drops) {
+    if (r.scene != g_.currentLabel()) continue;
+    Clip* target = g_.findDeep(r.target);
     if (!target || (wanting && target->currentFrame() != r.targetFrame)) continue;
     auto area = targetArea(*target);
     if (area && (area->contains(local) || (box && area->intersects(*box)))) return target;
@@ -116,33 +115,34 @@ Clip* GameClip::targetAt(Point local, std::optional<Rect> box, bool wanting) con
   return nullptr;
 }
 
-const CaptionPair* GameClip::thingCaptions(const Clip* under, bool refused) const {
-  for (const Clip* c = under; c && c != this; c = c->parent()) {
-    auto it = rules_.captions.things.find(c->name());
-    if (it != rules_.captions.things.end() && !(refused ? it->second.refused : it->second.needs).empty())
+const CaptionPair* CaptionBubble::thingCaptions(const Clip* under, bool refused) const {
+  for (const Clip* c = under; c && c != &g_; c = c->parent()) {
+    auto it = g_.rules().captions.things.find(c->name());
+    if (it != g_.rules().captions.things.end() && !(refused ? it->second.refused : it->second.needs).empty())
       return &it->second;
   }
   return nullptr;
 }
 
-void GameClip::sayRefusal(int n, Point at, Rect itemBox) {
-  if (!stage() || at.x >= kPanelX - 4) return;  // put back into the column
-  const Captions& caps = rules_.captions;
-  Point local = globalToLocal(at);
-  Clip* hit = stage()->hitTest(at);
-  if (hit && !isAncestorOf(hit)) return;  // over the shell's bars
-  for (Clip* c = hit; c && c != this; c = c->parent()) {
+void CaptionBubble::sayRefusal(int n, Point at, Rect itemBox) {
+  if (!g_.stage() || at.x >= kPanelX - 4) return;  // put back into the column
+  const Captions& caps = g_.rules().captions;
+  Point local = g_.globalToLocal(at);
+  Clip* hit = g_.stage()->hitTest(at);
+  if (hit && !g_.isAncestorOf(hit)) return;  // over the shell's bars
+  for (Clip* c = hit; c && c != &g_; c = c->parent()) {
     auto split = splitNumberedName(c->name());
     if (split && split->prefix == "pMc" && closeUpTakes(n, "s" + std::to_string(split->number), 0)) {
       say(caps.closer);
       return;
     }
   }
-  Rect box{globalToLocal({itemBox.x, itemBox.y}).x, globalToLocal({itemBox.x, itemBox.y}).y, itemBox.w, itemBox.h};
+  Point corner = g_.globalToLocal({itemBox.x, itemBox.y});
+  Rect box{corner.x, corner.y, itemBox.w, itemBox.h};
   const CaptionPair* own = thingCaptions(hit, true);
   if (!own)
     if (Clip* target = targetAt(local, box, false)) own = thingCaptions(target, true);
-  auto scene = caps.scenes.find(currentLabel());
+  auto scene = caps.scenes.find(g_.currentLabel());
   if (own)
     say(own->refused);
   else if (scene != caps.scenes.end() && !scene->second.refused.empty())
@@ -151,28 +151,30 @@ void GameClip::sayRefusal(int n, Point at, Rect itemBox) {
     say(caps.refused);
 }
 
-void GameClip::onScenePress(Point at, bool tappable) {
-  if (tappable || !stage() || !inputEnabled() || pages_.pauseStatus() || dragObj_ || !sceneFrame(currentFrame())) return;
+void CaptionBubble::onScenePress(Point at, bool tappable) {
+  if (tappable || !g_.stage() || !g_.inputEnabled() || g_.pauseStatus() || g_.dragObj_ ||
+      !sceneFrame(g_.currentFrame()))
+    return;
   if (at.x >= kPanelX - 4 || kOptionBarZone.contains(at) || kBannerZone.contains(at)) return;
-  Clip* hit = stage()->hitTest(at);
-  if (!hit || !isAncestorOf(hit)) return;
-  const Captions& caps = rules_.captions;
+  Clip* hit = g_.stage()->hitTest(at);
+  if (!hit || !g_.isAncestorOf(hit)) return;
+  const Captions& caps = g_.rules().captions;
   // A thing with words of its own says them; a receptacle among them only while it would take an item.
-  for (const Clip* c = hit; c && c != this; c = c->parent()) {
+  for (const Clip* c = hit; c && c != &g_; c = c->parent()) {
     auto it = caps.things.find(c->name());
     if (it == caps.things.end() || it->second.needs.empty()) continue;
     bool receptacle = false, wanting = false;
-    for (const DropRule& r : rules_.drops)
-      if (r.scene == currentLabel() && r.target == c->name()) {
+    for (const DropRule& r : g_.rules().drops)
+      if (r.scene == g_.currentLabel() && r.target == c->name()) {
         receptacle = true;
         wanting = wanting || c->currentFrame() == r.targetFrame;
       }
     if (!receptacle || wanting) say(it->second.needs);
     return;
   }
-  Clip* target = targetAt(globalToLocal(at), std::nullopt, true);
+  Clip* target = targetAt(g_.globalToLocal(at), std::nullopt, true);
   if (!target) return;
-  auto scene = caps.scenes.find(currentLabel());
+  auto scene = caps.scenes.find(g_.currentLabel());
   if (const CaptionPair* own = thingCaptions(target, false))
     say(own->needs);
   else if (scene != caps.scenes.end() && !scene->second.needs.empty())
@@ -183,20 +185,23 @@ void GameClip::onScenePress(Point at, bool tappable) {
 
 // ---- The item-name tip
 
-std::string GameClip::itemName(int n) const {
-  if (auto it = rules_.names.find(n); it != rules_.names.end()) return it->second;
-  const auto& shared = nameArr();
+std::string CaptionBubble::itemName(int n) const {
+  if (auto it = g_.rules().names.find(n); it != g_.rules().names.end()) return it->second;
+  const auto& shared = GameClip::nameArr();
   return n >= 1 && n < static_cast<int>(shared.size()) ? shared[static_cast<std::size_t>(n)] : "";
 }
 
-void GameClip::obj_over_fun(int n) {
-  if (dragObj_) return;
-  Clip* item = panelItem(n);
-  Clip* tip = child("tip");
+void CaptionBubble::obj_over_fun(int n) {
+  if (!g_.dragObj_) showTip(n);
+}
+
+void CaptionBubble::showTip(int n) {
+  Clip* item = g_.panelItem(n);
+  Clip* tip = g_.child("tip");
   std::string name = itemName(n);
   if (!item || !tip || name.empty() || item->alpha() <= 0 || !item->visible()) return;
-  Clip* slot = slotClip(this->item(n).refId);
-  Point at = globalToLocal((slot ? slot : item)->localToGlobal({0, 0}));
+  Clip* slot = g_.slotClip(g_.item(n).refId);
+  Point at = g_.globalToLocal((slot ? slot : item)->localToGlobal({0, 0}));
   double w = std::min(kTipMaxW, lineWidth(name.size(), kTipSize) + 20);
   double x = kPanelX - 6 - w;
   if (Clip* card = tip->child("card")) card->setArt(kit::boxArt({x, at.y - 14, w, 28}, kit::color::ink, 10, kit::color::amber, 1.5));
@@ -207,24 +212,22 @@ void GameClip::obj_over_fun(int n) {
   tip->setVisible(true);
 }
 
-void GameClip::obj_out_fun() {
-  if (tipTimer_) clearTimer(tipTimer_);
+void CaptionBubble::obj_out_fun() {
+  if (tipTimer_) g_.clearTimer(tipTimer_);
   tipTimer_ = 0;
-  if (Clip* tip = child("tip")) tip->setVisible(false);
+  if (Clip* tip = g_.child("tip")) tip->setVisible(false);
 }
 
-void GameClip::armLongPressTip(int n) {
-  if (tipTimer_) clearTimer(tipTimer_);
-  Point from = stage() ? stage()->pointer() : Point{};
-  tipTimer_ = setTimeout(kTipHoldMs, [this, n, from] {
+void CaptionBubble::armLongPressTip(int n) {
+  if (tipTimer_) g_.clearTimer(tipTimer_);
+  Point from = g_.stage() ? g_.stage()->pointer() : Point{};
+  tipTimer_ = g_.setTimeout(kTipHoldMs, [this, n, from] {
     tipTimer_ = 0;
-    if (!stage() || temp_ != n || !dragObj_) return;
-    Point now = stage()->pointer();
+    if (!g_.stage() || g_.temp_ != n || !g_.dragObj_) return;
+    Point now = g_.stage()->pointer();
     double dx = now.x - from.x, dy = now.y - from.y;
     if (dx * dx + dy * dy > kTipSlop * kTipSlop) return;
-    dragObj_ = false;  // the tip's own check skips a drag under way
-    obj_over_fun(n);
-    dragObj_ = true;
+    showTip(n);
   });
 }
 

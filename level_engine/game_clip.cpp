@@ -38,7 +38,7 @@ const std::vector<std::string>& GameClip::nameArr() {
 }
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
-    : Clip(kKind, kFrames), rules_(std::move(rules)), state_(rules_), nav_(*this), save_(*this, state_, std::move(save)), pages_(*this) {
+    : Clip(kKind, kFrames), rules_(std::move(rules)), state_(rules_), nav_(*this), save_(*this, state_, std::move(save)), pages_(*this), reveal_(*this), bubble_(*this) {
   for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
   buildTimeline();
 }

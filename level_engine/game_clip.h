@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "contract/hosted_level.h"
+#include "level_engine/captions.h"
 #include "level_engine/frame_map.h"
 #include "level_engine/game_pages.h"
 #include "level_engine/game_save.h"
@@ -27,6 +28,7 @@
 #include "level_engine/level_save.h"
 #include "level_engine/level_state.h"
 #include "level_engine/navigation.h"
+#include "level_engine/reveal.h"
 #include "runtime/clip.h"
 
 namespace kh {
@@ -161,7 +163,7 @@ class GameClip : public Clip, public HostedLevel {
   void nextfun() { pages_.nextfun(); }
   void settings_fun() { pages_.settings_fun(); }
   // Outlines the scene's tappable things for a moment; free, and changes no level state.
-  void reveal_fun();
+  void reveal_fun() { reveal_.reveal_fun(); }
   void muteSound() { pages_.muteSound(); }
   void pause_fun() { pages_.pause_fun(); }
   void pause_fun1() { pages_.pause_fun1(); }
@@ -184,21 +186,20 @@ class GameClip : public Clip, public HostedLevel {
   static constexpr int default_coin = kDefaultCoin;
   // Item names by item number (entry 0 is ""), the same in every level; the tip of a panel item.
   static const std::vector<std::string>& nameArr();
-  // The name the column's tip shows for item n: the level's own, else the shared table's.
-  std::string itemName(int n) const;
 
-  // ---- Captions and bubbles (captions.cpp).
+  // ---- Captions and bubbles: CaptionBubble.
   // Shows a short caption above the option bar for a moment.
-  void say(const std::string& text);
+  void say(const std::string& text) { bubble_.say(text); }
   // The caption on show, or "".
-  std::string captionText() const;
+  std::string captionText() const { return bubble_.captionText(); }
   // One bubble at a time: `owner`'s bubble is now on show and `hide` takes it down when another one comes.
-  void showBubble(Clip& owner, std::function<void()> hide);
+  void showBubble(Clip& owner, std::function<void()> hide) { bubble_.showBubble(owner, std::move(hide)); }
   // Takes the bubble on show down: any, or only `owner`'s.
-  void hideBubble(const Clip* owner = nullptr);
+  void hideBubble(const Clip* owner = nullptr) { bubble_.hideBubble(owner); }
 
  private:
   // The helpers work on the clip's state and on each other through it.
+  friend class CaptionBubble;
   friend class GamePages;
   friend class Navigation;
   friend class GameSave;
@@ -227,21 +228,16 @@ class GameClip : public Clip, public HostedLevel {
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);
   Clip* furniture(std::string_view name) const;
-  bool closeUpTakes(int n, const std::string& scene, int depth) const;
-  std::optional<Rect> targetArea(const Clip& target) const;
-  Clip* targetAt(Point local, std::optional<Rect> box, bool wanting) const;
-  const CaptionPair* thingCaptions(const Clip* under, bool refused) const;
-  void sayRefusal(int n, Point at, Rect itemBox);
-  void onScenePress(Point at, bool tappable);
-  void obj_over_fun(int n);
-  void obj_out_fun();
-  void armLongPressTip(int n);
+  void obj_over_fun(int n) { bubble_.obj_over_fun(n); }
+  void obj_out_fun() { bubble_.obj_out_fun(); }
 
   LevelRules rules_;
   LevelState state_;
   Navigation nav_;
   GameSave save_;
   GamePages pages_;
+  Reveal reveal_;
+  CaptionBubble bubble_;
   double panelDy_ = 0;
   std::vector<std::shared_ptr<Clip>> flying_;
 
@@ -254,15 +250,7 @@ class GameClip : public Clip, public HostedLevel {
   mutable std::weak_ptr<Clip> panelRef_;
   mutable std::vector<std::weak_ptr<Clip>> slotRefs_, itemRefs_;
 
-  std::weak_ptr<Clip> bubbleOwner_;
-  std::function<void()> bubbleHide_;
-  TimerId captionTimer_ = 0, tipTimer_ = 0;
   bool listening_ = false;
 };
-
-// What `c` shows, in the coordinates of `space` (its art unless a clear drop area, and its children on show), and
-// whether it and its ancestors below `top` are on show.
-Rect shownBoundsIn(const Clip& c, const Clip* space);
-bool onShowIn(const Clip& c, const Clip* top);
 
 }  // namespace kh

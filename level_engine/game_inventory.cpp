@@ -206,7 +206,7 @@ void GameClip::Init() {
   });
   stage()->onPress("caption_fun", [self](Point p, bool tappable) {
     auto me = self.lock();
-    if (me && me->stage()) static_cast<GameClip&>(*me).onScenePress(p, tappable);
+    if (me && me->stage()) static_cast<GameClip&>(*me).bubble_.onScenePress(p, tappable);
   });
   listening_ = true;
   save_init_fun();
@@ -477,7 +477,7 @@ void GameClip::obj_drag_fun(Clip& item) {
   item.startDrag();
   Point local = item.parent()->globalToLocal(stage()->pointer());
   item.setPos(local.x, local.y);
-  armLongPressTip(n);
+  bubble_.armLongPressTip(n);
 }
 
 bool GameClip::dropMatches(const DropRule& r, int n) const {
@@ -554,7 +554,7 @@ void GameClip::stage_reles_fun() {
     item->setPos(p.x, p.y);
     if (stage()) {
       refusalShake(*stage(), item->shared_from_this());
-      sayRefusal(n, stage()->pointer(), dropped);
+      bubble_.sayRefusal(n, stage()->pointer(), dropped);
     }
   }
   temp_ = 0;

@@ -1,7 +1,5 @@
-// Hotspot reveal: the magnifier in the level's column outlines, for a moment, everything in the scene on show
-// that takes a tap (hotspots, zoom spots, world items, lock buttons, doors) and every receptacle of the scene that
-// would take a dropped item now (its drop rule's target, on show and on the rule's frame). It costs nothing and
-// changes no level state; the outlines go as soon as the scene changes.
+#include "level_engine/reveal.h"
+
 #include <algorithm>
 
 #include "level_engine/furniture.h"
@@ -58,12 +56,12 @@ bool onShowIn(const Clip& c, const Clip* top) {
   return true;
 }
 
-void GameClip::reveal_fun() {
-  playSound("button3");
-  if (Clip* old = child(kMarks)) removeChild(old);
-  if (!inputEnabled()) return;
+void Reveal::reveal_fun() {
+  g_.playSound("button3");
+  if (Clip* old = g_.child(kMarks)) g_.removeChild(old);
+  if (!g_.inputEnabled()) return;
   std::vector<Clip*> spots;
-  for (auto& c : children())
+  for (auto& c : g_.children())
     if (!isFurniture(*c) && c->visible() && c->inputEnabled()) {
       if (c->handCursor())
         spots.push_back(c.get());
@@ -71,19 +69,19 @@ void GameClip::reveal_fun() {
         collectTappable(*c, spots);
     }
   std::vector<Rect> boxes;
-  for (Clip* s : spots) boxes.push_back(s->boundsIn(this));
+  for (Clip* s : spots) boxes.push_back(s->boundsIn(&g_));
   std::vector<const Clip*> targets;
-  for (const DropRule& r : rules_.drops) {
-    if (r.scene != currentLabel()) continue;
-    Clip* target = findDeep(r.target);
-    if (!target || target->currentFrame() != r.targetFrame || !onShowIn(*target, this)) continue;
+  for (const DropRule& r : g_.rules().drops) {
+    if (r.scene != g_.currentLabel()) continue;
+    Clip* target = g_.findDeep(r.target);
+    if (!target || target->currentFrame() != r.targetFrame || !onShowIn(*target, &g_)) continue;
     if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
     targets.push_back(target);
-    Rect b = shownBoundsIn(*target, this);
-    boxes.push_back(b.empty() ? target->boundsIn(this) : b);
+    Rect b = shownBoundsIn(*target, &g_);
+    boxes.push_back(b.empty() ? target->boundsIn(&g_) : b);
   }
   if (std::none_of(boxes.begin(), boxes.end(), [](const Rect& b) { return !b.empty(); })) {
-    say(rules_.captions.nothing);
+    g_.say(g_.rules().captions.nothing);
     return;
   }
   auto marks = std::make_shared<Clip>("RevealMarks");
@@ -99,20 +97,20 @@ void GameClip::reveal_fun() {
     marks->addChild(mark);
   }
   // Above the scene, below the column and the fade cover.
-  std::size_t at = children().size();
-  if (Clip* panel = child("panel_mc")) at = std::min(at, childIndex(panel));
-  addChildAt(marks, at);
+  std::size_t at = g_.children().size();
+  if (Clip* panel = g_.child("panel_mc")) at = std::min(at, g_.childIndex(panel));
+  g_.addChildAt(marks, at);
   std::weak_ptr<Clip> weak = marks;
-  int frame = currentFrame();
+  int frame = g_.currentFrame();
   auto drop = [this, weak] {
     if (auto m = weak.lock())
-      if (m->parent() == this) removeChild(m.get());
+      if (m->parent() == &g_) g_.removeChild(m.get());
   };
   marks->onEnterFrame("followScene", [this, frame, drop] {
-    if (currentFrame() != frame) drop();
+    if (g_.currentFrame() != frame) drop();
   });
-  setTimeout(kHoldMs, [this, weak, drop] {
-    if (auto m = weak.lock()) stage()->tweens().start(m, TweenProp::Alpha, 0, kFadeMs, Ease::InQuad, drop);
+  g_.setTimeout(kHoldMs, [this, weak, drop] {
+    if (auto m = weak.lock()) g_.stage()->tweens().start(m, TweenProp::Alpha, 0, kFadeMs, Ease::InQuad, drop);
   });
 }
 
