@@ -193,12 +193,15 @@ def shop_door(x, y, w, h, keys=True, frame=True):
     """The shop's front door: panelled walnut, a fan light, and a brass plate with three keyholes."""
     out = rect(x - 16, y - 16, w + 32, h + 16, WOOD_D, 10) if frame else ""
     out += rect(x, y, w, h, "url(#wood)", 6, OUTLINE, 2)
-    out += rect(x + w * 0.12, y + h * 0.06, w * 0.76, h * 0.3, "url(#dusk)", 8, WOOD_D, 4)
-    out += rect(x + w * 0.12, y + h * 0.58, w * 0.76, h * 0.36, "none", 8, WOOD_D, 4)
+    out += rect(x + w * 0.12, y + h * 0.06, w * 0.76, h * 0.24, "url(#dusk)", 8, WOOD_D, 4)
+    out += rect(x + w * 0.12, y + h * 0.66, w * 0.76, h * 0.28, "none", 8, WOOD_D, 4)
     if keys:
         out += door_plate(x + w / 2, y + h * 0.47, w * 0.8 / 240)
     return out
 
+
+# The shop door's close-up: the plate's scale and the height of its middle, below the fan light as in the shop.
+DOOR_PLATE_K, DOOR_PLATE_Y = 1.1, 210
 
 # The three locks of the shop door, top to bottom, with the bow each key has (items 19, 20, 21).
 DOOR_KEYS = [(19, "round"), (20, "clover"), (21, "star")]
@@ -677,8 +680,8 @@ def rooms():
     bg += dial(89, 216, 12, (2, 50)) + dial(221, 216, 12, (7, 25))
     bg += counter(140, 290, 310, 90) + scenery(sym_at("bell", 400, 272, 30, AMBER_E))
     # the repair ticket lies on the counter left of the clock, as its close-up has it
-    bg += (shadow(rect(150, 274, 100, 18, CREAM, 3), 2) + rect(150, 274, 100, 18, CREAM, 3, RIM, 1)
-           + rect(170, 277, 60, 3, CORAL_E, 1) + "".join(rect(160, 282 + 4 * i, 80, 1.5, OUTLINE, 0.7) for i in range(2)))
+    bg += (shadow(rect(156, 248, 76, 42, CREAM, 3), 2) + rect(156, 248, 76, 42, CREAM, 3, RIM, 1)
+           + rect(172, 253, 44, 3, CORAL_E, 1) + "".join(rect(164, 261 + 6 * i, 60, 1.8, OUTLINE, 0.7) for i in range(4)))
     bg += shop_door(505, 80, 135, 300)
     # the keys fitted in the door's plate stand in their keyholes, turned, as the door's close-up shows them
     plate_k = 0.45 / 1.2
@@ -691,9 +694,9 @@ def rooms():
     scene("s1", scene_svg("s1.svg", bg), [
         # open, the cabinet shows the card its close-up holds, where that close-up has it
         opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
-                    + clue_card(31 * 112 / 362, 36 * 172 / 332, 300 * 112 / 362, 250 * 112 / 362)), shop_keys,
+                    + clue_card(31 * 112 / 362, 47, 300 * 112 / 362, 250 * 112 / 362)), shop_keys,
         until_taken("clock_on_counter", 3, 262, 252, 42), until_taken("window_hand", 1, 140, 210, 28),
-        zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 258, 330, 124), zoom(30, 488, 64, 170, 318),
+        zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 246, 330, 100), zoom(30, 488, 64, 170, 318),
         arrow(2, 676, ARROW_Y, "right"), arrow(4, 36, ARROW_Y, "left"),
     ])
 
@@ -736,7 +739,7 @@ def rooms():
     bg += shelf(550, 80, 110) + shelf(550, 150, 110) + shelf_boxes(550, (80, 150), shelf_k, 0.45)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + rect(639, 308, 4.5, 18.5, "url(#brass)", 2, AMBER_E, 1)
-    weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 30, 0)
+    weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 26, 0)
                                            for k, (n, (x, _, _)) in enumerate(zip((13, 14, 15), WEIGHT_HOOKS))])
     dx, dy, dw, dh = TALL_DOOR
     tall_prizes = [until_taken(f"tall_prize{n}", n, tx + x * kx - 12, ty + y * ky - 12, 24) for n, x, y, _ in TALL_PRIZES]
@@ -776,7 +779,7 @@ def rooms():
     # the desk: its top seen a little from above, with the blotter and the note its close-up shows
     desk_kx, desk_ky, desk_x, desk_y = 0.27, 0.17, 74, 292 - 380 * 0.17
     bg += authoring.table(80, 290, 180, 95, WOOD_L, WOOD_D) + rect(80, 262, 180, 30, "url(#wood)", 6, OUTLINE, 1.5)
-    bg += f'<g transform="translate({desk_x} {desk_y:.1f}) scale({desk_kx} {desk_ky})">{desk_top(1)}</g>'
+    bg += f'<g transform="translate({desk_x} {desk_y:.1f}) scale({desk_kx} {desk_ky})">{desk_top(1, words=False)}</g>'
 
     bg += rusty_safe(290, 262, 110, 123)
     cage_k, cage_x, cage_y = 0.33, 431, 386 - 390 * 0.33
@@ -806,7 +809,7 @@ def rooms():
         stages_view("cage_open", cage_x, cage_y, 140, 130,
                     [([], scaled(cage_state(False, False, False), cage_k)), (["h18"], scaled(cage_state(True, True, True), cage_k)),
                      (["t20"], scaled(cage_state(True, True, False), cage_k))]),
-        zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 440, 30, 206, 168), zoom(23, 74, 250, 192, 136),
+        zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 440, 30, 206, 168), zoom(23, 74, 240, 192, 90),
         zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
         arrow(1, 680, ARROW_Y, "right"), arrow(3, 36, ARROW_Y, "left"),
     ])
@@ -1031,16 +1034,17 @@ def part(name, n, x, y, size, frames=None, motion=None):
 
 
 def zooms():
-    # ---- s12: the counter, with the clock that has lost its hands
-    bg = wallpaper(0, 180) + rect(0, 180, 710, 300, "url(#wood)") + rect(0, 180, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
-    bg += rect(0, 204, 710, 276, BAIZE, extra='opacity="0.35"')
-    bg += scenery(sym_at("bell", 560, 210, 70, AMBER_E) + rect(520, 246, 80, 10, WOOD_D, 4))
-    # the repair ticket beside the clock says how its hands go on, and in which order
-    bg += shadow(rect(60, 226, 230, 140, CREAM, 6), 3) + rect(60, 226, 230, 140, CREAM, 6, RIM, 2) + circle(78, 244, 5, "#2a1a20")
-    bg += text("REPAIR TICKET", 175, 252, 16, CORAL_E)
-    bg += "".join(text(t, 175, 280 + 20 * i, 14, OUTLINE) for i, t in enumerate(
+    # ---- s12: the counter, seen from the front as the shop shows it: the repair ticket stands on it beside the
+    # clock that has lost its hands, the bell at the end
+    bg = wallpaper(0, 330) + rect(0, 344, 710, 136, "url(#wood)") + rect(0, 320, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
+    bg += "".join(rect(30 + i * 225, 362, 200, 150, "none", 8, WOOD_D, 4) for i in range(3))
+    bg += scenery(sym_at("bell", 560, 282, 70, AMBER_E) + rect(520, 312, 80, 8, WOOD_D, 4))
+    # the repair ticket says how the clock's hands go on, and in which order
+    bg += shadow(rect(60, 176, 230, 144, CREAM, 6), 3) + rect(60, 176, 230, 144, CREAM, 6, RIM, 2) + circle(78, 194, 5, "#2a1a20")
+    bg += text("REPAIR TICKET", 175, 204, 16, CORAL_E)
+    bg += "".join(text(t, 175, 232 + 20 * i, 14, OUTLINE) for i, t in enumerate(
         ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
-    scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 250, 130)])
+    scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 264, 130)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
     bg = wallpaper() + shadow(rect(150, 20, 410, 380, WOOD, 10), 6) + rect(150, 20, 410, 380, "url(#wood)", 10, OUTLINE, 2)
@@ -1101,12 +1105,14 @@ def zooms():
 DESK_SPRING = (470, 312, 100)
 
 
-def desk_top(k):
-    """The blotter and the note on the desk, at k times the size of its close-up (where k is 1)."""
+def desk_top(k, words=True):
+    """The blotter and the note on the desk, at k times the size of its close-up (where k is 1); without
+    `words`, the note's lines are drawn as ink strokes, for a room that shows it too small to read."""
     return (rect(120 * k, 250 * k, 460 * k, 130 * k, BAIZE, 8 * k, BAIZE_D, 3 * k)
             + shadow(rect(150 * k, 272 * k, 200 * k, 96 * k, CREAM, 3 * k), 4 * k)
             + rect(150 * k, 272 * k, 200 * k, 96 * k, CREAM, 3 * k, OUTLINE, 2 * k, 'stroke-opacity="0.4"')
-            + text("No. 12 - songbird", 250 * k, 312 * k, 15 * k, OUTLINE) + text("spring wanted", 250 * k, 338 * k, 15 * k, OUTLINE))
+            + (text("No. 12 - songbird", 250 * k, 312 * k, 15 * k, OUTLINE) + text("spring wanted", 250 * k, 338 * k, 15 * k, OUTLINE)
+               if words else rect(180 * k, 300 * k, 140 * k, 10 * k, OUTLINE, 3 * k) + rect(195 * k, 328 * k, 110 * k, 10 * k, OUTLINE, 3 * k)))
 
 
 def watch_back(cx, cy, k, bow=True):
@@ -1359,18 +1365,19 @@ def receptacles():
     bg += lamp_glow(450, 170, 90) + circle(450, 170, 9, GLOW) + rect(170, 364, 370, 34, "#3a3a44")
     bgf = scene_svg("s30.svg", bg)
     dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
-    dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, 1.2)))
+    dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, DOOR_PLATE_K)))
     # Each key goes into its keyhole, bow up over the hole's mark, and turns a quarter there (its bow seen edge on).
     keys = []
     for i, ((n, _), frames) in enumerate(zip(DOOR_KEYS, (30, 25, 25))):
-        k = part(f"obj{n}", n, 355 + (i - 1) * 91, 219, 80, frames,
+        k = part(f"obj{n}", n, 355 + (i - 1) * 76 * DOOR_PLATE_K, DOOR_PLATE_Y + 16 * DOOR_PLATE_K, 80, frames,
                  {"key": [[1, {"scaleX": 1}], [4, {"scaleX": 1}], [frames, {"scaleX": 0.45}]]})
-        k["children"][0]["art"] = {"svg": fitted_key(n), "box": [-30, -72, 60, 80]}
+        kk = DOOR_PLATE_K / 1.2
+        k["children"][0]["art"] = {"svg": fitted_key(n), "box": [-30 * kk, -72 * kk, 60 * kk, 80 * kk]}
         keys.append(k)
     fade_keys = [[1, {"alpha": 1}], [10, {"alpha": 1}], [30, {"alpha": 0}], [31, {"alpha": 0, "x": -3000}]]
     fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 368], "fill": "#00000000"},
                   [hinged("leaf", dleaf, 170, 30, 370, 368),
-                   {"name": "plate", "x": 205, "y": 125, "art": {"svg": dplate, "box": [0, 0, 300, 150]}}] + keys,
+                   {"name": "plate", "x": 205, "y": DOOR_PLATE_Y - 75, "art": {"svg": dplate, "box": [0, 0, 300, 150]}}] + keys,
                   dict({"leaf": [[1, {"scaleX": 1}], [30, {"scaleX": 1}], [120, {"scaleX": 0.06}]], "plate": fade_keys},
                        **{k["name"]: fade_keys for k in keys}),
                   items=[19, 20, 21], cong=True)
