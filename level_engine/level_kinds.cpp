@@ -46,7 +46,7 @@ void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save) {
                         std::string(".settings");
     auto settings = node.find("settings");
     LevelRules rules = readLevelRules(settings != node.end() ? *settings : json::object(), ctx, where);
-    rules.windowPrizes = findWindowPrizes(node, rules);
+    rules.windowPrizes = findWindowPrizes(node, rules, ctx.kinds());
     rules.zoomLinks = findZoomLinks(node);
     auto g = std::make_shared<GameClip>(std::move(rules), save);
     return g;

@@ -380,27 +380,24 @@ std::map<std::string, std::vector<std::string>> findZoomLinks(const json& gameNo
   return out;
 }
 
-std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules& rules) {
+std::vector<WindowPrize> findWindowPrizes(const json& gameNode, const LevelRules& rules, const KindRegistry& kinds) {
   std::vector<WindowPrize> out;
   auto labels = gameNode.find("labels");
   if (labels == gameNode.end() || !labels->is_object()) return out;
+  // A lock's faults are its own build's to report; asking it here says nothing twice.
+  LoadContext quiet(kinds, {}, static_cast<const json*>(nullptr));
   for (const CloseUpRule& rule : rules.closeUps) {
     auto at = labels->find(rule.label);
     if (at == labels->end() || !at->is_number_integer()) continue;
     forEachNodeOnFrame(gameNode, at->get<int>(), [&](const json& node) {
-      auto settings = node.find("settings");
-      if (settings == node.end() || !settings->is_object()) return;
-      auto usesIt = settings->find("usesUp");
-      int uses = usesIt != settings->end() && usesIt->is_number_integer() ? usesIt->get<int>() : 0;
-      auto solved = settings->find("solved");
-      auto reveal = settings->find("reveal");
-      if (uses >= rule.first && uses <= rule.last && uses > 0 && solved != settings->end() && solved->is_string() &&
-          reveal != settings->end() && reveal->is_array()) {
-        WindowPrize prize{rule.label, uses, solved->get<std::string>(), {}};
-        for (const json& n : *reveal)
-          if (n.is_number_integer() && n.get<int>() > 0) prize.prizes.push_back(n.get<int>());
-        if (!prize.prizes.empty()) out.push_back(std::move(prize));
-      }
+      auto kind = node.find("kind");
+      if (kind == node.end() || !kind->is_string()) return;
+      auto* lock = dynamic_cast<const LockFacts*>(kinds.facts(kind->get_ref<const std::string&>()));
+      if (!lock) return;
+      LockOffer offer = lock->offer(node, quiet);
+      if (offer.usesUp >= rule.first && offer.usesUp <= rule.last && offer.usesUp > 0 && !offer.solved.empty() &&
+          !offer.reveal.empty())
+        out.push_back({rule.label, offer.usesUp, offer.solved, offer.reveal});
     });
   }
   return out;

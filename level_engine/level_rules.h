@@ -3,6 +3,7 @@
 // values are data.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,10 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/art.h"
+#include "runtime/loader.h"
 
 namespace kh {
-
-class LoadContext;
 
 // The ten item groups, in order: bull .. kull.
 inline constexpr int kGroupCount = 10;
@@ -71,6 +71,24 @@ struct CloseRule {
 
 // A lock inside an inner window that uses up the window's opening item: once it is solved, the window can never
 // be opened again, so its prizes must not stay behind in it.
+// What a lock tells the engine of its node, for the window prizes: the item its opening uses up (0: none), its
+// solved flag and the world items it offers once open. The lock kinds answer it (KindRegistry::addFacts).
+struct LockOffer {
+  int usesUp = 0;
+  std::string solved;
+  std::vector<int> reveal;
+};
+class LockFacts : public KindFacts {
+ public:
+  using Read = std::function<LockOffer(const nlohmann::json& node, LoadContext& ctx)>;
+  explicit LockFacts(Read read) : read_(std::move(read)) {}
+  // What the lock of `node` offers; faults of its settings go to `ctx`.
+  LockOffer offer(const nlohmann::json& node, LoadContext& ctx) const { return read_(node, ctx); }
+
+ private:
+  Read read_;
+};
+
 struct WindowPrize {
   std::string window;       // inner-window label
   int opener = 0;           // the item whose close-up opens the window, used up by the lock
@@ -120,9 +138,10 @@ struct LevelRules {
 // Reads the settings of a game clip node. Faults are reported through `ctx` with their place; what can be read
 // is kept.
 LevelRules readLevelRules(const nlohmann::json& settings, LoadContext& ctx, const std::string& where);
-// The window prizes of a game clip's node: locks placed on an inner window's frame whose settings use up an item
-// that opens that window ("usesUp"), with their solved flag ("solved") and offered items ("reveal").
-std::vector<WindowPrize> findWindowPrizes(const nlohmann::json& gameNode, const LevelRules& rules);
+// The window prizes of a game clip's node: locks placed on an inner window's frame that use up an item that opens
+// that window, with their solved flag and offered items, as each lock's kind reads them (LockFacts).
+std::vector<WindowPrize> findWindowPrizes(const nlohmann::json& gameNode, const LevelRules& rules,
+                                          const KindRegistry& kinds);
 // The labels each labelled scene's zoom spots (`pMc` + N, at any depth) lead to.
 std::map<std::string, std::vector<std::string>> findZoomLinks(const nlohmann::json& gameNode);
 

@@ -50,6 +50,7 @@ class LoadContext {
   }
   const std::vector<std::string>& errors() const { return errors_; }
   const std::filesystem::path& folder() const { return folder_; }
+  const KindRegistry& kinds() const { return kinds_; }
 
  private:
   static constexpr std::size_t kMaxErrors = 100;
@@ -63,6 +64,14 @@ class LoadContext {
   bool checking_ = true;  // off in the copies a timeline builds, whose document was checked at load
 };
 
+// What a layer above asks of a kind about a node without building it (the level engine asks a lock what it
+// offers in an inner window). The asking layer derives its question from this; kinds that can answer it add
+// theirs beside their factory.
+class KindFacts {
+ public:
+  virtual ~KindFacts() = default;
+};
+
 class KindRegistry {
  public:
   // A factory makes the clip for a node; the context applies the node's generic fields afterwards.
@@ -72,9 +81,16 @@ class KindRegistry {
     auto it = factories_.find(kind);
     return it == factories_.end() ? nullptr : &it->second;
   }
+  void addFacts(const std::string& kind, std::shared_ptr<const KindFacts> facts) { facts_[kind] = std::move(facts); }
+  // The facts of a kind, or null when it gave none.
+  const KindFacts* facts(const std::string& kind) const {
+    auto it = facts_.find(kind);
+    return it == facts_.end() ? nullptr : it->second.get();
+  }
 
  private:
   std::map<std::string, Factory> factories_;
+  std::map<std::string, std::shared_ptr<const KindFacts>> facts_;
 };
 
 // Lists and objects a document read from disk may nest; deeper is refused before anything walks it, so no copy,

@@ -306,6 +306,7 @@ struct Layout {
 }  // namespace
 
 void registerLockKinds(KindRegistry& kinds) {
+  for (const char* kind : {"code_lock", "count_lock"}) kinds.addFacts(kind, lockFacts(kind));
   kinds.add("code_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
     SettingsReader r(node, ctx, "code_lock");
     LockConfig config = LockConfig::read(r, node, 1, 18);

@@ -229,6 +229,7 @@ double number(SettingsReader& r, const char* key, double fallback, double min, d
 }  // namespace
 
 void registerSlideKinds(KindRegistry& kinds) {
+  kinds.addFacts("slide_board", lockFacts("slide_board"));
   kinds.add("slide_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
     SettingsReader r(node, ctx, "slide_board");
     SlideConfig c;

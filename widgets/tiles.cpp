@@ -381,6 +381,7 @@ class TileBoard : public Widget {
 }  // namespace
 
 void registerTileKinds(KindRegistry& kinds) {
+  kinds.addFacts("tile_board", lockFacts("tile_board"));
   kinds.add("tile_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
     SettingsReader r(node, ctx, "tile_board");
     TileConfig config;

@@ -149,6 +149,17 @@ bool nodeHasChild(const json& node, const std::string& name, bool deep) {
   return false;
 }
 
+std::shared_ptr<const LockFacts> lockFacts(const std::string& kind) {
+  return std::make_shared<LockFacts>([kind](const json& node, LoadContext& ctx) {
+    SettingsReader r(node, ctx, kind);
+    LockOffer offer;
+    offer.usesUp = r.integer("usesUp", 0, 1);
+    offer.solved = r.flag("solved");
+    offer.reveal = r.integers("reveal");
+    return offer;
+  });
+}
+
 Effects Effects::read(SettingsReader& r, const json& node) {
   Effects e;
   e.reveal = r.integers("reveal");

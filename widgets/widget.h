@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "level_engine/level_rules.h"
 #include "runtime/clip.h"
 #include "runtime/loader.h"
 
@@ -91,6 +93,10 @@ class Widget : public Clip {
   std::map<std::string, std::vector<Key>> motion_;  // part path -> keys by frame
   bool installed_ = false;
 };
+
+// The answer of a lock kind whose opening may use up an item to the level engine's question of what an inner
+// window offers: "usesUp", "solved" and "reveal", read as the lock reads them.
+std::shared_ptr<const LockFacts> lockFacts(const std::string& kind);
 
 // A field of a document object read without throwing: the fallback when missing or of another type.
 std::string textField(const nlohmann::json& obj, const char* key);
