@@ -152,7 +152,7 @@ void CaptionBubble::sayRefusal(int n, Point at, Rect itemBox) {
 }
 
 void CaptionBubble::onScenePress(Point at, bool tappable) {
-  if (tappable || !g_.stage() || !g_.inputEnabled() || g_.pauseStatus() || g_.dragObj_ ||
+  if (tappable || !g_.stage() || !g_.inputEnabled() || g_.pauseStatus() || g_.drag_.dragObj() ||
       !sceneFrame(g_.currentFrame()))
     return;
   if (at.x >= kPanelX - 4 || kOptionBarZone.contains(at) || kBannerZone.contains(at)) return;
@@ -192,7 +192,7 @@ std::string CaptionBubble::itemName(int n) const {
 }
 
 void CaptionBubble::obj_over_fun(int n) {
-  if (!g_.dragObj_) showTip(n);
+  if (!g_.drag_.dragObj()) showTip(n);
 }
 
 void CaptionBubble::showTip(int n) {
@@ -223,7 +223,7 @@ void CaptionBubble::armLongPressTip(int n) {
   Point from = g_.stage() ? g_.stage()->pointer() : Point{};
   tipTimer_ = g_.setTimeout(kTipHoldMs, [this, n, from] {
     tipTimer_ = 0;
-    if (!g_.stage() || g_.temp_ != n || !g_.dragObj_) return;
+    if (!g_.stage() || !g_.drag_.holds(n)) return;
     Point now = g_.stage()->pointer();
     double dx = now.x - from.x, dy = now.y - from.y;
     if (dx * dx + dy * dy > kTipSlop * kTipSlop) return;

@@ -1,8 +1,5 @@
 #include "level_engine/game_clip.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "level_engine/furniture.h"
 #include "level_engine/timings.h"
 #include "runtime/stage.h"
@@ -38,9 +35,19 @@ const std::vector<std::string>& GameClip::nameArr() {
 }
 
 GameClip::GameClip(LevelRules rules, LevelSaveSource save)
-    : Clip(kKind, kFrames), rules_(std::move(rules)), state_(rules_), nav_(*this), save_(*this, state_, std::move(save)), pages_(*this), reveal_(*this), bubble_(*this) {
+    : Clip(kKind, kFrames),
+      rules_(std::move(rules)),
+      state_(rules_),
+      nav_(*this),
+      panel_(*this),
+      take_(*this),
+      drag_(*this),
+      pages_(*this),
+      save_(*this, state_, std::move(save)),
+      reveal_(*this),
+      bubble_(*this) {
   for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
-  buildTimeline();
+  for (int f = 1; f <= kFrames; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
 }
 
 GameClip::~GameClip() = default;
@@ -51,15 +58,7 @@ GameClip* GameClip::of(Clip& c) {
   return nullptr;
 }
 
-
 // ---- Timeline
-
-void GameClip::buildTimeline() {
-  for (int f = 1; f <= kFrames; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
-}
-
-
-Clip* GameClip::furniture(std::string_view name) const { return findDeep(name); }
 
 // Keeps the engine's pages and controls above the level's art, on the frames they belong to.
 void GameClip::manageFurniture(int frame) {
@@ -75,7 +74,7 @@ void GameClip::manageFurniture(int frame) {
     }
     if (have) setChildIndex(have, children().size());
   }
-  for (auto& fly : flying_) setChildIndex(fly.get(), children().size());
+  for (auto& fly : take_.flying()) setChildIndex(fly.get(), children().size());
   if (Clip* black = child("black_mc")) setChildIndex(black, children().size());
 }
 
@@ -109,12 +108,10 @@ void GameClip::enterScripted(int f) {
       stop();
       nav_.reset();
       pages_.unpause();
-      dragObj_ = false;
-      temp_ = 0;
-      panelMoved_ = false;
-      pagesQueued_.clear();
+      drag_.reset();
+      panel_.resetPaging();
       showCoins();
-      nextTurn([this] { pages_.startPlay(); });
+      nextTurn([this] { pages_.startPlay(); });  // the game's Main
       nextTurn([this] { Init(); });
       setTimeout(kFirstRoomMs, [this] { gotoAndStop("s1"); });
       break;
@@ -168,10 +165,5 @@ void GameClip::showCoins() {
   if (Clip* c = child("cointxt"))
     if (Clip* t = c->findDeep("txt")) t->setText(std::to_string(default_coin));
 }
-
-// ---- Input switch
-
-void GameClip::disable_fun() { setInputEnabled(false); }
-void GameClip::enable_fun() { setInputEnabled(true); }
 
 }  // namespace kh

@@ -125,9 +125,7 @@ void GamePages::gover_fun() {
 void GamePages::removeAllFun() {
   g_.save_.stopPeriodic();
   g_.save_fun();
-  if (g_.listening_ && g_.stage()) g_.stage()->offStageRelease("stage_reles_fun");
-  g_.listening_ = false;
-  if (Clip* p = g_.panel_mc()) p->offEnterFrame("stage_event_fun");
+  g_.panel_.stopListening();
 }
 
 void GamePages::goverBgFun() {

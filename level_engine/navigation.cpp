@@ -72,7 +72,7 @@ void Navigation::changeFrame() {
   if ((kind == SceneKind::Room || kind == SceneKind::Zoom) && !openWindow_.empty()) {
     std::string left = std::move(openWindow_);
     openWindow_.clear();
-    g_.giveWindowPrizes(left);
+    g_.panel_.giveWindowPrizes(left);
   }
   switch (kind) {
     case SceneKind::Room:
