@@ -782,7 +782,7 @@ def rooms():
     bg += f'<g transform="translate({desk_x} {desk_y:.1f}) scale({desk_kx} {desk_ky})">{desk_top(1, words=False)}</g>'
 
     bg += rusty_safe(290, 262, 110, 123)
-    cage_k, cage_x, cage_y = 0.33, 431, 386 - 390 * 0.33
+    cage_k, cage_x, cage_y = 0.37, 424, 386 - 390 * 0.37
     bg += (f'<g transform="translate({cage_x} {cage_y:.1f}) scale({cage_k})">{cage_body()}'
            f'<g transform="translate({CAGE_BIRD[0] - 60} {CAGE_BIRD[1] - 45})">{bird_body()}</g></g>')
     gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 74, 0), (None, 12, 185.4, 85, 52, 0)])
@@ -806,11 +806,11 @@ def rooms():
             ([], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(False, False)}</g>')),
             (["code_c3"], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(True, True)}</g>')),
             (["t21"], room_part(THEATRE_ROOM, f'<g transform="translate({dx0} {dy0})">{star_drawer_state(True, False)}</g>'))]),
-        stages_view("cage_open", cage_x, cage_y, 140, 130,
+        stages_view("cage_open", cage_x, cage_y, 156, 148,
                     [([], scaled(cage_state(False, False, False), cage_k)), (["h18"], scaled(cage_state(True, True, True), cage_k)),
                      (["t20"], scaled(cage_state(True, True, False), cage_k))]),
         zoom(21, 74, 34, 182, 162), zoom(29, 274, 38, 152, 112), zoom(28, 440, 30, 206, 168), zoom(23, 74, 240, 192, 90),
-        zoom(25, 284, 256, 122, 132), zoom(27, 430, 230, 140, 158),
+        zoom(25, 284, 256, 122, 132), zoom(27, 420, 232, 162, 156),
         arrow(1, 680, ARROW_Y, "right"), arrow(3, 36, ARROW_Y, "left"),
     ])
 
