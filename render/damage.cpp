@@ -1,5 +1,8 @@
 #include "render/damage.h"
 
+#include <algorithm>
+#include <utility>
+
 
 namespace kh {
 
@@ -44,25 +47,25 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
   whole_ = whole || resized || !known_;
   if (!whole_) {
     // Each step of this frame against the next unmatched step of the same art in the last; a match counts only
-    // in the last frame's order, so steps that changed places are marked.
-    auto& next = next_;
-    auto& chain = chain_;
-    next.clear();
-    chain.assign(last_.size(), last_.size());
-    for (std::size_t i = last_.size(); i-- > 0;) {
-      auto [it, fresh] = next.try_emplace(last_[i].art, i);
-      if (!fresh) chain[i] = it->second, it->second = i;
-    }
+    // in the last frame's order, so steps that changed places are marked. The last frame's steps sorted by art
+    // (then place) find an art's steps; each art's first entry holds the next of them to match.
+    order_.clear();
+    for (std::size_t i = 0; i < last_.size(); ++i) order_.push_back({last_[i].art, i});
+    std::sort(order_.begin(), order_.end());
+    next_.resize(order_.size());
+    for (std::size_t p = 0; p < order_.size(); ++p) next_[p] = p;
     matched_.assign(last_.size(), 0);
     std::ptrdiff_t lastAt = -1;
     for (const Step& s : now_) {
-      auto it = next.find(s.art);
-      if (it == next.end() || it->second >= last_.size()) {
+      auto it = std::lower_bound(order_.begin(), order_.end(), std::pair<const Art*, std::size_t>{s.art, 0});
+      std::size_t first = std::size_t(it - order_.begin());
+      std::size_t q = first < order_.size() ? next_[first] : first;
+      if (it == order_.end() || it->first != s.art || q >= order_.size() || order_[q].first != s.art) {
         mark(s.device);
         continue;
       }
-      std::size_t i = it->second;
-      it->second = chain[i];
+      std::size_t i = order_[q].second;
+      next_[first] = q + 1;
       if (std::ptrdiff_t(i) > lastAt && s.sameLook(last_[i])) {
         matched_[i] = 1;
         lastAt = std::ptrdiff_t(i);

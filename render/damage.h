@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/draw_list.h"
@@ -51,8 +51,8 @@ class DamageTracker {
 
   std::vector<Step> last_, now_;
   std::vector<char> matched_;
-  std::unordered_map<const Art*, std::size_t> next_;
-  std::vector<std::size_t> chain_;
+  std::vector<std::pair<const Art*, std::size_t>> order_;
+  std::vector<std::size_t> next_;
   std::vector<PixelBox> rects_;
   bool whole_ = false, known_ = false;
   int width_ = 0, height_ = 0;

@@ -105,6 +105,7 @@ void RasterCache::setDebug(bool on) {
   debug_ = on;
   byArt_.clear();
   svgByContent_.clear();
+  roomStale_ = true;
 }
 
 void RasterCache::setScale(double sx, double sy) {
@@ -113,6 +114,7 @@ void RasterCache::setScale(double sx, double sy) {
   sy_ = sy;
   byArt_.clear();
   svgByContent_.clear();
+  roomStale_ = true;
   ++generation_;
   if (worker_) worker_->cancelQueued();
   // What was being made ahead for the old scale will not come: nothing waits for it.
@@ -235,8 +237,12 @@ void RasterCache::adopt(std::uint64_t frame) {
   worker_->dispose(std::move(stale));
   if (log_)
     for (auto& l : lines) log_(l);
-  std::size_t held = bytes();
-  aheadRoom_ = held < budget_ ? budget_ - held : 0;
+  if (grew_ || roomStale_) {
+    // The room for art made ahead, counted again only when the rasters kept changed.
+    std::size_t held = bytes();
+    aheadRoom_ = held < budget_ ? budget_ - held : 0;
+    roomStale_ = false;
+  }
   readyPrepared(false);
 }
 
@@ -543,6 +549,7 @@ std::size_t RasterCache::bytes() const {
 void RasterCache::trim(std::uint64_t current) {
   if (!grew_) return;
   grew_ = false;
+  roomStale_ = true;
   std::size_t total = bytes();
   if (total <= budget_) return;
   // Oldest first; a raster drawn in the current frame is on its way to the screen and stays.

@@ -135,7 +135,7 @@ class RasterCache {
   // Lets the least recently drawn rasters go until the bytes kept are within the budget; rasters drawn in frame
   // `current` stay.
   void trim(std::uint64_t current);
-  void setBudget(std::size_t bytes) { budget_ = bytes; }
+  void setBudget(std::size_t bytes) { budget_ = bytes, roomStale_ = true; }
   std::size_t budget() const { return budget_; }
   // Bytes of pixels held by the rasters kept.
   std::size_t bytes() const;
@@ -168,6 +168,7 @@ class RasterCache {
   bool debug_ = false;
   std::size_t budget_ = std::size_t(64) << 20;
   bool grew_ = false;  // a raster was drawn since the last trim
+  bool roomStale_ = true;  // aheadRoom_ is to be counted again
   bool redraw_ = false;
   std::int64_t now_ = 0;
   LogFn log_;
