@@ -91,6 +91,9 @@ struct Band {
   std::vector<Layer> layers;
 };
 
+// Bytes of a strip a thread composes through every step in turn (well within a core's second-level cache).
+constexpr std::size_t kStripBytes = std::size_t(128) << 10;
+
 // Below this many changed pixels a frame is composed on one thread: waking the others costs more.
 constexpr long long kBandMinPixels = 160 * 1024;
 
@@ -135,6 +138,7 @@ struct Renderer::Impl {
   // pixel rather than only what changed.
   Outcome composite(Clip& root, bool wait, bool whole);
   void planBands(const std::vector<PixelBox>& rects, int n);
+  void stripPieces();
   void drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear, bool clip);
   void recover();
   void draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area);
@@ -357,6 +361,19 @@ void Renderer::Impl::planBands(const std::vector<PixelBox>& rects, int n) {
   }
 }
 
+void Renderer::Impl::stripPieces() {
+  // A large piece is drawn strip by strip, each through every step while its pixels stay in the core's cache,
+  // instead of each step passing over the whole piece in memory.
+  for (auto& band : pieces) {
+    std::vector<PixelBox> strips;
+    for (const PixelBox& r : band) {
+      int rows = std::max(8, int(kStripBytes / (std::size_t(r.w) * 4)));
+      for (int y = r.y; y < r.y + r.h; y += rows) strips.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
+    }
+    band = std::move(strips);
+  }
+}
+
 void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear,
                               bool clip) {
   Band& b = bands[std::size_t(k)];
@@ -477,7 +494,8 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
       for (std::size_t i = start; i < ops.size(); ++i)
         if (const DrawOp& op = ops[i]; !op.hidden && op.kind == DrawOp::Kind::Raster && op.raster)
           for (int k = 1; k < n; ++k) op.raster->bandPattern(k);
-    bool clip = !damage.whole() || n > 1;
+    stripPieces();
+    bool clip = !damage.whole() || n > 1 || pieces[0].size() > 1;
     // Black beneath everything, unless the opaque steps hide every pixel.
     bool clear = !replace && !list.hidesAll();
     if (n == 1)
