@@ -72,7 +72,8 @@ LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s5": 20, "s6": 21,
 for _n, _f in zip([17] + list(range(22, 41)), range(43, 63)):
     LABELS[f"s{_n}"] = _f
 LABELS.update({"s44": 79, "s45": 80, "s46": 81})
-CLUES = {39: [4], 40: [5], 41: [6], 42: [7], 81: [13]}
+# The rooms show the things to count as their close-ups do, so entering either marks the clue.
+CLUES = {16: [4], 17: [5], 18: [6], 19: [7], 39: [4], 40: [5], 41: [6], 42: [7], 81: [13]}
 
 level = authoring.Level("B", 2, LABELS, FACES, TARGETS, HOUSE_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
@@ -329,10 +330,34 @@ def sill_body():  # 240 x 230: the window and its sill with the empty pot
             + rect(86, 126, 68, 12, CORAL, 4, OUTLINE))
 
 
-def table_body():  # 300 x 200: the keeper's table with a vase of four holes
-    return (authoring.table(0, 100, 300, 100, DECK_L, DECK_D)
-            + f'<path d="M110 104 C96 70 110 40 120 30 h60 C190 40 204 70 190 104 Z" fill="{BLUE_L}" stroke="{BLUE_D}" stroke-width="3"/>'
-            + rect(112, 22, 76, 12, BLUE, 5, BLUE_D))
+def vase_body():  # 300 x 260: the blue vase, four holes in its lid for the flowers' stems
+    return (f'<path d="M60 250 C30 180 60 100 90 60 h120 C240 100 270 180 240 250 Z" fill="{BLUE_L}" '
+            f'stroke="{BLUE_D}" stroke-width="4"/>' + rect(74, 44, 152, 24, BLUE, 8, BLUE_D, 3)
+            + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4)))
+
+
+# The vase on the keeper's table: its close-up's drawing at this scale, its (0, 0) here in the table's box.
+VASE_ON_TABLE = (90, 4, 0.4)
+# Where each flower stands on the grown plant, in the pot's close-up.
+FLOWER_SPOTS = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
+
+
+def clue14_body():  # 270 x 80: the card under the vase, the code of the GATE KEY box
+    return card(4, 4, 262, 72) + '<g transform="translate(18 16)">' + code_row(face_code("B_lock_c14"), 0, 0, 48, 14) + '</g>'
+
+
+def plant_stem_body():  # 120 x 300: the grown plant's stem, its leaves and a branch to each flower
+    branches = "".join(f'<path d="M60 {y + 60} C60 {y + 40} {x - 295} {y + 50} {x - 295} {y + 28}" stroke="{GREEN_D}" stroke-width="6" '
+                       f'fill="none"/>' for x, y in FLOWER_SPOTS.values())
+    return (f'<path d="M60 300 C50 220 70 160 60 90" stroke="{GREEN_D}" stroke-width="10" fill="none"/>'
+            + branches + "".join(f'<path d="M60 {y} C{60 + d * 30} {y - 30} {60 + d * 60} {y - 20} {60 + d * 70} {y - 4} '
+                                 f'C{60 + d * 50} {y + 4} {60 + d * 20} {y + 4} 60 {y} Z" fill="{GREEN}"/>'
+                                 for y, d in ((270, 1), (240, -1), (200, 1))))
+
+
+def table_body():  # 300 x 200: the keeper's table with the vase on it
+    vx, vy, vs = VASE_ON_TABLE
+    return authoring.table(0, 100, 300, 100, DECK_L, DECK_D) + g(vx, vy, vs, vase_body())
 
 
 def telescope_body():  # 240 x 300: a brass telescope on a tripod, its eyepiece empty
@@ -345,6 +370,18 @@ def telescope_body():  # 240 x 300: a brass telescope on a tripod, its eyepiece 
 def chest_body():  # 320 x 200: the sea chest with its lid shut
     return (shadow(rect(0, 50, 320, 150, DECK, 12), 6) + rect(0, 50, 320, 150, DECK, 12, DECK_D, 3)
             + rect(0, 90, 320, 14, "url(#iron)", 3) + rect(0, 160, 320, 14, "url(#iron)", 3))
+
+
+def chest_lid_shut():  # the lid on the chest, in the sea chest lock's coordinates (the chest drawn 1.25 times)
+    return g(-6, 14, 1.25, chest_lid())
+
+
+def chest_lid_inside():  # 412 x 88: the lid's inside, seen once it stands open
+    return rect(0, 8, 412, 72, DECK_D, 28, OUTLINE, 3) + rect(14, 18, 384, 52, "#5a4128", 22)
+
+
+def chest_lid_up():  # the lid standing open on the chest's back edge, in the lock's coordinates
+    return f'<g transform="translate(-6 12) scale(1 0.6)">{chest_lid_inside()}</g>'
 
 
 def chest_lid():  # 330 x 70
@@ -384,6 +421,14 @@ def shells_body(shells=4):  # 340 x 170: a shelf with the keeper's shells, its p
 def desk_body():  # 420 x 220: the signal desk, its four pads on a brass plate
     return (shadow(rect(0, 40, 420, 180, DECK, 12), 6) + rect(0, 40, 420, 180, DECK, 12, DECK_D, 3)
             + rect(20, 56, 380, 150, "url(#brass)", 10, AMBER_E, 2) + rect(34, 70, 352, 122, "#5e3920", 8))
+
+
+def desk_drawer():  # 300 x 60: the signal desk's drawer front
+    return rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)
+
+
+def desk_tray():  # the drawer's tray on its blue felt, in the desk's coordinates, where the open drawer shows it
+    return g(60, 212, 1, rect(0, 0, 300, 70, DECK_D, 6) + rect(10, 8, 280, 58, "#2c5a73", 4) + rect(10, 8, 280, 6, "#1f4256", 3))
 
 
 def pennant(x, y, n, fill=WHITE, s=1.0):
@@ -464,6 +509,18 @@ def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour,
             + f'<g opacity="0.5">{g(70, 80, 1.0, item_body(n))}</g>' + rect(60, 220, 80, 30, IRON, 4))
 
 
+def lamp_beam(n):  # 300 x 260: the beam of a lit lamp
+    return f'<path d="M0 60 L300 0 L300 260 L0 200 Z" fill="{LAMP_COLOURS[n][1]}" opacity="0.45" filter="url(#blur6)"/>'
+
+
+def lamp_number(n):  # 220 x 200: the number a lit lamp shows
+    return card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, LAMP_COLOURS[n][0])
+
+
+def flag_body(n, place):  # 220 x 80: signal flag n, its place on the line from the top on a pennant by the mast
+    return poly([(64, 2), (214, 40), (64, 78)], LAMP_COLOURS[n][0], OUTLINE, 2) + pennant(2, 26, place, CREAM, 1.0)
+
+
 def bell_drop(n, size):
     """How far below its ring (the swing's centre) bell n, drawn `size` across, hangs so that the tab on its top
     goes through the ring's lower half."""
@@ -533,6 +590,10 @@ def winch_body():  # 300 x 300: the winch at the water's edge, its rope going do
             + rect(30, 230, 240, 20, DECK, 4, DECK_D) + circle(150, 80, 46, "url(#iron)", NIGHT, 3)
             + rect(52, 72, 196, 16, IRON_L, 6, NIGHT, 2) + circle(150, 80, 12, NIGHT)
             + circle(250, 80, 10, "#12161b", IRON_L, 3))
+
+
+def winch_rope(length=1.0):  # 10 x 220: the winch's rope from its drum, `length` of it let down
+    return rect(3, 0, 4, 220 * length, "#c9a86a")
 
 
 def keybox_body():  # 300 x 240: the key box by the sea gate
@@ -612,15 +673,61 @@ def dark_open(w, h, inside, edge, side="left"):
     return rect(0, 0, w, h, inside, 3) + rect(x, 0, max(4, w * 0.06), h, edge, 2, OUTLINE, 1)
 
 
-def with_prize(name, done, x, y, w, h, body, n, cx, cy, size):
+def with_prize(name, done, x, y, w, h, body, n, cx, cy, size, before=None, ground=None):
     """A room's view of something opened in its close-up, which holds item n: the item drawn in it, centred at
-    (cx, cy) of the view's box and `size` across, until it is taken; then the same view without it, drawn over."""
+    (cx, cy) of the view's box and `size` across, until it is taken; then the same view without it, drawn over.
+    `before` is what the view shows until it is opened; `ground`, the room's picture, is drawn under the emptied
+    view where the item stands out of `body`."""
     item = g(cx - size / 2, cy - size / 2, size / 60, item_body(n))
-    return [opened_view(name, done, x, y, w, h, body + item), opened_view(f"{name}_emptied", [f"t{n}"], x, y, w, h, body)]
+    under = room_patch(ground, x, y, w, h) if ground else ""
+    return [opened_view(name, done, x, y, w, h, body + item, before),
+            opened_view(f"{name}_emptied", [f"t{n}"], x, y, w, h, under + body)]
+
+
+def item_drawn(n, cx, cy, size):
+    """Item n as its picture draws it, with its shadow, centred at (cx, cy) and `size` across."""
+    body = item_body(n)
+    return g(cx - size / 2, cy - size / 2, size / 60, shadow(body, 2, 0.4) + body)
+
+
+def lying(name, n, cx, cy, size):
+    """Item n where a room shows it lying as its close-up does, centred at (cx, cy), until it is taken."""
+    x, y = round(cx - size / 2), round(cy - size / 2)
+    return opened_view(name, [f"t{n}"], x, y, round(size), round(size), "", before=item_drawn(n, cx - x, cy - y, size))
+
+
+def room_patch(bg, x, y, w, h):
+    """The piece (x, y, w, h) of a room's picture, vignette and all, to draw over what must not show yet."""
+    return g(-x, -y, 1, bg + authoring.vignette())
+
+
+def hidden_until(name, done, x, y, w, h, bg):
+    """Hides the views under it (x, y, w, h) behind the room's own picture `bg` until `done` (flags) are set."""
+    return opened_view(name, done, x, y, w, h, "", before=room_patch(bg, x, y, w, h))
+
+
+def lock_buttons(faces, x, y, dx, size, numbers=False):
+    """A lock's buttons as its close-up builds them, at rest: `faces` the face each shows, the first centred at
+    (x, y), `dx` apart, `size` across, in the lock's own coordinates."""
+    out = ""
+    for i, f in enumerate(faces):
+        cx, h, r = x + i * dx, size / 2, size * 0.2
+        out += (rect(cx - h, y - h + 4, size, size, NIGHT, r, extra='opacity="0.35"') + rect(cx - h, y - h + 2, size, size, RIM_D, r)
+                + rect(cx - h, y - h, size, size - 1, RIM, r)
+                + rect(cx - h + 4, y - h + 4, size - 8, size - 9, CREAM, r * 0.7, OUTLINE, 1, 'stroke-opacity="0.4"'))
+        out += text(f, cx, y + size * 0.17, size * 0.5, INK) if numbers else sym_at(f, cx, y, size * 0.72, INK)
+    return out
+
+
+def count_pads(x, y, dx, size, n=4):
+    """A tap-count lock's pads as its close-up builds them, at rest, in the lock's own coordinates."""
+    return "".join(circle(x + k * dx, y + 3, size / 2, "#1d7268") + circle(x + k * dx, y - 1, size / 2 - 1, TEAL, "#14534c", 2)
+                   for k in range(n))
 
 
 def rooms():
-    # The things to count (gulls, fish, stars, shells) show only up close, where seeing them marks their clue.
+    # Each room shows what its close-ups hold, in their state: the things to count, the items lying there until
+    # taken, the locks' buttons until opened. A close-up's (X, Y) maps to the room by the scale of its drawing.
     # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
     bg = rocks_bg()
     bg += (poly([(0, 480), (0, 330), (90, 300), (230, 320), (330, 350), (470, 340), (600, 360), (710, 330), (710, 480)], ROCK)
@@ -632,7 +739,7 @@ def rooms():
     bg += shadow(rect(565, 250, 130, 120, DECK, 6), 5) + rect(565, 250, 130, 120, "#8c785f", 6, OUTLINE)
     bg += poly([(555, 256), (630, 200), (705, 256)], RED_D) + rect(605, 290, 50, 80, "#5e4a36", 4)
     bg += rect(372, 40, 16, 340, DECK_D, 4) + rect(340, 128, 80, 8, DECK_D, 3)
-    bg += g(400, 372, 0.45, coil_body()) + g(440, 290, 0.36, sign_body(0))
+    bg += g(400, 372, 0.45, coil_body()) + g(440, 290, 0.36, sign_body())
     bg += gull(300, 180, 0.9) + gull(520, 105, 0.7)
     bgf = scene_svg("s1.svg", bg)
     nest = {"name": "nest", "x": 380, "y": 40, "children": [
@@ -675,44 +782,68 @@ def rooms():
                           "message": "Out of reach: something with a hook?"},
              "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
                                                        "color": INK, "align": "center", "bold": True}}]}
-    scene("s1", bgf, [ladder, nest, prompt, reach, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
+    coil_key = lying("coil_key", 1, 400 + 0.45 * (360 - 155) / 2, 372 + 0.45 * (250 - 130) / 2, 0.45 * 84 / 2)
+    scene("s1", bgf, [ladder, nest, prompt, reach, coil_key, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
                       arrow(2, 140, 290, "up"), arrow(6, 630, 322, "right")])
 
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
-    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body(0))
+    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
     bg += g(195, 60, 0.75, cupboard_body()) + g(206, 71, 0.75, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
     bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
     bg += g(80, 130, 0.5, clock_door())
     bgf = scene_svg("s2.svg", bg)
-    flowers = "".join(f'<path d="M{27 + k * 13} 40 v-22" stroke="{GREEN_D}" stroke-width="2"/>'
-                      + circle(27 + k * 13, 16, 6, c, OUTLINE, 1) + circle(27 + k * 13, 16, 2, AMBER) for k, c in enumerate(FLOWERS.values()))
-    sprout = (f'<path d="M30 60 C28 40 34 24 30 6" stroke="{GREEN_D}" stroke-width="4" fill="none"/>'
-              + f'<path d="M30 40 C40 32 48 34 50 38 C44 42 36 42 30 40 Z M30 28 C20 20 12 22 10 26 C16 30 24 30 30 28 Z" fill="{GREEN}"/>')
     # the clock as its close-up leaves it: the winding key in its keyhole, the little door down, the lens inside
     # until it is taken
     compartment = rect(0, 0, 70, 30, "#1c2a36", 4) + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)
-    scene("s2", bgf, [opened_view("clock_key", ["h1"], 90, 90, 20, 20,
+    # the plant as its close-up grows it: the pot's rim is at (262, 296) up close and (451.6, 125.6) here
+    k = 0.6 * 68 / 186
+
+    def at_pot(px, py):
+        return 451.6 + k * (px - 262), 125.6 + k * (py - 296)
+    sx, sy = at_pot(295, 6)
+    plant = ([opened_view("plant_grown", ["h15"], 458, 60, 28, 66, g(sx - 458, sy - 60, k, plant_stem_body()))]
+             + [lying(f"plant_flower{n}", n, *at_pot(*FLOWER_SPOTS[n]), 76 * k) for n in FLOWER_SPOTS]
+             + [hidden_until("plant_bare", ["h15"], 450, 60, 47, 66, bg)])
+    # the vase's flowers as its close-up stands them in its lid, each once it is placed, and the card beside it
+    vx, vy, vs = VASE_ON_TABLE
+    v = 0.7 * vs
+
+    def at_vase(px, py):
+        return 380 + 0.7 * vx + v * (px - 130), 250 + 0.7 * vy + v * (py - 110)
+    plug = circle(9, 9, 8, GREEN_D) + circle(9, 9, 4.5, GREEN) + circle(7.5, 7.5, 1.5, WHITE)
+    flowers = []
+    for i, n in enumerate(FLOWERS):
+        fx, fy = at_vase(220 + i * 40, 132)
+        flowers.append({"name": f"obj{n}", "x": round(fx, 1), "y": round(fy, 1), "children": [
+            {"name": "f", "art": item_art(n, round(80 * v, 1))},
+            {"name": "plug", "art": art(write("vase_plug_room.svg", svg(18, 18, plug)), round(18 * v, 1), round(18 * v, 1),
+                                        round(-9 * v, 1), round(25 * v, 1))}]})
+    vase_flowers = {"kind": "group_board", "name": "vase_flowers", "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
+                    "settings": {"symbol": "B_vase_flowers", "items": list(FLOWERS), "off": 0, "on": 0}, "children": flowers}
+    vase_card = opened_view("vase_card", ["seen_c14"], 508, 298, 76, 23, g(0, 0, v, clue14_body()))
+    scene("s2", bgf, plant + [vase_flowers, vase_card,
+                      lying("shelf_crank", 6, 580 + 0.4 * (390 - 55) / 2, 60 + 0.4 * (222 - 120) / 2, 0.4 * 90 / 2),
+                      opened_view("clock_key", ["h1"], 90, 90, 20, 20,
                                   f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>')]
                      + with_prize("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment, 2, 35, 15, 30) + [
                       opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, rect(0, 0, 232, 262, "#243745", 3)
                                   + g(1, 1, 0.75, cupboard_chart()) + dark_open(232, 262, "none", BLUE_L)),
-                      opened_view("plant_grown", ["h15"], 442, 74, 60, 64, sprout),
-                      opened_view("vase_full", ["seen_c14"], 440, 232, 90, 44, flowers),
                       zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
                       zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
                       arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
 
     # ---- s3: the store room
     bg = wall(350) + floor(350) + porthole(150, 110, 50, "p3")
-    bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body(0))
+    bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body())
     bg += g(480, 80, 0.6, locker_body()) + g(480, 80, 0.6, locker_front()) + stairs(590, 330)
     bgf = scene_svg("s3.svg", bg)
     scene("s3", bgf, [opened_view("lens_in", ["h2"], 50, 240, 30, 30, circle(15, 15, 12, "#bfe3f0", AMBER_E, 3)
                                   + f'<path d="M9 12 a7 7 0 0 1 6 -5" stroke="{WHITE}" stroke-width="2" fill="none"/>'),
-                      opened_view("chest_open", ["code_c3"], 250, 250, 192, 26, rect(4, 12, 184, 14, "#2a1f16", 3)
-                                  + rect(0, 0, 192, 14, DECK_L, 6, DECK_D, 2)),
+                      *with_prize("chest_open", ["code_c3"], 246, 240, 202, 124, g(4, 0, 0.48, chest_lid_up()), 3,
+                                  100, 19.2, 38.4, before=g(4, 0, 0.48, chest_lid_shut() + lock_buttons(["anchor"] * 4, 80, 190, 80, 62)),
+                                  ground=bg),
                       *with_prize("locker_open", ["h18"], 480, 80, 120, 204, dark_open(120, 204, "#1a2630", RED, "right"), 8, 60, 102, 54),
                       zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
                       zoom(26, 480, 80, 120, 204),
@@ -720,17 +851,31 @@ def rooms():
 
     # ---- s4: the watch room
     bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
-    bg += g(40, 170, 0.5, shells_body(0)) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
+    bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
     bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
+    bg += g(240, 230, 0.55, count_pads(80, 160, 87, 60) + "".join(sym_at(c, 80 + k * 87, 100, 48, INK)
+                                                                  for k, c in enumerate(COUNT_C7[1])))
     bg += stairs(590, 330)
     bgf = scene_svg("s4.svg", bg)
-    solved = "".join(rect(i * 50, 0, 40, 40, CREAM, 6) + text(str(t), i * 50 + 20, 28, 20, INK)
-                     for i, t in enumerate(TARGETS["B_lock_c11"]))
-    scene("s4", bgf, [*with_prize("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L), 12, 58, 69, 50),
-                      opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, solved), *dial_gates(270, 50, 0.5, "_room"),
+
+    def dials_at(faces):  # the LAMP dials' buttons showing `faces`, in the box (290, 83, 140, 40)
+        return g(-20, -33, 0.5, lock_buttons(faces, 80, 106, 100, 64, numbers=True))
+
+    # the desk's drawer, in the box (273, 346, 165, 67): shut, or slid open on its tray with the boat hook on it
+    def drawer_at(open_, hook):
+        hooked = f'<g transform="translate(200 240) rotate(45)">{item_drawn(4, 0, 0, 84)}</g>' if hook else ""
+        return g(-33, -116, 0.55, (desk_tray() + hooked if open_ else "") + g(60, 262 if open_ else 222, 1, desk_drawer()))
+    desk = [opened_view("desk_open", ["code_c7"], 273, 346, 165, 67, drawer_at(True, True), drawer_at(False, False)),
+            opened_view("desk_open_emptied", ["t4"], 273, 346, 165, 67, drawer_at(True, False))]
+    bell = [lying("dials_bell", 14, 270 + 0.5 * 430, 50 + 0.5 * 150, 48), hidden_until("dials_bell_hidden", ["code_c11"], 461, 101, 48, 48, bg)]
+    scene("s4", bgf, bell + desk + [
+                      *with_prize("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L), 12, 58, 69, 50),
+                      lying("crate_glass", 9, 60 + 0.55 * (355 - 135) / 2.2, 270 + 0.55 * (142 - 80) / 2.2, 0.55 * 96 / 2.2),
+                      opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, dials_at([str(t) for t in TARGETS["B_lock_c11"]]),
+                                  dials_at(["1"] * 3)), *dial_gates(270, 50, 0.5, "_room"),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
-                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 100), zoom(34, 270, 50, 180, 146),
+                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 180, 146),
                       zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
@@ -746,9 +891,13 @@ def rooms():
     bgf = scene_svg("s5.svg", bg)
     lit = [opened_view(f"lamp_on{n}", [f"h{n}"], 114 + i * 200, 248, 52, 52, circle(26, 26, 23, LAMP_COLOURS[n][0])
                        + circle(26, 26, 15, LAMP_COLOURS[n][1]) + circle(20, 19, 5, WHITE)) for i, n in enumerate((9, 10, 11))]
-    hoisted = "".join(g(0, 38 * i, 0.4, poly([(64, 2), (214, 40), (64, 78)], LAMP_COLOURS[n][0], OUTLINE, 2))
-                      for i, n in enumerate(FLAG_ORDER))
-    scene("s5", bgf, lit + [opened_view("flags_up", ["h8"], 601, 12, 88, 110, hoisted),
+    # each lamp lit shows its beam and its number beside it as up close, where the lamp's board puts them
+    lit += [opened_view(f"lamp_shows{n}", [f"h{n}"], 165 + i * 200, 210, 150, 130,
+                        g(0, 0, 0.5, lamp_beam(n)) + g(35, 15, 0.5, lamp_number(n))) for i, n in enumerate((9, 10, 11))]
+    hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
+    glasses = [lying("toolbox_glass", 10, 60 + 0.45 * (355 - 155) / 2, 150 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
+               lying("bucket_glass", 11, 560 + 0.45 * (355 - 195) / 2, 150 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
+    scene("s5", bgf, glasses + lit + [opened_view("flags_up", ["h8"], 601, 12, 88, 110, hoisted),
                             zoom(29, 60, 160, 90, 45), zoom(36, 560, 160, 72, 62), zoom(33, 600, 0, 100, 170),
                       zoom(30, 100, 230, 80, 110), zoom(31, 300, 230, 80, 110), zoom(32, 500, 230, 80, 110),
                       arrow(4, 400, 420, "down")])
@@ -761,10 +910,15 @@ def rooms():
     crate = (rect(0, 0, 80, 55, DECK_L, 3, DECK_D, 2) + "".join(f'<line x1="0" y1="{y}" x2="80" y2="{y}" stroke="{DECK_D}" stroke-width="1.5"/>'
                                                               for y in (18, 36)))
     scene("s6", bgf, [*with_prize("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L), 5, 53, 65, 54),
-                      *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35),
+                      *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35,
+                                  before=g(-6, -6, 0.35, lock_buttons(["sun"] * 4, 52, 130, 65, 56))),
+                      # the winch's rope down into the water, wound up short once the crank has turned it
+                      opened_view("winch_rope_room", ["h6"], 390, 200, 10, 110, g(2.5, 0, 0.5, winch_rope(0.36)),
+                                  g(2.5, 0, 0.5, winch_rope())),
                       *with_prize("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
                                   + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5), 13, 90, 48, 54),
-                      *with_prize("crate_up", ["h6"], 355, 240, 80, 55, crate, 17, 40, 22, 40),
+                      *with_prize("crate_up", ["h6"], 355, 212, 80, 83, g(37.5, -12, 0.5, winch_rope(0.36)) + g(0, 28, 1, crate), 17, 40, 23,
+                                  45, ground=bg),
                       # the crank on the winch's axle, where its close-up leaves it
                       opened_view("crank_on", ["h6"], 437, 194.5, 30, 30, g(0, 0, 0.5, item_body(6))),
                       zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
@@ -841,13 +995,8 @@ def ground_floor():
     close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [])
 
     # ---- s37: the pot on the window sill (B_plant): the seeds grow into a plant with four flowers
-    spots = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
-    branches = "".join(f'<path d="M60 {y + 60} C60 {y + 40} {x - 295} {y + 50} {x - 295} {y + 28}" stroke="{GREEN_D}" stroke-width="6" '
-                       f'fill="none"/>' for x, y in spots.values())
-    stem = picture("plant_stem.svg", f'<path d="M60 300 C50 220 70 160 60 90" stroke="{GREEN_D}" stroke-width="10" fill="none"/>'
-                   + branches + "".join(f'<path d="M60 {y} C{60 + d * 30} {y - 30} {60 + d * 60} {y - 20} {60 + d * 70} {y - 4} '
-                                        f'C{60 + d * 50} {y + 4} {60 + d * 20} {y + 4} 60 {y} Z" fill="{GREEN}"/>'
-                                        for y, d in ((270, 1), (240, -1), (200, 1))), 120, 300)
+    spots = FLOWER_SPOTS
+    stem = picture("plant_stem.svg", plant_stem_body(), 120, 300)
     motion = {"stem": [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}], [50, {"scaleY": 1, "alpha": 1}]],
               "seeds": passing(355, [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]])}
     for k, n in enumerate(spots):
@@ -881,11 +1030,8 @@ def ground_floor():
                                                                                [end, {"y": 0, "alpha": 1}]],
                                                                          "plug": appear(end - 6, end)}},
                       "children": [{"name": "f", "art": item_art(n, 80)}, {"name": "plug", "art": plug}]})
-    vase = write("vase.svg", svg(300, 260, f'<path d="M60 250 C30 180 60 100 90 60 h120 C240 100 270 180 240 250 Z" fill="{BLUE_L}" '
-                                           f'stroke="{BLUE_D}" stroke-width="4"/>' + rect(74, 44, 152, 24, BLUE, 8, BLUE_D, 3)
-                                 + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4))))
-    clue14 = write("clue14.svg", svg(270, 80, card(4, 4, 262, 72) + '<g transform="translate(18 16)">'
-                                     + code_row(face_code("B_lock_c14"), 0, 0, 48, 14) + '</g>'))
+    vase = write("vase.svg", svg(300, 260, vase_body()))
+    clue14 = write("clue14.svg", svg(270, 80, clue14_body()))
     board11 = board("group_board", "board11", 0, 0, 33, {"symbol": "B_board11", "items": [19, 20, 21, 22], "sets": [14],
                                                          "motion": {"card": [[1, {"alpha": 0, "x": 200}], [4, {"alpha": 0, "x": 200}],
                                                                              [30, {"alpha": 1, "x": 425}]]}},
@@ -913,8 +1059,7 @@ def upper_floors():
     chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
     lid = write("chest_lid.svg", svg(412, 88, g(0, 0, 1.25, chest_lid())))
     # opened, the lid stands up on the chest's back edge showing its inside
-    lid_inside = write("chest_lid_inside.svg", svg(412, 88, rect(0, 8, 412, 72, DECK_D, 28, OUTLINE, 3)
-                                                   + rect(14, 18, 384, 52, "#5a4128", 22)))
+    lid_inside = write("chest_lid_inside.svg", svg(412, 88, chest_lid_inside()))
     lid_up = [[1, {"scaleY": 1, "y": 14}], [6, {"scaleY": 0.75, "y": 14}], [10, {"scaleY": 0.6, "y": 12}]]
     lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
                       [hinged("lid", lid, -6, 14, 412, 88, "top"), hinged("lidin", lid_inside, -6, 14, 412, 88, "top"),
@@ -946,9 +1091,8 @@ def upper_floors():
     # ---- s25: the signal desk (B_count_c7): four pads, and a drawer that slides open on the boat hook
     counts, icons = COUNT_C7
     desk = write("desk.svg", svg(420, 220, desk_body()))
-    drawer = write("desk_drawer.svg", svg(300, 60, rect(0, 0, 300, 60, DECK_L, 8, DECK_D, 3) + rect(120, 24, 60, 12, "url(#brass)", 5)))
-    tray = write("desk_tray.svg", svg(300, 70, rect(0, 0, 300, 70, DECK_D, 6) + rect(10, 8, 280, 58, "#2c5a73", 4)
-                                      + rect(10, 8, 280, 6, "#1f4256", 3)))
+    drawer = write("desk_drawer.svg", svg(300, 60, desk_drawer()))
+    tray = write("desk_tray.svg", svg(300, 70, g(-60, -212, 1, desk_tray())))
     pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
                  for k in range(4)]
     count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 60, "frames": 3, "labels": {"end": 3},
@@ -990,9 +1134,8 @@ def gallery():
     # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
     for label, n, name in (("s30", 9, "board6"), ("s31", 10, "board7"), ("s32", 11, "board8")):
         c, light, _ = LAMP_COLOURS[n]
-        beam = picture(f"beam{n}.svg", f'<path d="M0 60 L300 0 L300 260 L0 200 Z" fill="{light}" opacity="0.45" filter="url(#blur6)"/>',
-                       300, 260)
-        number = picture(f"lamp_number{n}.svg", card(4, 4, 212, 192) + text(str(LAMP_NUMBER[n]), 110, 150, 130, c), 220, 200)
+        beam = picture(f"beam{n}.svg", lamp_beam(n), 300, 260)
+        number = picture(f"lamp_number{n}.svg", lamp_number(n), 220, 200)
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
         node = board("item_board", name, 67, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
@@ -1008,8 +1151,7 @@ def gallery():
     flags = []
     for i, n in enumerate(FLAG_ORDER):
         c = LAMP_COLOURS[n][0]
-        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 250, "art": picture(
-            f"flag{n}.svg", poly([(64, 2), (214, 40), (64, 78)], c, OUTLINE, 2) + pennant(2, 26, i + 1, CREAM, 1.0), 220, 80)
+        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 250, "art": picture(f"flag{n}.svg", flag_body(n, i + 1), 220, 80)
             | {"box": [-64, 0, 220, 80]}})
     motion = {}
     for i in range(3):
@@ -1072,7 +1214,7 @@ def boathouse():
     # ---- s24: the winch (B_board4): with its crank it winds a crate up from the water, the signal box in it
     crate = write("winch_crate.svg", svg(160, 110, rect(0, 0, 160, 110, DECK_L, 6, DECK_D, 3)
                                          + "".join(f'<line x1="0" y1="{y}" x2="160" y2="{y}" stroke="{DECK_D}" stroke-width="2"/>' for y in (36, 72))))
-    rope = write("winch_rope.svg", svg(10, 220, rect(3, 0, 4, 220, "#c9a86a")))
+    rope = write("winch_rope.svg", svg(10, 220, winch_rope()))
     board4 = board("item_board", "board4", 205, 40, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
         "crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [80, {"alpha": 1, "rotation": 1440}]],
         "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.36}]],

@@ -274,17 +274,19 @@ TEST_F(LevelBPlaythrough, TheLeafRestsOpenOnALaterVisit) {
   EXPECT_EQ(dumps[2]["level"]["inventory"], list("[[6], [2]]"));
 }
 
-// The signal desk takes the right taps but stays shut while its four counting clues are not all seen.
-TEST_F(LevelBPlaythrough, TheSignalDeskStaysShutUntilItsCluesAreSeen) {
+// The rooms show the things to count as their close-ups do (gulls, fish, stars, shells), so walking through them
+// marks those clues: the signal desk opens on the right taps with no close-up seen on the way.
+TEST_F(LevelBPlaythrough, TheSignalDeskOpensOnTheCountsItsRoomsShow) {
   GameRun r = play("gated", openLevelScript(2) + kNewGameScript +
-                                "tap arw2\nwait 10\ntap arw3\nwait 10\ntap arw4\nwait 10\ntap pMc25\nwait 10\n" +
+                                "tap arw2\nwait 10\ntap arw3\nwait 10\ntap arw4\nwait 10\ndump\ntap pMc25\nwait 10\n" +
                                 taps("B_count_c7.c1", 5) + taps("B_count_c7.c2", 7) + taps("B_count_c7.c3", 2) +
                                 taps("B_count_c7.c4", 4) + "wait 300\ndump\n");
   ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 1u) << r.output;
-  EXPECT_EQ(r.lines[0]["level"]["label"], "s25");
-  EXPECT_EQ(r.lines[0]["level"]["code_c"], json::array());
-  EXPECT_EQ(r.lines[0]["level"]["t"], json::array());
+  ASSERT_EQ(r.lines.size(), 2u) << r.output;
+  EXPECT_EQ(r.lines[0]["level"]["seen_c"], list("[4, 5, 6, 7]"));
+  EXPECT_EQ(r.lines[1]["level"]["label"], "s25");
+  EXPECT_EQ(r.lines[1]["level"]["code_c"], list("[7]"));
+  EXPECT_EQ(r.lines[1]["level"]["t"], json::array());
 }
 
 // The LAMP dials take the right code but open nothing while their plate reads NOT READY (lamps lit, flags not up
