@@ -418,9 +418,14 @@ def shells_body(shells=4):  # 340 x 170: a shelf with the keeper's shells, its p
                                                 enumerate([CORAL, "#e8b3a0", AMBER, "#d98e6d"][:shells]))
 
 
-def desk_body():  # 420 x 220: the signal desk, its four pads on a brass plate
+def desk_body():  # 420 x 220: the signal desk, its four pads on a brass plate, a pale plate for each pad's picture
     return (shadow(rect(0, 40, 420, 180, DECK, 12), 6) + rect(0, 40, 420, 180, DECK, 12, DECK_D, 3)
-            + rect(20, 56, 380, 150, "url(#brass)", 10, AMBER_E, 2) + rect(34, 70, 352, 122, "#5e3920", 8))
+            + rect(20, 56, 380, 150, "url(#brass)", 10, AMBER_E, 2) + rect(34, 70, 352, 122, "#5e3920", 8)
+            + "".join(rect(x - 24, 72, 48, 38, CREAM_S, 8) for x in range(DESK_PADS[0], 400, DESK_PADS[2])))
+
+
+# The signal desk's pads: the first one's centre, the step to the next and their size, in the desk's coordinates.
+DESK_PADS = (80, 142, 87, 54)
 
 
 def desk_drawer():  # 300 x 60: the signal desk's drawer front
@@ -853,7 +858,7 @@ def rooms():
     bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
     bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
     bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
-    bg += g(240, 230, 0.55, count_pads(80, 160, 87, 60) + "".join(sym_at(c, 80 + k * 87, 100, 48, INK)
+    bg += g(240, 230, 0.55, count_pads(*DESK_PADS) + "".join(sym_at(c, 80 + k * 87, 90, 40, INK)
                                                                   for k, c in enumerate(COUNT_C7[1])))
     bg += stairs(590, 330)
     bgf = scene_svg("s4.svg", bg)
@@ -1093,15 +1098,19 @@ def upper_floors():
     desk = write("desk.svg", svg(420, 220, desk_body()))
     drawer = write("desk_drawer.svg", svg(300, 60, desk_drawer()))
     tray = write("desk_tray.svg", svg(300, 70, g(-60, -212, 1, desk_tray())))
-    pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 24, "y": 76, "art": art(f"art/sym_{icons[k]}.svg", 48, 48)}
+    pad_icons = [{"name": f"icon{k + 1}", "x": 80 + k * 87 - 20, "y": 70, "art": art(f"art/sym_{icons[k]}.svg", 40, 40)}
                  for k in range(4)]
+    # under each pad, the taps it has had this visit
+    tallies = [{"name": f"n{k + 1}", "x": 80 + k * 87, "y": 183,
+                "art": {"text": "", "box": [-24, -9, 48, 18], "size": 15, "color": CREAM, "align": "center", "bold": True}}
+               for k in range(4)]
     count7 = {"kind": "count_lock", "name": "B_count_c7", "x": 145, "y": 60, "frames": 3, "labels": {"end": 3},
               "settings": {"symbol": "B_count_c7", "targets": counts, "gates": [f"seen_c{k}" for k in (4, 5, 6, 7)],
-                           "solved": "code_c7", "reveal": [4], "off": 0, "on": 0, "layout": {"x": 80, "y": 160, "dx": 87, "size": 60},
+                           "solved": "code_c7", "reveal": [4], "off": 0, "on": 0, "layout": dict(zip(("x", "y", "dx", "size"), DESK_PADS)),
                            "motion": {"drawer": [[1, {"y": 222}], [3, {"y": 262}]], "tray": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
                                       "obj_mc4": [[1, {"alpha": 0}], [3, {"alpha": 1}]]}},
               "art": art(desk, 420, 220),
-              "children": pad_icons + [{"name": "tray", "x": 60, "y": 212, "alpha": 0, "art": art(tray, 300, 70)},
+              "children": pad_icons + tallies + [{"name": "tray", "x": 60, "y": 212, "alpha": 0, "art": art(tray, 300, 70)},
                                        world_item(4, 200, 240, 84, rotation=45),
                                        {"name": "drawer", "x": 60, "y": 222, "art": art(drawer, 300, 60)}]}
     close_up("s25", zoom_wall(420), [count7])
@@ -1266,19 +1275,26 @@ def window_bg(title):
 def windows():
     # ---- s44: the signal box from the crate (B_count_c1): tapped right, its lid opens on the small key
     counts, icons = COUNT_C1
-    box = write("signalbox.svg", svg(520, 300, card(0, 40, 520, 260, DECK) + rect(20, 60, 480, 220, "#5e3920", 12)))
+    # a pale plate under each pad's picture, so that it reads on the dark wood
+    box = write("signalbox.svg", svg(520, 300, card(0, 40, 520, 260, DECK) + rect(20, 60, 480, 220, "#5e3920", 12)
+                                     + "".join(rect(95 + k * 110 - 27, 91, 54, 46, CREAM_S, 8) for k in range(4))))
     lid = write("signalbox_lid.svg", svg(540, 70, rect(0, 6, 540, 58, DECK_L, 14, DECK_D, 3) + rect(240, 24, 60, 16, "url(#brass)", 6)))
     icons_k = [{"name": f"icon{k + 1}", "x": 95 + k * 110 - 22, "y": 92, "art": art(f"art/sym_{icons[k]}.svg", 44, 44)}
                for k in range(4)]
     fade = fade_away(2, 8)
+    # under each pad, the taps it has had this visit
+    tallies = [{"name": f"n{k + 1}", "x": 95 + k * 110, "y": 250,
+                "art": {"text": "", "box": [-30, -13, 60, 26], "size": 20, "color": CREAM, "align": "center", "bold": True}}
+               for k in range(4)]
     count1 = {"kind": "count_lock", "name": "B_count_c1", "x": 95, "y": 90, "frames": 14, "labels": {"end": 14},
               "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
                            "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
                            "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                                          **{f"n{k}": fade for k in range(1, 5)},
                                           lid=[[1, {"y": 0, "scaleY": 1}], [12, {"y": 8, "scaleY": 0.5}]],
                                           obj_mc7=appear(6, 13))},
               "art": art(box, 520, 300),
-              "children": icons_k + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
+              "children": icons_k + tallies + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
     close_up("s44", window_bg("The signal box"), [count1])
 
     # ---- s45: the blue tin (B_board12): the small key opens it, the brass token inside
