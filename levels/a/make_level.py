@@ -21,8 +21,8 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_L, CREAM, CREAM_S, GLOW, IRON, IRON_L, NIGHT,  # noqa: E402
-                       OUTLINE, RIM, RIM_D, TEAL_L, WHITE, arrow, botgap, card, circle, clue_inline,
+from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,  # noqa: E402
+                       OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, arrow, botgap, card, circle, clue_inline,
                        code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, link,
                        linear, poly, raised, rect, rug, shadow, star_points, sym_at, text, world_item, zoom)
 
@@ -164,6 +164,22 @@ def bed(x, y, w, h):
 
 def item_svg(n):
     """Item n in a 60 x 60 box."""
+    return write(f"item{n}.svg", svg(60, 60, item_drop(n) + item_body(n)))
+
+
+def item_drop(n):
+    # a pane's shadow is its frame's only, so the glass stays clear
+    return shadow(rect(9, 3, 42, 54, "none", 3, NIGHT, 3.5), 2, 0.4) if n in PANES else shadow(item_body(n), 2, 0.4)
+
+
+def item_at(n, cx, cy, size):
+    """Item n's drawing centred on (cx, cy) at `size`, for a room view that shows it where its close-up has it."""
+    return (f'<g transform="translate({cx - size / 2:.1f} {cy - size / 2:.1f}) scale({size / 60:.3f})">'
+            + item_drop(n) + item_body(n) + '</g>')
+
+
+def item_body(n):
+    """Item n's drawing in a 60 x 60 box."""
     if n in (1, 11):
         fill = "url(#brass)" if n == 1 else "url(#iron)"
         edge = AMBER_E if n == 1 else NIGHT
@@ -212,9 +228,7 @@ def item_svg(n):
                 + rect(12, 48, 36, 8, "url(#iron)", 3))
     else:
         raise ValueError(n)
-    # a pane's shadow is its frame's only, so the glass stays clear
-    drop = shadow(rect(9, 3, 42, 54, "none", 3, NIGHT, 3.5), 2, 0.4) if n in PANES else shadow(body, 2, 0.4)
-    return write(f"item{n}.svg", svg(60, 60, drop + body))
+    return body
 
 
 # ---------------------------------------------------------------- the level
@@ -232,6 +246,40 @@ svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.sc
 code_lock, holder, face_code = level.code_lock, level.holder, level.face_code
 
 
+# ---------------------------------------------------------------- what the rooms show of their close-ups
+
+
+def room_view(name, done, x, y, w, h, body, before=None):
+    """What a room shows of something its close-up changes, drawn in the room's own coordinates: `before` until the
+    flags `done` are all set, `body` from then on (a still board placed at x, y, w x h, taking no taps)."""
+    def placed(b):
+        return None if b is None else f'<g transform="translate({-x:g} {-y:g})">{b}</g>'
+    return level.opened_view(name, done, x, y, w, h, placed(body), placed(before))
+
+
+def until_taken(name, n, cx, cy, size):
+    """Item n where one of the room's close-ups has it, drawn in the room until it is taken."""
+    m = size / 2 + 3
+    return room_view(name, [f"t{n}"], cx - m, cy - m, 2 * m, 2 * m, "", item_at(n, cx, cy, size))
+
+
+def small(x, y, scale, body, ox=0, oy=0):
+    """`body`, drawn in a close-up's coordinates, placed in a room: its point (ox, oy) at (x, y), `scale` times."""
+    return f'<g transform="translate({x:g} {y:g}) scale({scale:g}) translate({-ox:g} {-oy:g})">{body}</g>'
+
+
+def buttons(lock, x, y, cell, dx, dy=0, per_row=99):
+    """A lock's buttons on their first face, centred from (x, y), as a room sees them."""
+    face = FACES[lock][0]
+    out = ""
+    for i in range(len(TARGETS[lock])):
+        bx, by = x + (i % per_row) * dx, y + (i // per_row) * dy
+        out += rect(bx - cell / 2, by - cell / 2, cell, cell, CREAM, cell * 0.2, OUTLINE, 0.8)
+        out += (text(face, bx, by + cell * 0.28, cell * 0.7, INK) if face.isdigit()
+                else sym_at(face, bx, by, cell * 0.72, INK))
+    return out
+
+
 def build():
     level.symbol_files(COUNT_ICONS)
     for n in range(1, 15):
@@ -244,21 +292,30 @@ def build():
     c11w, c11h = 8 * 52 + 7 * 10 + 32, 52 + 32
 
     # ---- s1: the main room
+    # The front door's lock plate as the close-up s12 has it: eight sun buttons in two rows, the bolt above.
     bg = (logwall(0, 352) + floor(352) + rug(470, 420, 138, 38)
           + door_front(505, 110, 130, 242)
           + circle(620, 235, 7, "url(#brass)", AMBER_E)
-          + rect(550, 215, 44, 50, "url(#brass)", 6, AMBER_E)
-          + table(60, 262, 220, 92) + raised(120, 236, 80, 28, "#7a4b2a", 5)
-          + frame_picture(70, 70, 150, 110, painting_lake(80, 80, 130, 90))
-          + raised(236, 96, 96, 44, PLANK_L, 6) + text("~ ~ ~", 284, 124, 16, PLANK_D)
+          + rect(548, 150, 44, 10, "url(#iron)", 4, NIGHT, 1)
+          + rect(528, 166, 84, 50, "url(#brass)", 6, AMBER_E) + rect(533, 171, 74, 40, "#5a3b24", 4)
+          + buttons("A_lock_c11", 543, 181, 13, 18, 20, 4)
+          + table(60, 262, 220, 92)
+          # the wall by the table as s15 draws it: the painting with its four shapes, the carved plank's dice
+          + small(66, 54, 0.46, wall_pieces(dice, c1w), 40, 40)
           + lamp_glow(150, 40, 90)
           + f'<path d="M150 0 v22" stroke="{IRON}" stroke-width="3"/>' + circle(150, 30, 10, GLOW))
     bgf = scene_svg("s1.svg", bg)
     trunk_small = trunk_parts(0.3)
+    # The shape box on the table (s14), shut, open with its leaf pane, emptied; the moon pane beside it.
+    box_at = (120, 262, 0.23, 181, 324)
     scene("s1", bgf, [
         trunk_small,
+        room_view("box_room", ["code_c1"], 114, 212, 92, 54, small(*box_at[:3], shape_box("open"), *box_at[3:]),
+                  small(*box_at[:3], shape_box("shut"), *box_at[3:])),
+        room_view("box_room_emptied", ["t5"], 114, 212, 92, 54, small(*box_at[:3], shape_box("emptied"), *box_at[3:])),
+        until_taken("pane6_room", 6, 240, 252, 18),
         holder(2, 420, 410, 46),
-        zoom(12, 490, 96, 160, 262), zoom(14, 60, 226, 222, 90), zoom(15, 62, 60, 280, 130),
+        zoom(12, 490, 96, 160, 262), zoom(14, 60, 226, 222, 90), zoom(15, 60, 48, 312, 166),
         zoom(16, 335, 280, 152, 80),
         arrow(2, 672, 300, "right"), arrow(3, 40, 300, "left"),
     ])
@@ -282,11 +339,7 @@ def build():
     scene("s12", bgf, [gates(lock11, ["seen_c11"])])
 
     # ---- s15: the wall by the table: the painting (clue 1) and a carved plank (clue 5)
-    bg = logwall(0, 480) + frame_picture(40, 40, 320, 330, painting_lake(52, 52, 296, 160))
-    bg += (f'<g transform="translate(62 226) scale({276 / c1w:.3f})">' + clue_inline(face_code("A_lock_c1"), None, 64, 14)
-           + '</g>')
-    bg += raised(400, 150, 290, 90, PLANK_L, 10) + f'<g transform="translate(410 168) scale(0.6)">' \
-        + code_row(dice, 0, 0, 46, 8, {2, 3}, card="#d9b98a") + '</g>'
+    bg = logwall(0, 480) + wall_pieces(dice, c1w)
     bgf = scene_svg("s15.svg", bg)
     scene("s15", bgf, [zoom(13, 40, 40, 320, 330), zoom(17, 400, 150, 290, 90)])
 
@@ -323,16 +376,31 @@ def build():
     scene("s16", bgf, [trunk_parts(1.0, big=True)])
 
     # ---- s2: the kitchen corner
+    # What the close-ups hold, small: the stove tile's dice above the stove (s18), the frost's dice on the window
+    # (s20), the cupboard's dice lock plate (s24).
     bg = (logwall(0, 352) + floor(352) + stove(70, 190, 170, 170)
-          + rect(100, 250, 110, 80, NIGHT, 8, extra='opacity="0.6"') + lamp_glow(155, 290, 60)
-          + window_view(300, 80, 170, 140) + raised(280, 250, 210, 60, "#7a4b2a", 8)
+          + raised(62, 140, 74, 24, CREAM_S, 4) + small(66, 145, 66 / 424, code_row(dice, 0, 0, 46, 8, {0, 1}))
+          + window_view(300, 80, 170, 140, frost=True)
+          + small(326.5, 140.5, 0.272, frost_row(dice, {4, 5}))
+          + raised(280, 250, 210, 60, "#7a4b2a", 8)
           + rect(286, 240, 198, 18, "#3f7a68", 8)
           + shadow(rect(530, 90, 130, 262, PLANK, 8), 6) + rect(530, 90, 130, 262, PLANK, 8, OUTLINE)
           + f'<line x1="595" y1="96" x2="595" y2="346" stroke="{PLANK_D}" stroke-width="3"/>'
           + circle(584, 220, 5, "url(#brass)") + circle(606, 220, 5, "url(#brass)")
-          + rect(555, 180, 80, 24, "url(#brass)", 6, AMBER_E))
+          + rect(557, 164, 76, 42, "url(#brass)", 6, AMBER_E) + rect(561, 168, 68, 34, IRON, 4)
+          + buttons("A_lock_c8", 569.5, 177, 13, 17, 16, 4))
     bgf = scene_svg("s2.svg", bg)
+    oven_at = (80.4, 202.4, 0.4146)
+    seat_at = (306.7, 244, 0.356)
     scene("s2", bgf, [
+        room_view("oven_room", ["door1"], 78, 200, 154, 92, small(*oven_at, oven_inside(True)), small(*oven_at, oven_door())),
+        room_view("oven_room_emptied", ["t1"], 78, 200, 154, 92, small(*oven_at, oven_inside(False))),
+        until_taken("pane7_room", 7, 224, 168, 24),
+        room_view("tapbox_room", ["code_c3"], 304, 242, 162, 66, small(*seat_at, tap_box("solved")),
+                  small(*seat_at, tap_box("shut"))),
+        room_view("tapbox_room_emptied", ["t10"], 304, 242, 162, 66, small(*seat_at, tap_box("emptied"))),
+        until_taken("tile3_room", 3, 476, 236, 20),
+        room_view("cupboard_room", ["code_c8"], 526, 86, 138, 270, cupboard_open()),
         holder(9, 274, 368, 44),
         zoom(18, 60, 120, 190, 240), zoom(20, 272, 62, 226, 260), zoom(24, 520, 80, 150, 280),
         arrow(3, 668, 240, "right"), arrow(1, 40, 240, "left"),
@@ -345,15 +413,7 @@ def build():
     bg += rect(175, 170, 360, 210, NIGHT, 12, extra='opacity="0.55"') + lamp_glow(355, 290, 130)
     bgf = scene_svg("s18.svg", bg)
     # A plain oven door hinged at its foot, with a brass pull bar standing out from it so it reads as tappable.
-    ovendoor = write("ovendoor.svg", svg(360, 210, shadow(rect(6, 6, 348, 190, IRON, 14), 4)
-                                         + rect(6, 6, 348, 190, "url(#iron)", 14, NIGHT, 3)
-                                         + rect(28, 70, 304, 108, "none", 10, IRON_L, 3)
-                                         + rect(34, 76, 292, 96, "#ffffff", 8, extra='opacity="0.05"')
-                                         + rect(60, 180, 40, 14, IRON_L, 3, NIGHT, 1.5) + rect(260, 180, 40, 14, IRON_L, 3, NIGHT, 1.5)
-                                         + shadow(rect(80, 26, 200, 22, AMBER_E, 11), 5, 0.6)
-                                         + rect(92, 38, 16, 24, IRON_L, 3, NIGHT, 1.5) + rect(252, 38, 16, 24, IRON_L, 3, NIGHT, 1.5)
-                                         + rect(80, 24, 200, 22, "url(#brass)", 11, AMBER_E, 2.5)
-                                         + rect(92, 28, 176, 5, WHITE, 2.5, extra='opacity="0.45"')))
+    ovendoor = write("ovendoor.svg", svg(360, 210, oven_door()))
     door1 = {"kind": "door_clip", "name": "A_door1", "x": 175, "y": 170, "frames": 14, "labels": {"end": 14},
              "settings": {"symbol": "A_door1", "door": 1, "reveal": [1],
                           "motion": {"leaf": [[1, {"scaleY": 1}], [13, {"scaleY": 0.12}]]}},
@@ -410,9 +470,8 @@ def build():
     leafr = write("cup_right.svg", svg(252, 420, rect(2, 2, 248, 416, "url(#plank)", 6, OUTLINE)
                                        + rect(30, 30, 192, 360, "none", 8, PLANK_D, 4)))
     dplate = write("lock8_plate.svg", svg(360, 180, card(6, 6, 348, 168, "url(#brass)") + rect(20, 20, 320, 140, IRON, 10)))
-    note = write("note9.svg", svg(160, 110, shadow(rect(6, 6, 148, 96, CREAM, 6), 3) + rect(6, 6, 148, 96, CREAM, 6, RIM)
-                                  + "".join(f'<line x1="20" y1="{30 + 16 * i}" x2="140" y2="{30 + 16 * i}" stroke="{OUTLINE}" '
-                                            f'stroke-opacity="0.35" stroke-width="3"/>' for i in range(4))))
+    # the note shows, small, the two numbers its close-up s27 holds
+    note = write("note9.svg", svg(160, 110, note9()))
     lock8 = code_lock("A_lock_c8", 0, 0, None, {"x": 250, "y": 215, "dx": 70, "dy": 70, "perRow": 4}, 20,
                       [{"name": "note", "x": 275, "y": 190, "art": {"svg": note, "box": [0, 0, 160, 110]}},
                        {"kind": "zoom_spot", "name": "pMc27", "from": 20, "to": 20, "x": 275, "y": 190,
@@ -434,13 +493,21 @@ def build():
     scene("s27", scene_svg("s27.svg", bg), [])
 
     # ---- s3: the loft
+    # What the close-ups hold, small: the card on the bookshelf (s22), the calendar and the strongbox on the desk
+    # (s25), the sketch above the lamp table and its drawer's buttons (s26).
+    sbox_at = (565, 232, 0.18)
+    lamp_at = (646, 262, 0.13)
     bg = (logwall(0, 352) + floor(352) + bed(70, 280, 200, 80)
           + shadow(rect(90, 60, 170, 120, CREAM_S, 6), 4) + rect(90, 60, 170, 120, "#a8794a", 6, OUTLINE)
           + bookshelf(290, 60, 140, 292) + table(460, 262, 180, 92)
-          + raised(480, 226, 70, 38, IRON_L, 5) + raised(565, 232, 54, 32, "#7a4b2a", 5)
-          + raised(510, 90, 90, 110, CREAM, 4) + rect(510, 90, 90, 24, CORAL, 4)
-          + raised(640, 300, 60, 52, PLANK, 6) + rect(656, 262, 28, 40, "url(#brass)", 6, AMBER_E)
-          + lamp_glow(670, 270, 40))
+          + card(362, 162, 56, 26) + small(366, 169, 48 / 424, code_row(dice, 0, 0, 46, 8, {6, 7}))
+          + small(*sbox_at, strongbox(False, False, False, False))
+          + raised(496, 92, 108, 66, CREAM, 4) + rect(496, 92, 108, 18, CORAL, 4) + text("WINTER", 550, 105, 11, WHITE)
+          + small(502, 118, 96 / 254, code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True))
+          + rect(640, 228, 32, 22, CREAM, 2, RIM, 1) + rect(645, 233, 22, 10, "none", 1.5, OUTLINE, 0.8)
+          + raised(636, 300, 66, 52, PLANK, 6) + rect(640, 316, 58, 30, "#8c5a33", 4, OUTLINE, 1)
+          + buttons("A_lock_c2", 647, 326, 8, 11) + rect(661, 337, 16, 4, "url(#brass)", 2)
+          + small(*lamp_at, lamp(False, False)))
     bgf = scene_svg("s3.svg", bg)
     links = [link("A_link_maker", 100, 72, "More games",
                   "https://play.google.com/store/apps/developer?id=Keyhole+Games"),
@@ -449,9 +516,23 @@ def build():
              link("A_link_title2", 100, 152, "Clock Tower",
                   "https://play.google.com/store/apps/details?id=com.keyhole.clocktower")]
     scene("s3", bgf, links + [
+        until_taken("pane8_room", 8, 326, 186, 16),
+        room_view("safe_room", ["code_c10"], 476, 222, 78, 46, safe_small(True), safe_small(None)),
+        room_view("safe_room_emptied", ["t12"], 476, 222, 78, 46, safe_small(False)),
+        room_view("sbox_gear", ["h10"], 565, 232, 54, 32, small(*sbox_at, strongbox(True, False, False, False))),
+        room_view("sbox_key", ["h11"], 565, 232, 54, 32, small(*sbox_at, strongbox(False, True, False, False))),
+        room_view("sbox_open", ["h10", "h11"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, True))),
+        room_view("sbox_emptied", ["t13"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, False))),
+        room_view("drawer_room", ["code_c2"], 638, 314, 62, 34, drawer_open(True)),
+        room_view("drawer_room_emptied", ["t4"], 638, 314, 62, 34, drawer_open(False)),
+        room_view("lamp_oiled", ["h12"], 640, 252, 42, 50, small(*lamp_at, lamp(True, False))),
+        room_view("lamp_lit", ["h13"], 626, 224, 82, 80, lamp_light() + small(*lamp_at, lamp(True, True))
+                  + rect(684, 292, 14, 8, CREAM, 1.5, RIM, 0.8)),
+        room_view("notes_read", ["seen_c11"], 636, 354, 48, 14, rect(638, 356, 44, 10, CREAM, 2, RIM, 0.8)
+                  + small(641, 357.5, 38 / c11w, clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16))),
         holder(11, 200, 262, 44),
-        zoom(22, 284, 52, 152, 300), zoom(25, 460, 80, 160, 275), zoom(26, 632, 250, 76, 104),
-        arrow(1, 668, 190, "right"), arrow(2, 40, 240, "left"),
+        zoom(22, 284, 52, 152, 300), zoom(25, 460, 80, 160, 275), zoom(26, 632, 226, 76, 128),
+        arrow(1, 668, 190, "right"), arrow(2, 40, 190, "left"),
     ])
 
     # ---- s22: the bookshelf, with a card (clue 7) and a pane
@@ -482,8 +563,7 @@ def build():
                        motion={"sdoor": [[1, {"scaleX": 1}], [18, {"scaleX": 0.06}]],
                                "obj_mc12": [[1, {"alpha": 0}], [6, {"alpha": 0}], [18, {"alpha": 1}]]})
     lock10["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
-    sbox = write("strongbox.svg", svg(300, 170, card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
-                                      + socket_gear(90, 85) + socket_key(210, 85, 60)))
+    sbox = write("strongbox.svg", svg(300, 170, strongbox_body()))
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
     board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 248, "frames": 20, "labels": {"end": 20},
               "settings": {"symbol": "A_board3", "items": [10, 11], "reveal": [13],
@@ -505,22 +585,10 @@ def build():
         rect(508 + i * 26, 58, 20, 44, "none", 3, OUTLINE, 2) for i in range(5))
     bg += text("?", 570, 134, 18, OUTLINE) + f'<path d="M540 50 a30 16 0 0 1 60 0" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
     bgf = scene_svg("s26.svg", bg)
-    lampbase = write("lamp_base.svg", svg(220, 300, shadow(f'<path d="M40 290 h140 l-20 -30 h-100 z"/>', 4)
-                                          + f'<path d="M40 290 h140 l-20 -30 h-100 z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
-                                          + rect(96, 170, 28, 92, "url(#brass)", 6, AMBER_E)
-                                          + f'<ellipse cx="110" cy="150" rx="64" ry="36" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
-                                          # the glass font, dark while it is empty
-                                          + f'<ellipse cx="110" cy="152" rx="54" ry="27" fill="#2a2f38" stroke="{AMBER_E}" stroke-width="2"/>'
-                                          + f'<path d="M72 142 a40 16 0 0 1 30 -12" stroke="{WHITE}" stroke-opacity="0.5" stroke-width="3" '
-                                            f'fill="none" stroke-linecap="round"/>'
-                                          + rect(92, 96, 36, 30, "url(#iron)", 4)))
+    lampbase = write("lamp_base.svg", svg(220, 300, lamp_base()))
     # the oil, filling the glass font: bright amber with a shine, so a filled lamp shows at a glance
-    oil = write("lamp_oil.svg", svg(120, 60, f'<ellipse cx="60" cy="32" rx="52" ry="25" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
-                                    f'<ellipse cx="60" cy="24" rx="44" ry="9" fill="{AMBER_L}"/>'
-                                    f'<path d="M24 34 a36 14 0 0 0 24 14" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="3" '
-                                    f'fill="none" stroke-linecap="round"/>'))
-    chimney = write("lamp_glass.svg", svg(100, 130, f'<path d="{CHIMNEY}" '
-                                         f'fill="#dfe7f2" fill-opacity="0.25" stroke="#ffffff" stroke-width="2"/>'))
+    oil = write("lamp_oil.svg", svg(120, 60, lamp_oil()))
+    chimney = write("lamp_glass.svg", svg(100, 130, lamp_chimney()))
     lampglow = (f'<radialGradient id="lampglow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="{GLOW}" stop-opacity="0.95"/>'
                 f'<stop offset="0.45" stop-color="{GLOW}" stop-opacity="0.6"/><stop offset="1" stop-color="{GLOW}" stop-opacity="0"/>'
                 f'</radialGradient>')
@@ -601,6 +669,152 @@ SHEET_SCALE = 0.56
 
 # The lamp's glass chimney, in its own 100 x 130 box.
 CHIMNEY = "M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z"
+
+
+def wall_pieces(dice, c1w):
+    """The wall by the table (s15): the painting with the shape box's code (clue 1), the carved plank (clue 5)."""
+    out = frame_picture(40, 40, 320, 330, painting_lake(52, 52, 296, 160))
+    out += f'<g transform="translate(62 226) scale({276 / c1w:.3f})">' + clue_inline(face_code("A_lock_c1"), None, 64, 14) + '</g>'
+    out += (raised(400, 150, 290, 90, PLANK_L, 10) + '<g transform="translate(410 168) scale(0.6)">'
+            + code_row(dice, 0, 0, 46, 8, {2, 3}, card="#d9b98a") + '</g>')
+    return out
+
+
+def shape_box(state):
+    """The shape box of s14 in the close-up's coordinates: "shut", "open" (with the leaf pane) or "emptied"."""
+    out = ('<g transform="translate(175 130)">' + card(6, 60, 348, 134, "#7a4b2a") + rect(24, 78, 312, 98, "#5e3920", 8)
+           + '</g>')
+    if state == "shut":
+        out += ('<g transform="translate(170 150)">' + shadow(rect(4, 10, 362, 50, "#8c5a33", 10), 3)
+                + rect(4, 10, 362, 50, "#8c5a33", 10, OUTLINE) + rect(150, 26, 70, 14, "url(#brass)", 4) + '</g>')
+    else:
+        out += rect(185, 136, 340, 50, "#6e4527", 10, OUTLINE) + rect(197, 144, 316, 32, "none", 8, "#8c5a33", 3)
+    out += buttons("A_lock_c1", 250, 258, 52, 70)
+    if state == "open":
+        out += item_at(5, 355, 170, 70)
+    return out
+
+
+def oven_door():
+    """The stove's oven door (A_door1), in its own 360 x 210 box: a brass pull bar standing out from it."""
+    return (shadow(rect(6, 6, 348, 190, IRON, 14), 4)
+            + rect(6, 6, 348, 190, "url(#iron)", 14, NIGHT, 3)
+            + rect(28, 70, 304, 108, "none", 10, IRON_L, 3)
+            + rect(34, 76, 292, 96, "#ffffff", 8, extra='opacity="0.05"')
+            + rect(60, 180, 40, 14, IRON_L, 3, NIGHT, 1.5) + rect(260, 180, 40, 14, IRON_L, 3, NIGHT, 1.5)
+            + shadow(rect(80, 26, 200, 22, AMBER_E, 11), 5, 0.6)
+            + rect(92, 38, 16, 24, IRON_L, 3, NIGHT, 1.5) + rect(252, 38, 16, 24, IRON_L, 3, NIGHT, 1.5)
+            + rect(80, 24, 200, 22, "url(#brass)", 11, AMBER_E, 2.5)
+            + rect(92, 28, 176, 5, WHITE, 2.5, extra='opacity="0.45"'))
+
+
+def oven_inside(key):
+    """The open oven in the door's box: dark, the door folded down at its foot, the brass key while it lies there."""
+    out = (rect(0, 0, 360, 210, "#1a1412") + '<g transform="translate(0 210) scale(1 0.12) translate(0 -210)">'
+           + oven_door() + '</g>')
+    return out + (item_at(1, 180, 120, 80) if key else "")
+
+
+def tap_box(state):
+    """The window seat's tap box (A_count_c3) in its 440 x 170 box: "shut" (icons over pads), "solved" (the gear)
+    or "emptied"."""
+    out = card(6, 6, 428, 158, "#8c5a33") + rect(22, 22, 396, 126, "#5e3920", 10)
+    if state == "shut":
+        for k, icon in enumerate(COUNT_ICONS):
+            out += sym_at(icon, 70 + k * 100, 50, 40, INK) + circle(70 + k * 100, 112, 27, TEAL, TEAL_E, 3)
+    elif state == "solved":
+        out += item_at(10, 220, 88, 80)
+    return out
+
+
+def cupboard_open():
+    """The cupboard of s2 opened by its dice lock (s24): dark shelves, the doors folded back, the note on a shelf."""
+    return (rect(530, 90, 130, 262, PLANK_D, 8, OUTLINE) + rect(536, 98, 118, 248, "#2a1a0f", 4)
+            + rect(536, 160, 118, 6, PLANK, 2) + rect(536, 246, 118, 6, PLANK, 2)
+            + rect(530, 96, 7, 250, PLANK_L, 2) + rect(653, 96, 7, 250, PLANK_L, 2)
+            + small(576, 214, 0.25, note9(), 0, 110))
+
+
+def note9():
+    """The note locked in the cupboard, in its 160 x 110 box: the desk lock's first two numbers (clue 9)."""
+    nums = FACES["A_lock_c10"]
+    code = [nums[t - 1] for t in TARGETS["A_lock_c10"]]
+    return (shadow(rect(6, 6, 148, 96, CREAM, 6), 3) + rect(6, 6, 148, 96, CREAM, 6, RIM)
+            + '<g transform="translate(11 36)">' + code_row(code, 0, 0, 30, 6, {0, 1}, numbers=True) + '</g>')
+
+
+def safe_small(oil):
+    """The desk's iron safe (A_lock_c10) as the room sees it: shut (None), open with the oil can, or emptied."""
+    if oil is None:
+        return raised(480, 226, 70, 38, IRON_L, 5) + buttons("A_lock_c10", 492, 245, 12, 15.5)
+    out = raised(480, 226, 70, 38, "#2a2f38", 5) + rect(480, 226, 6, 38, IRON_L, 2)
+    return out + (item_at(12, 516, 244, 24) if oil else "")
+
+
+def strongbox_body():
+    """The strongbox (A_board3) in its 300 x 170 box: two sockets, for the gear and the iron key."""
+    return (card(6, 6, 288, 158, "#7a4b2a") + rect(24, 24, 252, 122, "#5e3920", 10)
+            + socket_gear(90, 85) + socket_key(210, 85, 60))
+
+
+def strongbox(gear, key, opened, candle):
+    """The strongbox as the room sees it, in the box's coordinates: its lid shut or open, the parts placed."""
+    out = strongbox_body()
+    if gear:
+        out += item_at(10, 90, 85, 60)
+    if key:
+        out += item_at(11, 210, 85, 60)
+    if opened:
+        out += rect(10, -38, 280, 46, "#6e4527", 10, OUTLINE)
+        if candle:
+            out += item_at(13, 150, -10, 70)
+    else:
+        out += rect(-1, -32, 302, 54, "#8c5a33", 10, OUTLINE) + rect(120, -16, 60, 14, "url(#brass)", 4)
+    return out
+
+
+def drawer_open(tile):
+    """The lamp table's drawer (A_lock_c2) opened, with the six-sided tile while it lies there."""
+    return rect(640, 316, 58, 30, "#1c120b", 4, OUTLINE, 1) + (item_at(4, 669, 331, 20) if tile else "")
+
+
+def lamp_base():
+    return (shadow(f'<path d="M40 290 h140 l-20 -30 h-100 z"/>', 4)
+            + f'<path d="M40 290 h140 l-20 -30 h-100 z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+            + rect(96, 170, 28, 92, "url(#brass)", 6, AMBER_E)
+            + f'<ellipse cx="110" cy="150" rx="64" ry="36" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+            # the glass font, dark while it is empty
+            + f'<ellipse cx="110" cy="152" rx="54" ry="27" fill="#2a2f38" stroke="{AMBER_E}" stroke-width="2"/>'
+            + f'<path d="M72 142 a40 16 0 0 1 30 -12" stroke="{WHITE}" stroke-opacity="0.5" stroke-width="3" '
+              f'fill="none" stroke-linecap="round"/>'
+            + rect(92, 96, 36, 30, "url(#iron)", 4))
+
+
+def lamp_oil():
+    return (f'<ellipse cx="60" cy="32" rx="52" ry="25" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
+            f'<ellipse cx="60" cy="24" rx="44" ry="9" fill="{AMBER_L}"/>'
+            f'<path d="M24 34 a36 14 0 0 0 24 14" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="3" '
+            f'fill="none" stroke-linecap="round"/>')
+
+
+def lamp_chimney():
+    return f'<path d="{CHIMNEY}" fill="#dfe7f2" fill-opacity="0.25" stroke="#ffffff" stroke-width="2"/>'
+
+
+def lamp(oiled, lit):
+    """The oil lamp (A_board4) in its 220 x 300 box as the room sees it: empty, filled, burning."""
+    out = lamp_base()
+    if oiled:
+        out += '<g transform="translate(50 120)">' + lamp_oil() + '</g>'
+    if lit:
+        out += (f'<path d="M110 10 c16 18 16 40 0 54 c-16 -14 -16 -36 0 -54 z" fill="{AMBER}"/>'
+                f'<path d="M110 28 c7 10 7 22 0 30 c-7 -8 -7 -20 0 -30 z" fill="{WHITE}"/>')
+    return out + '<g transform="translate(60 -30)">' + lamp_chimney() + '</g>'
+
+
+def lamp_light():
+    """The lit lamp's warm light on the wall behind it."""
+    return lamp_glow(661, 262, 36)
 
 
 def frost_row(symbols, shown, cell=46, gap=8):

@@ -54,6 +54,19 @@ struct Image {
   bool operator==(const Image& o) const { return w == o.w && h == o.h && px == o.px; }
 };
 
+// The shell's option bar stands over every scene and greys out on the win page; it is left out when two shots
+// of a pair are compared, so only the scene's own pixels make a new sheet.
+constexpr Rect kOptionBar{6, 402, 312, 72};
+
+// `im` with the option bar's pixels cleared; `scale` output pixels a design unit, (x0, y0) the design point of its
+// first pixel.
+Image withoutBar(Image im, double scale, double x0 = 0, double y0 = 0) {
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x)
+      if (kOptionBar.contains({x0 + (x + 0.5) / scale, y0 + (y + 0.5) / scale})) im.px[std::size_t(y) * im.w + x] = 0;
+  return im;
+}
+
 cairo_surface_t* surfaceOf(Image& im) {
   return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(im.px.data()), CAIRO_FORMAT_ARGB32,
                                              im.w, im.h, im.w * 4);
@@ -404,9 +417,11 @@ class LevelSheets {
         for (int y = y0; y < y1; ++y)
           cut.px.insert(cut.px.end(), v.image.px.begin() + std::ptrdiff_t(y) * v.image.w + x0,
                         v.image.px.begin() + std::ptrdiff_t(y) * v.image.w + x1);
+        Image cutSeen = withoutBar(std::move(cut), kRoomScale, x0 / double(kRoomScale), y0 / double(kRoomScale));
+        Image zoomSeen = withoutBar(z->second, 1);
         auto& seen = last_[pair];
-        if (seen.first == cut && seen.second == z->second) continue;
-        seen = {cut, z->second};
+        if (seen.first == cutSeen && seen.second == zoomSeen) continue;
+        seen = {std::move(cutSeen), std::move(zoomSeen)};
         std::string name = entry_.folder + "_" + pair + "_" + num + "_" +
                            (p.after == "start" ? std::string("start") : "after-" + fileWord(p.after)) + ".png";
         auto title = [&](const std::string& l) {
@@ -443,7 +458,7 @@ class LevelSheets {
   std::string data_;
   std::map<std::string, std::string> titles_;
   std::vector<std::string> played_;
-  std::map<std::string, std::pair<Image, Image>> last_;  // per pair, the cut-out and close-up last written
+  std::map<std::string, std::pair<Image, Image>> last_;  // per pair, the cut-out and close-up last written, barless
   int written_ = 0;
 };
 
