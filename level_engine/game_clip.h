@@ -138,7 +138,7 @@ class GameClip : public Clip, public HostedLevel {
   void obj_drag_fun(Clip& panelItem) { drag_.obj_drag_fun(panelItem); }
   void stage_reles_fun() { drag_.stage_reles_fun(); }
 
-  // ---- Start, pause, sound, completion.
+  // ---- Start, pause, sound and completion.
   void startBgFun() { pages_.startBgFun(); }
   void play_fun() { pages_.play_fun(); }
   void instBgFun() { pages_.instBgFun(); }
