@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_factory.h"
+#include "level_engine/frame_map.h"
 #include "level_engine/level_index.h"
 #include "platform/headless/driver.h"
 #include "render/renderer.h"
@@ -44,9 +45,6 @@ constexpr int kSceneW = 710;  // scene art stops at the inventory column; the cl
 
 // The level state a sheet can show; the label and the engine's bookkeeping are left out.
 const char* const kStateKeys[] = {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText", "groups", "tiles"};
-// Labels of the engine's own pages, which hold no scene.
-const std::set<std::string> kEngineLabels = {"start", "inst", "init", "s92", "cong", "gover"};
-constexpr int kInnerFirst = 79, kInnerLast = 91;
 
 struct Image {
   int w = 0, h = 0;
@@ -147,10 +145,12 @@ std::vector<Spot> spotsOf(Clip& gameMc, const json& labels) {
   return out;
 }
 
+// A scene a sheet shows: not one of the engine's own pages, nor an inner window.
 bool isScene(const std::string& label, const json& frame) {
-  if (kEngineLabels.count(label) || !frame.is_number_integer()) return false;
-  int f = frame.get<int>();
-  return f < kInnerFirst || f > kInnerLast;
+  if (!frame.is_number_integer()) return false;
+  for (auto [fixed, f] : fixedLabels())
+    if (label == fixed) return false;
+  return frameSpan(frame.get<int>()).script != FrameScript::InnerWindow;
 }
 
 json stateOf(const json& level) {
