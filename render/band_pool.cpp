@@ -31,24 +31,36 @@ int BandPool::machineThreads() {
   return std::clamp(n == 0 ? 1 : n, 1, kMaxThreads);
 }
 
-void BandPool::run(int bands, const std::function<void(int)>& job) {
-  bands = std::clamp(bands, 1, threads());
-  if (bands == 1) {
-    job(0);
+void BandPool::run(int threads, int items, const std::function<void(int, int)>& job) {
+  threads = std::clamp(threads, 1, this->threads());
+  if (threads == 1 || items <= 1) {
+    for (int i = 0; i < items; ++i) job(0, i);
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    job_ = &job;
-    bands_ = bands;
-    left_ = bands - 1;
-    ++round_;
-  }
-  wake_.notify_all();
-  job(0);
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return left_ == 0; });
+  job_ = &job;
+  threads_ = threads;
+  items_ = items;
+  next_ = 0;
+  finished_ = 0;
+  std::uint64_t round = ++round_;
+  lock.unlock();
+  wake_.notify_all();
+  lock.lock();
+  drain(lock, 0, round);
+  done_.wait(lock, [this] { return finished_ == items_; });
   job_ = nullptr;
+}
+
+void BandPool::drain(std::unique_lock<std::mutex>& lock, int index, std::uint64_t round) {
+  while (round_ == round && next_ < items_) {
+    int item = next_++;
+    const auto* job = job_;
+    lock.unlock();
+    (*job)(index, item);
+    lock.lock();
+    if (++finished_ == items_) done_.notify_one();
+  }
 }
 
 void BandPool::work(int index) {
@@ -58,12 +70,7 @@ void BandPool::work(int index) {
     wake_.wait(lock, [&] { return stop_ || round_ != seen; });
     if (stop_) return;
     seen = round_;
-    if (index >= bands_) continue;
-    const auto* job = job_;
-    lock.unlock();
-    (*job)(index);
-    lock.lock();
-    if (--left_ == 0) done_.notify_one();
+    if (index < threads_) drain(lock, index, seen);
   }
 }
 

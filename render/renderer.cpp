@@ -83,8 +83,9 @@ cairo_surface_t* wrapSurface(cairo_surface_t* over) {
                                              cairo_image_surface_get_stride(over));
 }
 
-// What one thread of a banded composite draws with: its own cairo objects over the output's pixels and over the
-// layers' pixels (band 0 owns the layers' pixels; the others draw into them through surfaces of their own).
+// What one thread of a shared-out composite draws with: its own cairo objects over the output's pixels and over
+// the layers' pixels (band 0, the display thread's, owns the layers' pixels; the others draw into them through
+// surfaces of their own).
 struct Band {
   cairo_surface_t* target = nullptr;
   cairo_t* cr = nullptr;
@@ -111,8 +112,7 @@ struct Renderer::Impl {
   // Filtered art is drawn through transforms on pixman's grid (see draw): off only for the headless screenshot,
   // which is drawn whole on one thread.
   bool onGrid = true;
-  std::vector<std::vector<PixelBox>> pieces;  // per band, the rectangles it draws
-  std::vector<long long> rowPixels;
+  std::vector<PixelBox> pieces;  // the rectangles of a frame's changed pixels, drawn one by one
   std::uint64_t frame = 0;
   bool drawnOnce = false;
   bool holdForWorker = false;
@@ -137,9 +137,10 @@ struct Renderer::Impl {
   // Composites unless a raster to draw is still being made (`wait`: made now instead); `whole` redraws every
   // pixel rather than only what changed.
   Outcome composite(Clip& root, bool wait, bool whole);
-  void planBands(const std::vector<PixelBox>& rects, int n);
-  void stripPieces();
-  void drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear, bool clip);
+  void planPieces(const std::vector<PixelBox>& rects);
+  // Draws rectangle `r` on thread `k` (with band k's cairo objects).
+  void drawPiece(int k, const PixelBox& r, const std::vector<DrawOp>& ops, std::size_t start, bool replace,
+                 bool clear, bool clip);
   void recover();
   void draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area);
 };
@@ -333,54 +334,24 @@ void Renderer::Impl::recover() {
   }
 }
 
-void Renderer::Impl::planBands(const std::vector<PixelBox>& rects, int n) {
-  pieces.assign(std::size_t(n), {});
-  if (n == 1) {
-    pieces[0] = rects;
-    return;
-  }
-  // Rows cut so that each band holds about as many changed pixels as the next.
-  rowPixels.assign(std::size_t(height), 0);
-  long long total = 0;
-  for (auto& r : rects) {
-    for (int y = r.y; y < r.y + r.h; ++y) rowPixels[std::size_t(y)] += r.w;
-    total += r.area();
-  }
-  std::vector<int> cut(std::size_t(n) + 1, height);
-  cut[0] = 0;
-  long long acc = 0;
-  int k = 1;
-  for (int y = 0; y < height && k < n; ++y) {
-    acc += rowPixels[std::size_t(y)];
-    while (k < n && acc * n >= total * k) cut[std::size_t(k++)] = y + 1;
-  }
-  for (int b = 0; b < n; ++b) {
-    PixelBox rows{0, cut[std::size_t(b)], width, cut[std::size_t(b) + 1] - cut[std::size_t(b)]};
-    for (auto& r : rects)
-      if (PixelBox p = intersect(r, rows); !p.empty()) pieces[std::size_t(b)].push_back(p);
+void Renderer::Impl::planPieces(const std::vector<PixelBox>& rects) {
+  // A large rectangle is drawn strip by strip, each through every step while its pixels stay in the core's
+  // cache, instead of each step passing over the whole rectangle in memory; the strips are what the threads
+  // share out.
+  pieces.clear();
+  for (const PixelBox& r : rects) {
+    int rows = std::max(8, int(kStripBytes / (std::size_t(r.w) * 4)));
+    for (int y = r.y; y < r.y + r.h; y += rows) pieces.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
   }
 }
 
-void Renderer::Impl::stripPieces() {
-  // A large piece is drawn strip by strip, each through every step while its pixels stay in the core's cache,
-  // instead of each step passing over the whole piece in memory.
-  for (auto& band : pieces) {
-    std::vector<PixelBox> strips;
-    for (const PixelBox& r : band) {
-      int rows = std::max(8, int(kStripBytes / (std::size_t(r.w) * 4)));
-      for (int y = r.y; y < r.y + r.h; y += rows) strips.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
-    }
-    band = std::move(strips);
-  }
-}
-
-void Renderer::Impl::drawBand(int k, const std::vector<DrawOp>& ops, std::size_t start, bool replace, bool clear,
-                              bool clip) {
+void Renderer::Impl::drawPiece(int k, const PixelBox& r, const std::vector<DrawOp>& ops, std::size_t start,
+                               bool replace, bool clear, bool clip) {
   Band& b = bands[std::size_t(k)];
-  // Other bands wrote into these pixels through surfaces of their own: cairo must not take them for clear.
+  // Other threads wrote into these pixels through surfaces of their own: cairo must not take them for clear.
   cairo_surface_mark_dirty(b.target);
   for (auto& l : b.layers) cairo_surface_mark_dirty(l.surface);
-  for (const PixelBox& r : pieces[std::size_t(k)]) {
+  {
     if (clip) {
       auto limit = [&](cairo_t* c) {
         cairo_save(c);
@@ -479,7 +450,7 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
     for (auto& r : rects) changed += r.area();
     int n = std::clamp(int(changed / kBandMinPixels), 1, std::max(1, threads));
     if (n > 1 && (!pool || pool->threads() < n)) pool = std::make_unique<BandPool>(threads);
-    planBands(rects, n);
+    planPieces(rects);
     // Each depth of groups drawn gets a layer over the pixels its groups cover.
     layerAreas.clear();
     for (std::size_t i = start; i < ops.size(); ++i)
@@ -494,14 +465,14 @@ Renderer::Impl::Outcome Renderer::Impl::composite(Clip& root, bool wait, bool wh
       for (std::size_t i = start; i < ops.size(); ++i)
         if (const DrawOp& op = ops[i]; !op.hidden && op.kind == DrawOp::Kind::Raster && op.raster)
           for (int k = 1; k < n; ++k) op.raster->bandPattern(k);
-    stripPieces();
-    bool clip = !damage.whole() || n > 1 || pieces[0].size() > 1;
+    bool clip = !damage.whole() || pieces.size() > 1;
     // Black beneath everything, unless the opaque steps hide every pixel.
     bool clear = !replace && !list.hidesAll();
+    auto drawOne = [&](int k, int item) { drawPiece(k, pieces[std::size_t(item)], ops, start, replace, clear, clip); };
     if (n == 1)
-      drawBand(0, ops, start, replace, clear, clip);
+      for (std::size_t i = 0; i < pieces.size(); ++i) drawOne(0, int(i));
     else
-      pool->run(n, [&](int k) { drawBand(k, ops, start, replace, clear, clip); });
+      pool->run(n, int(pieces.size()), drawOne);
   }
   if (frame % kSweepEvery == 0) {
     cache.sweep(frame);
