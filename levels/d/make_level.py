@@ -209,7 +209,10 @@ def till(x, y, s=1.0):
     out = shadow(rect(x, y, w, h, AMBER, 8 * s), 4) + rect(x, y, w, h, "url(#brass)", 8 * s, AMBER_E, 2)
     out += rect(x + w * 0.15, y - h * 0.35, w * 0.7, h * 0.4, "url(#brass)", 6 * s, AMBER_E, 2)
     out += rect(x + w * 0.22, y - h * 0.28, w * 0.56, h * 0.24, "#1c1218", 3 * s)
-    out += "".join(circle(x + w * (0.2 + 0.2 * i), y + h * (0.25 + 0.22 * j), 5 * s, CREAM, OUTLINE, 1) for i in range(4) for j in range(2))
+    # its four number wheels in their dark window, each on 0, as the close-up s20 has them
+    out += rect(x + w * 0.1, y + h * 0.12, w * 0.8, h * 0.4, "#1c1218", 4 * s, AMBER_E, 1)
+    out += "".join(rect(x + w * (0.14 + 0.19 * i), y + h * 0.16, w * 0.15, h * 0.32, CREAM, 3 * s, OUTLINE, 0.8)
+                   + text("0", x + w * (0.215 + 0.19 * i), y + h * 0.41, h * 0.24, INK) for i in range(4))
     return out + rect(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
 
 
@@ -299,8 +302,7 @@ def firebox_door(cx, cy, w, h, lit=False):
     if lit:
         out += rect(cx - w / 2, cy - h / 2, w, h, "url(#fire)", 8) + lamp_glow(cx, cy, w)
     else:
-        out += rect(cx - w / 2, cy - h / 2, w, h, "url(#iron)", 8, NIGHT, 2)
-        out += rect(cx - w * 0.35, cy - 4, w * 0.7, 8, STEEL_L, 4, NIGHT, 1)
+        out += rect(cx - w / 2, cy - h / 2, w, h, "#0d0906", 8, NIGHT, 2)
     return out
 
 
@@ -325,7 +327,8 @@ def lever_panel(x, y, w, h, shapes=None):
     for i in range(4):
         lx = x + w * (0.17 + 0.22 * i)
         out += rect(lx - 6, y + h * 0.2, 12, h * 0.55, "#1c1218", 5)
-        out += rect(lx - 4, y + h * 0.3, 8, h * 0.4, "url(#brass)", 3) + circle(lx, y + h * 0.3, 10, CORAL, CORAL_E, 2)
+        out += (rect(lx - 12, y + h * 0.48 - 12, 24, 24, CREAM, 5, RIM_D, 1.5)
+                + sym_at(FACES["D_lock_c3"][0], lx, y + h * 0.48, 16, INK))
     return out
 
 
@@ -529,6 +532,49 @@ def gone(start, end):
     return [[1, {"alpha": 1}], [start, {"alpha": 1}], [end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
 
 
+def order_pad():
+    """The waiter's order pad (clue 2) as s18 draws it: how many of each dish table 4 ordered."""
+    out = shadow(rect(170, 20, 370, 370, CREAM, 6), 6) + rect(170, 20, 370, 370, CREAM, 6, RIM, 3)
+    out += rect(170, 20, 370, 40, CORAL_L, 6) + text("TABLE 4 - ORDER", 355, 48, 20, WHITE)
+    for r, (d, n) in enumerate(zip(BELLS, BELL_COUNTS)):
+        y = 100 + r * 72
+        out += dish(d, 226, y, 44, INK) + "".join(f'<line x1="{286 + i * 26}" y1="{y - 20}" x2="{286 + i * 26}" y2="{y + 20}" stroke="{CORAL_E}" stroke-width="6" stroke-linecap="round"/>' for i in range(n))
+        out += text(f"x {n}", 490, y + 10, 26, INK)
+    return out
+
+
+def cabinet_inside(torch):
+    """The open wash cabinet as the compartment sees it (s15, small): its shelf, soap and towel, and the torch
+    while it lies there."""
+    out = dark_open(120, 104) + rect(12, 76, 108, 5, WOOD_L, 2)
+    out += scenery(rect(17, 60, 14, 16, SNOW_S, 3) + rect(38, 65, 21, 11, TEAL_L, 3))
+    return out + (item_at(6, 58, 42, 34) if torch else "")
+
+
+def till_open(key):
+    """The till's drawer pulled out (s20), in a box from (462, 222): the cab key on its front while it is there."""
+    out = rect(4, 14, 74, 16, "#1a120c", 3) + rect(0, 24, 82, 6, WOOD_L, 3)
+    return out + (item_at(5, 33, 3, 17) if key else "")
+
+
+def bells_drawer(item):
+    """The drawer under the service bells slid out (s19), in a box from (318, 270), the fuse in it while it lies there."""
+    out = rect(4, 2, 66, 16, "#1a120c", 3) + rect(4, 12, 66, 16, "url(#wood)", 3, OUTLINE, 1.5) + rect(29, 18, 16, 4, "url(#brass)", 2)
+    return out + (item_at(10, 26, 2, 22) if item else "")
+
+
+def corner_lit_body():
+    """The dark corner of the van lit by the torch (s26), in its 470 x 340 box: a shelf, a crate and a box."""
+    return (rect(0, 0, 470, 340, "#3b2a1c", 10) + lamp_glow(235, 170, 260)
+            + shelf(30, 230, 410) + scenery(crate(60, 130, 100, 100) + rect(320, 170, 80, 60, STEEL_E, 8), 0.7))
+
+
+def corner_lit_small(can):
+    """The lit corner as the van sees it, in its 150 x 190 box, with the oil can on the shelf while it is there."""
+    out = f'<g transform="scale({150 / 470:.4f} {190 / 340:.4f})">{corner_lit_body()}</g>'
+    return out + (item_at(7, 61, 100, 28) if can else "")
+
+
 def dark_open(w, h):
     return rect(0, 0, w, h, "#1a120c", 4) + rect(0, 0, w * 0.1, h, WOOD_L, 3, OUTLINE, 1.5)
 
@@ -543,6 +589,9 @@ def rooms():
     bg += night(250, 50, 210, 150, cid="w1")
     bg += vent(290, 222, 130, 34)
     bg += frame_grid(70, 60, 132)
+    # the postcard of the express beside the puzzle (s16)
+    bg += (f'<g transform="rotate(4 224 116)">' + shadow(rect(207, 96, 34, 40, CREAM, 2), 2) + rect(207, 96, 34, 40, CREAM, 2, RIM, 1)
+           + f'<g transform="translate(209 98) scale({30 / 252:.4f})">{express_picture()}</g>' + '</g>')
     bg += rect(480, 40, 210, 10, "url(#brass)", 3) + rect(480, 104, 210, 8, "url(#brass)", 3)
     bg += "".join(rect(x, 40, 4, 70, "url(#brass)") for x in range(490, 690, 24))
     bg += suitcase(530, 58, 120, 46)
@@ -555,9 +604,10 @@ def rooms():
         opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
                     + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2)),
-        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, dark_open(120, 104)),
+        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, cabinet_inside(True)),
+        opened_view("cabinet_emptied", ["t6"], 540, 260, 120, 104, cabinet_inside(False)),
         until_taken("ticket_on_bunk", 1, 60, 268, 46),
-        zoom(16, 56, 46, 160, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
+        zoom(16, 56, 46, 190, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
         zoom(12, 24, 236, 300, 140), zoom(15, 524, 240, 152, 144),
         arrow(2, 676, 240, "right"),
     ])
@@ -566,8 +616,12 @@ def rooms():
     bg = carriage(300, 390)
     bg += night(30, 44, 180, 130, moon=False, cid="w2a") + night(490, 44, 190, 130, cid="w2b")
     bg += station_clock(355, 80, 44)
+    bg += rect(314, 17, 82, 12, PLUM_D, 3) + text("STOPPED WITH THE TRAIN", 355, 26, 6.5, CREAM)
+    # the service bells as s19 has them: a card for each dish and its push, the drawer below
     bg += rect(290, 180, 130, 90, "url(#brass)", 10, AMBER_E, 2)
+    bg += "".join(rect(301 + i * 29, 186, 22, 76, CREAM_S, 4, AMBER_E, 1) for i in range(4))
     bg += "".join(dish(d, 312 + i * 29, 200, 20, OUTLINE) + circle(312 + i * 29, 240, 10, TEAL, TEAL_E, 2) for i, d in enumerate(BELLS))
+    bg += rect(322, 272, 66, 16, "url(#wood)", 3, OUTLINE, 1.5) + rect(347, 278, 16, 4, "url(#brass)", 2)
     bg += table(30, 250, 220, 140) + table_lamp(200, 250)
     bg += scenery(circle(80, 246, 14, CREAM, STEEL_L, 2)) + rect(110, 236, 34, 14, CREAM_S, 2, RIM, 1)
     bg += bar_counter(450, 260, 240, 130) + till(470, 206, 0.55)
@@ -575,8 +629,11 @@ def rooms():
     scene("s2", scene_svg("s2.svg", bg), [
         until_taken("paper_on_table", 12, 150, 222, 40),
         until_taken("battery_on_shelf", 15, 630, 154, 36),
-        opened_view("till_open", ["code_c2"], 466, 236, 74, 16, rect(0, 0, 74, 16, "#1a120c", 3) + rect(-4, 10, 82, 10, WOOD_L, 3)),
-        zoom(21, 306, 30, 98, 100), zoom(19, 284, 174, 142, 102), zoom(17, 24, 210, 236, 100),
+        opened_view("till_open", ["code_c2"], 462, 222, 82, 30, till_open(True)),
+        opened_view("till_emptied", ["t5"], 462, 222, 82, 30, till_open(False)),
+        opened_view("bells_drawer", ["code_c4"], 318, 270, 74, 30, bells_drawer(True)),
+        opened_view("bells_drawer_emptied", ["t10"], 318, 270, 74, 30, bells_drawer(False)),
+        zoom(21, 306, 14, 98, 116), zoom(19, 284, 174, 142, 118), zoom(17, 24, 210, 236, 100),
         zoom(20, 456, 186, 96, 74), zoom(22, 570, 120, 126, 68),
         arrow(1, 36, 320, "left"), arrow(3, 676, 320, "right"),
     ])
@@ -586,12 +643,15 @@ def rooms():
     bg += mail_rack(40, 40, 190, 120)
     bg += rect(300, 30, 150, 190, "#0d0906", 6, "#2a1c14", 4) + rect(310, 210, 130, 10, "#2a1c14")
     bg += trunk(40, 270, 190, 110) + crate(260, 250, 170, 130)
+    # the trunk's padlock as s23 shows it: its shackle, marked VAN
+    bg += (f'<path d="M127 304 v-5 a8 8 0 0 1 16 0 v5" stroke="{STEEL_L}" stroke-width="3" fill="none"/>'
+           + text("VAN", 135, 332, 7, WHITE))
     bg += cab_door(560, 60, 120, 320)
     bg += lamp_glow(480, 40, 70) + circle(480, 40, 8, GLOW)
     scene("s3", scene_svg("s3.svg", bg), [
         until_taken("letter_in_rack", 11, 132, 88, 34),
-        opened_view("corner_lit", ["h16"], 300, 30, 150, 190, rect(0, 0, 150, 190, "#3b2a1c", 6)
-                    + lamp_glow(75, 100, 90) + rect(20, 130, 110, 50, PLANK, 3, OUTLINE, 1.5)),
+        opened_view("corner_lit_room", ["h16"], 300, 30, 150, 190, corner_lit_small(True)),
+        opened_view("corner_lit_room_emptied", ["t7"], 300, 30, 150, 190, corner_lit_small(False)),
         opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
                     f'<path d="M6 44 Q95 -8 184 44 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
                     + rect(0, 44, 190, 74, TEAL_E, 6, OUTLINE, 2) + rect(10, 48, 170, 40, "#1a120c", 4)
@@ -676,17 +736,12 @@ def zooms():
     bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, 710, 40))
     bg += table_lamp(600, 250)
     bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2), 0.75)
-    bg += raised(250, 226, 120, 150, CREAM, 4) + text("ORDER", 310, 254, 16, CORAL_E)
-    bg += "".join(rect(266, 268 + i * 22, 88, 3, STEEL_L) for i in range(4))
+    bg += raised(250, 226, 120, 150, CREAM, 4)
+    bg += f'<g transform="translate(251 229) scale({118 / 370:.4f}) translate(-170 -20)">{order_pad()}</g>'
     scene("s17", scene_svg("s17.svg", bg), [holder(12, 470, 260, 110), zoom(18, 244, 220, 132, 162)])
 
     # ---- s18: the order pad, close (clue 2): how many of each dish table 4 ordered
-    bg = rect(0, 0, 710, 480, CLOTH) + shadow(rect(170, 20, 370, 370, CREAM, 6), 6) + rect(170, 20, 370, 370, CREAM, 6, RIM, 3)
-    bg += rect(170, 20, 370, 40, CORAL_L, 6) + text("TABLE 4 - ORDER", 355, 48, 20, WHITE)
-    for r, (d, n) in enumerate(zip(BELLS, BELL_COUNTS)):
-        y = 100 + r * 72
-        bg += dish(d, 226, y, 44, INK) + "".join(f'<line x1="{286 + i * 26}" y1="{y - 20}" x2="{286 + i * 26}" y2="{y + 20}" stroke="{CORAL_E}" stroke-width="6" stroke-linecap="round"/>' for i in range(n))
-        bg += text(f"x {n}", 490, y + 10, 26, INK)
+    bg = rect(0, 0, 710, 480, CLOTH) + order_pad()
     scene("s18", scene_svg("s18.svg", bg), [])
 
     # ---- s19: the service bells (D_count_c4): four bell pushes under the dishes they call for
@@ -783,8 +838,7 @@ def zooms():
     # ---- s26: the dark corner (board_dark): too dark to see; the lit torch shows an oil can on a shelf
     bg = van(420) + rect(120, 40, 470, 340, "#0d0906", 10, "#2a1c14", 6)
     bgf = scene_svg("s26.svg", bg)
-    lit = write("corner_lit.svg", svg(470, 340, rect(0, 0, 470, 340, "#3b2a1c", 10) + lamp_glow(235, 170, 260)
-                                      + shelf(30, 230, 410) + scenery(crate(60, 130, 100, 100) + rect(320, 170, 80, 60, STEEL_E, 8), 0.7)))
+    lit = write("corner_lit.svg", svg(470, 340, corner_lit_body()))
     dark_board = board("item_board", "board_dark", 24, None,
                        [{"name": "lit", "x": 120, "y": 40, "alpha": 0, "art": {"svg": lit, "box": [0, 0, 470, 340]}},
                         world_item(7, 355, 220, 100),

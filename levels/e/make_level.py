@@ -327,6 +327,19 @@ def bundle(x, y, colour, k=1.0):
 # ---------------------------------------------------------------- the rooms
 
 
+def cupboard_inside(pouch):
+    """The herb cupboard opened (s23), in its 130 x 200 box: two shelves of bottles, the POPPY SEED label and the
+    pouch of seed while it is there."""
+    inside = (shelf(226, 300, 298) + bottles(250, 298, 8, 1.2) + shelf(226, 210, 298)
+              + rect(290, 174, 110, 34, CREAM, 4, RIM, 2) + text("POPPY SEED", 345, 190, 12, INK)
+              + text("seven drams", 345, 203, 12, INK, "normal"))
+    if pouch:
+        inside += g(416, 166, 80 / 60, shadow(item_body(5), 2, 0.4) + item_body(5))
+    out = rect(7, 7, 116, 186, "#2a1a0f", 6)
+    out += f'<g transform="translate(7 7) scale({116 / 338:.4f} {186 / 318:.4f}) translate(-186 -56)">{inside}</g>'
+    return out + rect(0, 0, 18, 200, "url(#oak)", 4, OAK_D, 2)
+
+
 def lying(name, n, x, y, size):
     """Item n as a room shows it where its close-up holds it, until it is taken."""
     k = size / 60
@@ -345,12 +358,23 @@ def rooms():
     bg += rect(677, 268, 14, 28, "url(#brass)", 3, AMBER_E, 1) + circle(684, 277, 2.5, NIGHT)
     bg += counter(60, 260, 420, 120)
     bg += scales_small(170, 200, 0.9)
-    bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(310, 314, 40, 10, "url(#brass)", 4)
-    bg += rect(350, 246, 40, 14, CREAM, 2, RIM, 1) + f'<path d="M355 253 h30" stroke="{INK}" stroke-width="1.5" opacity="0.6"/>'
+    # the counter drawer as s12 has it: four buttons on their first face above its pull
+    bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(315, 326, 30, 8, "url(#brass)", 4)
+    bg += "".join(rect(296 + i * 20, 304, 12, 12, CREAM, 2.5, OUTLINE, 0.8) + sym_at(FACES["E_lock_c1"][0], 302 + i * 20, 310, 9, INK)
+                  for i in range(4))
+    bg += rect(163, 276, 14, 4, "url(#brass)", 2)
+    # the price card on the counter (s17)
+    bg += rect(350, 246, 40, 14, CREAM, 2, RIM, 1) + text("PRICES", 370, 252, 4.5, INK) + text("Tonic 1/- Salve 6d", 370, 257.5, 3.5, INK, "normal")
     bgf = scene_svg("s1.svg", bg)
     drawer_open = opened_view("drawer_view", ["code_c1"], 262, 292, 136, 60,
                               rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2))
-    scene("s1", bgf, [drawer_open, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
+    # the scales once weighed true (s14): the seed against the 1, 2 and 4 dram weights, the base drawer out
+    pans = (g(104, 219, 0.4, shadow(item_body(5), 2, 0.4) + item_body(5))
+            + "".join(g(206 + i * 9, 226, 0.22, item_body(n)) for i, n in enumerate((1, 2, 3))))
+    weighed = opened_view("scales_weighed", ["code_c2"], 90, 205, 170, 90, g(-90, -205, 1, pans + rect(150, 276, 40, 10, "#2a1a0f", 2)
+                                                                              + g(160, 275, 0.2, item_body(6))))
+    weighed_emptied = opened_view("scales_weighed_emptied", ["t6"], 150, 276, 40, 10, rect(0, 0, 40, 10, "#2a1a0f", 2))
+    scene("s1", bgf, [drawer_open, weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
                       lying("pole_view", 14, 296, 66, 56),
                       zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
@@ -360,22 +384,30 @@ def rooms():
     bg = wall(360) + floorboards(360)
     bg += g(20, 110, 0.62, still_body())
     bg += cupboard(560, 70, 130, 200) + g(567, 77, 1, leaf_door(116, 186))
-    bg += rect(300, 40, 110, 70, CREAM, 4, RIM, 3) + "".join(
-        f'<path d="M314 {58 + i * 14} h{60 + (i * 13) % 22}" stroke="{INK}" stroke-width="2.5" opacity="0.6"/>' for i in range(4))
+    # the recipe as s24 has it: its title and three numbered steps
+    bg += rect(300, 40, 110, 70, CREAM, 4, RIM, 3) + text("REVEALING WATER", 355, 52, 7, INK)
+    bg += "".join(circle(312, 64 + i * 13, 4, TEAL) + f'<path d="M320 {64 + i * 13} h{62 + (i * 13) % 18}" stroke="{INK}" stroke-width="2" opacity="0.6"/>'
+                  for i in range(3)) + f'<path d="M318 101 h74" stroke="{INK}" stroke-width="2" opacity="0.6"/>'
     bg += rect(356, 0, 160, 40, OAK_D, 0, OAK_D) + rect(366, 0, 140, 30, "url(#oak)", 4, OAK_D, 2) + circle(436, 22, 7, "none", IRON_L, 3)
     bg += rect(290, 250, 220, 18, OAK_L, 5, OAK_D, 2) + rect(300, 266, 14, 94, OAK_D) + rect(486, 266, 14, 94, OAK_D)
+    # the work table's mortar and bottles (s21)
+    bg += (f'<path d="M298 238 h22 l-3 12 h-16 z" fill="{CREAM_S}" stroke="{OUTLINE}" stroke-width="1"/>'
+           + rect(312, 226, 3, 14, CREAM, 1.5, OUTLINE, 0.6) + bottles(440, 250, 6, 0.4))
     bg += f'<ellipse cx="600" cy="372" rx="86" ry="20" fill="{OAK_D}"/>' + rect(530, 356, 140, 30, OAK, 6, OAK_D, 2)
+    # the trapdoor's iron bar and padlock (s22)
+    bg += rect(536, 368, 128, 5, IRON_L, 2) + f'<path d="M596 366 v-4 a4 4 0 0 1 8 0 v4" stroke="{IRON_L}" stroke-width="2" fill="none"/>'
+    bg += rect(594, 365, 12, 11, IRON, 2, NIGHT, 1)
     bgf = scene_svg("s2.svg", bg)
     still_lit = opened_view("still_view", ["h10"], 44, 214, 110, 90,
                             lamp_glow(55, 50, 45) + f'<path d="M40 78 C36 58 50 50 55 36 C60 50 74 58 70 78 Z" fill="{AMBER}"/>')
-    cup_open = opened_view("cupboard_view", ["door1"], 560, 70, 130, 200,
-                           rect(7, 7, 116, 186, "#2a1a0f", 6) + rect(0, 0, 18, 200, "url(#oak)", 4, OAK_D, 2))
+    cup_open = opened_view("cupboard_view", ["door1"], 560, 70, 130, 200, cupboard_inside(True))
+    cup_emptied = opened_view("cupboard_view_emptied", ["t5"], 560, 70, 130, 200, cupboard_inside(False))
     ladder = opened_view("ladder_view", ["h14"], 400, 0, 70, 250,
                          "".join(rect(6, 10 + i * 36, 58, 8, OAK_L, 3, OAK_D, 1.5) for i in range(7))
                          + rect(0, 0, 8, 250, OAK, 3) + rect(62, 0, 8, 250, OAK, 3))
     trap_open = opened_view("trapdoor_view", ["h6"], 520, 346, 160, 44,
                             f'<ellipse cx="80" cy="26" rx="70" ry="16" fill="{NIGHT}"/>' + rect(20, 0, 120, 12, OAK_L, 4, OAK_D, 2))
-    scene("s2", bgf, [lying("table_weight_view", 3, 330, 216, 36), lying("table_oil_view", 16, 400, 214, 38), still_lit, cup_open, ladder, trap_open,
+    scene("s2", bgf, [lying("table_weight_view", 3, 330, 216, 36), lying("table_oil_view", 16, 400, 214, 38), still_lit, cup_open, cup_emptied, ladder, trap_open,
                       zoom(20, 20, 120, 240, 220), zoom(21, 290, 200, 220, 70), zoom(22, 520, 340, 160, 56),
                       zoom(23, 560, 70, 130, 200), zoom(24, 296, 36, 118, 78), zoom(25, 356, 0, 160, 44),
                       arrow(1, 40, 300, "left")])
@@ -386,7 +418,13 @@ def rooms():
     for i, (name, colour, count) in enumerate(RACK):
         for j in range(count):
             bg += bundle(80 + i * 70 + j * 12, 140 + (j % 2) * 6, colour, 0.5)
+    # the slate naming the herbs under the rack (s30)
+    bg += rect(96, 200, 220, 16, "#2f3a36", 4, RIM, 1) + "".join(
+        circle(108 + i * 55, 208, 4, c, WHITE, 0.8) + rect(115 + i * 55, 206.5, 26, 3, CREAM, 1) for i, (_, c, _) in enumerate(RACK))
     bg += g(400, 270, 0.6, chest_body(200, 120))
+    # the herb chest's front as s31 has it: a herb and a pad for each
+    bg += rect(412, 274, 96, 20, "#3a2614", 3) + "".join(
+        circle(424 + i * 24, 279, 3, c, OUTLINE, 0.6) + circle(424 + i * 24, 288, 4, TEAL, TEAL_E, 0.8) for i, (_, c, _) in enumerate(RACK))
     bg += rect(420, 60, 140, 40, OAK_D, 4)
     bg += f'<ellipse cx="160" cy="346" rx="80" ry="26" fill="#b08d57" stroke="{OAK_D}" stroke-width="3"/>'
     bg += rect(80, 300, 160, 46, "#c29f68", 14, OAK_D, 3) + "".join(
@@ -401,8 +439,12 @@ def rooms():
     # ---- s4: the cellar: the strongbox and the cupboard
     bg = stone_wall() + rect(0, 380, 710, 100, "#3a3530")
     bg += rect(80, 0, 140, 200, OAK_D, 4) + "".join(rect(90, 20 + i * 32, 120, 10, OAK_L, 3) for i in range(6))
-    bg += g(300, 250, 1.0, rect(0, 0, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(50, 40, 50, 40, IRON_L, 6, NIGHT, 2))
+    # the strongbox as s40 has it: its lid, and four number wheels on 1
+    bg += g(300, 250, 1.0, rect(0, 0, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(0, 0, 150, 36, IRON_L, 10, NIGHT, 2)
+            + rect(58, 12, 34, 12, IRON, 3, NIGHT, 1) + rect(14, 48, 122, 58, "#1c2026", 6, NIGHT, 1.5)
+            + "".join(rect(24 + i * 28, 64, 18, 22, CREAM, 3, RIM_D, 1) + text("1", 33 + i * 28, 80, 13, INK) for i in range(4)))
     bg += cupboard(500, 120, 150, 230) + g(507, 127, 1, leaf_door(136, 216, knob=True))
+    bg += rect(503, 150, 9, 16, "#a0522d", 2, OUTLINE, 1) + rect(503, 306, 9, 16, "#a0522d", 2, OUTLINE, 1)
     bg += "".join(barrel(120 + i * 60, 360) for i in range(3))
     bgf = scene_svg("s4.svg", bg)
     box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 40, rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2))

@@ -331,7 +331,9 @@ def front_doors(x, y, w, h):
         out += rect(px + w * 0.08, y + h * 0.06, w * 0.34, h * 0.36, "url(#night)", 6, OAK_D, 4)
         out += rect(px + w * 0.08, y + h * 0.52, w * 0.34, h * 0.4, "none", 6, OAK_D, 4)
     out += rect(x + w / 2 - w * 0.12, y + h * 0.44, w * 0.24, h * 0.11, "url(#steel)", 5, NIGHT, 2)
-    return out + circle(x + w / 2, y + h * 0.495, w * 0.03, CORAL)
+    # its card slot, and the red lamp at its corner, as the close-up s15 shows them
+    out += rect(x + w / 2 - w * 0.08, y + h * 0.49, w * 0.16, max(2.0, h * 0.01), NIGHT, 1)
+    return out + circle(x + w / 2 + w * 0.085, y + h * 0.465, w * 0.018, CORAL)
 
 
 def office_door(x, y, w, h):
@@ -510,9 +512,17 @@ def rooms():
     bg += raised(150, 60, 100, 70, CREAM, 4) + text("HARROW", 200, 90, 16, INK) + text("MUSEUM", 200, 110, 16, INK)
     bg += rect(160, 118, 80, 4, INK, 1, extra='opacity="0.4"')
     bg += desk(50, 290, 200, 90) + text("TICKETS", 150, 346, 16, AMBER_L)
+    # on the desk as s12 has it: the ADMISSION FREE card and the till showing 0.00
+    bg += rect(112, 272, 42, 15, CREAM, 2, RIM, 1) + text("ADMISSION FREE", 133, 281.5, 4.2, CORAL_E)
+    bg += rect(218, 252, 34, 26, IRON, 3, NIGHT, 1) + rect(222, 256, 26, 10, "#7fb89a", 2) + text("0.00", 235, 263.5, 6, NIGHT)
     bg += lockers(440, 170, 105, 150)
+    # locker 2's note and its four symbol dials (s13)
+    bg += rect(478, 194, 29, 11, CREAM, 2, RIM, 0.8) + text("LOCKER CODE", 492.5, 201, 3.6, INK)
+    bg += "".join(rect(477 + i * 8, 240, 7, 7, CREAM, 1.5, RIM_D, 0.6) + sym_at(FACES["F_lock_c1"][0], 480.5 + i * 8, 243.5, 5, INK)
+                  for i in range(4))
     bg += fuse_box(572, 80, 60, 80)
     bg += office_door(562, 200, 80, 175)
+    bg += f'<ellipse cx="627.6" cy="298" rx="4" ry="6.5" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(627.6, 296.5, 1.4, NIGHT)
     bg += scenery(rope_post(265, 380) + rope_post(425, 380) + rope(265, 425, 384), 0.8)
     scene("s1", scene_svg("s1.svg", bg), [
         until_taken("leaflet_on_desk", 1, 70, 262, 36), until_taken("torch_on_desk", 2, 190, 258, 40),
@@ -523,7 +533,7 @@ def rooms():
         zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
         zoom(15, 265, 60, 160, 310), zoom(16, 566, 70, 72, 100),
         zoom(17, 556, 196, 86, 182),
-        arrow(2, 676, 300, "right"), arrow(3, 36, 330, "left"),
+        arrow(2, 676, 330, "right"), arrow(3, 36, 330, "left"),
     ])
 
     # ---- s2: the gallery: four paintings on the long wall, a crooked one, the guard's bench, a statue
@@ -531,13 +541,18 @@ def rooms():
     for i, (subject, plaque) in enumerate(GALLERY):
         bg += painting(40 + i * 120, 70, 90, 100, subject, plaque)
     bg += painting(530, 60, 110, 140, "portrait", crooked=-6)
+    # the four screws that hold the portrait (s19)
+    bg += '<g transform="rotate(-6 585 130)">' + "".join(circle(px, py, 3.5, IRON_L, NIGHT, 1) for px in (538, 632) for py in (68, 192)) + '</g>'
     bg += shadow(rect(120, 300, 260, 26, OAK, 6), 5) + rect(120, 300, 260, 26, "url(#oak)", 6, OUTLINE, 2)
     bg += rect(140, 326, 16, 44, OAK_D, 3) + rect(344, 326, 16, 44, OAK_D, 3)
-    bg += scenery(shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5), 0.55)
+    bg += scenery(shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5)
+                  + f'<path d="M162 277 q20 -14 40 0" stroke="{OUTLINE}" stroke-width="2.5" fill="none"/>'
+                  + text("NIGHT GUARD", 182, 292, 6, CREAM), 0.55)
     bg += shadow(rect(510, 270, 90, 110, MARBLE, 4), 5) + rect(510, 270, 90, 110, "url(#marble)", 4, MARBLE_D, 2)
     statue = (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
               + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
     bg += statue
+    bg += rect(530, 322, 50, 10, "url(#brass)", 2, AMBER_E, 0.8) + text("THE NIGHT WATCHMAN", 555, 329, 3.9, INK)
     # Where the portrait hung: the wall and its niche, the statue's head still in front of them.
     niche = (rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"') + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)
              + f'<g transform="translate(-516 -46)">{statue}</g>')
@@ -553,9 +568,15 @@ def rooms():
     bg = room_wall(370)
     bg += skeleton(210, 150, 0.55) + rect(170, 300, 300, 14, MARBLE_D, 4)
     bg += cabinet(30, 60, 130, 140) + "".join(bird(b, 50 + i * 30, 120, 26) for i, b in enumerate(BIRDS))
+    # the bird case's name cards and pads (s24)
+    bg += "".join(rect(39 + i * 30, 150, 22, 7, CREAM, 1.5, RIM, 0.6) + circle(50 + i * 30, 166, 5, TEAL, TEAL_E, 1) for i in range(4))
     bg += cabinet(510, 50, 150, 180) + crystal(547, 100, 0.8, TEAL_L) + crystal(623, 100, 0.8, CORAL) + crystal(583, 150, 0.65, AMBER_L) + crystal(627, 200, 0.55, "#b38ce0")
+    bg += f'<ellipse cx="654" cy="140" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(654, 138.5, 1.5, NIGHT)
     bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
     bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
+    # the top drawer as s26 has it: its four shape buttons beside the pull
+    bg += "".join(rect(572 + i * 12, 278, 9, 9, CREAM, 2, RIM_D, 0.6) + sym_at(FACES["F_lock_c3"][0], 576.5 + i * 12, 282.5, 6, INK)
+                  for i in range(4))
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
     scene("s3", scene_svg("s3.svg", bg), [
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
@@ -575,12 +596,18 @@ def rooms():
     bg += bookshelf(30, 50, 200, 250)
     bg += desk(250, 270, 220, 110, panels=False) + raised(290, 250, 90, 22, CREAM_S, 3) + lamp_glow(430, 230, 70)
     bg += rect(316, 296, 88, 40, "url(#oak)", 4, OUTLINE, 1.5) + rect(348, 312, 24, 7, "url(#brass)", 3, AMBER_E, 1)
+    bg += text("TO DO", 335, 259, 6, INK) + text("lock up!", 335, 267, 5.5, INK, "normal")
     bg += rect(420, 220, 20, 50, IRON, 4) + poly([(400, 220), (460, 220), (450, 200), (410, 200)], AMBER)
     bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
-    bg += rect(236, 70, 24, 32, CREAM, 2, RIM, 1.5) + "".join(rect(240, 78 + k * 7, 16, 3, INK, 1) for k in range(3))
-    bg += latch_panel(480, 70, 170, 140) + text("NIGHT LATCH", 565, 100, 14, AMBER_L)
-    shut_cover = (rect(8, 8, 154, 124, "url(#steel)", 6, NIGHT, 1.5) + escutcheon(85, 78)
-                  + text("STAFF ONLY", 85, 44, 11, NIGHT))
+    # the specimen card pinned to the shelf (s30): drawer 7's four shapes, left to right
+    card7 = [FACES["F_lock_c3"][t - 1] for t in TARGETS["F_lock_c3"]]
+    bg += rect(234, 66, 28, 38, CREAM, 2, RIM, 1.5) + text("DRAWER 7", 248, 74, 3.8, INK)
+    bg += "".join(sym_at(sh, 242 + (i % 2) * 12, 84 + (i // 2) * 12, 8, INK) for i, sh in enumerate(card7))
+    bg += latch_panel(480, 70, 170, 140) + text("NIGHT LATCH", 537, 98, 10, AMBER_L)
+    bg += text("NO POWER", 608, 97, 6.5, CORAL) + circle(636, 94, 4, "#5a1a1a", NIGHT, 1)
+    # the cover stands inside the panel's frame, under its NIGHT LATCH band, as s31 has it
+    shut_cover = (rect(14, 38, 142, 96, "url(#steel)", 6, NIGHT, 1.5) + escutcheon(85, 96)
+                  + text("STAFF ONLY", 85, 62, 11, NIGHT))
     wires = rect(8, 8, 154, 124, "#22263c", 6) + "".join(
         rect(18 + c * 27, 34 + r * 23, 25, 21, "#2b3050", 3) for r in range(4) for c in range(5))
     scene("s4", scene_svg("s4.svg", bg), [
