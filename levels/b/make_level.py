@@ -327,7 +327,7 @@ def net_body(fish=7):  # 300 x 220: a fishing net on the wall with its catch of 
 def sill_body():  # 240 x 230: the window and its sill with the empty pot
     return (window_arch(30, 10, 180, 140, "winsill") + raised(0, 160, 240, 20, WASH_D, 4)
             + f'<path d="M80 180 l10 -46 h60 l10 46 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="2" transform="translate(0 -2)"/>'
-            + rect(86, 126, 68, 12, CORAL, 4, OUTLINE))
+            + rect(86, 126, 68, 12, CORAL, 4, OUTLINE) + rect(89.7, 128, 60.6, 5, "#4a3222", 2))
 
 
 def vase_body():  # 300 x 260: the blue vase, four holes in its lid for the flowers' stems
@@ -881,7 +881,7 @@ def rooms():
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
                       zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 180, 146),
-                      zoom(28, 500, 60, 132, 143), zoom(27, 60, 280, 110, 70),
+                      zoom(28, 500, 60, 132, 143), zoom(27, 60, 270, 110, 80),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
     # ---- s5: the gallery round the lamp
@@ -889,10 +889,11 @@ def rooms():
     bg += shadow(rect(250, 0, 210, 170, "#dfe7f2", 10), 5) + rect(250, 0, 210, 170, "#dfe7f2", 10, IRON, 6)
     bg += circle(355, 80, 56, GLOW, AMBER_E, 4) + circle(355, 80, 30, WHITE)
     bg += "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="170" stroke="{IRON}" stroke-width="4"/>' for x in (320, 390))
-    bg += g(60, 150, 0.45, toolbox_body()) + g(560, 150, 0.45, bucket_body())
+    # the toolbox, the bucket and the flag mast stand on the rail's top bar, each clear of the others and the lamps
+    bg += g(10, 200, 0.45, toolbox_body()) + g(575, 186, 0.45, bucket_body())
     for i, n in enumerate((9, 10, 11)):
         bg += g(90 + i * 200, 220, 0.5, lamp_body(n))
-    bg += g(580, 0, 0.4, mast_body())
+    bg += g(603, 86, 0.4, mast_body())
     bgf = scene_svg("s5.svg", bg)
     lit = [opened_view(f"lamp_on{n}", [f"h{n}"], 114 + i * 200, 248, 52, 52, circle(26, 26, 23, LAMP_COLOURS[n][0])
                        + circle(26, 26, 15, LAMP_COLOURS[n][1]) + circle(20, 19, 5, WHITE)) for i, n in enumerate((9, 10, 11))]
@@ -900,10 +901,10 @@ def rooms():
     lit += [opened_view(f"lamp_shows{n}", [f"h{n}"], 165 + i * 200, 210, 150, 130,
                         g(0, 0, 0.5, lamp_beam(n)) + g(35, 15, 0.5, lamp_number(n))) for i, n in enumerate((9, 10, 11))]
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
-    glasses = [lying("toolbox_glass", 10, 60 + 0.45 * (355 - 155) / 2, 150 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
-               lying("bucket_glass", 11, 560 + 0.45 * (355 - 195) / 2, 150 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
-    scene("s5", bgf, glasses + lit + [opened_view("flags_up", ["h8"], 601, 12, 88, 110, hoisted),
-                            zoom(29, 60, 160, 90, 45), zoom(36, 560, 160, 72, 62), zoom(33, 600, 0, 100, 170),
+    glasses = [lying("toolbox_glass", 10, 10 + 0.45 * (355 - 155) / 2, 200 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
+               lying("bucket_glass", 11, 575 + 0.45 * (355 - 195) / 2, 186 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
+    scene("s5", bgf, glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
+                            zoom(29, 10, 195, 90, 60), zoom(36, 575, 184, 62, 72), zoom(33, 637, 86, 73, 170),
                       zoom(30, 100, 230, 80, 110), zoom(31, 300, 230, 80, 110), zoom(32, 500, 230, 80, 110),
                       arrow(4, 400, 420, "down")])
 
@@ -914,7 +915,8 @@ def rooms():
     bgf = scene_svg("s6.svg", bg)
     crate = (rect(0, 0, 80, 55, DECK_L, 3, DECK_D, 2) + "".join(f'<line x1="0" y1="{y}" x2="80" y2="{y}" stroke="{DECK_D}" stroke-width="1.5"/>'
                                                               for y in (18, 36)))
-    scene("s6", bgf, [*with_prize("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L), 5, 53, 65, 54),
+    scene("s6", bgf, [*with_prize("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L)
+                                  + rect(6.4, 94.8, 99.6, 4.8, IRON_L), 5, 53, 65, 54),
                       *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35,
                                   before=g(-6, -6, 0.35, lock_buttons(["sun"] * 4, 52, 130, 65, 56))),
                       # the winch's rope down into the water, wound up short once the crank has turned it
@@ -1058,7 +1060,8 @@ def upper_floors():
                    picture("telescope.svg", telescope_body(), 240, 300),
                    [{"name": "lens", "from": 2, "to": 2, "x": 8, "y": 150, "art": item_art(2, 46)},
                     {"name": "view", "from": 2, "to": 2, "x": 250, "y": -40, "art": art(view, 330, 330)}], scale=1.15)
-    close_up("s14", zoom_wall(400) + porthole(560, 130, 80, "p14"), [board2])
+    # the porthole above the telescope, where the store room has it (its room drawing at 0.7, this one at 1.15)
+    close_up("s14", zoom_wall(400) + porthole(169, -16, 82, "p14"), [board2])
 
     # ---- s15: the sea chest (B_lock_c3), the tin inside
     chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
@@ -1130,7 +1133,12 @@ def upper_floors():
     lock11 = code_lock("B_lock_c11", 175, 80, art(dials, 360, 220), {"x": 80, "y": 106, "dx": 100}, 3,
                        [world_item(14, 430, 150, 96)], reveal=[14], numbers=True, size=64, sound="button2", off=0, on=0,
                        gates=LAMP_GATES,
-                       motion={"obj_mc14": [[1, {"alpha": 0, "y": 110}], [3, {"alpha": 1, "y": 150}]]})
+                       motion={"obj_mc14": [[1, {"alpha": 0, "y": 110}], [3, {"alpha": 1, "y": 150}]],
+                               "set": [[1, {"alpha": 0}], [2, {"alpha": 1}]]})
+    # opened, the dials stand still at their code: the buttons give way to a picture of them showing it
+    lock11["settings"]["motion"].update({f"b{i}": fade_away(1, 2) for i in range(1, 4)})
+    lock11["children"].append({"name": "set", "alpha": 0, "art": picture("dials_code.svg", lock_buttons(
+        [str(t) for t in TARGETS["B_lock_c11"]], 80, 106, 100, 64, numbers=True), 360, 220)})
     close_up("s34", zoom_wall(420), [lock11] + dial_gates(175, 80)
              + [opened_view("dials_ready", LAMP_GATES, 195, 312, 320, 60, ready_plate(True), ready_plate(False))])
 
