@@ -671,10 +671,14 @@ def rooms():
     bg += backhead(240, 40, 230, 350) + firebox_door(355, 320, 110, 70)
     bg += fuse_box(90, 50, 150, 150)
     bg += brake_wheel(130, 290, 52)
+    # as s30 shows it: rust on the wheel's rim and the red BRAKE ON plate beside it
+    bg += "".join(circle(130 + 52 * math.cos(math.radians(a)), 290 + 52 * math.sin(math.radians(a)), 4, "#7a3418")
+                  for a in range(20, 360, 75))
+    bg += rect(72, 352, 46, 16, CORAL_E, 4, NIGHT, 1) + text("BRAKE ON", 95, 363.5, 7, WHITE)
     bg += lever_panel(500, 190, 190, 130)
     bg += f'<g opacity="0.5">{rect(0, 386, 710, 6, STEEL_E)}</g>'
     brake_off = opened_view("brake_off", ["seen_c6"], 70, 230, 150, 180, circle(60, 60, 58, "#262b33") + brake_wheel(60, 60, 52, STEEL_L, 30)
-                            + rect(86, 134, 60, 22, "#3f7a4c", 5, NIGHT, 1.5) + text("OFF", 116, 150, 12, WHITE))
+                            + rect(2, 122, 46, 16, "#3f7a4c", 4, NIGHT, 1) + text("BRAKE OFF", 25, 133.5, 6.5, WHITE))
     fire = opened_view("fire_lit", ["seen_c5"], 300, 285, 110, 70, rect(0, 0, 110, 70, "url(#fire)", 8) + lamp_glow(55, 35, 70))
     scene("s4", scene_svg("s4.svg", bg), [
         placed_view("fuses_in", [(8, 121.5, 133, 44, 90), (9, 160.8, 133, 44, 90), (10, 200.2, 133, 44, 90)]),
