@@ -438,6 +438,21 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
+def locker_inside(key):
+    """Locker 2 of the entrance hall opened, in its 35 x 150 box: a shelf, the key on it while it is there, and the
+    LOCKER CODE note that stays above it."""
+    out = rect(0, 0, 35, 150, "#151a1c", 3) + rect(4, 20, 26, 100, "#1e2628", 2) + rect(4, 74, 26, 2.5, IRON_L, 1)
+    out += rect(3, 24, 29, 11, CREAM, 2, RIM, 0.8) + text("LOCKER CODE", 17.5, 31, 3.6, INK)
+    return out + (item_at(3, 17.5, 66, 16) if key else "")
+
+
+def safe_inside(key):
+    """The safe opened (s29), in its 130 x 130 box: the dial still on its door, the strongroom below it open, the
+    panel key inside while it is there."""
+    out = item_at(13, 65, 42, 30) + rect(12, 66, 106, 52, "#121520", 6, IRON_L, 1.5) + rect(12, 66, 7, 52, IRON_L, 2)
+    return out + (item_at(15, 66, 92, 18) if key else "")
+
+
 def item_at(n, x, y, size):
     """Item n's drawing centred on (x, y) at `size`, for room views that show it in place."""
     k = size / 60
@@ -526,7 +541,9 @@ def rooms():
     bg += scenery(rope_post(265, 380) + rope_post(425, 380) + rope(265, 425, 384), 0.8)
     scene("s1", scene_svg("s1.svg", bg), [
         until_taken("leaflet_on_desk", 1, 70, 262, 36), until_taken("torch_on_desk", 2, 190, 258, 40),
-        opened_view("locker_open", ["code_c1"], 475, 170, 35, 150, rect(0, 0, 35, 150, "#151a1c", 3) + rect(4, 20, 26, 100, "#1e2628", 2)),
+        # locker 2 open (s13): its shelf and the key on it while it is there; the note above stays
+        opened_view("locker_open", ["code_c1"], 475, 170, 35, 150, locker_inside(True)),
+        opened_view("locker_emptied", ["t3"], 475, 170, 35, 150, locker_inside(False)),
         opened_view("fuse_in", ["h5"], 572, 80, 60, 80, rect(24, 30, 12, 34, "url(#glass)", 3, NIGHT, 1) + circle(30, 20, 5, "#7ef08a")),
         opened_view("office_open", ["h10"], 562, 200, 80, 175, rect(0, 0, 80, 175, "#0d0f22", 4)
                     + f'<polygon points="0,0 22,8 22,168 0,175" fill="{OAK}"/>' + lamp_glow(52, 80, 54)),
@@ -571,7 +588,6 @@ def rooms():
     # the bird case's name cards and pads (s24)
     bg += "".join(rect(39 + i * 30, 150, 22, 7, CREAM, 1.5, RIM, 0.6) + circle(50 + i * 30, 166, 5, TEAL, TEAL_E, 1) for i in range(4))
     bg += cabinet(510, 50, 150, 180) + crystal(547, 100, 0.8, TEAL_L) + crystal(623, 100, 0.8, CORAL) + crystal(583, 150, 0.65, AMBER_L) + crystal(627, 200, 0.55, "#b38ce0")
-    bg += f'<ellipse cx="654" cy="140" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(654, 138.5, 1.5, NIGHT)
     bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
     bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
     # the top drawer as s26 has it: its four shape buttons beside the pull
@@ -582,8 +598,12 @@ def rooms():
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
         opened_view("pit_taken", ["t7"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
         until_taken("skull_in_cabinet", 6, 530, 180, 34),
+        # the glass door's small brass lock (s25), gone with the door once it is open
+        opened_view("minerals_lock", ["h3"], 648, 131, 12, 18, "",
+                    f'<ellipse cx="6" cy="9" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(6, 7.5, 1.5, NIGHT)),
         opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
-        opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
+        opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5) + item_at(8, 65, 12, 20)),
+        opened_view("bird_drawer_emptied", ["t8"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
         *outlines("room", 210, 150, 0.55),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
         zoom(23, 150, 130, 310, 180), zoom(24, 24, 54, 142, 152), zoom(25, 504, 44, 162, 192),
@@ -616,9 +636,15 @@ def rooms():
                     + f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#8d93a8" stroke-width="6" fill="none"/>', shut_cover),
         opened_view("panel_lit", ["code_c5"], 480, 70, 170, 140,
                     f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#ffd27a" stroke-width="6" fill="none"/>'),
-        opened_view("safe_open", ["code_c4"], 500, 250, 130, 130, rect(10, 10, 110, 110, "#121520", 8, IRON_L, 2)
-                    + f'<polygon points="0,0 14,6 14,124 0,130" fill="{IRON_L}"/>'),
-        opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
+        # the safe as s29 shows it: the dial in its hole, then the strongroom below it open on the panel key
+        opened_view("safe_dial", ["h13"], 500, 250, 130, 130, item_at(13, 65, 42, 30) + rect(24, 68, 82, 42, "#2a2f3a", 4, NIGHT, 1)
+                    + "".join(rect(30 + i * 19, 76, 14, 18, CREAM, 2.5, RIM_D, 0.8) + text("0", 37 + i * 19, 90, 11, INK) for i in range(4))),
+        opened_view("safe_open", ["code_c4"], 500, 250, 130, 130, safe_inside(True)),
+        opened_view("safe_emptied", ["t15"], 500, 250, 130, 130, safe_inside(False)),
+        # the desk drawer pulled out (s28), the curator's notebook in it while it is there
+        opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4) + item_at(11, 110, 30, 20)
+                    + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
+        opened_view("drawer_emptied", ["t11"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
                     + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
         zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 242, 262), zoom(31, 474, 64, 182, 152),
         arrow(1, 36, 400 - 60, "left"),
