@@ -366,15 +366,19 @@ def rooms():
     # the price card on the counter (s17)
     bg += rect(350, 246, 40, 14, CREAM, 2, RIM, 1) + text("PRICES", 370, 252, 4.5, INK) + text("Tonic 1/- Salve 6d", 370, 257.5, 3.5, INK, "normal")
     bgf = scene_svg("s1.svg", bg)
+    # the open counter drawer (s12) holds the matches and the blank card until each is taken
     drawer_open = opened_view("drawer_view", ["code_c1"], 262, 292, 136, 60,
-                              rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2))
+                              rect(0, 8, 136, 44, OAK_D, 5) + rect(8, 22, 120, 36, OAK_L, 5, OAK_D, 2)
+                              + g(48 - 13 / 2, 17 - 13 / 2, 13 / 60, item_body(10)) + g(88 - 14 / 2, 17 - 14 / 2, 14 / 60, item_body(13)))
+    matches_gone = opened_view("drawer_matches_taken", ["t10"], 262, 292, 136, 60, rect(40, 9, 17, 13, OAK_D, 2))
+    card_gone = opened_view("drawer_card_taken", ["t13"], 262, 292, 136, 60, rect(80, 9, 17, 13, OAK_D, 2))
     # the scales once weighed true (s14): the seed against the 1, 2 and 4 dram weights, the base drawer out
     pans = (g(104, 219, 0.4, shadow(item_body(5), 2, 0.4) + item_body(5))
             + "".join(g(206 + i * 9, 226, 0.22, item_body(n)) for i, n in enumerate((1, 2, 3))))
     weighed = opened_view("scales_weighed", ["code_c2"], 90, 205, 170, 90, g(-90, -205, 1, pans + rect(150, 276, 40, 10, "#2a1a0f", 2)
                                                                               + g(160, 275, 0.2, item_body(6))))
     weighed_emptied = opened_view("scales_weighed_emptied", ["t6"], 150, 276, 40, 10, rect(0, 0, 40, 10, "#2a1a0f", 2))
-    scene("s1", bgf, [drawer_open, weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
+    scene("s1", bgf, [drawer_open, matches_gone, card_gone, weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
                       lying("pole_view", 14, 296, 66, 56),
                       zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
@@ -431,9 +435,13 @@ def rooms():
         f'<path d="M{92 + i * 14} 304 V344" stroke="{OAK_D}" stroke-width="1.5" opacity="0.5"/>' for i in range(11))
     bg += f'<ellipse cx="160" cy="302" rx="80" ry="11" fill="#5a4326" stroke="{OAK_D}" stroke-width="3"/>'
     bgf = scene_svg("s3.svg", bg)
-    chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 30, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2))
+    # the open herb chest (s31): its lid up, its inside with the mint and the 2-dram weight until each is taken
+    chest_open = opened_view("chest_view", ["code_c4"], 400, 250, 120, 50, rect(0, 10, 120, 14, OAK_L, 5, OAK_D, 2)
+                             + rect(10, 23, 100, 22, "#2a1a0f", 3) + g(45 - 18 / 2, 33 - 18 / 2, 18 / 60, item_body(9)) + g(76 - 16 / 2, 34 - 16 / 2, 16 / 60, item_body(2)))
+    mint_gone = opened_view("chest_mint_taken", ["t9"], 400, 250, 120, 50, rect(34, 23, 22, 22, "#2a1a0f", 2))
+    weight_gone = opened_view("chest_weight_taken", ["t2"], 400, 250, 120, 50, rect(66, 23, 20, 22, "#2a1a0f", 2))
     lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 30, LAV, 0.6))
-    scene("s3", bgf, [chest_open, lav, lying("basket_sage_view", 8, 104, 262, 44), lying("basket_weight_view", 4, 176, 272, 34), zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
+    scene("s3", bgf, [chest_open, mint_gone, weight_gone, lav, lying("basket_sage_view", 8, 104, 262, 44), lying("basket_weight_view", 4, 176, 272, 34), zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
                       zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
 
     # ---- s4: the cellar: the strongbox and the cupboard
@@ -447,10 +455,17 @@ def rooms():
     bg += rect(503, 150, 9, 16, "#a0522d", 2, OUTLINE, 1) + rect(503, 306, 9, 16, "#a0522d", 2, OUTLINE, 1)
     bg += "".join(barrel(120 + i * 60, 360) for i in range(3))
     bgf = scene_svg("s4.svg", bg)
-    box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 40, rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2))
-    cup4 = opened_view("cellar_cupboard_view", ["h16"], 500, 120, 150, 230,
-                       rect(7, 7, 136, 216, "#1a140f", 6) + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
-    scene("s4", bgf, [box_open, cup4, zoom(40, 300, 250, 150, 120), zoom(41, 500, 120, 150, 230), arrow(2, 340, 90, "up")])
+    # the open strongbox (s40): its lid up and, inside, the front-door key until it is taken
+    box_inside = rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2) + rect(14, 78, 122, 58, "#14171c", 6, NIGHT, 1.5)
+    box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 150, box_inside + g(75 - 30 / 2, 107 - 30 / 2, 30 / 60, item_body(15)))
+    box_emptied = opened_view("strongbox_view_emptied", ["t15"], 300, 220, 150, 150, box_inside)
+    # the cellar cupboard oiled open (s41): its shelf and the flask on it until it is taken
+    cup_inside = rect(7, 7, 136, 216, "#1a140f", 6) + rect(7, 120, 136, 6, OAK_L, 2, OAK_D, 1)
+    cup4 = opened_view("cellar_cupboard_view", ["h16"], 500, 120, 150, 230, cup_inside + g(72 - 38 / 2, 100 - 38 / 2, 38 / 60, item_body(11))
+                       + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
+    cup4_emptied = opened_view("cellar_cupboard_view_emptied", ["t11"], 500, 120, 150, 230, cup_inside
+                               + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
+    scene("s4", bgf, [box_open, box_emptied, cup4, cup4_emptied, zoom(40, 300, 250, 150, 120), zoom(41, 500, 120, 150, 230), arrow(2, 340, 90, "up")])
 
 
 # ---------------------------------------------------------------- the shop's close-ups
