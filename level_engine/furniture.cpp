@@ -112,7 +112,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->addChild(label("howto", {150, 102, 500, 196},
                       "Tap the arrows to walk between rooms, and a spot to look closer.\n\n"
                       "Tap an item to pick it up, then drag it from the column to where it belongs. "
-                      "A tap on an item in the column looks at it closely.\n\n"
+                      "A tap on an item marked with a magnifier in the column looks at it closely.\n\n"
                       "2/4 on a slot: you hold 2 of the 4 pieces that go together.\n\n"
                       "Stuck? The magnifier at the top right outlines what you can use.\n\n"
                       "Find the clues, open the locks and escape!",

@@ -301,14 +301,17 @@ TEST_F(WindowTest, ThroughATextureAResizeRedrawsAtTheNewSizeAndRemapsInput) {
 // frames are drawn at that size.
 TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
   opts.fullscreen = true;
-  opts.maxFrames = 10;
+  opts.maxFrames = 120;
   pressAt200ms = [] {};
   SDL_Rect screen{};
   std::string geometry;
   int asked = -1;
+  // Asked again each drawn frame until the server agrees: on a busy machine it may map the window a few frames
+  // after the first one is drawn.
   ASSERT_EQ(run([&](const WindowTurn& t) {
-    if (!t.composited || !geometry.empty()) return;
+    if (!t.composited) return;
     SDL_GetDisplayBounds(0, &screen);
+    if (geometry == std::to_string(screen.w) + "x" + std::to_string(screen.h)) return;
     // The X server's own word on the window's size, not SDL's.
     std::string cmd = "xwininfo -name Keyhole 2>/dev/null";
     if (FILE* p = popen(cmd.c_str(), "r")) {
