@@ -107,9 +107,10 @@ def scenery(body):
     return MUTED + f'<g filter="url(#muted)">{body}</g>'
 
 
-def crate(x, y, w, h, fill):
-    """A flat storage box with its lid's edge: scenery on a shelf."""
-    return rect(x, y, w, h, fill, 3) + rect(x, y, w, h * 0.22, "#000000", 3, extra='opacity="0.2"')
+def crate(x, y, w, h, fill, k=1.0):
+    """A flat storage box with its lid's edge and an outline, drawn k times its close-up's size: scenery on a shelf."""
+    return (rect(x, y, w, h, fill, 3 * k) + rect(x, y, w, h * 0.22, "#000000", 3 * k, extra='opacity="0.22"')
+            + rect(x, y, w, h, "none", 3 * k, OUTLINE, max(0.6, 2 * k)))
 
 
 def room_wall(dado=300, floor_y=380):
@@ -217,13 +218,14 @@ def bow_outline(kind, cx, cy, r, fill="none", stroke=OUTLINE, sw=3):
 
 
 def door_plate(cx, cy, s):
-    """A wide brass plate with three keyholes side by side, each marked with the shape of its key's bow."""
+    """A wide brass plate with three keyholes side by side, each marked on its left with the shape of its key's bow,
+    clear of the bow of a key standing in it."""
     w, h = 240 * s, 110 * s
     out = shadow(rect(cx - w / 2, cy - h / 2, w, h, AMBER, 14 * s), 4)
     out += rect(cx - w / 2, cy - h / 2, w, h, "url(#brass)", 14 * s, AMBER_E, 2)
     for i, (_, kind) in enumerate(DOOR_KEYS):
         kx = cx + (i - 1) * 76 * s
-        out += bow_outline(kind, kx, cy - 26 * s, 12 * s, "none", OUTLINE, 2.5 * s)
+        out += bow_outline(kind, kx - 27 * s, cy + 12 * s, 9.5 * s, "none", OUTLINE, 2.5 * s)
         out += keyhole(kx, cy + 16 * s, 1.3 * s)
     return out
 
@@ -271,12 +273,13 @@ TALL_DOOR, TALL_PRIZES = (80, 290, 300, 118), ((16, 170, 350, 90), (17, 290, 350
 
 
 def tall_case_inside():
-    """The case's window with the three chains, each with its metal's disc and the outline of its weight, and the
-    dark opening behind the base door."""
+    """The case's window with the three chains, each with its metal's disc and an empty hook at its end where its
+    weight's ring goes, and the dark opening behind the base door."""
     return (rect(50, 20, 360, 250, "#1c1218", 8, RIM_D, 3)
             + "".join(f'<path d="M{x} 20 v{60 + 20 * k}" stroke="{IRON_L}" stroke-width="3" stroke-dasharray="6 3"/>'
                       + circle(x, 86 + 20 * k, 7, "none", IRON_L, 3)
-                      + rect(x - 22, 104 + 20 * k, 44, 70, "#0b0f1a", 6, extra='fill-opacity="0.35"')
+                      + f'<path d="M{x} {93 + 20 * k} v8 a5 5 0 1 1 -7 4" fill="none" stroke="{SILVER}" stroke-width="3.5" '
+                        f'stroke-linecap="round"/>'
                       + shadow(circle(x, 34, 11, metal), 2) + circle(x, 34, 11, metal, edge, 2)
                       for k, (x, metal, edge) in enumerate(WEIGHT_HOOKS))
             + rect(*TALL_DOOR, "#1c1218", 8, RIM_D, 3))
@@ -330,12 +333,16 @@ def item_body(n):
     if n == 2:  # the minute hand: long and slender, with an arrow tip
         return (f'<g transform="rotate(40 30 30)">' + rect(28, 6, 4, 46, OUTLINE, 2, CREAM, 1.5)
                 + poly([(30, 0), (36, 10), (24, 10)], OUTLINE, CREAM, 1.5) + circle(30, 50, 6, "url(#brass)", AMBER_E) + '</g>')
-    if n == 3:  # the carriage clock with no hands
+    if n == 3:  # the carriage clock: its face's hour marks round a glass whose shine covers the middle, so that the
+        # picture holds whether its hands are on or not (the column cannot change it as they go on)
         return (f'<path d="M20 12 a10 8 0 0 1 20 0" fill="none" stroke="{AMBER_E}" stroke-width="3"/>'
                 + rect(10, 12, 40, 42, "url(#brass)", 5, AMBER_E, 2) + circle(30, 31, 14, CREAM, OUTLINE, 1.5)
-                + "".join(circle(30 + 11 * math.cos(math.radians(a)), 31 + 11 * math.sin(math.radians(a)), 1.3, OUTLINE)
-                          for a in range(0, 360, 30))
-                + circle(30, 31, 2, OUTLINE) + rect(14, 48, 32, 4, AMBER_E, 1))
+                + "".join(f'<line x1="{30 + 9.5 * math.cos(math.radians(a)):.1f}" y1="{31 + 9.5 * math.sin(math.radians(a)):.1f}" '
+                          f'x2="{30 + 12.5 * math.cos(math.radians(a)):.1f}" y2="{31 + 12.5 * math.sin(math.radians(a)):.1f}" '
+                          f'stroke="{OUTLINE}" stroke-width="{2 if a % 90 == 0 else 1.2}"/>' for a in range(0, 360, 30))
+                + f'<ellipse cx="30" cy="31" rx="10" ry="5.5" transform="rotate(-40 30 31)" fill="{WHITE}" opacity="0.85"/>'
+                + f'<ellipse cx="30" cy="31" rx="12.5" ry="7.5" transform="rotate(-40 30 31)" fill="{WHITE}" opacity="0.35"/>'
+                + rect(14, 48, 32, 4, AMBER_E, 1))
     if n == 4:
         return key_svg("plain", "url(#brass)", AMBER_E)
     if n == 5:  # the screwdriver
@@ -403,7 +410,7 @@ CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 # The members of a group share one slot of the column; each is drawn a little smaller, off the slot's centre by its
 # own offset (dx, dy, size), so that the slot shows every member taken side by side (the gears and weights) or one
 # above another (the keys), clear of the count badge in the slot's top left corner.
-GROUP_PLACES = {11: (-8, 7, 40), 12: (14, -6, 40), 13: (-14, 6, 40), 14: (0, 6, 40), 15: (14, 6, 40),
+GROUP_PLACES = {11: (-8, 7, 40), 12: (14, -6, 40), 13: (-10, 6, 40), 14: (0, 6, 40), 15: (10, 6, 40),
                 19: (5, -3, 38), 20: (5, 8, 38), 21: (5, 19, 38)}
 # Their column pictures are cut to the part of the 60 x 60 drawing that they fill (x, y, w, h), so that a press
 # takes the member drawn where it lands, not one whose empty margin reaches there.
@@ -587,7 +594,7 @@ def drawer_view(driver):
     if driver:
         out += item_in(5, DRAWER_DRIVER[0] * kx, DRAWER_DRIVER[1] * ky, 34)
     out += rect(0, y0 * ky, 170, 200 * sy * ky, "url(#wood)", 5, OUTLINE, 2)
-    return out + f'<g transform="translate(85 {(y0 + 98 * sy) * ky:.1f}) scale(0.42 {0.42 * sy:.2f})">{escutcheon(0, 0)}</g>'
+    return out + f'<g transform="translate(85 {(y0 + 98 * sy) * ky:.1f}) scale(0.42 0.42)">{escutcheon(0, 0)}</g>'
 
 
 # The low cupboard's close-up: its inside (x, y, w, h), the shelf in it and where the iron weight stands.
@@ -658,13 +665,13 @@ SHELF_BOXES = [(0, 30, 120, 80, CORAL), (0, 170, 90, 60, TEAL), (0, 440, 150, 90
 SHELF_WEIGHT = (400, 300, 110)
 
 
-def shelf_boxes(x0, tops, kx, ky):
-    """The boxes standing on the parts shelf whose left end is x0 and whose shelves' tops are `tops`, drawn kx
-    times as wide and ky times as tall as in its close-up (where both are 1); the PARTS label where it reads."""
-    out = "".join(crate(x0 + x * kx, tops[k] - h * ky, w * kx, h * ky, c) for k, x, w, h, c in SHELF_BOXES)
-    if kx == 1:
-        out += text("PARTS", x0 + 535, 336, 16, OUTLINE)
-    return scenery(out)
+def shelf_boxes(x0, tops, k):
+    """The boxes standing on the parts shelf whose left end is x0 and whose shelves' tops are `tops`, drawn k times
+    their size in its close-up (where k is 1), with the PARTS label on the last; solid, in their own colours."""
+    out = "".join(crate(x0 + x * k, tops[n] - h * k, w * k, h * k, c, k) for n, x, w, h, c in SHELF_BOXES)
+    label = rect(535, 318, 80, 26, CREAM, 4, OUTLINE, 1.5) + text("PARTS", 575, 337, 16, OUTLINE)
+    # the label is drawn where it stands in the close-up (shelf at x 40, lower top 360), set on this shelf
+    return out + f'<g transform="translate({x0 - 40 * k:.2f} {tops[1] - 360 * k:.2f}) scale({k:.4f})">{label}</g>'
 
 
 def rooms():
@@ -736,7 +743,7 @@ def rooms():
     bg += room_part(tall, tall_case_inside() + f'<g transform="translate(356 30) scale(0.8)">{pendulum()}</g>')
     bg += token_machine(400, 170, 120, 215)
     shelf_k = 110 / 630
-    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + shelf_boxes(550, (80, 150), shelf_k, 0.45)
+    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + shelf_boxes(550, (80, 150), shelf_k)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + rect(639, 308, 4.5, 18.5, "url(#brass)", 2, AMBER_E, 1)
     weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 26, 0)
@@ -747,7 +754,7 @@ def rooms():
         ([], room_part(tall, f'<g transform="translate({dx} {dy})">{tall_door()}</g>')),
         (["h13", "h14", "h15"], room_part(tall, f'<g transform="translate({dx} {dy}) scale(0.08 1)">{tall_door()}</g>'))])
     scene("s3", scene_svg("s3.svg", bg), [
-        until_taken("shelf_weight", 14, 550 + (SHELF_WEIGHT[0] - 40) * shelf_k - 14, 150 - 28 * 52 / 60, 28),
+        until_taken("shelf_weight", 14, 550 + (SHELF_WEIGHT[0] - 40) * shelf_k - 10, 150 - 20 * 52 / 60, 20),
         stages_view("cupboard_open", 562, 262, 86, 111, [([], ""), (["door3"], cupboard_view(True)), (["t15"], cupboard_view(False))]),
         weights, *tall_prizes, tall_base,
         stages_view("cuckoo_out", 0, 0, 230, 240, [([], room_part(CUCKOO_ROOM, cuckoo_state(False, False))),
@@ -785,9 +792,9 @@ def rooms():
     cage_k, cage_x, cage_y = 0.37, 424, 386 - 390 * 0.37
     bg += (f'<g transform="translate({cage_x} {cage_y:.1f}) scale({cage_k})">{cage_body()}'
            f'<g transform="translate({CAGE_BIRD[0] - 60} {CAGE_BIRD[1] - 45})">{bird_body()}</g></g>')
-    gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 74, 0), (None, 12, 185.4, 85, 52, 0)])
+    gears = placed_view("gears_placed", [(None, 11, 131, 107.5, 33 * 60 / 25, 0), (None, 12, 185.4, 85, 22 * 60 / 18, 0)])
     hx, hy, hw, hh = GEAR_HATCH
-    bg += room_part(GEAR_ROOM, rect(hx, hy, hw, hh, "#1c1218", 8, "#7a5420", 3))
+    bg += room_part(GEAR_ROOM, rect(hx, hy, hw, hh, "#1c1218", 8, GEAR_SOCKET, 3))
     gk = (0.3036, 0.3947)
     gear_weight = until_taken("gear_weight", 13, 80 + GEAR_WEIGHT[0] * gk[0] - 15, 40 + GEAR_WEIGHT[1] * gk[1] - 15, 30)
     gear_door = stages_view("gear_hatch_open", 0, 0, 260, 200, [
@@ -908,11 +915,25 @@ def tray_state(shut, watch):
     return (item_in(8, *TRAY_WATCH) if watch else "") + f'<g transform="translate({fx} {y}) scale(1 {k})">{tray_flap()}</g>'
 
 
+# The gear train's plate: dark steel, so that the brass and silver gears stand out on it, with brass rivets.
+GEAR_PLATE, GEAR_PLATE_E, GEAR_SOCKET = "#2f343d", "#1a1d23", "#8a93a3"
+
+
+def gear_plate(x, y, w, h, r=16, rivet=9):
+    out = shadow(rect(x, y, w, h, GEAR_PLATE, r), 5) + rect(x, y, w, h, GEAR_PLATE, r, GEAR_PLATE_E, 2)
+    return out + "".join(circle(cx, cy, rivet, "url(#brass)", AMBER_E, 1.5)
+                         for cx in (x + rivet * 2.2, x + w - rivet * 2.2) for cy in (y + rivet * 2.2, y + h - rivet * 2.2))
+
+
+def gear_socket(cx, cy, r, teeth, hole):
+    """An axle's place: the outline of the gear that goes on it, engraved pale on the plate, the same size as that gear."""
+    return gear_shape(cx, cy, r, teeth, "#262a32", GEAR_SOCKET, False) + circle(cx, cy, hole, NIGHT, GEAR_SOCKET, 1.5)
+
+
 def gear_wall(x, y, w, h):
-    """The gear train: a brass plate with two empty axles and a shut hatch beside them."""
-    out = shadow(rect(x, y, w, h, AMBER, 10), 4) + rect(x, y, w, h, "url(#brass)", 10, AMBER_E, 2)
-    out += gear_shape(x + w * 0.3, y + h * 0.45, h * 0.24, 12, "none", "#7a5420") + circle(x + w * 0.3, y + h * 0.45, 5, NIGHT)
-    out += gear_shape(x + w * 0.62, y + h * 0.3, h * 0.17, 8, "none", "#7a5420") + circle(x + w * 0.62, y + h * 0.3, 4, NIGHT)
+    """The gear train: a steel plate with two empty axles and a shut hatch beside them."""
+    out = gear_plate(x, y, w, h, 10, 3.5)
+    out += gear_socket(x + w * 0.3, y + h * 0.45, 33, 12, 5) + gear_socket(x + w * 0.62, y + h * 0.3, 22, 8, 4)
     return out  # its hatch is its close-up's, set in by the room (GEAR_ROOM)
 
 
@@ -931,6 +952,7 @@ def cage_body():
     return (f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
             + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
                       for i in range(9))
+            + rect(62, 190, 116, 7, WOOD_L, 3, OUTLINE, 1.5)
             + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
             + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
             + rect(178, 312, 64, 50, "#0b0f1a", 10, extra='fill-opacity="0.45"'))
@@ -946,14 +968,15 @@ def bird_body():
 
 def gate_body():
     """The cage's shut gate, in a 140 x 170 box."""
-    return ("".join(f'<line x1="{8 + i * 31}" y1="4" x2="{8 + i * 31}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
+    return ("".join(f'<line x1="{3 + i * 35}" y1="4" x2="{3 + i * 35}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
                     for i in range(5))
-            + rect(0, 0, 140, 12, AMBER_E, 4) + rect(0, 158, 140, 12, AMBER_E, 4))
+            + rect(0, 0, 146, 12, AMBER_E, 4) + rect(0, 158, 146, 12, AMBER_E, 4))
 
 
-# Where the songbird box's parts stand in its close-up's box: the bird's centre, the gate (hinged at its right
-# edge), the prize and the spring in its socket.
-CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (140, 150), (140, 110, 140, 170), (210, 210, 100), (210, 338, 70)
+# Where the songbird box's parts stand in its close-up's box: the bird's centre, on its perch clear of the gate,
+# the gate (the right part of the cage's front, hinged at its right edge, its bars on the cage's own), the prize
+# behind it and the spring in its socket.
+CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (122, 150), (207, 110, 146, 170), (280, 215, 96), (210, 338, 70)
 
 
 def cage_state(gate_open, spring, key):
@@ -1033,6 +1056,11 @@ def part(name, n, x, y, size, frames=None, motion=None):
     return node
 
 
+def prop(name, x, y, w, h):
+    """An unseen box over a prop drawn in a scene's picture, so that a tap on it gets the prop's words (PROP_WORDS)."""
+    return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
+
+
 def zooms():
     # ---- s12: the counter, seen from the front as the shop shows it: the repair ticket stands on it beside the
     # clock that has lost its hands, the bell at the end
@@ -1044,7 +1072,7 @@ def zooms():
     bg += text("REPAIR TICKET", 175, 204, 16, CORAL_E)
     bg += "".join(text(t, 175, 232 + 20 * i, 14, OUTLINE) for i, t in enumerate(
         ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
-    scene("s12", scene_svg("s12.svg", bg), [holder(3, 370, 264, 130)])
+    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 522, 244, 78, 78), holder(3, 370, 264, 130)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
     bg = wallpaper() + shadow(rect(150, 20, 410, 380, WOOD, 10), 6) + rect(150, 20, 410, 380, "url(#wood)", 10, OUTLINE, 2)
@@ -1069,22 +1097,26 @@ def zooms():
     # ---- s14: the shop window; the hour hand lies on the ledge
     bg = wallpaper() + shop_window(60, 30, 590, 260) + rect(40, 300, 630, 30, WOOD_L, 6, OUTLINE, 2)
     bg += rect(40, 330, 630, 150, "url(#wood)") + dial(150, 262, 34, (2, 50)) + dial(560, 262, 34, (7, 25))
-    scene("s14", scene_svg("s14.svg", bg), [holder(1, 355, 300, 90)])
+    scene("s14", scene_svg("s14.svg", bg), [prop("sill_clock1", 114, 226, 72, 72), prop("sill_clock2", 524, 226, 72, 72),
+                                            holder(1, 355, 300, 90)])
 
     # ---- s19: the bench top: the vise and the lamp; the minute hand lies by the magnifier
     bg = wallpaper(0, 220) + rect(0, 220, 710, 260, "url(#wood)") + rect(0, 220, 710, 30, BAIZE, 4)
     bg += bench_things(True)
-    scene("s19", scene_svg("s19.svg", bg), [holder(2, *BENCH_HAND)])
+    scene("s19", scene_svg("s19.svg", bg), [prop("bench_vise", 60, 108, 202, 124), prop("bench_lamp", 406, 86, 200, 150),
+                                            prop("bench_glass", 176, 256, 146, 130), holder(2, *BENCH_HAND)])
 
     # ---- s20: the tool board; a small silver gear hangs among the tools
     bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
     bg += tool_things()
-    scene("s20", scene_svg("s20.svg", bg), [holder(12, *TOOL_GEAR)])
+    scene("s20", scene_svg("s20.svg", bg), [prop("board_saw", 66, 86, 210, 200), prop("board_hammer", 196, 86, 148, 164),
+                                            prop("board_pliers", 380, 104, 140, 212), holder(12, *TOOL_GEAR)])
 
     # ---- s22: the parts shelf; a copper weight stands among the boxes
     bg = wallpaper() + shelf(40, 200, 630) + shelf(40, 360, 630)
-    bg += shelf_boxes(40, (200, 360), 1, 1)
-    scene("s22", scene_svg("s22.svg", bg), [holder(14, *SHELF_WEIGHT)])
+    bg += shelf_boxes(40, (200, 360), 1)
+    boxes = [prop(f"parts_box{i + 1}", 40 + x, (200, 360)[k] - h, w, h) for i, (k, x, w, h, _) in enumerate(SHELF_BOXES)]
+    scene("s22", scene_svg("s22.svg", bg), boxes + [holder(14, *SHELF_WEIGHT)])
 
     # ---- s23: the desk; a coil spring lies on the blotter beside the note (the room's table shows the same)
     bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + desk_top(1)
@@ -1126,14 +1158,18 @@ def watch_back(cx, cy, k, bow=True):
 
 
 def clue_card(x, y, w, h):
-    """The card in the wall cabinet: the back of the pocket watch, drawn as its close-up shows it, with its four
-    number dials set to the numbers that open it."""
-    out = card(x, y, w, h)
-    k = min((h - 24) / 410, (w - 24) / 360)
-    cx, cy = x + w / 2, y + 12 + 230 * k
-    out += watch_back(cx, cy, k)
-    cell, gap = 60 * k, 20 * k
-    out += code_row(face_code("C_lock_c1"), cx - 150 * k, cy - 30 * k, cell, gap, numbers=True)
+    """The card in the wall cabinet: a print of the back of the pocket watch, in ink lines inside a printed frame,
+    with the four numbers that open it printed where its dials sit: flat, so that it reads as a picture, not a lock."""
+    m = w * 0.027
+    out = card(x, y, w, h) + rect(x + m, y + m, w - 2 * m, h - 2 * m, "none", m * 0.75, CORAL_E, max(0.6, m * 0.19))
+    k = min((h - 30) / 410, (w - 30) / 360)
+    cx, cy = x + w / 2, y + 15 + 230 * k
+    ink, lw = "#5a4636", max(1, 2.5 * k)
+    out += (circle(cx, cy - 208 * k, 18 * k, "none", ink, lw) + rect(cx - 14 * k, cy - 196 * k, 28 * k, 24 * k, "none", 6 * k, ink, lw)
+            + circle(cx, cy, 178 * k, "#efe3c8", ink, lw) + circle(cx, cy, 150 * k, "none", ink, lw * 0.6)
+            + f'<line x1="{cx - 140 * k:.1f}" y1="{cy + 44 * k:.1f}" x2="{cx + 140 * k:.1f}" y2="{cy + 44 * k:.1f}" stroke="{ink}" stroke-width="{lw * 0.6:.1f}"/>')
+    for i, t in enumerate(face_code("C_lock_c1")):
+        out += text(t, cx + (i - 1.5) * 86 * k, cy + 22 * k, 54 * k, INK)
     return out
 
 
@@ -1149,9 +1185,12 @@ def receptacles():
     cavity = write("drawer_cavity.svg", svg(420, 200, rect(4, 4, 412, 192, "#24160e", 10) + rect(20, 20, 380, 160, "#3b2519", 8)))
     front = write("drawer_front.svg", svg(420, 200, shadow(rect(4, 4, 412, 188, WOOD, 10), 4)
                                           + rect(4, 4, 412, 188, "url(#wood)", 10, OUTLINE, 2)
-                                          + rect(24, 24, 372, 148, "none", 8, WOOD_D, 3) + escutcheon(210, 98, 1.6)))
+                                          + rect(24, 24, 372, 148, "none", 8, WOOD_D, 3)))
+    # the keyhole plate rides on the front unsquashed, as the front is pulled out and down
+    plate = write("drawer_plate.svg", svg(60, 84, escutcheon(30, 42, 1.6)))
     board2 = board("item_board", "board2", "C_board2", 35, {"svg": cavity, "box": [0, 0, 420, 200]},
                    [{"name": "front", "x": 0, "y": 0, "art": {"svg": front, "box": [0, 0, 420, 200]}},
+                    {"name": "plate", "x": 210, "y": 98, "art": {"svg": plate, "box": [-30, -42, 60, 84]}},
                     {"name": "key", "x": 226, "y": 98, "alpha": 0, "art": item_art(4, 56)},
                     world_item(5, *DRAWER_DRIVER)],
                    {"key": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": 90}],
@@ -1159,6 +1198,7 @@ def receptacles():
                     # the front is pulled out and down, and stays there below the drawer's inside, as the room shows it
                     "front": [[1, {"y": 0, "scaleY": 1}], [10, {"y": 0, "scaleY": 1}],
                               [30, {"y": DRAWER_PULLED[0], "scaleY": DRAWER_PULLED[1]}]],
+                    "plate": [[1, {"y": 98}], [10, {"y": 98}], [30, {"y": DRAWER_PULLED[0] + 98 * DRAWER_PULLED[1]}]],
                     "obj_mc5": appear(14, 32)},
                    x=145, y=160, item=4, reveal=[5])
     scene("s15", bgf, [board2])
@@ -1228,14 +1268,13 @@ def receptacles():
     # ---- s21: the gear train (C_board6, the bull group): two gears on their axles turn and open the hatch
     bg = wallpaper()
     bgf = scene_svg("s21.svg", bg)
-    gplate = write("gear_plate.svg", svg(560, 380, shadow(rect(4, 4, 552, 372, AMBER, 16), 5)
-                                         + rect(4, 4, 552, 372, "url(#brass)", 16, AMBER_E, 2)
-                                         + gear_shape(170, 190, 104, 12, "none", "#7a5420") + circle(170, 190, 12, NIGHT)
-                                         + gear_shape(330, 112, 74, 8, "none", "#7a5420") + circle(330, 112, 9, NIGHT)
-                                         + rect(330, 210, 190, 150, "#1c1218", 8, "#7a5420", 3)))
+    # each gear's part is drawn the size of its engraved outline (gear radius 25 and 18 of its item's 60)
+    gplate = write("gear_plate.svg", svg(560, 380, gear_plate(4, 4, 552, 372)
+                                         + gear_socket(170, 190, 104, 12, 12) + gear_socket(330, 112, 74, 8, 9)
+                                         + rect(330, 210, 190, 150, "#1c1218", 8, GEAR_SOCKET, 3)))
     hatch = write("gear_hatch.svg", svg(190, 150, gear_hatch()))
     board6 = board("group_board", "board6", "C_board6", 15, {"svg": gplate, "box": [0, 0, 560, 380]},
-                   [world_item(13, *GEAR_WEIGHT), part("obj11", 11, 170, 190, 234), part("obj12", 12, 330, 112, 176),
+                   [world_item(13, *GEAR_WEIGHT), part("obj11", 11, 170, 190, 104 * 60 / 25), part("obj12", 12, 330, 112, 74 * 60 / 18),
                     hinged("hatch", hatch, *GEAR_HATCH)],
                    {"obj11": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": 90}]],
                     "obj12": [[1, {"rotation": 0}], [2, {"rotation": 0}], [14, {"rotation": -135}]],
@@ -1304,7 +1343,7 @@ def receptacles():
     bgf = scene_svg("s27.svg", bg)
     cage = write("cage.svg", svg(420, 400, cage_body()))
     cbird = write("song_bird.svg", svg(120, 90, bird_body()))
-    gate = write("cage_gate.svg", svg(140, 170, gate_body()))
+    gate = write("cage_gate.svg", svg(146, 170, gate_body()))
     gate_shut, gate_open = swing_out(CAGE_GATE[0] + CAGE_GATE[2], 18, 25, 32)
     board9 = board("item_board", "board9", "C_board9", 40, {"svg": cage, "box": [0, 0, 420, 400]},
                    [world_item(20, *CAGE_KEY),
@@ -1339,8 +1378,9 @@ def receptacles():
     dancer = write("dancer.svg", svg(60, 90, circle(30, 16, 12, CREAM, OUTLINE) + poly([(30, 26), (52, 86), (8, 86)], TEAL, TEAL_E)))
     channel = {"kind": "film_clip", "name": "channel", "x": 40, "y": 44, "frames": 500,
                "settings": {"symbol": "C_channel", "item": 17, "from": 12, "stopAt": 500, "motion": motion},
-               "children": [{"name": "dancer", "x": 80, "y": 100, "alpha": 0, "art": {"svg": dancer, "box": [-30, -45, 60, 90]}}]
-               + placards
+               # the puppet walks in front of the cards it lowers, solid over them
+               "children": placards
+               + [{"name": "dancer", "x": 80, "y": 100, "alpha": 0, "art": {"svg": dancer, "box": [-30, -45, 60, 90]}}]
                + [hinged("curtainL", curtain, 0, 0, 186, 170), hinged("curtainR", curtain, 184, 0, 186, 170, "right")]}
     board10 = board("still_board", "board10", "C_board10", 2, {"svg": stage, "box": [0, 0, 480, 250]},
                     [channel, {"name": "key", "from": 2, "to": 2, "x": 444, "y": 120, "art": item_art(17, 64)}],
@@ -1366,7 +1406,7 @@ def receptacles():
     bgf = scene_svg("s30.svg", bg)
     dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
     dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, DOOR_PLATE_K)))
-    # Each key goes into its keyhole, bow up over the hole's mark, and turns a quarter there (its bow seen edge on).
+    # Each key goes into its keyhole, bow up, beside the hole's mark, and turns a quarter there (its bow seen edge on).
     keys = []
     for i, ((n, _), frames) in enumerate(zip(DOOR_KEYS, (30, 25, 25))):
         k = part(f"obj{n}", n, 355 + (i - 1) * 76 * DOOR_PLATE_K, DOOR_PLATE_Y + 16 * DOOR_PLATE_K, 80, frames,
@@ -1700,8 +1740,18 @@ ITEM_NAMES = {
     12: "Silver gear", 13: "Brass weight", 14: "Copper weight", 15: "Iron weight", 16: "Oil can",
     17: "Butterfly key", 18: "Coil spring", 19: "Copper door key", 20: "Silver door key", 21: "Brass door key"
 }
+# Props that invite a tap and take nothing: their words, said to a tap (prop() places them).
+PROP_WORDS = {
+    "shop_bell": "Just a shop bell.", "sill_clock1": "A little clock, ticking away.",
+    "sill_clock2": "Another little clock, keeping time.", "bench_vise": "The vise holds nothing.",
+    "bench_lamp": "The bench lamp, lit for fine work.", "bench_glass": "A glass for the finest work.",
+    "board_saw": "A saw. Nothing here wants cutting.", "board_hammer": "A hammer. Best left on its hooks.",
+    "board_pliers": "Pliers. Nothing wants gripping.",
+    **{f"parts_box{i}": "Odd screws and pins, nothing useful." for i in (1, 2, 3, 4, 5)},
+    "parts_box6": "Loose parts, none that you need.",
+}
 CAPTIONS = {
-    "board1": ("The clock wants its hands.", "The clock has lost its hands."),
+    "board1": ("Only the clock's own hands fit it.", "It will not run without both hands."),
     "board2": ("The drawer wants a little brass key.", "The drawer is locked."),
     "board3": ("The screws want a screwdriver.", "Four screws hold the panel."),
     "board4": ("The cuckoo clock winds with a crank.", "The cuckoo clock has run down."),
@@ -1728,7 +1778,7 @@ def make():
         "music": "clockshop",
         "totalObject": 21,
         "names": authoring.names(ITEM_NAMES),
-        "captions": authoring.captions(CAPTIONS),
+        "captions": authoring.captions(dict(CAPTIONS, **{k: (None, v) for k, v in PROP_WORDS.items()})),
         "items": {str(n): column_art(n) for n in range(1, 22)},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},
                    {"group": "cull", "items": [13, 15], "size": 3},
