@@ -175,21 +175,24 @@ TEST_F(LevelCPlaythrough, TheHandlessClockTakesItsHandsInOrderAndIsUsedUpOnlyOnc
 }
 
 // Nothing the player tries goes by in silence: the minute hand refused by the clock says why, the brass key let go
-// on the bench drawer in the room points to its close-up, and a tap on the locked drawer there says what it wants.
+// on the bench drawer in the room points to its close-up, a tap on the locked drawer there says what it wants, and
+// a prop that takes nothing (the bench's vise) says its own words.
 TEST_F(LevelCPlaythrough, RefusalsAndWantingThingsSayWhy) {
   const std::string toClock = upTo(script, "tap panel_mc.obj3");
   std::string toDrawer = upTo(script, "tap pMc15").substr(toClock.size());
   toDrawer.erase(toDrawer.size() - std::string("tap pMc15\n").size());
   GameRun r = play("captions", toClock + "drag panel_mc.obj2 board1\nwait 20\ninspect bubble.txt\n" + toDrawer +
                                    "drag panel_mc.obj4 pMc15\nwait 20\ninspect bubble.txt\n"
-                                   "tap pMc15\nwait 50\ntap 400,300\nwait 20\ninspect bubble.txt\n");
+                                   "tap pMc15\nwait 50\ntap 400,300\nwait 20\ninspect bubble.txt\n"
+                                   "tap bck_btn\nwait 50\ntap pMc19\nwait 50\ntap bench_vise\nwait 20\ninspect bubble.txt\n");
   ASSERT_EQ(r.rc, 0) << r.output;
   std::vector<json> dumps, d;
   split(r, dumps, d);
-  ASSERT_EQ(d.size(), 3u) << r.output;
-  EXPECT_EQ(d[0]["text"], "The clock wants its hands.");
+  ASSERT_EQ(d.size(), 4u) << r.output;
+  EXPECT_EQ(d[0]["text"], "Only the clock's own hands fit it.");
   EXPECT_EQ(d[1]["text"], "Take a closer look.");
   EXPECT_EQ(d[2]["text"], "The drawer is locked.");
+  EXPECT_EQ(d[3]["text"], "The vise holds nothing.");
 }
 
 // The enamel egg behaves the same with its music box.
