@@ -56,19 +56,19 @@ static ClipPtr slotClip(int i) {
   return s;
 }
 
-// A slot's count held and group size, on a badge in its top left corner, drawn above the items of the column and
-// moved with its slot.
+// A slot's count held and group size, on a badge inside its top left corner (clear of the page buttons and the
+// column's edge), drawn above the items of the column and moved with its slot.
 static ClipPtr slotTagClip(int i) {
   auto t = std::make_shared<Clip>("SlotTag");
   t->setName("tag" + std::to_string(i));
   t->setPos(kSlotX, (i - 1) * kSlotStep + kSlotY);
   t->setInputEnabled(false);
-  auto badge = picture("badge", "count_badge.svg", 36, 22);
-  badge->setPos(-33, -33);
+  auto badge = picture("badge", "count_badge.svg", 40, 22);
+  badge->setPos(-28, -28);
   badge->setVisible(false);
   t->addChild(badge);
-  t->addChild(label("txt", {-33, -31, 18, 18}, "", 13, color::white, TextArt::Align::Right));
-  t->addChild(label("txt1", {-15, -31, 18, 18}, "", 13, color::white, TextArt::Align::Left));
+  t->addChild(label("txt", {-28, -26, 20, 18}, "", 13, color::white, TextArt::Align::Right));
+  t->addChild(label("txt1", {-8, -26, 20, 18}, "", 13, color::white, TextArt::Align::Left));
   return t;
 }
 
