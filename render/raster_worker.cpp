@@ -16,6 +16,7 @@ RasterWorker::RasterWorker() {
     log_.push_back(line);
   });
   thread_ = std::thread([this] { run(); });
+  reaper_ = std::thread([this] { reap(); });
 }
 
 RasterWorker::~RasterWorker() {
@@ -25,7 +26,9 @@ RasterWorker::~RasterWorker() {
     queue_.clear();
   }
   wake_.notify_all();
+  reapWake_.notify_all();
   thread_.join();
+  reaper_.join();
 }
 
 void RasterWorker::request(Job job) {
@@ -70,7 +73,22 @@ void RasterWorker::dispose(std::vector<std::shared_ptr<Raster>> rasters) {
     std::lock_guard lock(mutex_);
     for (auto& r : rasters) dispose_.push_back(std::move(r));
   }
-  wake_.notify_one();
+  reapWake_.notify_one();
+}
+
+void RasterWorker::reap() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    reapWake_.wait(lock, [this] { return stop_ || !dispose_.empty(); });
+    if (stop_) return;
+    auto gone = std::exchange(dispose_, {});
+    lock.unlock();
+    gone.clear();
+    lock.lock();
+  }
 }
 
 void RasterWorker::run() {
@@ -80,15 +98,8 @@ void RasterWorker::run() {
 #endif
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !dispose_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (stop_) return;
-    if (!dispose_.empty()) {
-      auto gone = std::exchange(dispose_, {});
-      lock.unlock();
-      gone.clear();
-      lock.lock();
-      continue;
-    }
     Job job = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;

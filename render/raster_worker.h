@@ -43,14 +43,16 @@ class RasterWorker {
   void cancelQueued();
   // Blocks until nothing is queued or in progress.
   void waitIdle();
-  // Rasters let go, freed on the worker's thread: giving large blocks back to the system takes milliseconds.
+  // Rasters let go, freed on a thread of their own: giving large blocks back to the system takes milliseconds,
+  // and waiting for the art being made would keep them while it draws.
   void dispose(std::vector<std::shared_ptr<Raster>> rasters);
 
  private:
   void run();
+  void reap();
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_, idle_;
+  std::condition_variable wake_, idle_, reapWake_;
   std::deque<Job> queue_;
   std::set<std::string> keys_;  // queued or in progress
   std::vector<Done> done_;
@@ -58,7 +60,7 @@ class RasterWorker {
   std::vector<std::shared_ptr<Raster>> dispose_;
   bool busy_ = false, stop_ = false;
   SvgLibrary svgs_;  // the worker thread's own
-  std::thread thread_;
+  std::thread thread_, reaper_;
 };
 
 }  // namespace kh
