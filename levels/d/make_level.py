@@ -600,10 +600,14 @@ def rooms():
     bg += lamp_glow(355, 24, 90)
     scene("s1", scene_svg("s1.svg", bg), [
         puzzle_in_room(),
-        opened_view("vent_open", ["h2"], 290, 222, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5)),
+        # opened, each shows what its close-up holds until it is taken: the duct's fuse (s13), the screwdriver in the
+        # suitcase (s14)
+        opened_view("vent_open", ["h2"], 290, 222, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5) + item_at(8, 53, 4, 26)),
+        opened_view("vent_emptied", ["t8"], 290, 222, 130, 34, rect(52, 3, 28, 28, "#1a120c", 3)),
         opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
-                    + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2)),
+                    + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2) + item_at(2, 50, 27, 26)),
+        opened_view("suitcase_emptied", ["t2"], 530, 40, 120, 64, rect(48, 25, 30, 32, "#3a1a12", 3)),
         opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, cabinet_inside(True)),
         opened_view("cabinet_emptied", ["t6"], 540, 260, 120, 104, cabinet_inside(False)),
         until_taken("ticket_on_bunk", 1, 60, 268, 46),
@@ -655,8 +659,15 @@ def rooms():
         opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
                     f'<path d="M6 44 Q95 -8 184 44 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
                     + rect(0, 44, 190, 74, TEAL_E, 6, OUTLINE, 2) + rect(10, 48, 170, 40, "#1a120c", 4)
-                    + rect(17, 88, 12, 30, "url(#brass)", 2) + rect(161, 88, 12, 30, "url(#brass)", 2)),
-        opened_view("crate_open", ["h4"], 260, 250, 170, 40, rect(0, 0, 170, 36, "#1a120c", 3) + rect(120, -20, 60, 18, "#a07a50", 3, OUTLINE, 1.5, 'transform="rotate(-15 150 -10)"')),
+                    + rect(17, 88, 12, 30, "url(#brass)", 2) + rect(161, 88, 12, 30, "url(#brass)", 2)
+                    + item_at(4, 50, 50, 36) + item_at(14, 108, 52, 32)),
+        # the trunk's crowbar and matches (s23) and the crate's kindling and fuse (s24) until each is taken
+        opened_view("trunk_crowbar_taken", ["t4"], 40, 226, 190, 118, rect(48, 49, 40, 38, "#1a120c", 3)),
+        opened_view("trunk_matches_taken", ["t14"], 40, 226, 190, 118, rect(106, 49, 36, 38, "#1a120c", 3)),
+        opened_view("crate_open", ["h4"], 260, 250, 170, 40, rect(0, 0, 170, 36, "#1a120c", 3) + rect(120, -20, 60, 18, "#a07a50", 3, OUTLINE, 1.5, 'transform="rotate(-15 150 -10)"')
+                    + item_at(13, 40, 4, 28) + item_at(9, 96, 4, 28)),
+        opened_view("crate_kindling_taken", ["t13"], 260, 250, 170, 40, rect(38, 2, 32, 32, "#1a120c", 3)),
+        opened_view("crate_fuse_taken", ["t9"], 260, 250, 170, 40, rect(94, 2, 32, 32, "#1a120c", 3)),
         opened_view("cabdoor_open", ["h5"], 560, 60, 120, 320, rect(0, 0, 120, 320, "#120c08", 6)
                     + f'<g opacity="0.9">{backhead(20, 60, 80, 230)}</g>'),
         zoom(25, 34, 34, 202, 132), zoom(26, 294, 24, 162, 202), zoom(23, 34, 236, 202, 150),
