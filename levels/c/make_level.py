@@ -246,8 +246,8 @@ def pliers(x, y, s):
             + circle(x + 30 * s, y + 50 * s, 8 * s, IRON_L, NIGHT, 1.5))
 
 
-def shelf(x, y, w):
-    return shadow(rect(x, y, w, 14, WOOD_L, 4), 4) + rect(x, y, w, 14, WOOD_L, 4, OUTLINE, 1.5)
+def shelf(x, y, w, h=14):
+    return shadow(rect(x, y, w, h, WOOD_L, h * 0.3), 4) + rect(x, y, w, h, WOOD_L, h * 0.3, OUTLINE, 1.5)
 
 
 def workbench(x, y, w, h):
@@ -743,7 +743,8 @@ def rooms():
     bg += room_part(tall, tall_case_inside() + f'<g transform="translate(356 30) scale(0.8)">{pendulum()}</g>')
     bg += token_machine(400, 170, 120, 215)
     shelf_k = 110 / 630
-    bg += shelf(550, 80, 110) + shelf(550, 150, 110) + shelf_boxes(550, (80, 150), shelf_k)
+    # the shelves' planks as thin as up close, so that the boxes on them keep their size beside them
+    bg += shelf(550, 80, 110, 6) + shelf(550, 150, 110, 6) + shelf_boxes(550, (80, 150), shelf_k)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + rect(639, 308, 4.5, 18.5, "url(#brass)", 2, AMBER_E, 1)
     weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 26, 0)
