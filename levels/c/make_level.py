@@ -410,8 +410,8 @@ CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 # The members of a group share one slot of the column; each is drawn a little smaller, off the slot's centre by its
 # own offset (dx, dy, size), so that the slot shows every member taken side by side (the gears and weights) or one
 # above another (the keys), clear of the count badge in the slot's top left corner.
-GROUP_PLACES = {11: (-8, 7, 40), 12: (10, -5, 40), 13: (-10, 6, 40), 14: (0, 6, 40), 15: (10, 6, 40),
-                19: (5, -3, 38), 20: (5, 8, 38), 21: (5, 19, 38)}
+GROUP_PLACES = {11: (-9, 8, 40), 12: (10, 8, 40), 13: (-10, 9, 40), 14: (0, 9, 40), 15: (10, 9, 40),
+                19: (7, 2, 34), 20: (7, 11, 34), 21: (7, 20, 34)}
 # Their column pictures are cut to the part of the 60 x 60 drawing that they fill (x, y, w, h), so that a press
 # takes the member drawn where it lands, not one whose empty margin reaches there.
 GROUP_CROPS = {11: (2, 2, 56, 56), 12: (9, 9, 43, 43), 13: (14, 0, 33, 60), 14: (14, 0, 33, 60), 15: (14, 0, 33, 60),
