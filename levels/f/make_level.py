@@ -598,6 +598,9 @@ def rooms():
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
         opened_view("pit_taken", ["t7"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
         until_taken("skull_in_cabinet", 6, 530, 180, 34),
+        # whole again, the fossil's jaw drops the office key beside it (s23) until it is taken
+        opened_view("fossil_key", [f"h{n}" for n in BONES], 418, 188, 36, 36, item_at(10, 18, 18, 30)),
+        opened_view("fossil_key_taken", ["t10"], 418, 188, 36, 36, f'<g transform="translate(-418 -188)">{bg}</g>'),
         # the glass door's small brass lock (s25), gone with the door once it is open
         opened_view("minerals_lock", ["h3"], 648, 131, 12, 18, "",
                     f'<ellipse cx="6" cy="9" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(6, 7.5, 1.5, NIGHT)),
