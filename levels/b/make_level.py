@@ -487,7 +487,7 @@ def ready_plate(ready, w=320, h=60):
             + circle(26 * s, 26 * s, 4 * s, WHITE)) if ready else circle(30 * s, 30 * s, 14 * s, "#20262e", IRON_L, 2)
     words = (text("READY", w / 2 + 22 * s, 40 * s, 28 * s, "#9be3a0") if ready else
              text("NOT READY", w / 2 + 22 * s, 28 * s, 22 * s, "#e8a09a")
-             + text("light the lamps, hoist the flags", w / 2 + 22 * s, 48 * s, 13 * s, CREAM_S))
+             + text("Light the lamps. Hoist the flags.", w / 2 + 22 * s, 48 * s, 13 * s, CREAM_S))
     return rect(0, 0, w, h, "url(#iron)", 10 * s, NIGHT, 2) + rect(4 * s, 4 * s, w - 8 * s, h - 8 * s, IRON, 8 * s) + bulb + words
 
 
@@ -756,8 +756,9 @@ def rooms():
             + rect(4, 22, 152, 12, DECK_L, 5, DECK_D) + poly([(80, 0), (110, 10), (80, 20)], RED)
             + rect(20, 46, 120, 18, CREAM, 6, RED_D, 2) + text("LOOKOUT", 80, 60, 13, RED_D))), 160, 90, -80, -10)}]}
     prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 150,
-              "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35", "message": "put the ladder"},
-              "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -16, 240, 32], "size": 22,
+              "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35",
+                           "message": "Too high to climb: the rope ladder is rolled up."},
+              "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
                                                         "color": INK, "align": "center", "bold": True}}]}
     # the rope ladder rolled up under the nest beside the mast, tied with red cord, two rungs hanging from the roll:
     # a bundle of its own in rope colours, clear of the mast's wood, for the boat hook to pull down
@@ -903,9 +904,9 @@ def rooms():
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
     glasses = [lying("toolbox_glass", 10, 10 + 0.45 * (355 - 155) / 2, 200 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
                lying("bucket_glass", 11, 575 + 0.45 * (355 - 195) / 2, 186 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
-    scene("s5", bgf, glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
-                            zoom(29, 10, 195, 90, 60), zoom(33, 622, 86, 88, 170), zoom(36, 575, 184, 62, 72),
-                      zoom(30, 100, 230, 80, 110), zoom(31, 300, 230, 80, 110), zoom(32, 500, 230, 80, 110),
+    scene("s5", bgf, [prop("great_lamp", 250, 0, 210, 170)] + glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
+                            zoom(29, 4, 180, 102, 80), zoom(33, 622, 86, 88, 170), zoom(36, 575, 184, 62, 72),
+                      zoom(30, 100, 220, 80, 128), zoom(31, 300, 220, 80, 128), zoom(32, 500, 220, 80, 128),
                       arrow(4, 400, 420, "down")])
 
     # ---- s6: the boathouse
@@ -963,6 +964,11 @@ def swing(side, start, end, to=0.06, fade=None):
             [end, {key: to, "alpha": 0}]]
 
 
+def prop(name, x, y, w, h):
+    """A thing drawn in the scene's picture that takes no item: tapped, it says its words (the captions' things)."""
+    return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
+
+
 def close_up(label, bg, kids):
     scene(label, scene_svg(f"{label}.svg", bg), kids)
 
@@ -995,7 +1001,7 @@ def ground_floor():
     close_up("s16", zoom_wall(400), [door1])
 
     # ---- s17: the mantel shelf, the crank handle on it
-    close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [holder(6, 390, 222, 90)])
+    close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [prop("shelf_things", 120, 150, 470, 130), holder(6, 390, 222, 90)])
 
     # ---- s18, s19: the gull sign and the fishing net (clues 4 and 5: the gulls and the fish to count)
     close_up("s18", rocks_bg() + rect(0, 330, 710, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
@@ -1079,7 +1085,7 @@ def upper_floors():
     close_up("s15", zoom_wall(400), [lock3])
 
     # ---- s20: the sampler (clue 6: the stars to count)
-    close_up("s20", wall(480) + g(114, 24, 1.85, sampler_body()), [])
+    close_up("s20", wall(480) + g(114, 24, 1.85, sampler_body()), [prop("sampler", 114, 24, 481, 352)])
 
     # ---- s26: the flag locker (B_board5): the brass token opens it, the signal flags inside
     front = write("locker_front.svg", svg(200, 340, locker_front(False)))
@@ -1145,7 +1151,8 @@ def upper_floors():
 
 def gallery():
     # ---- s29, s36: the toolbox and the bucket on the gallery, the green and the blue lamp glass in them
-    close_up("s29", gallery_bg(300) + g(155, 120, 2.0, toolbox_body()), [holder(10, 355, 150, 96)])
+    close_up("s29", gallery_bg(300) + g(155, 120, 2.0, toolbox_body()),
+             [prop("toolbox", 155, 140, 400, 220), holder(10, 355, 150, 96)])
     close_up("s36", gallery_bg(300) + g(195, 60, 2.0, bucket_body()), [holder(11, 355, 110, 96)])
 
     # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
@@ -1475,6 +1482,11 @@ CAPTIONS = {
     "board12": ("The tin wants a small key.", "The tin has a small keyhole."),
     "board10": ("The frame takes bells.", "Three hooks wait for bells."),
     "board11": ("The vase wants flowers.", "The vase stands empty."),
+    # props that take nothing, with a word for a curious tap
+    "shelf_things": (None, "Tea tins and a saucer: nothing of use."),
+    "sampler": (None, "A stitched ship sailing under its stars."),
+    "toolbox": (None, "Old rusty tools: none of them is needed."),
+    "great_lamp": (None, "The great lamp stands cold and dark."),
 }
 
 

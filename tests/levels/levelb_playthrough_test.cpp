@@ -195,7 +195,7 @@ TEST_F(LevelBPlaythrough, TheNestLeadsOnOnlyOnceTheLadderIsDown) {
   ASSERT_EQ(dumps.size(), 9u) << r.output;
   ASSERT_EQ(inspects.size(), 1u) << r.output;
   EXPECT_EQ(dumps[6]["level"]["label"], "s1");
-  EXPECT_EQ(inspects[0]["text"], "put the ladder");
+  EXPECT_EQ(inspects[0]["text"], "Too high to climb: the rope ladder is rolled up.");
   EXPECT_EQ(dumps[7]["level"]["label"], "s1") << "the ladder still unrolling does not lead on yet";
   EXPECT_EQ(dumps[8]["level"]["label"], "s35");
 }
