@@ -253,9 +253,10 @@ def item_body(n):
     elif n == 16:  # the iron strongbox
         body = (rect(6, 14, 48, 38, STEEL, 5, NIGHT) + rect(6, 14, 48, 10, "#c3c9d2", 4, NIGHT)
                 + "".join(rect(12 + i * 10, 30, 7, 10, CREAM, 1.5, OUTLINE, 1) for i in range(4)))
-    elif n == 17:  # the signal box: four buttons on a wooden box
-        body = (rect(6, 14, 48, 36, DECK, 6, DECK_D) + "".join(
-            circle(15 + i * 10, 32, 4, c, OUTLINE, 1) for i, c in enumerate((CORAL, AMBER, TEAL, CREAM))))
+    elif n == 17:  # the signal box: its four pads under their pictures (anchor, wave, bell, sun), as up close
+        body = (rect(4, 12, 52, 38, DECK, 6, DECK_D) + rect(7, 16, 46, 30, "#5e3920", 4) + "".join(
+            rect(9 + i * 11.5 - 1, 18, 11, 10, CREAM_S, 2) + sym_at(c, 14 + i * 11.5, 23, 9, INK)
+            + circle(14 + i * 11.5, 37, 4.2, TEAL, "#14534c", 1) for i, c in enumerate(COUNT_C1[1])))
     elif n == 18:  # the brass token with an anchor
         body = circle(30, 30, 22, "url(#brass)", AMBER_E) + circle(30, 30, 17, "none", AMBER_E, 1.5) + \
             sym_at("anchor", 30, 30, 24, AMBER_E)
@@ -336,6 +337,8 @@ def vase_body():  # 300 x 260: the blue vase, four holes in its lid for the flow
             + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4)))
 
 
+# The cupboard in the keeper's room: its corner and scale, between the net and the window, above the table.
+CUP_X, CUP_Y, CUP_S = 205, 66, 0.58
 # The vase on the keeper's table: its close-up's drawing at this scale, its (0, 0) here in the table's box.
 VASE_ON_TABLE = (90, 4, 0.4)
 # Where each flower stands on the grown plant, in the pot's close-up.
@@ -476,6 +479,8 @@ def dial_gates(x, y, s=1, suffix=""):
     return views + [lit("dial_flags", f"seen_c{c}", cx - 18, 168, 40, 32, dial_pennant(cx, True))]
 
 
+# The little wall shelf beside the dial box that the big bell stands on once the dials are set, up close.
+BELL_SHELF = shelf(557, 276, 96)
 LAMP_GATES = [f"seen_c{k}" for k in (8, 9, 10, 11)]
 
 
@@ -514,8 +519,8 @@ def lamp_body(n):  # 200 x 260: a signal lamp on the rail, banded in its colour,
             + f'<g opacity="0.5">{g(70, 80, 1.0, item_body(n))}</g>' + rect(60, 220, 80, 30, IRON, 4))
 
 
-def lamp_beam(n):  # 300 x 260: the beam of a lit lamp
-    return f'<path d="M0 60 L300 0 L300 260 L0 200 Z" fill="{LAMP_COLOURS[n][1]}" opacity="0.45" filter="url(#blur6)"/>'
+# Where a lit lamp's number card stands, above the lamp, in the lamp's 200 x 260 box: x, y, w, h.
+LAMP_CARD = (30, -142, 140, 127)
 
 
 def lamp_number(n):  # 220 x 200: the number a lit lamp shows
@@ -795,7 +800,7 @@ def rooms():
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
     bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
-    bg += g(195, 60, 0.75, cupboard_body()) + g(206, 71, 0.75, cupboard_door())
+    bg += g(CUP_X, CUP_Y, CUP_S, cupboard_body()) + g(CUP_X + 15 * CUP_S, CUP_Y + 15 * CUP_S, CUP_S, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
     bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
     bg += g(80, 130, 0.5, clock_door())
@@ -834,9 +839,10 @@ def rooms():
                       opened_view("clock_key", ["h1"], 90, 90, 20, 20,
                                   f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>')]
                      + with_prize("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment, 2, 35, 15, 30) + [
-                      opened_view("cupboard_open", ["door1"], 206, 71, 232, 262, rect(0, 0, 232, 262, "#243745", 3)
-                                  + g(1, 1, 0.75, cupboard_chart()) + dark_open(232, 262, "none", BLUE_L)),
-                      zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, 195, 60, 255, 285),
+                      opened_view("cupboard_open", ["door1"], CUP_X + 15 * CUP_S, CUP_Y + 15 * CUP_S, 310 * CUP_S, 350 * CUP_S,
+                                  rect(0, 0, 310 * CUP_S, 350 * CUP_S, "#243745", 3) + g(CUP_S * 0.3, CUP_S * 0.3, CUP_S, cupboard_chart())
+                                  + dark_open(310 * CUP_S, 350 * CUP_S, "none", BLUE_L)),
+                      zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, CUP_X, CUP_Y, 340 * CUP_S, 380 * CUP_S),
                       zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
                       arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
 
@@ -857,7 +863,7 @@ def rooms():
 
     # ---- s4: the watch room
     bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
-    bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body())
+    bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body()) + g(270 - 0.5 * 175, 50 - 0.5 * 80, 0.5, BELL_SHELF)
     bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
     bg += g(240, 230, 0.55, count_pads(*DESK_PADS) + "".join(sym_at(c, 80 + k * 87, 90, 40, INK)
                                                                   for k, c in enumerate(COUNT_C7[1])))
@@ -887,9 +893,10 @@ def rooms():
 
     # ---- s5: the gallery round the lamp
     bg = gallery_bg()
-    bg += shadow(rect(250, 0, 210, 170, "#dfe7f2", 10), 5) + rect(250, 0, 210, 170, "#dfe7f2", 10, IRON, 6)
-    bg += circle(355, 80, 56, GLOW, AMBER_E, 4) + circle(355, 80, 30, WHITE)
-    bg += "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="170" stroke="{IRON}" stroke-width="4"/>' for x in (320, 390))
+    # the great lamp's glass house, short enough to leave room for the lit lamps' number cards under it
+    bg += shadow(rect(250, 0, 210, 136, "#dfe7f2", 10), 5) + rect(250, 0, 210, 136, "#dfe7f2", 10, IRON, 6)
+    bg += circle(355, 64, 48, GLOW, AMBER_E, 4) + circle(355, 64, 26, WHITE)
+    bg += "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="136" stroke="{IRON}" stroke-width="4"/>' for x in (320, 390))
     # the toolbox, the bucket and the flag mast stand on the rail's top bar, each clear of the others and the lamps
     bg += g(10, 200, 0.45, toolbox_body()) + g(575, 186, 0.45, bucket_body())
     for i, n in enumerate((9, 10, 11)):
@@ -898,13 +905,14 @@ def rooms():
     bgf = scene_svg("s5.svg", bg)
     lit = [opened_view(f"lamp_on{n}", [f"h{n}"], 114 + i * 200, 248, 52, 52, circle(26, 26, 23, LAMP_COLOURS[n][0])
                        + circle(26, 26, 15, LAMP_COLOURS[n][1]) + circle(20, 19, 5, WHITE)) for i, n in enumerate((9, 10, 11))]
-    # each lamp lit shows its beam and its number beside it as up close, where the lamp's board puts them
-    lit += [opened_view(f"lamp_shows{n}", [f"h{n}"], 165 + i * 200, 210, 150, 130,
-                        g(0, 0, 0.5, lamp_beam(n)) + g(35, 15, 0.5, lamp_number(n))) for i, n in enumerate((9, 10, 11))]
+    # each lamp lit shows its number on a card above it as up close, where the lamp's board puts it
+    nx, ny, nw, nh = LAMP_CARD
+    lit += [opened_view(f"lamp_shows{n}", [f"h{n}"], 90 + i * 200 + nx * 0.5, 220 + ny * 0.5, nw * 0.5, nh * 0.5,
+                        g(0, 0, 0.5 * nw / 220, lamp_number(n))) for i, n in enumerate((9, 10, 11))]
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
     glasses = [lying("toolbox_glass", 10, 10 + 0.45 * (355 - 155) / 2, 200 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
                lying("bucket_glass", 11, 575 + 0.45 * (355 - 195) / 2, 186 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
-    scene("s5", bgf, [prop("great_lamp", 250, 0, 210, 170)] + glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
+    scene("s5", bgf, [prop("great_lamp", 250, 0, 210, 136)] + glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
                             zoom(29, 4, 180, 102, 80), zoom(33, 622, 86, 88, 170), zoom(36, 575, 184, 62, 72),
                       zoom(30, 100, 220, 80, 128), zoom(31, 300, 220, 80, 128), zoom(32, 500, 220, 80, 128),
                       arrow(4, 400, 420, "down")])
@@ -1145,7 +1153,7 @@ def upper_floors():
     lock11["settings"]["motion"].update({f"b{i}": fade_away(1, 2) for i in range(1, 4)})
     lock11["children"].append({"name": "set", "alpha": 0, "art": picture("dials_code.svg", lock_buttons(
         [str(t) for t in TARGETS["B_lock_c11"]], 80, 106, 100, 64, numbers=True), 360, 220)})
-    close_up("s34", zoom_wall(420), [lock11] + dial_gates(175, 80)
+    close_up("s34", zoom_wall(420) + BELL_SHELF, [lock11] + dial_gates(175, 80)
              + [opened_view("dials_ready", LAMP_GATES, 195, 312, 320, 60, ready_plate(True), ready_plate(False))])
 
 
@@ -1158,17 +1166,15 @@ def gallery():
     # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
     for label, n, name in (("s30", 9, "board6"), ("s31", 10, "board7"), ("s32", 11, "board8")):
         c, light, _ = LAMP_COLOURS[n]
-        beam = picture(f"beam{n}.svg", lamp_beam(n), 300, 260)
         number = picture(f"lamp_number{n}.svg", lamp_number(n), 220, 200)
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
-        node = board("item_board", name, 67, 40, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
+        node = board("item_board", name, 255, 146, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
-            "lit": appear(8, 14), "beam": appear(12, 20), "number": appear(14, 24)}},
+            "lit": appear(8, 14), "number": appear(14, 24)}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
             [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
-             {"name": "beam", "x": 150, "y": -20, "art": art(beam["svg"], 300, 260)},
-             {"name": "number", "x": 220, "y": 10, "art": art(number["svg"], 220, 200)},
-             {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}], scale=1.2)
+             {"name": "number", "x": LAMP_CARD[0], "y": LAMP_CARD[1], "art": art(number["svg"], *LAMP_CARD[2:])},
+             {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}])
         close_up(label, gallery_bg(300), [node])
 
     # ---- s33: the flag mast (B_board9): the signal flags go up, one above the other, numbered from the top
@@ -1304,12 +1310,11 @@ def windows():
     count1 = {"kind": "count_lock", "name": "B_count_c1", "x": 95, "y": 90, "frames": 14, "labels": {"end": 14},
               "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
                            "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
-                           "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
-                                          **{f"n{k}": fade for k in range(1, 5)},
+                           "motion": dict({f"c{k}": fade for k in range(1, 5)},                                           **{f"n{k}": fade for k in range(1, 5)},
                                           lid=[[1, {"y": 0, "scaleY": 1}], [12, {"y": 8, "scaleY": 0.5}]],
                                           obj_mc7=appear(6, 13))},
               "art": art(box, 520, 300),
-              "children": icons_k + tallies + [world_item(7, 260, 170, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
+              "children": icons_k + tallies + [world_item(7, 260, 205, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
     close_up("s44", window_bg("The signal box"), [count1])
 
     # ---- s45: the blue tin (B_board12): the small key opens it, the brass token inside
