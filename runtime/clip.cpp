@@ -381,16 +381,16 @@ Rect Clip::boundsIn(const Clip* space) const {
 
 bool Clip::hitTestObject(const Clip& other) const { return stageBounds().intersects(other.stageBounds()); }
 
-void Clip::on(PointerEv ev, const std::string& key, PointerHandler h) { handlers_[ev][key] = std::move(h); }
+void Clip::on(PointerEv ev, const std::string& key, PointerHandler h) { handlers_[ev].arm(key, std::move(h)); }
 
 void Clip::off(PointerEv ev, const std::string& key) {
   auto it = handlers_.find(ev);
-  if (it != handlers_.end()) it->second.erase(key);
+  if (it != handlers_.end()) it->second.disarm(key);
 }
 
 bool Clip::armed(PointerEv ev, const std::string& key) const {
   auto it = handlers_.find(ev);
-  return it != handlers_.end() && it->second.count(key);
+  return it != handlers_.end() && it->second.armed(key);
 }
 
 bool Clip::hasHandlers(PointerEv ev) const {
@@ -401,18 +401,10 @@ bool Clip::hasHandlers(PointerEv ev) const {
 void Clip::dispatch(PointerEvent& e) {
   auto it = handlers_.find(e.type);
   if (it == handlers_.end()) return;
-  std::vector<std::string> keys;
-  for (auto& [k, h] : it->second) keys.push_back(k);
   Stage* s = stage_;
-  for (auto& k : keys) {
-    if (!s || stage_ != s) return;  // removed by an earlier handler
-    auto& byKey = handlers_[e.type];
-    auto h = byKey.find(k);
-    if (h == byKey.end()) continue;  // disarmed by an earlier handler
-    auto fn = h->second;
-    e.currentTarget = this;
-    fn(e);
-  }
+  e.currentTarget = this;
+  // A handler may remove this clip (a hotspot replaces its scene): the others then run no more.
+  it->second.runWhile([this, s] { return s && stage_ == s; }, e);
 }
 
 void Clip::startDrag() {
@@ -423,21 +415,13 @@ void Clip::stopDrag() {
   if (stage_) stage_->stopDrag(this);
 }
 
-void Clip::onEnterFrame(const std::string& key, std::function<void()> fn) { enterFrame_[key] = std::move(fn); }
+void Clip::onEnterFrame(const std::string& key, std::function<void()> fn) { enterFrame_.arm(key, std::move(fn)); }
 
-void Clip::offEnterFrame(const std::string& key) { enterFrame_.erase(key); }
+void Clip::offEnterFrame(const std::string& key) { enterFrame_.disarm(key); }
 
 void Clip::runEnterFrameHandlers() {
-  std::vector<std::string> keys;
-  for (auto& [k, f] : enterFrame_) keys.push_back(k);
   Stage* s = stage_;
-  for (auto& k : keys) {
-    if (!s || stage_ != s) return;
-    auto it = enterFrame_.find(k);
-    if (it == enterFrame_.end()) continue;
-    auto fn = it->second;
-    fn();
-  }
+  enterFrame_.runWhile([this, s] { return s && stage_ == s; });
 }
 
 TimerId Clip::setTimeout(Millis ms, std::function<void()> fn) {
@@ -480,7 +464,8 @@ void Clip::runSequence(std::vector<Step> steps) {
 void Clip::shutDownTree() {
   playing_ = false;
   life_.renew();
-  handlers_.clear();
+  // Emptied in place: a handler of this tree may be the one running.
+  for (auto& [ev, list] : handlers_) list.clear();
   enterFrame_.clear();
   for (auto& c : children_) c->shutDownTree();
 }

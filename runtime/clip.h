@@ -15,6 +15,7 @@
 #include "runtime/art.h"
 #include "runtime/clock.h"
 #include "runtime/geometry.h"
+#include "runtime/handler_list.h"
 #include "runtime/lifetime.h"
 
 namespace kh {
@@ -243,8 +244,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
 
   bool inputEnabled_ = true;
   bool handCursor_ = false;
-  std::map<PointerEv, std::map<std::string, PointerHandler>> handlers_;
-  std::map<std::string, std::function<void()>> enterFrame_;
+  std::map<PointerEv, HandlerList<PointerEvent&>> handlers_;
+  HandlerList<> enterFrame_;
   std::function<void()> addedToStage_;
   Lifetime life_;
 };

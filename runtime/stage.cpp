@@ -76,14 +76,12 @@ void Stage::displayFrame() {
   inDisplayFrame_ = false;
   clock_.drainPosted();
   if (!dirty_) return;
-  auto handlers = frameChanged_;
-  for (auto& [k, fn] : handlers)
-    if (frameChanged_.count(k)) fn();
+  frameChanged_.run();
 }
 
-void Stage::onFrameChanged(const std::string& key, std::function<void()> fn) { frameChanged_[key] = std::move(fn); }
+void Stage::onFrameChanged(const std::string& key, std::function<void()> fn) { frameChanged_.arm(key, std::move(fn)); }
 
-void Stage::offFrameChanged(const std::string& key) { frameChanged_.erase(key); }
+void Stage::offFrameChanged(const std::string& key) { frameChanged_.disarm(key); }
 
 static Clip* hitIn(Clip& c, const Matrix& parentM, Point p) {
   if (!c.visible() || !c.inputEnabled()) return nullptr;
@@ -170,14 +168,12 @@ void Stage::pointerDown(Point p) {
   pressTarget_ = t ? t->weak_from_this() : std::weak_ptr<Clip>{};
   bool tap = tappable(t);
   dispatchTo(t, PointerEv::Press, p);
-  auto observers = press_;
-  for (auto& [k, fn] : observers)
-    if (press_.count(k)) fn(p, tap);
+  press_.run(p, tap);
 }
 
-void Stage::onPress(const std::string& key, std::function<void(Point, bool)> fn) { press_[key] = std::move(fn); }
+void Stage::onPress(const std::string& key, std::function<void(Point, bool)> fn) { press_.arm(key, std::move(fn)); }
 
-void Stage::offPress(const std::string& key) { press_.erase(key); }
+void Stage::offPress(const std::string& key) { press_.disarm(key); }
 
 void Stage::pointerMove(Point p) {
   pointer_ = p;
@@ -205,9 +201,7 @@ void Stage::pointerUp(Point p) {
   Clip* t = hitTest(p);
   std::weak_ptr<Clip> releaseTarget = t ? t->weak_from_this() : std::weak_ptr<Clip>{};
   dispatchTo(t, PointerEv::Release, p);
-  auto handlers = stageRelease_;
-  for (auto& [k, fn] : handlers)
-    if (stageRelease_.count(k)) fn(p);
+  stageRelease_.run(p);
   // A click goes to the deepest clip that holds both the press and the release, and bubbles from there.
   auto pressed = pressTarget_.lock();
   auto released = releaseTarget.lock();
@@ -222,9 +216,9 @@ void Stage::pointerUp(Point p) {
 }
 
 void Stage::onStageRelease(const std::string& key, std::function<void(Point)> fn) {
-  stageRelease_[key] = std::move(fn);
+  stageRelease_.arm(key, std::move(fn));
 }
-void Stage::offStageRelease(const std::string& key) { stageRelease_.erase(key); }
+void Stage::offStageRelease(const std::string& key) { stageRelease_.disarm(key); }
 
 void Stage::startDrag(Clip* c) {
   drag_ = c->shared_from_this();
@@ -242,27 +236,23 @@ void Stage::forgetClip(Clip* c) {
   if (drag_.get() == c) drag_.reset();
 }
 
-void Stage::onKeyDown(const std::string& key, std::function<void(KeyEvent&)> fn) { keyDown_[key] = std::move(fn); }
-void Stage::offKeyDown(const std::string& key) { keyDown_.erase(key); }
+void Stage::onKeyDown(const std::string& key, std::function<void(KeyEvent&)> fn) { keyDown_.arm(key, std::move(fn)); }
+void Stage::offKeyDown(const std::string& key) { keyDown_.disarm(key); }
 
 bool Stage::keyDown(Key k) {
   KeyEvent e{k};
-  auto handlers = keyDown_;
-  for (auto& [name, fn] : handlers)
-    if (keyDown_.count(name)) fn(e);
+  keyDown_.run(e);
   if (k == Key::Back && !e.defaultPrevented) platform().exit();
   return e.defaultPrevented;
 }
 
 void Stage::onLifecycle(const std::string& key, std::function<void(Lifecycle)> fn) {
-  lifecycle_[key] = std::move(fn);
+  lifecycle_.arm(key, std::move(fn));
 }
-void Stage::offLifecycle(const std::string& key) { lifecycle_.erase(key); }
+void Stage::offLifecycle(const std::string& key) { lifecycle_.disarm(key); }
 
 void Stage::lifecycle(Lifecycle ev) {
-  auto handlers = lifecycle_;
-  for (auto& [name, fn] : handlers)
-    if (lifecycle_.count(name)) fn(ev);
+  lifecycle_.run(ev);
 }
 
 void Stage::shutDown(Clip& subtree) {

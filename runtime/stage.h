@@ -4,14 +4,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/clip.h"
 #include "runtime/clock.h"
+#include "runtime/handler_list.h"
 #include "runtime/platform_services.h"
 #include "runtime/services.h"
 #include "runtime/tween.h"
@@ -158,11 +157,11 @@ class Stage {
   std::weak_ptr<Clip> pressTarget_;
   std::vector<std::weak_ptr<Clip>> hovered_;  // target and ancestors under the pointer
   std::shared_ptr<Clip> drag_;
-  std::map<std::string, std::function<void(Point)>> stageRelease_;
-  std::map<std::string, std::function<void(Point, bool)>> press_;
-  std::map<std::string, std::function<void(KeyEvent&)>> keyDown_;
-  std::map<std::string, std::function<void(Lifecycle)>> lifecycle_;
-  std::map<std::string, std::function<void()>> frameChanged_;
+  HandlerList<Point> stageRelease_;
+  HandlerList<Point, bool> press_;
+  HandlerList<KeyEvent&> keyDown_;
+  HandlerList<Lifecycle> lifecycle_;
+  HandlerList<> frameChanged_;
 };
 
 }  // namespace kh
