@@ -7,6 +7,7 @@
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
+#include "runtime/document_fields.h"
 #include "runtime/stage.h"
 #include "ui/screen_zones.h"
 
@@ -24,7 +25,7 @@ void collectNames(const json& node, const json* symbols, std::multiset<std::stri
     names.insert(node["name"].get<std::string>());
     placed.emplace_back(node["name"].get<std::string>(), where);
   }
-  std::string kind = node.contains("kind") && node["kind"].is_string() ? node["kind"].get<std::string>() : "Clip";
+  std::string kind = textField(node, "kind", "Clip");
   if (symbols && symbols->contains(kind)) collectNames((*symbols)[kind], symbols, names, placed, where, depth + 1);
   if (auto it = node.find("children"); it != node.end() && it->is_array())
     for (std::size_t i = 0; i < it->size(); ++i)
@@ -38,7 +39,7 @@ bool isEngineLevel(const json& doc) {
   const json& root = doc["root"];
   if (!root.contains("children") || !root["children"].is_array()) return false;
   for (const json& c : root["children"])
-    if (c.is_object() && c.value("name", "") == "gameMc" && c.value("kind", "") == GameClip::kKind) return true;
+    if (c.is_object() && textField(c, "name") == "gameMc" && textField(c, "kind") == GameClip::kKind) return true;
   return false;
 }
 
@@ -140,8 +141,10 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
     if (!setsClues(frame)) fault(w, "frame " + std::to_string(frame) + " is not a scripted scene frame");
     else if (auto l = game->labels().find(frame); l == game->labels().end() || numberAfter(l->second, "s", 5) <= 0)
       fault(w, "frame " + std::to_string(frame) + " holds no scene of the level");
+    const FlagFamily& seen = *flagFamily("seen_c");
     for (int n : clues)
-      if (n < 1 || n > 70) fault(w, "clue " + std::to_string(n) + " is not 1 to 70");
+      if (n < seen.first || n > seen.last)
+        fault(w, "clue " + std::to_string(n) + " is not " + std::to_string(seen.first) + " to " + std::to_string(seen.last));
   }
   for (auto& [n, art] : r.itemArt) itemNo(".settings.items", n);
   for (auto& [scene, words] : r.captions.scenes) label(".settings.captions.scenes", scene);

@@ -1,6 +1,7 @@
 #include "level_engine/level_kinds.h"
 
 #include "contract/hosted_level.h"
+#include "runtime/document_fields.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -41,9 +42,7 @@ void registerEngineKinds(KindRegistry& kinds) { registerEngineKinds(kinds, {}); 
 void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save) {
   kinds.add("level_root", [](const json&, LoadContext&) -> ClipPtr { return std::make_shared<LevelRoot>(); });
   kinds.add(GameClip::kKind, [save](const json& node, LoadContext& ctx) -> ClipPtr {
-    auto name = node.find("name");
-    std::string where = (name != node.end() && name->is_string() ? name->get<std::string>() : GameClip::kKind) +
-                        std::string(".settings");
+    std::string where = textField(node, "name", GameClip::kKind) + ".settings";
     auto settings = node.find("settings");
     LevelRules rules = readLevelRules(settings != node.end() ? *settings : json::object(), ctx, where);
     rules.windowPrizes = findWindowPrizes(node, rules, ctx.kinds());
@@ -60,7 +59,8 @@ json dumpLevelState(Clip& gameMc) {
   out["label"] = g->currentLabel();
   out["frame"] = g->currentFrame();
   out["input"] = g->inputEnabled();
-  for (const char* fam : {"t", "h", "seen_c", "code_c", "door"}) out[fam] = g->trueFlags(fam);
+  for (const FlagFamily& f : kFlagFamilies)
+    if (f.dumped) out[f.name] = g->trueFlags(f.name);
   json inv = json::array(), texts = json::array();
   for (std::size_t s = 1; s < g->objArr().size(); ++s) {
     inv.push_back(g->objArr()[s]);

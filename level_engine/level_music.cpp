@@ -1,5 +1,6 @@
 #include "level_engine/level_music.h"
 
+#include "runtime/document_fields.h"
 #include "runtime/loader.h"
 #include "tools/soundgen/music_score.h"
 
@@ -14,7 +15,7 @@ std::vector<std::string> checkLevelMusic(const json& doc, const std::filesystem:
   if (!kids.is_array()) return {};
   for (std::size_t i = 0; i < kids.size(); ++i) {
     const json& c = kids[i];
-    if (!c.is_object() || c.value("name", json()) != "gameMc") continue;
+    if (!c.is_object() || textField(c, "name") != "gameMc") continue;
     std::string where = "root.children[" + std::to_string(i) + "].settings.music";
     if (!c.contains("settings") || !c["settings"].is_object() || !c["settings"].contains("music")) return {};
     const json& music = c["settings"]["music"];

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "level_engine/level_state.h"
+#include "runtime/document_fields.h"
 #include "runtime/loader.h"
 
 namespace kh {
@@ -29,74 +30,47 @@ const GroupRule* LevelRules::groupRule(int group) const {
 
 namespace {
 
-struct Reader {
-  LoadContext& ctx;
-  std::string where;
+// A group named by `key` ("bull" .. "kull"): its index, or -1 when it is not given or unknown.
+int readGroup(SettingsReader& o, const char* key) {
+  if (!o.has(key)) return -1;
+  std::string name = o.requiredText(key);
+  int g = groupIndex(name);
+  if (g < 0) o.fail("unknown group \"" + name + "\" (bull .. kull)");
+  return g;
+}
 
-  int integer(const json& o, const char* key, int fallback, const std::string& at) {
-    auto it = o.find(key);
-    if (it == o.end()) return fallback;
-    if (!it->is_number_integer()) {
-      ctx.error(at, std::string(key) + " must be a whole number");
-      return fallback;
-    }
-    return it->get<int>();
+std::optional<CountCondition> readWhen(SettingsReader& o) {
+  auto it = o.settings().find("when");
+  if (it == o.settings().end()) return std::nullopt;
+  if (!it->is_object()) {
+    o.fail("when must be {\"group\": NAME, \"count\": N}");
+    return std::nullopt;
   }
-  bool boolean(const json& o, const char* key, bool fallback, const std::string& at) {
-    auto it = o.find(key);
-    if (it == o.end()) return fallback;
-    if (!it->is_boolean()) {
-      ctx.error(at, std::string(key) + " must be true or false");
-      return fallback;
-    }
-    return it->get<bool>();
+  SettingsReader w = o.nested(*it, "when");
+  CountCondition c;
+  c.group = readGroup(w, "group");
+  c.count = w.wholeNumber("count", 0);
+  if (c.group < 0) return std::nullopt;
+  return c;
+}
+
+// "item": N, or "items": [first, last]; a drop rule may name a group's range with "group".
+bool readRange(SettingsReader& o, int& first, int& last) {
+  if (o.has("item")) {
+    first = last = o.wholeNumber("item", 0);
+    return first > 0;
   }
-  std::string text(const json& o, const char* key, const std::string& at, bool required) {
-    auto it = o.find(key);
-    if (it == o.end() || !it->is_string()) {
-      if (required || it != o.end()) ctx.error(at, std::string(key) + " must be a text");
-      return {};
+  if (auto it = o.settings().find("items"); it != o.settings().end()) {
+    if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer()) {
+      first = (*it)[0].get<int>();
+      last = (*it)[1].get<int>();
+      if (first > 0 && last >= first) return true;
     }
-    return it->get<std::string>();
-  }
-  int group(const json& o, const char* key, const std::string& at) {
-    if (!o.contains(key)) return -1;
-    std::string name = text(o, key, at, true);
-    int g = groupIndex(name);
-    if (g < 0) ctx.error(at, "unknown group \"" + name + "\" (bull .. kull)");
-    return g;
-  }
-  std::optional<CountCondition> when(const json& o, const std::string& at) {
-    auto it = o.find("when");
-    if (it == o.end()) return std::nullopt;
-    if (!it->is_object()) {
-      ctx.error(at, "when must be {\"group\": NAME, \"count\": N}");
-      return std::nullopt;
-    }
-    CountCondition c;
-    c.group = group(*it, "group", at + ".when");
-    c.count = integer(*it, "count", 0, at + ".when");
-    if (c.group < 0) return std::nullopt;
-    return c;
-  }
-  // "item": N, or "items": [first, last]; a drop rule may name a group's range with "group".
-  bool range(const json& o, int& first, int& last, const std::string& at) {
-    if (o.contains("item")) {
-      first = last = integer(o, "item", 0, at);
-      return first > 0;
-    }
-    if (auto it = o.find("items"); it != o.end()) {
-      if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer()) {
-        first = (*it)[0].get<int>();
-        last = (*it)[1].get<int>();
-        if (first > 0 && last >= first) return true;
-      }
-      ctx.error(at, "items must be [first, last]");
-      return false;
-    }
+    o.fail("items must be [first, last]");
     return false;
   }
-};
+  return false;
+}
 
 }  // namespace
 
@@ -106,17 +80,17 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
     ctx.error(where, "settings must be an object");
     return r;
   }
-  Reader rd{ctx, where};
-  r.totalObject = rd.integer(settings, "totalObject", 0, where);
+  SettingsReader top(settings, ctx, where);
+  r.totalObject = top.wholeNumber("totalObject", 0);
   if (r.totalObject < 0 || r.totalObject > Inventory::totalBox)
     ctx.error(where, "totalObject must be 0 to " + std::to_string(Inventory::totalBox) + " (the slots)");
-  r.levelNumber = rd.integer(settings, "level", 0, where);
-  if (settings.contains("title")) r.title = rd.text(settings, "title", where, true);
-  if (settings.contains("music")) r.music = rd.text(settings, "music", where, true);
+  r.levelNumber = top.wholeNumber("level", 0);
+  if (top.has("title")) r.title = top.text("title", {});
+  if (top.has("music")) r.music = top.text("music", {});
   if (r.music.empty()) r.music = "bgsnd";
   // The document's identity, which its saves carry: its folder and its version (a new version for a document
   // whose old saves no longer fit it).
-  int version = settings.contains("version") ? rd.integer(settings, "version", 1, where) : 1;
+  int version = top.wholeNumber("version", 1);
   r.identity = ctx.folder().filename().string() + "/" + std::to_string(version);
 
   auto list = [&](const char* key) -> const json* {
@@ -137,10 +111,11 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
         ctx.error(at, "a group must be an object");
         continue;
       }
+      SettingsReader f(g, ctx, at);
       GroupRule gr;
-      gr.group = rd.group(g, "group", at);
-      if (!rd.range(g, gr.first, gr.last, at)) ctx.error(at, "a group needs items [first, last]");
-      gr.size = rd.integer(g, "size", gr.last - gr.first + 1, at);
+      gr.group = readGroup(f, "group");
+      if (!readRange(f, gr.first, gr.last)) f.fail("a group needs items [first, last]");
+      gr.size = f.wholeNumber("size", gr.last - gr.first + 1);
       if (gr.group < 0 || gr.first <= 0) continue;
       if (r.groupRule(gr.group)) ctx.error(at, std::string("group ") + kGroupNames[gr.group] + " given twice");
       for (auto& other : r.groups)
@@ -157,11 +132,12 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
         ctx.error(at, "a close-up rule must be an object");
         continue;
       }
+      SettingsReader f(c, ctx, at);
       CloseUpRule cr;
-      if (!rd.range(c, cr.first, cr.last, at)) ctx.error(at, "a close-up rule needs item or items");
-      cr.when = rd.when(c, at);
-      cr.hideItem = rd.boolean(c, "hide", false, at);
-      cr.label = rd.text(c, "window", at, true);
+      if (!readRange(f, cr.first, cr.last)) f.fail("a close-up rule needs item or items");
+      cr.when = readWhen(f);
+      cr.hideItem = f.boolean("hide", false);
+      cr.label = f.requiredText("window");
       r.closeUps.push_back(cr);
     }
   }
@@ -174,10 +150,11 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
         ctx.error(at, "a drop rule must be an object");
         continue;
       }
+      SettingsReader f(d, ctx, at);
       DropRule dr;
-      dr.scene = rd.text(d, "scene", at, true);
-      dr.group = rd.group(d, "group", at);
-      if (!rd.range(d, dr.first, dr.last, at)) {
+      dr.scene = f.requiredText("scene");
+      dr.group = readGroup(f, "group");
+      if (!readRange(f, dr.first, dr.last)) {
         if (const GroupRule* g = dr.group >= 0 ? r.groupRule(dr.group) : nullptr) {
           dr.first = g->first;
           dr.last = g->last;
@@ -185,21 +162,21 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
           ctx.error(at, "a drop rule needs item, items, or a group given under groups");
         }
       }
-      dr.when = rd.when(d, at);
-      dr.target = rd.text(d, "target", at, true);
-      dr.targetFrame = rd.integer(d, "frame", 1, at);
-      const json effect = d.value("effect", json::object());
-      if (!effect.is_object()) ctx.error(at, "effect must be an object");
-      std::string eat = at + ".effect";
-      if (effect.is_object()) {
-        dr.setUsed = rd.boolean(effect, "used", true, eat);
-        dr.hideItem = rd.boolean(effect, "hide", true, eat);
-        dr.gotoFrame = rd.integer(effect, "goto", 0, eat);
-        dr.playFrom = rd.integer(effect, "play", 0, eat);
-        dr.showPart = rd.boolean(effect, "part", false, eat);
-        dr.partPlayFrom = rd.integer(effect, "partPlay", 0, eat);
-        dr.countDown = rd.boolean(effect, "countDown", false, eat);
-        dr.clearOnComplete = rd.boolean(effect, "clearOnComplete", false, eat);
+      dr.when = readWhen(f);
+      dr.target = f.requiredText("target");
+      dr.targetFrame = f.wholeNumber("frame", 1);
+      auto effect = d.find("effect");
+      if (effect != d.end() && !effect->is_object()) f.fail("effect must be an object");
+      if (effect != d.end() && effect->is_object()) {
+        SettingsReader e = f.nested(*effect, "effect");
+        dr.setUsed = e.boolean("used", true);
+        dr.hideItem = e.boolean("hide", true);
+        dr.gotoFrame = e.wholeNumber("goto", 0);
+        dr.playFrom = e.wholeNumber("play", 0);
+        dr.showPart = e.boolean("part", false);
+        dr.partPlayFrom = e.wholeNumber("partPlay", 0);
+        dr.countDown = e.boolean("countDown", false);
+        dr.clearOnComplete = e.boolean("clearOnComplete", false);
       }
       if ((dr.countDown || dr.clearOnComplete) && dr.group < 0) ctx.error(at, "countDown and clearOnComplete need a group");
       if (dr.countDown && dr.clearOnComplete) ctx.error(at, "a group rule either counts down or clears on complete");
@@ -215,9 +192,10 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
         ctx.error(at, "a close rule must be an object");
         continue;
       }
+      SettingsReader f(c, ctx, at);
       CloseRule cr;
-      cr.window = rd.text(c, "window", at, true);
-      cr.takenFlag = rd.integer(c, "taken", 0, at);
+      cr.window = f.requiredText("window");
+      cr.takenFlag = f.wholeNumber("taken", 0);
       r.closes.push_back(cr);
     }
   }
@@ -339,14 +317,10 @@ namespace {
 void forEachNodeOnFrame(const json& gameNode, int frame, const std::function<void(const json&)>& visit) {
   auto kids = gameNode.find("children");
   if (kids == gameNode.end() || !kids->is_array()) return;
-  int frames = gameNode.value("frames", 1);
-  auto whole = [](const json& node, const char* key, int fallback) {
-    auto it = node.find(key);
-    return it != node.end() && it->is_number_integer() ? it->get<int>() : fallback;
-  };
+  int frames = intField(gameNode, "frames", 1);
   for (const json& kid : *kids) {
     if (!kid.is_object()) continue;
-    int from = whole(kid, "from", 1), to = whole(kid, "to", kid.contains("from") ? from : frames);
+    int from = intField(kid, "from", 1), to = intField(kid, "to", kid.contains("from") ? from : frames);
     if (frame < from || frame > to) continue;
     std::vector<std::pair<const json*, int>> todo{{&kid, 0}};
     while (!todo.empty()) {

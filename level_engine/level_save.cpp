@@ -46,19 +46,7 @@ void readFlags(FlagSet& flags, const SaveNote& note, const SaveReader& get, cons
 // The groups the save keeps: bull to hull.
 constexpr int kSavedGroups = 7;
 
-// The flag lists of the save: key, family and the last number kept. Written and read in this order.
-struct FlagKey {
-  const char* key;
-  const char* family;
-  int last;  // 0: the level's totalObject
-};
-constexpr FlagKey kFlagKeys[] = {{"ArrT", "t", 0},       {"ArrH", "h", 0},     {"ArrS", "seen_c", 70},
-                                 {"ArrC", "code_c", 70}, {"ArrF", "hinted", 70}, {"ArrD", "door", 25},
-                                 {"ArrJ", "j", 25},      {"ArrK", "k", 25},    {"ArrO", "o", 25},
-                                 {"ArrP", "p", 25},      {"ArrL", "l", 60},    {"ArrR", "r", 25},
-                                 {"ArrG", "g", 100}};
-
-int lastOf(const FlagKey& k, const LevelRules& rules) { return k.last ? k.last : rules.totalObject; }
+int savedLast(const FlagFamily& f, const LevelRules& rules) { return f.savedLast ? f.savedLast : rules.totalObject; }
 
 // A stored number as a whole number, 0 for anything that is not a finite number in range.
 int wholeNumber(const std::optional<Value>& v) {
@@ -125,7 +113,7 @@ SaveRecord encodeLevelSave(const LevelState& state, const LevelRules& rules) {
   out["Arr"] = Value(std::move(arr));
   out[kSaveIdentityKey] = Value(rules.identity);
   out["onArr"] = Value(std::move(onArr));
-  for (const FlagKey& k : kFlagKeys) out[k.key] = flagList(state.flags, k.family, lastOf(k, rules));
+  for (const FlagFamily& f : kFlagFamilies) out[f.saveKey] = flagList(state.flags, f.name, savedLast(f, rules));
   out["ArrZ"] = Value(std::vector<Value>{Value(""), Value(state.timeCount), Value(state.paperHitted)});
   out["default_coin"] = Value(kDefaultCoin);
   // Sliding-tile boards: ["", [name, tile, tile, ...], ...], only in a level where one has been moved.
@@ -142,7 +130,7 @@ SaveRecord encodeLevelSave(const LevelState& state, const LevelRules& rules) {
 }
 
 void decodeLevelSave(const SaveReader& get, LevelState& state, const LevelRules& rules, const SaveNote& note) {
-  for (const FlagKey& k : kFlagKeys) readFlags(state.flags, note, get, k.key, k.family, lastOf(k, rules));
+  for (const FlagFamily& f : kFlagFamilies) readFlags(state.flags, note, get, f.saveKey, f.name, savedLast(f, rules));
   if (auto z = get("ArrZ"); z && z->isList() && z->asList().size() > 1 && !unset(z->asList()[1])) {
     const Value& t = z->asList()[1];
     if (t.isNumber() && std::isfinite(t.asNumber()))

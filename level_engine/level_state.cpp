@@ -6,33 +6,14 @@
 
 namespace kh {
 
-namespace {
-
-struct Family {
-  const char* name;
-  int first, last;  // the numbers that hold a Boolean
-};
-constexpr Family kFamilies[] = {{"t", 1, 55},      {"h", 1, 55},   {"seen_c", 1, 70}, {"code_c", 1, 70},
-                                {"door", 1, 15},   {"hinted", 1, 30}, {"j", 1, 50},   {"k", 1, 50},
-                                {"o", 1, 50},      {"p", 1, 50},   {"r", 1, 50},      {"l", 15, 50},
-                                {"g", 1, 100}};
-
-const Family* familyOf(std::string_view name) {
-  for (auto& f : kFamilies)
-    if (name == f.name) return &f;
-  return nullptr;
-}
-
-}  // namespace
-
 // ---- Flags
 
 FlagSet::FlagSet() {
-  for (auto& f : kFamilies) values_[f.name].assign(static_cast<std::size_t>(f.last) + 1, 0);
+  for (const FlagFamily& f : kFlagFamilies) values_[f.name].assign(static_cast<std::size_t>(f.last) + 1, 0);
 }
 
 bool FlagSet::has(std::string_view family, int n) const {
-  const Family* f = familyOf(family);
+  const FlagFamily* f = flagFamily(family);
   return f && n >= f->first && n <= f->last;
 }
 

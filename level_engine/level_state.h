@@ -14,9 +14,8 @@
 
 namespace kh {
 
-// The numbered Boolean fields `t`, `h`, `seen_c`, `code_c`, `door`, `hinted`, `j`, `k`, `o`, `p`, `r`, `l`, `g`.
-// A number outside a family's fields (or `l1` to `l14`, which are text fields) holds no value: reads false,
-// writes are ignored.
+// The numbered Boolean fields of the families of kFlagFamilies (below). A number outside a family's fields (or
+// `l1` to `l14`, which are text fields) holds no value: reads false, writes are ignored.
 class FlagSet {
  public:
   FlagSet();
@@ -115,6 +114,32 @@ class Inventory {
   std::array<Group, kGroupCount> groups_{};
   std::map<int, int> inFlight_;
 };
+
+// A flag family: the numbers that hold a Boolean, the level save's key for it and the last number the save
+// keeps (0: the level's totalObject; numbers past `last` it keeps as empty entries), and whether the driver's
+// dump shows its true numbers.
+struct FlagFamily {
+  const char* name;
+  int first, last;
+  const char* saveKey;
+  int savedLast;
+  bool dumped;
+};
+// Every flag family, in the order the save writes and reads them.
+inline constexpr FlagFamily kFlagFamilies[] = {
+    {"t", 1, Inventory::totalBox, "ArrT", 0, true},  {"h", 1, Inventory::totalBox, "ArrH", 0, true},
+    {"seen_c", 1, 70, "ArrS", 70, true},            {"code_c", 1, 70, "ArrC", 70, true},
+    {"hinted", 1, 30, "ArrF", 70, false},           {"door", 1, 15, "ArrD", 25, true},
+    {"j", 1, 50, "ArrJ", 25, false},                {"k", 1, 50, "ArrK", 25, false},
+    {"o", 1, 50, "ArrO", 25, false},                {"p", 1, 50, "ArrP", 25, false},
+    {"l", 15, 50, "ArrL", 60, false},               {"r", 1, 50, "ArrR", 25, false},
+    {"g", 1, 100, "ArrG", 100, false}};
+// The family of that name; null for none.
+constexpr const FlagFamily* flagFamily(std::string_view name) {
+  for (const FlagFamily& f : kFlagFamilies)
+    if (name == f.name) return &f;
+  return nullptr;
+}
 
 struct LevelState {
   explicit LevelState(const LevelRules& rules) : inventory(rules) {}

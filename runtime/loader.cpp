@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/document_fields.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -130,11 +131,6 @@ static bool readRect(const json& v, Rect& r) {
   return true;
 }
 
-static double num(const json& node, const char* key, double fallback) {
-  auto it = node.find(key);
-  return it != node.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
 ArtPtr LoadContext::art(const json& desc, const std::string& where) {
   if (!desc.is_object()) {
     error(where, "art must be an object");
@@ -142,7 +138,7 @@ ArtPtr LoadContext::art(const json& desc, const std::string& where) {
   }
   Rect box;
   if (desc.contains("svg")) {
-    if (!desc["svg"].is_string() || !readRect(desc.value("box", json()), box)) {
+    if (!desc["svg"].is_string() || !desc.contains("box") || !readRect(desc["box"], box)) {
       error(where, "svg art needs a file name and a box [x, y, w, h]");
       return nullptr;
     }
@@ -151,16 +147,17 @@ ArtPtr LoadContext::art(const json& desc, const std::string& where) {
     return std::make_shared<SvgArt>(file.string(), box);
   }
   if (desc.contains("text")) {
-    if (!desc["text"].is_string() || !readRect(desc.value("box", json()), box)) {
+    if (!desc["text"].is_string() || !desc.contains("box") || !readRect(desc["box"], box)) {
       error(where, "text art needs a text and a box [x, y, w, h]");
       return nullptr;
     }
     TextArt::Style st;
-    st.size = num(desc, "size", st.size);
+    st.size = numberField(desc, "size", st.size);
     if (desc.contains("color") && !parseColor(desc["color"], st.color)) error(where, "bad colour");
-    std::string align = desc.value("align", "left");
+    SettingsReader fields(desc, *this, where);
+    std::string align = fields.text("align", "left");
     st.align = align == "center" ? TextArt::Align::Center : align == "right" ? TextArt::Align::Right : TextArt::Align::Left;
-    st.bold = desc.value("bold", false);
+    st.bold = fields.boolean("bold", false);
     return std::make_shared<TextArt>(box, desc["text"].get<std::string>(), st);
   }
   for (auto [key, form] : {std::pair{"rect", ShapeArt::Form::Rect}, std::pair{"roundrect", ShapeArt::Form::RoundRect},
@@ -174,8 +171,8 @@ ArtPtr LoadContext::art(const json& desc, const std::string& where) {
     st.form = form;
     if (desc.contains("fill") && !parseColor(desc["fill"], st.fill)) error(where, "bad fill colour");
     if (desc.contains("stroke") && !parseColor(desc["stroke"], st.stroke)) error(where, "bad stroke colour");
-    st.strokeWidth = num(desc, "strokeWidth", st.stroke ? 1 : 0);
-    st.radius = num(desc, "radius", form == ShapeArt::Form::RoundRect ? 8 : 0);
+    st.strokeWidth = numberField(desc, "strokeWidth", st.stroke ? 1 : 0);
+    st.radius = numberField(desc, "radius", form == ShapeArt::Form::RoundRect ? 8 : 0);
     return std::make_shared<ShapeArt>(box, st);
   }
   error(where, "unknown art (expected svg, text, rect, roundrect or ellipse)");
@@ -205,16 +202,17 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
           clip.addLabel(f.get<int>(), label);
       }
   }
-  clip.setPos(num(node, "x", clip.x()), num(node, "y", clip.y()));
-  if (node.contains("scale")) clip.setScale(num(node, "scale", 1));
-  clip.setScaleX(num(node, "scaleX", clip.scaleX()));
-  clip.setScaleY(num(node, "scaleY", clip.scaleY()));
-  clip.setRotation(num(node, "rotation", clip.rotation()));
-  clip.setAlpha(num(node, "alpha", clip.alpha()));
-  if (node.contains("visible")) clip.setVisible(node.value("visible", true));
-  if (node.contains("hand")) clip.setHandCursor(node.value("hand", false));
-  if (node.contains("input")) clip.setInputEnabled(node.value("input", true));
-  if (node.contains("playing") && !node.value("playing", true)) clip.stop();
+  clip.setPos(numberField(node, "x", clip.x()), numberField(node, "y", clip.y()));
+  if (node.contains("scale")) clip.setScale(numberField(node, "scale", 1));
+  clip.setScaleX(numberField(node, "scaleX", clip.scaleX()));
+  clip.setScaleY(numberField(node, "scaleY", clip.scaleY()));
+  clip.setRotation(numberField(node, "rotation", clip.rotation()));
+  clip.setAlpha(numberField(node, "alpha", clip.alpha()));
+  SettingsReader fields(node, *this, where);
+  if (fields.has("visible")) clip.setVisible(fields.boolean("visible", true));
+  if (fields.has("hand")) clip.setHandCursor(fields.boolean("hand", false));
+  if (fields.has("input")) clip.setInputEnabled(fields.boolean("input", true));
+  if (!fields.boolean("playing", true)) clip.stop();
   if (node.contains("art")) {
     if (auto a = art(node["art"], where + ".art")) clip.setArt(a);
   }
@@ -233,17 +231,17 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
       // Built once at load to report faults; the timeline builds fresh copies whenever it enters the span.
       if (checking_ && !build(kid, at)) continue;
       Placement p;
-      p.from = static_cast<int>(num(kid, "from", 1));
-      p.to = static_cast<int>(num(kid, "to", kid.contains("from") ? p.from : clip.totalFrames()));
+      p.from = static_cast<int>(numberField(kid, "from", 1));
+      p.to = static_cast<int>(numberField(kid, "to", kid.contains("from") ? p.from : clip.totalFrames()));
       if (p.from < 1 || p.to < p.from || p.to > clip.totalFrames()) error(at, "span is outside the parent's frames");
-      p.name = kid.value("name", "");
-      p.x = num(kid, "x", 0);
-      p.y = num(kid, "y", 0);
-      p.scaleX = num(kid, "scaleX", num(kid, "scale", 1));
-      p.scaleY = num(kid, "scaleY", num(kid, "scale", 1));
-      p.rotation = num(kid, "rotation", 0);
-      p.alpha = num(kid, "alpha", 1);
-      p.visible = kid.value("visible", true);
+      p.name = textField(kid, "name");
+      p.x = numberField(kid, "x", 0);
+      p.y = numberField(kid, "y", 0);
+      p.scaleX = numberField(kid, "scaleX", numberField(kid, "scale", 1));
+      p.scaleY = numberField(kid, "scaleY", numberField(kid, "scale", 1));
+      p.rotation = numberField(kid, "rotation", 0);
+      p.alpha = numberField(kid, "alpha", 1);
+      p.visible = boolField(kid, "visible", true);
       // Looked for only when first asked (a scene that may come next), then kept with the placement.
       p.art = [kinds = &kinds_, folder = folder_, symbols = symbols_, hold = symbolsHold_, kid,
                found = std::shared_ptr<std::vector<ArtPtr>>()]() mutable {
@@ -267,17 +265,17 @@ void LoadContext::applyNode(Clip& clip, const json& node, const std::string& whe
 }
 
 void LoadContext::firstFrameArt(const json& node, std::vector<ArtPtr>& out, int& budget, int depth) {
-  if (!node.is_object() || depth > 64 || --budget < 0 || !node.value("visible", true)) return;
+  if (!node.is_object() || depth > 64 || --budget < 0 || !boolField(node, "visible", true)) return;
   // Faults of the art are the build's to report; here art that does not read is left out.
   Rect box;
   if (auto it = node.find("art"); it != node.end() && it->is_object() && it->contains("svg") &&
-                                  (*it)["svg"].is_string() && readRect(it->value("box", json()), box))
+                                  (*it)["svg"].is_string() && it->contains("box") && readRect((*it)["box"], box))
     out.push_back(std::make_shared<SvgArt>((folder_ / (*it)["svg"].get<std::string>()).string(), box));
-  std::string kind = node.value("kind", "Clip");
+  std::string kind = textField(node, "kind", "Clip");
   if (symbols_ && symbols_->contains(kind)) firstFrameArt((*symbols_)[kind], out, budget, depth + 1);
   if (auto it = node.find("children"); it != node.end() && it->is_array())
     for (auto& kid : *it)
-      if (kid.is_object() && kid.value("from", 1) == 1) firstFrameArt(kid, out, budget, depth + 1);
+      if (kid.is_object() && intField(kid, "from", 1) == 1) firstFrameArt(kid, out, budget, depth + 1);
 }
 
 ClipPtr LoadContext::build(const json& node, const std::string& where) {
@@ -298,6 +296,7 @@ ClipPtr LoadContext::build(const json& node, const std::string& where) {
     error(where, "nodes nested too deep (a symbol that contains itself?)");
     return nullptr;
   }
+  // A kind that is not a text throws: the level check ends with that message.
   std::string kind = node.value("kind", "Clip");
   ClipPtr clip;
   if (const auto* factory = kinds_.find(kind)) {

@@ -30,17 +30,7 @@ struct BalanceConfig {
 
 // Families of spare flags a level may give a balance for its right-pan marks, and their highest number.
 constexpr const char* kMarkFamilies[] = {"j", "k", "o", "p", "r"};
-constexpr int kMarkLast = 50;
-
-double number(SettingsReader& r, const char* key, double fallback, double min, double max) {
-  auto it = r.settings().find(key);
-  if (it == r.settings().end()) return fallback;
-  if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
-    r.fail(std::string(key) + " must be a number from " + std::to_string(int(min)) + " to " + std::to_string(int(max)));
-    return fallback;
-  }
-  return it->get<double>();
-}
+constexpr int kMarkLast = flagFamily("j")->last;
 
 class Balance : public Widget, public DropReceiver {
  public:
@@ -207,7 +197,7 @@ class Balance : public Widget, public DropReceiver {
 
 void registerBalanceKind(KindRegistry& kinds) {
   kinds.add("balance", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "balance");
+    SettingsReader r = widgetSettings(node, ctx, "balance");
     BalanceConfig c;
     const json& w = r.has("weights") ? r.settings()["weights"] : json();
     if (!w.is_object() || w.empty()) r.fail("weights must map items to their weights ({\"5\": 3, ...})");
@@ -240,16 +230,16 @@ void registerBalanceKind(KindRegistry& kinds) {
     } else {
       r.fail("goal must be {\"left\": L, \"right\": R} (the pans' totals) or {\"difference\": D} (left minus right)");
     }
-    c.solved = r.flag("solved");
+    c.solved = flagSetting(r, "solved");
     if (c.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
     c.mark = r.text("mark", c.mark);
     if (std::none_of(std::begin(kMarkFamilies), std::end(kMarkFamilies), [&](const char* f) { return c.mark == f; }))
       r.fail("mark must be one of the spare flag families j, k, o, p, r");
     c.sound = r.text("sound", c.sound);
-    c.arm = number(r, "arm", c.arm, 10, 400);
-    c.tilt = number(r, "tilt", c.tilt, 0.1, 45);
-    c.maxTilt = number(r, "maxTilt", c.maxTilt, 1, 45);
-    c.spread = number(r, "spread", c.spread, 0, 200);
+    c.arm = r.number("arm", c.arm, 10, 400);
+    c.tilt = r.number("tilt", c.tilt, 0.1, 45);
+    c.maxTilt = r.number("maxTilt", c.maxTilt, 1, 45);
+    c.spread = r.number("spread", c.spread, 0, 200);
     if (auto s = r.settings().find("seat"); s != r.settings().end()) {
       if (s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
         c.seatX = (*s)[0].get<double>();

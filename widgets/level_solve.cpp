@@ -6,6 +6,7 @@
 #include <set>
 
 #include "level_engine/game_clip.h"
+#include "runtime/document_fields.h"
 #include "runtime/stage.h"
 
 namespace kh {
@@ -73,7 +74,7 @@ std::vector<std::pair<int, int>> balanceLayout(const json& s) {
       if (w.is_number_integer()) weights.emplace_back(std::atoi(key.c_str()), w.get<int>());
   const json& goal = s.contains("goal") ? s["goal"] : json();
   bool totals = goal.is_object() && goal.contains("left");
-  auto want = [&](const char* k) { return goal.is_object() && goal.contains(k) && goal[k].is_number_integer() ? goal[k].get<int>() : 0; };
+  auto want = [&](const char* k) { return intField(goal, k, 0); };
   std::vector<std::pair<int, int>> best;
   bool found = false;
   std::size_t n = std::min<std::size_t>(weights.size(), 12);
@@ -103,7 +104,7 @@ class Solver {
     symbols_ = doc.contains("symbols") && doc["symbols"].is_object() ? &doc["symbols"] : nullptr;
     const json& kids = doc["root"]["children"];
     for (const json& k : kids)
-      if (k.is_object() && k.value("name", "") == "gameMc") game_ = &k;
+      if (k.is_object() && textField(k, "name") == "gameMc") game_ = &k;
   }
 
   SolveResult run() {
@@ -114,8 +115,8 @@ class Solver {
     }
     readLabels();
     for (const json& k : childrenOf(*game_)) {
-      int total = game_->value("frames", 1);
-      int from = k.value("from", 1), to = k.value("to", k.contains("from") ? from : total);
+      int total = intField(*game_, "frames", 1);
+      int from = intField(k, "from", 1), to = intField(k, "to", k.contains("from") ? from : total);
       std::set<std::string> scenes;
       for (auto& [label, frame] : labels_)
         if (frame >= from && frame <= to) scenes.insert(label);
@@ -193,7 +194,7 @@ class Solver {
   // What an opening gives: its flag, the clues it sets, the level's completion.
   std::vector<std::string> effects(const json& s, std::vector<std::string> gives) const {
     for (int n : ints(s.value("sets", json()))) gives.push_back("seen_c" + std::to_string(n));
-    if (s.value("cong", false)) gives.push_back("win");
+    if (boolField(s, "cong", false)) gives.push_back("win");
     return gives;
   }
 
@@ -202,8 +203,8 @@ class Solver {
   void walk(const json& node, const std::set<std::string>& scenes, std::vector<std::string> gates,
             const std::string& path, bool holder, std::map<int, std::string> revealed) {
     if (!node.is_object()) return;
-    std::string name = node.value("name", "");
-    std::string kind = node.contains("kind") && node["kind"].is_string() ? node["kind"].get<std::string>() : "";
+    std::string name = textField(node, "name");
+    std::string kind = textField(node, "kind");
     const json& s = node.contains("settings") ? node["settings"] : json::object();
     std::string at = path + "." + (name.empty() ? kind : name);
     Role role = roleOf(kind, s);
@@ -234,10 +235,10 @@ class Solver {
     switch (role) {
       case Role::Holder: holder = true; break;
       case Role::Lock: {
-        std::string solved = s.value("solved", "");
+        std::string solved = textField(s, "solved");
         std::vector<std::string> needs = texts(s.value("gates", json()));
         std::vector<std::string> gives = {solved};
-        if (int used = s.value("usesUp", 0); used > 0) {
+        if (int used = intField(s, "usesUp", 0); used > 0) {
           needs.push_back("t" + std::to_string(used));
           gives.push_back("h" + std::to_string(used));
         }
@@ -246,7 +247,7 @@ class Solver {
         break;
       }
       case Role::Door: {
-        int door = s.value("door", 0);
+        int door = intField(s, "door", 0);
         openWith({}, {"door" + std::to_string(door)}, "open " + name + " (door" + std::to_string(door) + ")");
         break;
       }
@@ -268,7 +269,7 @@ class Solver {
         std::vector<std::string> needs;
         for (int n : ints(s.value("items", json()))) needs.push_back("h" + std::to_string(n));
         std::vector<std::string> gives;
-        if (int back = s.value("returns", 0); back > 0) gives.push_back("t" + std::to_string(back));
+        if (int back = intField(s, "returns", 0); back > 0) gives.push_back("t" + std::to_string(back));
         openWith(needs, gives, back(s));
         break;
       }
@@ -285,7 +286,7 @@ class Solver {
             for (const std::string& f : texts(p.value("done", json()))) needs.push_back(f);
           }
           std::string phase = open + "#" + std::to_string(k + 1);
-          add(p.contains("trigger") ? "press " + p.value("trigger", "") + " in " + name : "", scenes, needs,
+          add(p.contains("trigger") ? "press " + textField(p, "trigger") + " in " + name : "", scenes, needs,
               effects(p, {phase}));
           for (int n : ints(p.value("reveal", json()))) revealed[n] = phase;
           before = phase;
@@ -293,7 +294,7 @@ class Solver {
         break;
       }
       case Role::Gate: {
-        std::string target = s.value("target", "");
+        std::string target = textField(s, "target");
         std::vector<std::string> needs = gates;
         if (s.contains("gate") && s["gate"].is_string()) needs.push_back(s["gate"].get<std::string>());
         if (labels_.count(target)) add("go to " + target + " (" + name + ")", scenes, needs, {"@" + target});
@@ -302,7 +303,7 @@ class Solver {
       }
       case Role::Balance: {
         // The player lays out items that meet the goal; the balance keeps them.
-        std::string solved = s.value("solved", "");
+        std::string solved = textField(s, "solved");
         std::vector<std::string> needs, gives = {solved};
         std::string laid;
         auto layout = balanceLayout(s);
@@ -325,7 +326,7 @@ class Solver {
       for (const json& k : childrenOf(parent)) {
         std::vector<std::string> g = gates;
         // What a widget shows only past its first frame is there once it has opened.
-        if (opens && k.is_object() && k.value("from", 1) > 1) g.push_back(open);
+        if (opens && k.is_object() && intField(k, "from", 1) > 1) g.push_back(open);
         walk(k, scenes, g, at, holder, revealed);
       }
     };
@@ -334,7 +335,7 @@ class Solver {
   }
 
   static std::string back(const json& s) {
-    int n = s.value("returns", 0);
+    int n = intField(s, "returns", 0);
     return n > 0 ? "get " + item(n) + " back" : "";
   }
 

@@ -30,8 +30,8 @@ struct LockConfig {
     if (s.targets.size() < minTargets || s.targets.size() > maxTargets)
       r.fail("targets must list " + std::to_string(minTargets) +
              (minTargets == maxTargets ? "" : " to " + std::to_string(maxTargets)) + " whole numbers from 1");
-    s.gates = r.flags("gates");
-    s.solved = r.flag("solved");
+    s.gates = flagSettings(r, "gates");
+    s.solved = flagSetting(r, "solved");
     if (s.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
     s.usesUp = r.integer("usesUp", 0, 1);
     s.anim = Animation::read(r, node, "end", false);
@@ -308,7 +308,7 @@ struct Layout {
 void registerLockKinds(KindRegistry& kinds) {
   for (const char* kind : {"code_lock", "count_lock"}) kinds.addFacts(kind, lockFacts(kind));
   kinds.add("code_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "code_lock");
+    SettingsReader r = widgetSettings(node, ctx, "code_lock");
     LockConfig config = LockConfig::read(r, node, 1, 18);
     std::string sound = r.text("sound", "");
     ResetPlace reset = ResetPlace::read(r);
@@ -338,7 +338,7 @@ void registerLockKinds(KindRegistry& kinds) {
   });
 
   kinds.add("count_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "count_lock");
+    SettingsReader r = widgetSettings(node, ctx, "count_lock");
     LockConfig config = LockConfig::read(r, node, 4, 4);
     bool build = r.has("layout");
     Layout layout = build ? Layout::read(r) : Layout{};

@@ -12,7 +12,7 @@ namespace {
 
 // The flags that say a receptacle's job is done: "done" names them, or "item" N stands for h + N.
 std::vector<std::string> doneFlags(SettingsReader& r, bool required) {
-  std::vector<std::string> done = r.flags("done");
+  std::vector<std::string> done = flagSettings(r, "done");
   if (int item = r.integer("item", 0, 1)) done.push_back("h" + std::to_string(item));
   if (done.empty() && required) r.fail("needs its item (\"item\": N) or its done flags (\"done\": [...])");
   return done;
@@ -196,14 +196,14 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   for (const char* kind : {"item_board", "still_board"}) {
     bool still = std::string(kind) == "still_board";
     kinds.add(kind, [kind, still](const json& node, LoadContext& ctx) -> ClipPtr {
-      SettingsReader r(node, ctx, kind);
+      SettingsReader r = widgetSettings(node, ctx, kind);
       auto done = doneFlags(r, true);
       Animation a = Animation::read(r, node, "end", still);
       Effects e = Effects::read(r, node);
       std::optional<Board::Nested> nested;
       if (r.has("nested")) {
         SettingsReader n = r.nested(r.settings()["nested"], "nested");
-        nested = Board::Nested{n.text("clip", ""), n.flags("done"), n.integer("from", 2, 1)};
+        nested = Board::Nested{n.text("clip", ""), flagSettings(n, "done"), n.integer("from", 2, 1)};
         if (nested->clip.empty() || !nodeHasChild(node, nested->clip, false))
           n.fail("needs a nested clip it holds (\"clip\")");
         if (!n.ok()) return nullptr;
@@ -214,7 +214,7 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   }
 
   kinds.add("group_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "group_board");
+    SettingsReader r = widgetSettings(node, ctx, "group_board");
     auto members = r.integers("items");
     if (members.empty()) r.fail("needs its member items (\"items\": [...])");
     Animation a = Animation::read(r, node, "end", false);
@@ -226,7 +226,7 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   });
 
   kinds.add("part_clip", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "part_clip");
+    SettingsReader r = widgetSettings(node, ctx, "part_clip");
     int item = r.integer("item", 0, 1);
     int end = 0;
     if (auto l = node.find("labels"); l != node.end() && l->is_object() && l->contains("end") &&
@@ -240,7 +240,7 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   });
 
   kinds.add("phased_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "phased_board");
+    SettingsReader r = widgetSettings(node, ctx, "phased_board");
     std::vector<PhasedBoard::Phase> phases;
     const json& list = r.has("phases") ? r.settings()["phases"] : json();
     if (!list.is_array() || list.size() < 2) r.fail("phases must list two or three phases");
@@ -269,7 +269,7 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   });
 
   kinds.add("film_clip", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "film_clip");
+    SettingsReader r = widgetSettings(node, ctx, "film_clip");
     auto done = doneFlags(r, true);
     int from = r.integer("from", 2, 1);
     int stopAt = r.integer("stopAt", lastFrame(node), 1);

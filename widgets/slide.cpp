@@ -215,31 +215,20 @@ ClipPtr makeTile(const std::string& name, ArtPtr face, double size) {
   return t;
 }
 
-double number(SettingsReader& r, const char* key, double fallback, double min, double max) {
-  auto it = r.settings().find(key);
-  if (it == r.settings().end()) return fallback;
-  if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
-    r.fail(std::string(key) + " must be a number from " + std::to_string(static_cast<int>(min)) + " to " +
-           std::to_string(static_cast<int>(max)));
-    return fallback;
-  }
-  return it->get<double>();
-}
-
 }  // namespace
 
 void registerSlideKinds(KindRegistry& kinds) {
   kinds.addFacts("slide_board", lockFacts("slide_board"));
   kinds.add("slide_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "slide_board");
+    SettingsReader r = widgetSettings(node, ctx, "slide_board");
     SlideConfig c;
     c.cols = r.integer("cols", 3, 2);
     c.rows = r.integer("rows", 3, 2);
     if (c.cols > 6 || c.rows > 6) r.fail("cols and rows must be whole numbers from 2 to 6");
     c.cols = std::min(c.cols, 6);
     c.rows = std::min(c.rows, 6);
-    c.tile = number(r, "tile", 80, 16, 300);
-    c.spacing = number(r, "spacing", 4, 0, 100);
+    c.tile = r.number("tile", 80, 16, 300);
+    c.spacing = r.number("spacing", 4, 0, 100);
     if (auto g = r.settings().find("grid"); g != r.settings().end()) {
       if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number()) {
         c.gridX = (*g)[0].get<double>();
@@ -258,8 +247,8 @@ void registerSlideKinds(KindRegistry& kinds) {
       r.fail("start is already in order");
     else if (!canBeSolved(c.start, c.cols))
       r.fail("start cannot be slid into order (swap two tiles to make it one that can)");
-    c.gates = r.flags("gates");
-    c.solved = r.flag("solved");
+    c.gates = flagSettings(r, "gates");
+    c.solved = flagSetting(r, "solved");
     if (c.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
     c.usesUp = r.integer("usesUp", 0, 1);
     c.view = r.boolean("view", false);

@@ -141,14 +141,14 @@ ClipPtr plain(const std::string& kind, SettingsReader& r) { return std::make_sha
 
 void registerSpotKinds(KindRegistry& kinds) {
   kinds.add("item_holder", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "item_holder");
+    SettingsReader r = widgetSettings(node, ctx, "item_holder");
     int item = r.integer("item", 0, 1);
     if (!r.ok()) return nullptr;
     return std::make_shared<ItemHolder>(r, item);
   });
 
   kinds.add("link_button", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "link_button");
+    SettingsReader r = widgetSettings(node, ctx, "link_button");
     std::string url = r.text("url", "");
     if (url.empty()) r.fail("needs the address it opens (\"url\")");
     if (!hasLook(node)) r.fail("needs art to be pressed");
@@ -164,7 +164,7 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("door_clip", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "door_clip");
+    SettingsReader r = widgetSettings(node, ctx, "door_clip");
     int door = r.integer("door", 0, 1);
     if (door == 0) r.fail("needs its door number (\"door\": N)");
     Animation a = Animation::read(r, node, "end", false);
@@ -174,7 +174,7 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("arrow_spot", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "arrow_spot");
+    SettingsReader r = widgetSettings(node, ctx, "arrow_spot");
     std::string dir = r.text("dir", "right");
     if (dir != "left" && dir != "right" && dir != "up" && dir != "down") r.fail("dir must be left, right, up or down");
     if (!r.ok()) return nullptr;
@@ -192,7 +192,7 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("zoom_spot", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "zoom_spot");
+    SettingsReader r = widgetSettings(node, ctx, "zoom_spot");
     if (!hasLook(node)) r.fail("needs art for the area it takes presses on");
     if (!r.ok()) return nullptr;
     auto c = plain("zoom_spot", r);
@@ -208,7 +208,7 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("hidden_mark", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "hidden_mark");
+    SettingsReader r = widgetSettings(node, ctx, "hidden_mark");
     if (!r.ok()) return nullptr;
     auto c = plain("hidden_mark", r);
     auto* w = static_cast<Widget*>(c.get());
@@ -217,7 +217,7 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("blink_pad", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "blink_pad");
+    SettingsReader r = widgetSettings(node, ctx, "blink_pad");
     double size = r.integer("size", 64, 8);
     if (intField(node, "frames", 2) < 2) r.fail("needs two frames: at rest and lit");
     if (!r.ok()) return nullptr;
@@ -228,8 +228,8 @@ void registerSpotKinds(KindRegistry& kinds) {
   });
 
   kinds.add("gate_prompt", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "gate_prompt");
-    std::string gate = r.flag("gate");
+    SettingsReader r = widgetSettings(node, ctx, "gate_prompt");
+    std::string gate = flagSetting(r, "gate");
     if (gate.empty()) r.fail("needs its gate flag (\"gate\": \"seen_cN\")");
     std::string target = r.text("target", "");
     if (target.empty()) r.fail("needs the scene it opens (\"target\": \"sN\")");

@@ -189,7 +189,7 @@ bool readConfig(SettingsReader& r, const json& node, TileConfig& s) {
   }
   if (!readEnd(r, "start", g, g.start) || !readEnd(r, "end", g, g.end)) return false;
 
-  std::string state = r.flag("state");
+  std::string state = flagSetting(r, "state");
   auto split = splitNumberedName(state);
   FlagSet families;
   if (!split || split->prefix != "g" || !families.has("g", split->number + 2 * static_cast<int>(n) - 1)) {
@@ -197,9 +197,9 @@ bool readConfig(SettingsReader& r, const json& node, TileConfig& s) {
     return false;
   }
   s.stateFirst = split->number;
-  s.solved = r.flag("solved");
+  s.solved = flagSetting(r, "solved");
   if (s.solved.empty()) r.fail("needs its solved flag (\"solved\": \"code_cN\")");
-  s.gates = r.flags("gates");
+  s.gates = flagSettings(r, "gates");
   s.usesUp = r.integer("usesUp", 0, 1);
   s.sound = r.text("sound", "button2");
   readLook(r, s.look);
@@ -383,7 +383,7 @@ class TileBoard : public Widget {
 void registerTileKinds(KindRegistry& kinds) {
   kinds.addFacts("tile_board", lockFacts("tile_board"));
   kinds.add("tile_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r(node, ctx, "tile_board");
+    SettingsReader r = widgetSettings(node, ctx, "tile_board");
     TileConfig config;
     if (!readConfig(r, node, config)) return nullptr;
     return std::make_shared<TileBoard>(r, std::move(config));

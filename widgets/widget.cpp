@@ -10,97 +10,17 @@ namespace kh {
 
 using nlohmann::json;
 
-std::string textField(const json& obj, const char* key) {
-  if (!obj.is_object()) return {};
-  auto it = obj.find(key);
-  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string{};
-}
-
-int intField(const json& obj, const char* key, int fallback) {
-  if (!obj.is_object()) return fallback;
-  auto it = obj.find(key);
-  return it != obj.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
 // ---- Settings
 
 static std::string placeOf(const json& node, const std::string& kind) {
   std::string name = textField(node, "name");
-  std::string symbol = textField(node.value("settings", json::object()), "symbol");
+  std::string symbol = node.contains("settings") ? textField(node["settings"], "symbol") : std::string{};
   std::string who = !symbol.empty() ? symbol : !name.empty() ? name : kind;
   return kind + " " + who + " settings";
 }
 
-SettingsReader::SettingsReader(const json& node, LoadContext& ctx, const std::string& kind)
-    : settings_(json::object()), ctx_(ctx), where_(placeOf(node, kind)) {
-  if (auto s = node.find("settings"); s != node.end()) {
-    if (s->is_object())
-      settings_ = *s;
-    else
-      fail("settings must be an object");
-  }
-}
-
-SettingsReader::SettingsReader(const json& settings, LoadContext& ctx, std::string where, bool)
-    : settings_(settings.is_object() ? settings : json::object()), ctx_(ctx), where_(std::move(where)) {
-  if (!settings.is_object()) fail("must be an object");
-}
-
-SettingsReader SettingsReader::nested(const json& obj, const std::string& at) {
-  return SettingsReader(obj, ctx_, where_ + "." + at, true);
-}
-
-void SettingsReader::fail(const std::string& what) {
-  ok_ = false;
-  ctx_.error(where_, what);
-}
-
-int SettingsReader::integer(const char* key, int fallback, int min) {
-  auto it = settings_.find(key);
-  if (it == settings_.end()) return fallback;
-  if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 100000) {
-    fail(std::string(key) + " must be a whole number from " + std::to_string(min));
-    return fallback;
-  }
-  return it->get<int>();
-}
-
-std::vector<int> SettingsReader::integers(const char* key, int min) {
-  std::vector<int> out;
-  auto it = settings_.find(key);
-  if (it == settings_.end()) return out;
-  if (!it->is_array()) {
-    fail(std::string(key) + " must be a list of whole numbers");
-    return out;
-  }
-  for (auto& v : *it) {
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 100000) {
-      fail(std::string(key) + " must hold whole numbers from " + std::to_string(min));
-      return {};
-    }
-    out.push_back(v.get<int>());
-  }
-  return out;
-}
-
-std::string SettingsReader::text(const char* key, const std::string& fallback) {
-  auto it = settings_.find(key);
-  if (it == settings_.end()) return fallback;
-  if (!it->is_string()) {
-    fail(std::string(key) + " must be a text");
-    return fallback;
-  }
-  return it->get<std::string>();
-}
-
-bool SettingsReader::boolean(const char* key, bool fallback) {
-  auto it = settings_.find(key);
-  if (it == settings_.end()) return fallback;
-  if (!it->is_boolean()) {
-    fail(std::string(key) + " must be true or false");
-    return fallback;
-  }
-  return it->get<bool>();
+SettingsReader widgetSettings(const json& node, LoadContext& ctx, const std::string& kind) {
+  return SettingsReader::of(node, ctx, placeOf(node, kind));
 }
 
 // A family of letters and underscores, then a number from 1 of up to six digits.
@@ -111,26 +31,26 @@ static bool isFlagName(const std::string& s) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-std::string SettingsReader::flag(const char* key) {
-  std::string f = text(key, "");
-  if (settings_.contains(key) && !isFlagName(f)) {
-    fail(std::string(key) + " must name a flag such as \"code_c1\"");
+std::string flagSetting(SettingsReader& r, const char* key) {
+  std::string f = r.text(key, "");
+  if (r.has(key) && !isFlagName(f)) {
+    r.fail(std::string(key) + " must name a flag such as \"code_c1\"");
     return {};
   }
   return f;
 }
 
-std::vector<std::string> SettingsReader::flags(const char* key) {
+std::vector<std::string> flagSettings(SettingsReader& r, const char* key) {
   std::vector<std::string> out;
-  auto it = settings_.find(key);
-  if (it == settings_.end()) return out;
+  auto it = r.settings().find(key);
+  if (it == r.settings().end()) return out;
   if (!it->is_array()) {
-    fail(std::string(key) + " must be a list of flag names");
+    r.fail(std::string(key) + " must be a list of flag names");
     return out;
   }
   for (auto& v : *it) {
     if (!v.is_string() || !isFlagName(v.get<std::string>())) {
-      fail(std::string(key) + " must hold flag names such as \"seen_c1\"");
+      r.fail(std::string(key) + " must hold flag names such as \"seen_c1\"");
       return {};
     }
     out.push_back(v.get<std::string>());
@@ -151,10 +71,10 @@ bool nodeHasChild(const json& node, const std::string& name, bool deep) {
 
 std::shared_ptr<const LockFacts> lockFacts(const std::string& kind) {
   return std::make_shared<LockFacts>([kind](const json& node, LoadContext& ctx) {
-    SettingsReader r(node, ctx, kind);
+    SettingsReader r = widgetSettings(node, ctx, kind);
     LockOffer offer;
     offer.usesUp = r.integer("usesUp", 0, 1);
-    offer.solved = r.flag("solved");
+    offer.solved = flagSetting(r, "solved");
     offer.reveal = r.integers("reveal");
     return offer;
   });

@@ -13,39 +13,18 @@
 
 #include "level_engine/level_rules.h"
 #include "runtime/clip.h"
+#include "runtime/document_fields.h"
 #include "runtime/loader.h"
 
 namespace kh {
 
 class GameClip;
 
-// Reads a widget node's "settings", reporting faults with the widget's place and keeping what it can read.
-class SettingsReader {
- public:
-  SettingsReader(const nlohmann::json& node, LoadContext& ctx, const std::string& kind);
-  const nlohmann::json& settings() const { return settings_; }
-  bool has(const char* key) const { return settings_.contains(key); }
-  int integer(const char* key, int fallback, int min = 0);
-  std::vector<int> integers(const char* key, int min = 1);
-  std::string text(const char* key, const std::string& fallback);
-  bool boolean(const char* key, bool fallback);
-  // A flag field name: a family and a number ("seen_c3", "h12", "code_c1").
-  std::string flag(const char* key);
-  std::vector<std::string> flags(const char* key);
-  void fail(const std::string& what);
-  bool ok() const { return ok_; }
-  const std::string& where() const { return where_; }
-  LoadContext& ctx() { return ctx_; }
-  // Reads the same fields out of a nested object (a phase of a phased board).
-  SettingsReader nested(const nlohmann::json& obj, const std::string& at);
-
- private:
-  SettingsReader(const nlohmann::json& settings, LoadContext& ctx, std::string where, bool);
-  nlohmann::json settings_;
-  LoadContext& ctx_;
-  std::string where_;
-  bool ok_ = true;
-};
+// Reads a widget node's "settings", reporting faults with the widget's place ("code_lock A_lock_c1 settings").
+SettingsReader widgetSettings(const nlohmann::json& node, LoadContext& ctx, const std::string& kind);
+// A flag field name: a family and a number ("seen_c3", "h12", "code_c1"); empty when not given.
+std::string flagSetting(SettingsReader& r, const char* key);
+std::vector<std::string> flagSettings(SettingsReader& r, const char* key);
 
 // What a rest frame does once its animation is over.
 struct Effects {
@@ -98,9 +77,6 @@ class Widget : public Clip {
 // window offers: "usesUp", "solved" and "reveal", read as the lock reads them.
 std::shared_ptr<const LockFacts> lockFacts(const std::string& kind);
 
-// A field of a document object read without throwing: the fallback when missing or of another type.
-std::string textField(const nlohmann::json& obj, const char* key);
-int intField(const nlohmann::json& obj, const char* key, int fallback);
 // Whether the document node holds a child named `name` (at any depth when `deep`).
 bool nodeHasChild(const nlohmann::json& node, const std::string& name, bool deep);
 

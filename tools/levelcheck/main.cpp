@@ -16,6 +16,7 @@
 #include "level_engine/level_check.h"
 #include "level_engine/level_kinds.h"
 #include "level_engine/level_music.h"
+#include "runtime/document_fields.h"
 #include "runtime/loader.h"
 #include "widgets/level_solve.h"
 #include "widgets/widget_kinds.h"
@@ -38,7 +39,7 @@ std::vector<std::string> checkHints(const fs::path& file, bool required) {
   std::set<std::string> labels;
   if (doc)
     for (const auto& game : (*doc)["root"]["children"])
-      if (game.is_object() && game.value("name", "") == "gameMc" && game.contains("labels") && game["labels"].is_object())
+      if (game.is_object() && kh::textField(game, "name") == "gameMc" && game.contains("labels") && game["labels"].is_object())
         for (auto& [label, frame] : game["labels"].items()) labels.insert(label);
   std::vector<std::string> logged;
   auto pages = kh::readHintPages(hints, [&](const std::string& l) { logged.push_back(l); });

@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "app/game_factory.h"
+#include "level_engine/level_state.h"
 #include "platform/headless/driver.h"
+#include "runtime/document_fields.h"
 #include "runtime/clip.h"
 #include "runtime/stage.h"
 
@@ -47,9 +49,6 @@ struct Options {
   bool quiet = false;
 };
 
-// The flag families a save keeps, with their keys in the save store.
-const std::vector<std::pair<const char*, const char*>> kFamilies = {
-    {"t", "ArrT"}, {"h", "ArrH"}, {"seen_c", "ArrS"}, {"code_c", "ArrC"}, {"door", "ArrD"}};
 using Flags = std::set<std::pair<std::string, int>>;
 
 bool shownOnDisplay(const Clip* c) {
@@ -220,9 +219,10 @@ class Monkey {
 
   static Flags flagsOf(const json& level) {
     Flags f;
-    for (auto& [family, key] : kFamilies)
-      for (const auto& n : level.value(family, json::array()))
-        if (n.is_number_integer()) f.insert({family, n.get<int>()});
+    for (const FlagFamily& fam : kFlagFamilies)
+      if (fam.dumped)
+        for (const auto& n : level.value(fam.name, json::array()))
+          if (n.is_number_integer()) f.insert({fam.name, n.get<int>()});
     return f;
   }
 
@@ -231,11 +231,12 @@ class Monkey {
     out.clear();
     if (!line("store level " + std::to_string(lev))) return false;
     json store = lastJson();
-    for (auto& [family, key] : kFamilies) {
-      if (!store.contains(key) || !store[key].is_array()) continue;
-      const json& list = store[key];
+    // The families the dump shows, as the save holds them.
+    for (const FlagFamily& fam : kFlagFamilies) {
+      if (!fam.dumped || !store.contains(fam.saveKey) || !store[fam.saveKey].is_array()) continue;
+      const json& list = store[fam.saveKey];
       for (std::size_t n = 1; n < list.size(); ++n)
-        if (list[n] == true) out.insert({family, static_cast<int>(n)});
+        if (list[n] == true) out.insert({fam.name, static_cast<int>(n)});
     }
     return true;
   }
@@ -283,10 +284,10 @@ class Monkey {
       return true;
     }
     Millis t = s["t"].get<Millis>();
-    labels_.insert(level.value("label", ""));
+    labels_.insert(textField(level, "label"));
     ++levelDumps_;
-    int lev = s.value("lev", 0);
-    std::string label = level.value("label", "");
+    int lev = intField(s, "lev", 0);
+    std::string label = textField(level, "label");
 
     // One place per item.
     std::map<int, int> held;
@@ -302,7 +303,7 @@ class Monkey {
     }
 
     // Input comes back once the animation that switched it off is over.
-    if (level.value("input", true)) {
+    if (boolField(level, "input", true)) {
       inputOffSince_ = -1;
     } else if (inputOffSince_ < 0 || restarted) {
       inputOffSince_ = t;

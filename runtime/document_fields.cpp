@@ -1,0 +1,152 @@
+#include "runtime/document_fields.h"
+
+#include "runtime/loader.h"
+
+namespace kh {
+
+using nlohmann::json;
+
+namespace {
+
+const json& emptyObject() {
+  static const json empty = json::object();
+  return empty;
+}
+
+const json* field(const json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::string textField(const json& obj, const char* key, const std::string& fallback) {
+  const json* f = field(obj, key);
+  return f && f->is_string() ? f->get<std::string>() : fallback;
+}
+
+int intField(const json& obj, const char* key, int fallback) {
+  const json* f = field(obj, key);
+  return f && f->is_number_integer() ? f->get<int>() : fallback;
+}
+
+double numberField(const json& obj, const char* key, double fallback) {
+  const json* f = field(obj, key);
+  return f && f->is_number() ? f->get<double>() : fallback;
+}
+
+bool boolField(const json& obj, const char* key, bool fallback) {
+  const json* f = field(obj, key);
+  return f && f->is_boolean() ? f->get<bool>() : fallback;
+}
+
+SettingsReader::SettingsReader(LoadContext& ctx, std::string where)
+    : obj_(&emptyObject()), ctx_(&ctx), where_(std::move(where)) {}
+
+SettingsReader::SettingsReader(const json& obj, LoadContext& ctx, std::string where)
+    : SettingsReader(ctx, std::move(where)) {
+  if (obj.is_object())
+    obj_ = &obj;
+  else
+    fail("must be an object");
+}
+
+SettingsReader SettingsReader::of(const json& node, LoadContext& ctx, std::string where) {
+  SettingsReader r(ctx, std::move(where));
+  if (const json* s = field(node, "settings")) {
+    if (s->is_object())
+      r.obj_ = s;
+    else
+      r.fail("settings must be an object");
+  }
+  return r;
+}
+
+SettingsReader SettingsReader::nested(const json& obj, const std::string& at) {
+  return SettingsReader(obj, *ctx_, where_ + "." + at);
+}
+
+void SettingsReader::fail(const std::string& what) {
+  ok_ = false;
+  ctx_->error(where_, what);
+}
+
+int SettingsReader::integer(const char* key, int fallback, int min) {
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return fallback;
+  if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 100000) {
+    fail(std::string(key) + " must be a whole number from " + std::to_string(min));
+    return fallback;
+  }
+  return it->get<int>();
+}
+
+int SettingsReader::wholeNumber(const char* key, int fallback) {
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return fallback;
+  if (!it->is_number_integer()) {
+    fail(std::string(key) + " must be a whole number");
+    return fallback;
+  }
+  return it->get<int>();
+}
+
+double SettingsReader::number(const char* key, double fallback, double min, double max) {
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return fallback;
+  if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
+    fail(std::string(key) + " must be a number from " + std::to_string(static_cast<int>(min)) + " to " +
+         std::to_string(static_cast<int>(max)));
+    return fallback;
+  }
+  return it->get<double>();
+}
+
+std::vector<int> SettingsReader::integers(const char* key, int min) {
+  std::vector<int> out;
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return out;
+  if (!it->is_array()) {
+    fail(std::string(key) + " must be a list of whole numbers");
+    return out;
+  }
+  for (auto& v : *it) {
+    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 100000) {
+      fail(std::string(key) + " must hold whole numbers from " + std::to_string(min));
+      return {};
+    }
+    out.push_back(v.get<int>());
+  }
+  return out;
+}
+
+std::string SettingsReader::text(const char* key, const std::string& fallback) {
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return fallback;
+  if (!it->is_string()) {
+    fail(std::string(key) + " must be a text");
+    return fallback;
+  }
+  return it->get<std::string>();
+}
+
+std::string SettingsReader::requiredText(const char* key) {
+  if (!has(key)) {
+    fail(std::string(key) + " must be a text");
+    return {};
+  }
+  return text(key, {});
+}
+
+bool SettingsReader::boolean(const char* key, bool fallback) {
+  auto it = obj_->find(key);
+  if (it == obj_->end()) return fallback;
+  if (!it->is_boolean()) {
+    fail(std::string(key) + " must be true or false");
+    return fallback;
+  }
+  return it->get<bool>();
+}
+
+}  // namespace kh
