@@ -7,6 +7,7 @@
 #include "level_engine/game_clip.h"
 #include "level_engine/level_check.h"
 #include "level_engine/level_index.h"
+#include "level_engine/level_dump.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/data_root.h"
 #include "runtime/stage.h"

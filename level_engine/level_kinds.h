@@ -1,5 +1,5 @@
 // The kinds the level engine adds to the loader: the level root "level_root" (takes down the host's loading
-// cover once on the display) and the game clip "game_mc_1". Also the dump's `level` object for the driver.
+// cover once on the display) and the game clip "game_mc_1".
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -12,7 +12,5 @@ namespace kh {
 // Without a save source the game clip has no store: its level is not saved.
 void registerEngineKinds(KindRegistry& kinds);
 void registerEngineKinds(KindRegistry& kinds, LevelSaveSource save);
-// The dump's `level` object for a game clip; null for a clip that is not one.
-nlohmann::json dumpLevelState(Clip& gameMc);
 
 }  // namespace kh

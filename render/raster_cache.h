@@ -16,7 +16,6 @@
 
 #include "render/pixel_box.h"
 #include "render/svg_library.h"
-#include "runtime/services.h"
 #include "runtime/art.h"
 #include "runtime/services.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "harness.h"
+#include "level_engine/level_dump.h"
 #include "level_engine/level_kinds.h"
 #include "support/test_dir.h"
 

@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "contract/hosted_level.h"
+#include "level_engine/level_dump.h"
 #include "level_engine/level_kinds.h"
 #include "runtime/loader.h"
 

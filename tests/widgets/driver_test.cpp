@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "harness_dirs.h"
+#include "level_engine/level_dump.h"
 #include "level_engine/level_kinds.h"
 #include "platform/headless/driver.h"
 #include "widgets/widget_kinds.h"

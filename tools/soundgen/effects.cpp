@@ -176,7 +176,7 @@ Mono makeWin() {
   addStrike(out, 0.5, midiToHz(96), 0.2, 0.002, {{1.0, 1.0, 0.25}});
   addStrike(out, 0.58, midiToHz(100), 0.15, 0.002, {{1.0, 1.0, 0.22}});
   Audio wet{{out}};
-  addRoom(wet, RoomSettings{0.78, 0.35, 0.22, 0.0}, false);
+  addRoom(wet, ReverbRoom{0.78, 0.35, 0.22, 0.0}, false);
   out = wet.channels[0];
   fadeEdges(out, 0.0, 0.3);
   return out;

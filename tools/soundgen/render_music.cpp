@@ -85,7 +85,7 @@ Audio renderMusic(const MusicScore& score) {
     }
   }
   Audio audio = loop.finish();
-  addRoom(audio, RoomSettings{score.room.size, score.room.damping, score.room.wet, score.room.spread}, true);
+  addRoom(audio, ReverbRoom{score.room.size, score.room.damping, score.room.wet, score.room.spread}, true);
   for (Mono& c : audio.channels) removeDc(c, true);
   normaliseMusic(audio);
   return audio;

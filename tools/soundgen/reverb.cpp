@@ -45,7 +45,7 @@ constexpr std::array<std::size_t, 3> kAllpasses = {556, 441, 341};
 
 class Tank {
  public:
-  Tank(const RoomSettings& s, std::size_t offset) {
+  Tank(const ReverbRoom& s, std::size_t offset) {
     for (std::size_t len : kCombs) combs_.emplace_back(len + offset, s.size, s.damping);
     for (std::size_t len : kAllpasses) allpasses_.emplace_back(len + offset / 2);
   }
@@ -63,7 +63,7 @@ class Tank {
 
 }  // namespace
 
-void addRoom(Audio& audio, const RoomSettings& settings, bool circular) {
+void addRoom(Audio& audio, const ReverbRoom& settings, bool circular) {
   std::size_t frames = audio.frames();
   std::size_t channels = audio.channels.size();
   std::vector<Tank> tanks;

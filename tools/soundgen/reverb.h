@@ -5,7 +5,7 @@
 
 namespace kh::soundgen {
 
-struct RoomSettings {
+struct ReverbRoom {
   double size = 0.8;     // feedback of the combs, below 1
   double damping = 0.4;  // high-frequency loss inside the combs, 0..1
   double wet = 0.25;
@@ -14,7 +14,7 @@ struct RoomSettings {
 
 // Adds a room to `audio` (mono or stereo; a mono input gets a mono tail). When `circular`, the room runs
 // twice around the buffer so the tail of the end rings into the start of a loop.
-void addRoom(Audio& audio, const RoomSettings& settings, bool circular);
+void addRoom(Audio& audio, const ReverbRoom& settings, bool circular);
 
 // Feedback echo: `delay` s, `feedback` per repeat, `mix` of the echoes added to the dry sound.
 void addEcho(Mono& buffer, double delay, double feedback, double mix);
