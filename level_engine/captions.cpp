@@ -125,7 +125,7 @@ const CaptionPair* CaptionBubble::thingCaptions(const Clip* under, bool refused)
 }
 
 void CaptionBubble::sayRefusal(int n, Point at, Rect itemBox) {
-  if (!g_.stage() || at.x >= kPanelX - 4) return;  // put back into the column
+  if (!g_.stage() || at.x >= kColumnX) return;  // put back into the column
   const Captions& caps = g_.rules().captions;
   Point local = g_.globalToLocal(at);
   Clip* hit = g_.stage()->hitTest(at);
@@ -155,7 +155,7 @@ void CaptionBubble::onScenePress(Point at, bool tappable) {
   if (tappable || !g_.stage() || !g_.inputEnabled() || g_.pauseStatus() || g_.drag_.dragObj() ||
       !sceneFrame(g_.currentFrame()))
     return;
-  if (at.x >= kPanelX - 4 || kOptionBarZone.contains(at) || kBannerZone.contains(at)) return;
+  if (at.x >= kColumnX || kOptionBarZone.contains(at) || kBannerZone.contains(at)) return;
   Clip* hit = g_.stage()->hitTest(at);
   if (!hit || !g_.isAncestorOf(hit)) return;
   const Captions& caps = g_.rules().captions;
@@ -203,7 +203,7 @@ void CaptionBubble::showTip(int n) {
   Clip* slot = g_.slotClip(g_.item(n).refId);
   Point at = g_.globalToLocal((slot ? slot : item)->localToGlobal({0, 0}));
   double w = std::min(kTipMaxW, lineWidth(name.size(), kTipSize) + 20);
-  double x = kPanelX - 6 - w;
+  double x = kColumnX - 2 - w;
   if (Clip* card = tip->child("card")) card->setArt(kit::boxArt({x, at.y - 14, w, 28}, kit::color::ink, 10, kit::color::amber, 1.5));
   if (Clip* t = tip->child("txt")) {
     t->setPos(x + w / 2 - kTipMaxW / 2, at.y - 14);

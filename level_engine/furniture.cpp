@@ -20,6 +20,12 @@ bool Furniture::on(int frame) const {
   return false;
 }
 
+bool isFurniture(const Clip& c) {
+  for (const Furniture& f : furnitureList())
+    if (f.name == c.name()) return true;
+  return false;
+}
+
 const std::vector<Furniture>& furnitureList() {
   using P = Furniture::Place;
   static const std::vector<Furniture> list = {
@@ -139,7 +145,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     p->setKind("Inventory");
     p->setPos(kPanelX, 0);
     auto column = picture("column", "inv_column.svg", 90, 480);
-    column->setPos(-4, 0);
+    column->setPos(kColumnX - kPanelX, 0);
     p->addChild(column);
     for (int i = 1; i <= Inventory::totalBox; ++i) p->addChild(slotClip(i));
     for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
@@ -186,7 +192,7 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   if (name == "settingsBg") {
     // The level's own settings page: a plain dark ground, not a page of the shell.
     auto p = pageClip(name);
-    p->addChild(box("bg", {0, 0, 710, 480}, color::night));
+    p->addChild(box("bg", {0, 0, kColumnX, kDesignHeight}, color::night));
     return p;
   }
   if (name == "settingsPanel") {

@@ -25,10 +25,14 @@ struct Furniture {
 
 // In stacking order, lowest first.
 const std::vector<Furniture>& furnitureList();
+// Whether a child of the game clip is a part of the furniture rather than of the level's own scenes.
+bool isFurniture(const Clip& c);
 ClipPtr buildFurniture(const std::string& name, const LevelRules& rules);
 
 // Inventory geometry, in the panel's coordinates.
-inline constexpr double kPanelX = 714;        // the panel's place on the game clip
+// The inventory column's left edge on the game clip: a scene's art is the 710 x 480 left of it.
+inline constexpr double kColumnX = 710;
+inline constexpr double kPanelX = kColumnX + 4;  // the panel's place on the game clip; its column art starts at the edge
 inline constexpr double kSlotX = 45;          // start_x
 inline constexpr double kSlotY = 122.5;       // start_y
 inline constexpr double kSlotStep = 65;       // start_heig + start_gap

@@ -171,23 +171,13 @@ struct Zone {
 };
 constexpr Zone kZones[] = {{kOptionBarZone, "the shell's option bar"}, {kBannerZone, "the advert banner"}};
 
-bool isFurniturePart(const Clip& c) {
-  for (const Furniture& f : furnitureList())
-    if (f.name == c.name()) return true;
-  return false;
-}
-
-bool takesInput(const Clip& c) {
-  return c.handCursor() || c.hasHandlers(PointerEv::Press) || c.hasHandlers(PointerEv::Click);
-}
-
 // Under `c`, the outermost clips that take input, and every clue picture, on show; `path` names c.
 void underBars(const Clip& c, const std::string& path, const std::string& scene, std::vector<std::string>& faults) {
   for (const auto& k : c.children()) {
     if (!k->visible() || !k->inputEnabled()) continue;
     std::string name = k->name().empty() ? "(" + k->kind() + ")" : k->name();
     std::string at = path.empty() ? name : path + "." + name;
-    bool input = takesInput(*k), clue = k->name().rfind("clue", 0) == 0;
+    bool input = k->takesTaps(), clue = k->name().rfind("clue", 0) == 0;
     if (input || clue) {
       Rect b = k->stageBounds();
       for (const Zone& z : kZones)
@@ -219,9 +209,9 @@ std::vector<std::string> checkBarZones(const json& doc, const std::filesystem::p
       game->gotoAndStop(frame);
       // The scene's own parts: every child of the game clip that is not the shared furniture.
       for (const auto& k : game->children()) {
-        if (isFurniturePart(*k) || !k->visible() || !k->inputEnabled()) continue;
+        if (isFurniture(*k) || !k->visible() || !k->inputEnabled()) continue;
         std::string name = k->name().empty() ? "(" + k->kind() + ")" : k->name();
-        bool input = takesInput(*k);
+        bool input = k->takesTaps();
         if (input) {
           for (const Zone& z : kZones)
             if (k->stageBounds().intersects(z.box))

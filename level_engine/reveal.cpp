@@ -14,16 +14,11 @@ namespace {
 constexpr const char* kMarks = "revealMarks";
 constexpr Millis kHoldMs = 1200, kFadeMs = 400;
 
-bool isFurniture(const Clip& c) {
-  const auto& list = furnitureList();
-  return std::any_of(list.begin(), list.end(), [&c](const Furniture& f) { return f.name == c.name(); });
-}
-
 // The outermost tappable clips inside `c` that are on show and take input.
 void collectTappable(Clip& c, std::vector<Clip*>& out) {
   for (auto& child : c.children()) {
     if (!child->visible() || !child->inputEnabled()) continue;
-    if (child->handCursor()) {
+    if (child->takesTaps()) {
       out.push_back(child.get());
       continue;
     }
@@ -63,7 +58,7 @@ void Reveal::reveal_fun() {
   std::vector<Clip*> spots;
   for (auto& c : g_.children())
     if (!isFurniture(*c) && c->visible() && c->inputEnabled()) {
-      if (c->handCursor())
+      if (c->takesTaps())
         spots.push_back(c.get());
       else
         collectTappable(*c, spots);

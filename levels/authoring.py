@@ -23,7 +23,13 @@ CORAL, CORAL_L, CORAL_E = "#e76f51", "#f29478", "#b94d33"
 GLOW, WHITE = "#ffd27a", "#fffaf0"
 IRON, IRON_L = "#3a3f47", "#596170"
 
-SCENE_W, SCENE_H = 710, 480
+# The screen as the engine lays it out (levels/screen_layout.json, the output of `levelcheck --layout`, which a
+# test holds to the engine): a scene's art is the room left of the inventory column, and nothing a player must
+# tap or read goes under the option bar or the banner, each [x, y, w, h].
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen_layout.json")) as _layout:
+    LAYOUT = json.load(_layout)
+SCENE_W, SCENE_H = LAYOUT["column"], LAYOUT["design"][1]
+OPTION_BAR, BANNER = tuple(LAYOUT["optionBar"]), tuple(LAYOUT["banner"])
 
 # ---------------------------------------------------------------- SVG helpers
 

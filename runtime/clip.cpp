@@ -398,6 +398,10 @@ bool Clip::hasHandlers(PointerEv ev) const {
   return it != handlers_.end() && !it->second.empty();
 }
 
+bool Clip::takesTaps() const {
+  return handCursor_ || hasHandlers(PointerEv::Press) || hasHandlers(PointerEv::Click);
+}
+
 void Clip::dispatch(PointerEvent& e) {
   auto it = handlers_.find(e.type);
   if (it == handlers_.end()) return;

@@ -172,6 +172,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void off(PointerEv ev, const std::string& key);
   bool armed(PointerEv ev, const std::string& key) const;
   bool hasHandlers(PointerEv ev) const;
+  // Whether a tap on the clip itself does something: it shows the hand cursor, or a press or click handler is
+  // armed on it. The one rule that the stage, the level check, the magnifier and the random player go by.
+  bool takesTaps() const;
   // Moves the clip with the pointer, its origin locked to the pointer.
   void startDrag();
   void stopDrag();

@@ -102,7 +102,7 @@ namespace {
 
 bool tappable(Clip* c) {
   for (; c; c = c->parent())
-    if (c->handCursor()) return true;
+    if (c->takesTaps()) return true;
   return false;
 }
 

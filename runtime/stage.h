@@ -98,7 +98,7 @@ class Stage {
   void offStageRelease(const std::string& key);
   Clip* dragging() const { return drag_.get(); }
   // Observers of every press, after it was dispatched: the point, and whether it landed on something that reads
-  // as tappable (a clip with the hand cursor, or inside one) as the press found it.
+  // as tappable (a clip that takes taps, or inside one) as the press found it.
   void onPress(const std::string& key, std::function<void(Point, bool)> fn);
   void offPress(const std::string& key);
   // A page of the game was replaced. When a press or its release did it, that gesture ends with the page: the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
 #include "ui/kit.h"
 #include "widgets/parts.h"
@@ -151,7 +152,7 @@ class CodeLock : public LockBase {
   }
 
   static constexpr double kResetScale = 0.6;
-  static constexpr double kSceneRight = 706;  // where the inventory column begins
+  static constexpr double kSceneRight = kColumnX - 4;  // a little clear of the inventory column
 
   // Just right of the lock's own drawing, level with the middle of its buttons; left of it when the right
   // side would reach under the inventory column.

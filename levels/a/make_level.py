@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,  # noqa: E402
+from authoring import (SCENE_W, AMBER, AMBER_E, AMBER_L, CORAL, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,  # noqa: E402
                        OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, arrow, botgap, card, circle, clue_inline,
                        code_row, count_rows, fade_away, frame_picture, gates, item_art, label_text, lamp_glow, link,
                        linear, poly, raised, rect, rug, shadow, star_points, sym_at, text, world_item, zoom)
@@ -69,7 +69,7 @@ def bookshelf(x, y, w, h, rows=4):
     return authoring.bookshelf(x, y, w, h, rows, PLANK, PLANK_D)
 
 
-def logwall(y0=0, y1=480, h=40, x0=0, x1=710):
+def logwall(y0=0, y1=480, h=40, x0=0, x1=SCENE_W):
     out = rect(x0, y0, x1 - x0, y1 - y0, LOG_GAP)
     y = y0
     i = 0
@@ -86,7 +86,7 @@ def logwall(y0=0, y1=480, h=40, x0=0, x1=710):
     return out
 
 
-def floor(y=360, x1=710):
+def floor(y=360, x1=SCENE_W):
     out = rect(0, y, x1, 480 - y, "url(#plank)")
     for i in range(1, 6):
         yy = y + i * (480 - y) / 6 * (0.7 + i * 0.1)
@@ -239,7 +239,6 @@ LABELS = {"s1": 16, "s2": 17, "s3": 18, "s12": 34, "s14": 35, "s13": 36, "s18": 
           "s44": 79}
 CLUES = {36: [1], 41: [4], 42: [1, 5], 43: [6], 44: [7], 46: [10], 47: [2], 49: [3], 50: [4], 51: [5], 53: [7],
          54: [8], 55: [9], 59: [6]}
-TITLES = {"s1": "The lakeside cabin"}
 
 level = authoring.Level("A", 1, LABELS, FACES, TARGETS, CABIN_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
@@ -355,7 +354,7 @@ def build():
     scene("s17", scene_svg("s17.svg", bg), [])
 
     # ---- s14: the table and the shape box (A_lock_c1, prize item 5)
-    bg = logwall(0, 300) + rect(0, 300, 710, 180, PLANK_L) + rect(0, 300, 710, 14, PLANK)
+    bg = logwall(0, 300) + rect(0, 300, SCENE_W, 180, PLANK_L) + rect(0, 300, SCENE_W, 14, PLANK)
     bg += "".join(f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="{PLANK_D}" stroke-width="2" opacity="0.5"/>'
                   for y in (350, 400, 450))
     bgf = scene_svg("s14.svg", bg)
@@ -543,12 +542,12 @@ def build():
     scene("s22", bgf, [holder(8, 200, 265, 64), zoom(23, 380, 200, 230, 100)])
 
     # ---- s23: the card, close (clue 7)
-    bg = bookshelf(0, 0, 710, 480, 2) + card(30, 130, 650, 220)
+    bg = bookshelf(0, 0, SCENE_W, 480, 2) + card(30, 130, 650, 220)
     bg += f'<g transform="translate(66 205)">' + code_row(dice, 0, 0, 64, botgap(64, 8, 578), {6, 7}) + '</g>'
     scene("s23", scene_svg("s23.svg", bg), [])
 
     # ---- s25: the desk: the calendar (clue 10), the number lock (A_lock_c10, item 12), the strongbox (A_board3)
-    bg = logwall(0, 290) + rect(0, 290, 710, 190, PLANK_L) + rect(0, 290, 710, 14, PLANK)
+    bg = logwall(0, 290) + rect(0, 290, SCENE_W, 190, PLANK_L) + rect(0, 290, SCENE_W, 14, PLANK)
     bg += shadow(rect(40, 20, 300, 150, CREAM, 6), 5) + rect(40, 20, 300, 150, CREAM, 6, OUTLINE)
     bg += rect(40, 20, 300, 44, CORAL, 6) + text("WINTER", 190, 52, 24, WHITE)
     bg += f'<g transform="translate(62 84)">' + code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True) + '</g>'
@@ -578,7 +577,7 @@ def build():
     scene("s25", bgf, [gates(lock10, ["seen_c9", "seen_c10"]), board3])
 
     # ---- s26: the lamp table: the oil lamp (A_board4) and the symbol drawer (A_lock_c2, item 4)
-    bg = logwall(0, 300) + rect(0, 300, 710, 180, PLANK_L) + rect(0, 300, 710, 14, PLANK)
+    bg = logwall(0, 300) + rect(0, 300, SCENE_W, 180, PLANK_L) + rect(0, 300, SCENE_W, 14, PLANK)
     # a sketch pinned to the wall: the lantern with five empty panes, which is where this drawer's code is shown
     bg += shadow(rect(470, 24, 200, 120, CREAM, 6), 4) + rect(470, 24, 200, 120, CREAM, 6, RIM, 2)
     bg += rect(500, 50, 140, 60, "none", 6, OUTLINE, 3) + "".join(
@@ -643,7 +642,7 @@ def build():
     scene("s26", bgf, [gates(lock2, ["seen_c2"]), board4])
 
     # ---- s44: the lantern (A_board1, the five panes; lit, it returns the lantern and shows the drawer's code)
-    bg = rect(0, 0, 710, 480, "#141b2e") + lamp_glow(355, 250, 300)
+    bg = rect(0, 0, SCENE_W, 480, "#141b2e") + lamp_glow(355, 250, 300)
     bgf = scene_svg("s44.svg", bg)
     housing = write("lantern.svg", svg(560, 360, shadow(rect(20, 60, 520, 240, IRON, 18), 6)
                                        + f'<path d="M200 40 a80 40 0 0 1 160 0" fill="none" stroke="{IRON}" stroke-width="10"/>'

@@ -25,7 +25,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT, OUTLINE,  # noqa: E402
+from authoring import (SCENE_W, AMBER, AMBER_E, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT, OUTLINE,  # noqa: E402
                        RIM, RIM_D, TEAL, TEAL_L, WHITE, appear, arrow, card, circle, code_row, count_rows,
                        fade_away, frame_picture, item_art, lamp_glow, linear, poly, raised, rect, shadow,
                        sym_at, text, widget, world_item, zoom)
@@ -100,20 +100,20 @@ def art(file, w, h, x=0, y=0):
 
 def wall(y1=480):
     """The tower's curved whitewashed wall, with faint courses of stone."""
-    out = rect(0, 0, 710, y1, "url(#wash)")
+    out = rect(0, 0, SCENE_W, y1, "url(#wash)")
     for i, y in enumerate(range(40, y1, 48)):
         out += f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="{WASH_S}" stroke-width="1.5" opacity="0.45"/>'
-        for x in range(60 + (i % 2) * 55, 710, 110):
+        for x in range(60 + (i % 2) * 55, SCENE_W, 110):
             out += f'<line x1="{x}" y1="{y}" x2="{x}" y2="{y + 48}" stroke="{WASH_S}" stroke-width="1.2" opacity="0.3"/>'
     return out
 
 
 def floor(y=360):
-    out = rect(0, y, 710, 480 - y, "url(#deck)")
+    out = rect(0, y, SCENE_W, 480 - y, "url(#deck)")
     for i in range(1, 5):
         yy = y + (480 - y) * (i / 5) ** 0.8
         out += f'<line x1="0" y1="{yy:.0f}" x2="710" y2="{yy:.0f}" stroke="{DECK_D}" stroke-width="2" opacity="0.6"/>'
-    return out + rect(0, y - 6, 710, 10, BLUE_D)
+    return out + rect(0, y - 6, SCENE_W, 10, BLUE_D)
 
 
 def sea_view(x, y, w, h, clip_id):
@@ -157,15 +157,15 @@ def shelf(x, y, w):
 
 def tabletop(y=300):
     """A close view of a table: the wall behind, the top in front."""
-    return wall(y) + rect(0, y, 710, 480 - y, DECK) + rect(0, y, 710, 16, DECK_L) + "".join(
+    return wall(y) + rect(0, y, SCENE_W, 480 - y, DECK) + rect(0, y, SCENE_W, 16, DECK_L) + "".join(
         f'<line x1="0" y1="{yy}" x2="710" y2="{yy}" stroke="{DECK_D}" stroke-width="2" opacity="0.5"/>'
         for yy in range(y + 50, 480, 50))
 
 
 def planks(y1=480):
     """The boathouse's weathered board wall."""
-    out = rect(0, 0, 710, y1, "#7d6a55")
-    for x in range(0, 710, 58):
+    out = rect(0, 0, SCENE_W, y1, "#7d6a55")
+    for x in range(0, SCENE_W, 58):
         out += rect(x + 2, 0, 54, y1, "#8c785f" if (x // 58) % 2 else "#857158", 3)
         out += circle(x + 29, 24, 2.5, IRON_L) + circle(x + 29, y1 - 24, 2.5, IRON_L)
     return out
@@ -173,7 +173,7 @@ def planks(y1=480):
 
 def rocks_bg():
     """Out on the rocks: sky, sea and grey stone."""
-    out = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 250, 710, 230, "url(#sea)")
+    out = rect(0, 0, SCENE_W, 480, "url(#sky)") + rect(0, 250, SCENE_W, 230, "url(#sea)")
     out += "".join(f'<path d="M0 {y} q 30 -8 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0 t 60 0" '
                    f'fill="none" stroke="{WHITE}" stroke-opacity="0.45" stroke-width="2"/>' for y in (275, 305, 340))
     out += circle(600, 70, 30, "#fff6d8") + "".join(
@@ -649,16 +649,16 @@ def coil_body():  # 200 x 120: a coil of rope at the foot of the mast
 
 def gallery_bg(y=240):
     """Up on the gallery: the sky, the sea far below and the iron rail."""
-    out = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 300, 710, 180, "url(#sea)")
+    out = rect(0, 0, SCENE_W, 480, "url(#sky)") + rect(0, 300, SCENE_W, 180, "url(#sea)")
     out += "".join(f'<ellipse cx="{x}" cy="{yy}" rx="{rx}" ry="14" fill="{WHITE}" opacity="0.8"/>'
                    for x, yy, rx in ((90, 70, 50), (520, 40, 70), (640, 110, 40)))
-    out += rect(0, y + 150, 710, 90, IRON, 0) + rect(0, y + 140, 710, 14, IRON_L)
-    out += "".join(rect(x, y + 20, 8, 130, IRON, 2) for x in range(10, 710, 70)) + rect(0, y + 14, 710, 12, IRON_L, 4)
+    out += rect(0, y + 150, SCENE_W, 90, IRON, 0) + rect(0, y + 140, SCENE_W, 14, IRON_L)
+    out += "".join(rect(x, y + 20, 8, 130, IRON, 2) for x in range(10, SCENE_W, 70)) + rect(0, y + 14, SCENE_W, 12, IRON_L, 4)
     return out
 
 
 def boathouse_bg(y=330):
-    return planks(y) + rect(0, y, 710, 480 - y, "url(#deck)") + "".join(
+    return planks(y) + rect(0, y, SCENE_W, 480 - y, "url(#deck)") + "".join(
         f'<line x1="{x}" y1="{y}" x2="{x - 40}" y2="480" stroke="{DECK_D}" stroke-width="2" opacity="0.6"/>' for x in range(60, 760, 90))
 
 
@@ -740,8 +740,8 @@ def rooms():
     # taken, the locks' buttons until opened. A close-up's (X, Y) maps to the room by the scale of its drawing.
     # ---- s1: the rocks at the foot of the tower: the mast with its rolled ladder and the crow's nest up top
     bg = rocks_bg()
-    bg += (poly([(0, 480), (0, 330), (90, 300), (230, 320), (330, 350), (470, 340), (600, 360), (710, 330), (710, 480)], ROCK)
-           + poly([(0, 480), (0, 390), (140, 370), (300, 400), (480, 390), (710, 410), (710, 480)], ROCK_D))
+    bg += (poly([(0, 480), (0, 330), (90, 300), (230, 320), (330, 350), (470, 340), (600, 360), (SCENE_W, 330), (SCENE_W, 480)], ROCK)
+           + poly([(0, 480), (0, 390), (140, 370), (300, 400), (480, 390), (SCENE_W, 410), (SCENE_W, 480)], ROCK_D))
     bg += shadow(poly([(40, 360), (70, 0), (210, 0), (240, 360)], WASH), 6)
     bg += poly([(40, 360), (70, 0), (210, 0), (240, 360)], WASH, OUTLINE)
     bg += poly([(52, 250), (64, 140), (216, 140), (228, 250)], RED) + poly([(67, 100), (72, 30), (208, 30), (213, 100)], RED)
@@ -983,7 +983,7 @@ def close_up(label, bg, kids):
 
 def ground_floor():
     # ---- s12: the rope coil at the foot of the mast, the winding key on it
-    close_up("s12", rocks_bg() + rect(0, 300, 710, 180, ROCK) + g(155, 130, 2.0, coil_body()),
+    close_up("s12", rocks_bg() + rect(0, 300, SCENE_W, 180, ROCK) + g(155, 130, 2.0, coil_body()),
              [holder(1, 360, 250, 84)])
 
     # ---- s13: the ship's clock (B_board1): the winding key opens its little door (B_leaf), the lens inside
@@ -1012,7 +1012,7 @@ def ground_floor():
     close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [prop("shelf_things", 120, 150, 470, 130), holder(6, 390, 222, 90)])
 
     # ---- s18, s19: the gull sign and the fishing net (clues 4 and 5: the gulls and the fish to count)
-    close_up("s18", rocks_bg() + rect(0, 330, 710, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
+    close_up("s18", rocks_bg() + rect(0, 330, SCENE_W, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
     close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [])
 
     # ---- s37: the pot on the window sill (B_plant): the seeds grow into a plant with four flowers
@@ -1211,10 +1211,10 @@ def gallery():
          for n, x, size in ((12, 130, 64), (13, 250, 80), (14, 370, 96))]
         + [{"name": "box", "x": 150, "y": 250, "art": art(box, 200, 110)}, world_item(16, 250, 305, 84),
            hinged("lid", lid10, 150, 250, 200, 110, "top")])
-    nest_bg = rect(0, 0, 710, 480, "url(#sky)") + rect(0, 360, 710, 120, "url(#sea)")
+    nest_bg = rect(0, 0, SCENE_W, 480, "url(#sky)") + rect(0, 360, SCENE_W, 120, "url(#sea)")
     nest_bg += (f'<path d="M0 300 h710 v180 h-710 z" fill="{DECK}"/>'
                 + "".join(f'<line x1="{x}" y1="300" x2="{x - 30}" y2="480" stroke="{DECK_D}" stroke-width="3"/>' for x in range(40, 760, 60))
-                + rect(0, 290, 710, 20, DECK_L, 6, DECK_D))
+                + rect(0, 290, SCENE_W, 20, DECK_L, 6, DECK_D))
     close_up("s35", nest_bg, [board10])
 
 
@@ -1289,7 +1289,7 @@ def boathouse():
 
 
 def window_bg(title):
-    return (rect(0, 0, 710, 480, "#14202b") + authoring.lamp_glow(355, 250, 320)
+    return (rect(0, 0, SCENE_W, 480, "#14202b") + authoring.lamp_glow(355, 250, 320)
             + text(title, 355, 44, 22, CREAM))
 
 

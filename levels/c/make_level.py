@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
+from authoring import (SCENE_W, AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, rect, shadow,
                        star_points, sym_at, text, zoom, lens, board)  # noqa: E402
@@ -73,7 +73,7 @@ code_lock, face_code, opened_view = level.code_lock, level.face_code, level.open
 # ---------------------------------------------------------------- scene pieces
 
 
-def wallpaper(y0=0, y1=480, x0=0, x1=710):
+def wallpaper(y0=0, y1=480, x0=0, x1=SCENE_W):
     """Wine-red wallpaper with pale stripes and little brass dots between them."""
     out = rect(x0, y0, x1 - x0, y1 - y0, WALL)
     x = x0 + 20
@@ -85,7 +85,7 @@ def wallpaper(y0=0, y1=480, x0=0, x1=710):
     return out + f'<g opacity="0.55">{dots}</g>'
 
 
-def wainscot(y, x0=0, x1=710, y1=480):
+def wainscot(y, x0=0, x1=SCENE_W, y1=480):
     """Walnut panelling below the dado rail."""
     out = rect(x0, y, x1 - x0, y1 - y, "url(#wood)") + rect(x0, y - 10, x1 - x0, 14, WOOD_L, 3)
     for x in range(x0 + 20, x1 - 60, 120):
@@ -93,7 +93,7 @@ def wainscot(y, x0=0, x1=710, y1=480):
     return out
 
 
-def floor(y=380, x1=710):
+def floor(y=380, x1=SCENE_W):
     out = rect(0, y, x1, 480 - y, "url(#floor)")
     for i, yy in enumerate(range(y + 18, 480, 26)):
         out += f'<line x1="0" y1="{yy}" x2="{x1}" y2="{yy}" stroke="{FLOOR_D}" stroke-width="2" opacity="0.7"/>'
@@ -114,7 +114,7 @@ def crate(x, y, w, h, fill, k=1.0):
 
 
 def room_wall(dado=300, floor_y=380):
-    return wallpaper(0, dado) + wainscot(dado, 0, 710, floor_y) + floor(floor_y)
+    return wallpaper(0, dado) + wainscot(dado, 0, SCENE_W, floor_y) + floor(floor_y)
 
 
 def dial(cx, cy, r, hands=None, numbers=True, rim="url(#brass)", face=CREAM):
@@ -1065,7 +1065,7 @@ def prop(name, x, y, w, h):
 def zooms():
     # ---- s12: the counter, seen from the front as the shop shows it: the repair ticket stands on it beside the
     # clock that has lost its hands, the bell at the end
-    bg = wallpaper(0, 330) + rect(0, 344, 710, 136, "url(#wood)") + rect(0, 320, 710, 24, WOOD_L, 4, OUTLINE, 1.5)
+    bg = wallpaper(0, 330) + rect(0, 344, SCENE_W, 136, "url(#wood)") + rect(0, 320, SCENE_W, 24, WOOD_L, 4, OUTLINE, 1.5)
     bg += "".join(rect(30 + i * 225, 362, 200, 150, "none", 8, WOOD_D, 4) for i in range(3))
     bg += scenery(sym_at("bell", 560, 282, 70, AMBER_E) + rect(520, 312, 80, 8, WOOD_D, 4))
     # the repair ticket says how the clock's hands go on, and in which order
@@ -1102,13 +1102,13 @@ def zooms():
                                             holder(1, 355, 300, 90)])
 
     # ---- s19: the bench top: the vise and the lamp; the minute hand lies by the magnifier
-    bg = wallpaper(0, 220) + rect(0, 220, 710, 260, "url(#wood)") + rect(0, 220, 710, 30, BAIZE, 4)
+    bg = wallpaper(0, 220) + rect(0, 220, SCENE_W, 260, "url(#wood)") + rect(0, 220, SCENE_W, 30, BAIZE, 4)
     bg += bench_things(True)
     scene("s19", scene_svg("s19.svg", bg), [prop("bench_vise", 60, 108, 202, 124), prop("bench_lamp", 406, 86, 200, 150),
                                             prop("bench_glass", 176, 256, 146, 130), holder(2, *BENCH_HAND)])
 
     # ---- s20: the tool board; a small silver gear hangs among the tools
-    bg = rect(0, 0, 710, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
+    bg = rect(0, 0, SCENE_W, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
     bg += tool_things()
     scene("s20", scene_svg("s20.svg", bg), [prop("board_saw", 66, 86, 210, 200), prop("board_hammer", 196, 86, 148, 164),
                                             prop("board_pliers", 380, 104, 140, 212), holder(12, *TOOL_GEAR)])
@@ -1120,7 +1120,7 @@ def zooms():
     scene("s22", scene_svg("s22.svg", bg), boxes + [holder(14, *SHELF_WEIGHT)])
 
     # ---- s23: the desk; a coil spring lies on the blotter beside the note (the room's table shows the same)
-    bg = wallpaper(0, 230) + rect(0, 230, 710, 250, "url(#wood)") + desk_top(1)
+    bg = wallpaper(0, 230) + rect(0, 230, SCENE_W, 250, "url(#wood)") + desk_top(1)
     bg += lamp_glow(120, 130, 110)
     scene("s23", scene_svg("s23.svg", bg), [holder(18, *DESK_SPRING)])
 
@@ -1181,7 +1181,7 @@ DRAWER_DRIVER, DRAWER_PULLED = (210, 72, 110), (130, 0.6)
 
 def receptacles():
     # ---- s15: the bench drawer (C_board2): the little brass key opens it on a screwdriver
-    bg = wallpaper(0, 120) + rect(0, 120, 710, 360, "url(#wood)") + rect(0, 120, 710, 26, BAIZE, 4)
+    bg = wallpaper(0, 120) + rect(0, 120, SCENE_W, 360, "url(#wood)") + rect(0, 120, SCENE_W, 26, BAIZE, 4)
     bgf = scene_svg("s15.svg", bg)
     cavity = write("drawer_cavity.svg", svg(420, 200, rect(4, 4, 412, 192, "#24160e", 10) + rect(20, 20, 380, 160, "#3b2519", 8)))
     front = write("drawer_front.svg", svg(420, 200, shadow(rect(4, 4, 412, 188, WOOD, 10), 4)
@@ -1361,7 +1361,7 @@ def receptacles():
     scene("s27", bgf, [board9])
 
     # ---- s28: the little theatre (C_board10 with its film `channel`) and the drawer under it (C_lock_c3)
-    bg = wallpaper(0, 400) + rect(0, 270, 710, 210, "url(#wood)") + rect(0, 262, 710, 16, WOOD_L, 4, OUTLINE, 1.5)
+    bg = wallpaper(0, 400) + rect(0, 270, SCENE_W, 210, "url(#wood)") + rect(0, 262, SCENE_W, 16, WOOD_L, 4, OUTLINE, 1.5)
     bgf = scene_svg("s28.svg", bg)
     stage = write("theatre.svg", svg(480, 250, theatre_stage()))
     curtain = write("curtain.svg", svg(186, 170, curtain_body()))
@@ -1511,7 +1511,7 @@ def hand_svg(name, length, width, fill=OUTLINE, spade=False):
 
 
 def windows():
-    table_bg = rect(0, 0, 710, 480, "#241a22") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, WOOD_D)
+    table_bg = rect(0, 0, SCENE_W, 480, "#241a22") + lamp_glow(355, 220, 330) + rect(0, 380, SCENE_W, 100, WOOD_D)
 
     # ---- s44: the handless clock (C_board1): the hour hand, then the minute hand; it runs and its base opens
     bgf = scene_svg("s44.svg", table_bg)

@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
+from authoring import (SCENE_W, AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CORAL_L, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L,
                        NIGHT, OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
                        star_points, sym_at, text, world_item, zoom, lens, hinged, swing)  # noqa: E402
@@ -80,7 +80,7 @@ code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level
 # ---------------------------------------------------------------- scene pieces
 
 
-def panelling(y0=0, y1=480, x0=0, x1=710, fill="url(#green)"):
+def panelling(y0=0, y1=480, x0=0, x1=SCENE_W, fill="url(#green)"):
     """The carriage's green panelling: tall panels framed in brass-edged mouldings."""
     out = rect(x0, y0, x1 - x0, y1 - y0, fill)
     for x in range(x0 + 14, x1 - 40, 116):
@@ -90,17 +90,17 @@ def panelling(y0=0, y1=480, x0=0, x1=710, fill="url(#green)"):
 
 def carriage(dado=300, floor_y=390):
     """Walls, a brass rail at the dado, a plum carpet."""
-    out = panelling(0, dado) + rect(0, dado, 710, floor_y - dado, "url(#wood)")
+    out = panelling(0, dado) + rect(0, dado, SCENE_W, floor_y - dado, "url(#wood)")
     for x in range(20, 700, 120):
         out += rect(x, dado + 12, 100, floor_y - dado - 24, "none", 5, WOOD_D, 2.5)
-    out += rect(0, dado - 8, 710, 12, "url(#brass)", 3, AMBER_E, 1)
-    out += rect(0, floor_y, 710, 480 - floor_y, PLUM_D)
-    out += "".join(circle(x, y, 3, PLUM_L) for x in range(30, 710, 60) for y in range(floor_y + 22, 480, 30))
+    out += rect(0, dado - 8, SCENE_W, 12, "url(#brass)", 3, AMBER_E, 1)
+    out += rect(0, floor_y, SCENE_W, 480 - floor_y, PLUM_D)
+    out += "".join(circle(x, y, 3, PLUM_L) for x in range(30, SCENE_W, 60) for y in range(floor_y + 22, 480, 30))
     return out + ceiling()
 
 
 def ceiling():
-    return rect(0, 0, 710, 18, WOOD_D) + rect(0, 16, 710, 5, "url(#brass)")
+    return rect(0, 0, SCENE_W, 18, WOOD_D) + rect(0, 16, SCENE_W, 5, "url(#brass)")
 
 
 def night(x, y, w, h, moon=True, signal=False, cid=None):
@@ -229,18 +229,18 @@ def bottles(x, y):
 
 
 def planks(y0=0, y1=480):
-    out = rect(0, y0, 710, y1 - y0, "url(#plank)")
-    for x in range(0, 710, 44):
+    out = rect(0, y0, SCENE_W, y1 - y0, "url(#plank)")
+    for x in range(0, SCENE_W, 44):
         out += f'<line x1="{x}" y1="{y0}" x2="{x}" y2="{y1}" stroke="{PLANK_D}" stroke-width="3"/>'
         out += circle(x + 22, y0 + 30, 2.5, PLANK_D) + circle(x + 22, y1 - 30, 2.5, PLANK_D)
     return out
 
 
 def van(floor_y=390):
-    out = planks(0, floor_y) + rect(0, floor_y, 710, 480 - floor_y, "#3a2a1e")
+    out = planks(0, floor_y) + rect(0, floor_y, SCENE_W, 480 - floor_y, "#3a2a1e")
     for y in range(floor_y + 18, 480, 24):
         out += f'<line x1="0" y1="{y}" x2="710" y2="{y}" stroke="#2a1c14" stroke-width="2"/>'
-    out += rect(0, 0, 710, 22, "#2a1c14") + rect(0, 130, 710, 10, "url(#iron)")
+    out += rect(0, 0, SCENE_W, 22, "#2a1c14") + rect(0, 130, SCENE_W, 10, "url(#iron)")
     return out
 
 
@@ -677,7 +677,7 @@ def rooms():
 
     # ---- s4: the driver's cab: the fuse box, the brake wheel, the boiler end with its firebox, the levers, the
     # front window on the snowy line
-    bg = rect(0, 0, 710, 480, "#262b33") + rect(0, 390, 710, 90, "#1a1d22")
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + rect(0, 390, SCENE_W, 90, "#1a1d22")
     bg += night(470, 30, 220, 120, moon=True, signal=True, cid="w4")
     bg += backhead(240, 40, 230, 350) + firebox_door(355, 320, 110, 70)
     bg += fuse_box(90, 50, 150, 150)
@@ -705,7 +705,7 @@ def rooms():
 
 def zooms():
     # ---- s12: the bunk; the ticket lies on the blanket
-    bg = panelling(0, 200) + rect(0, 200, 710, 280, "url(#plum)") + rect(0, 196, 710, 10, "url(#brass)")
+    bg = panelling(0, 200) + rect(0, 200, SCENE_W, 280, "url(#plum)") + rect(0, 196, SCENE_W, 10, "url(#brass)")
     bg += rect(40, 150, 260, 120, CLOTH, 40, SNOW_S, 3) + f'<path d="M300 220 C420 190 560 240 710 210 V480 H300 Z" fill="{TEAL_E}"/>'
     bg += f'<path d="M300 260 C420 230 560 280 710 250" stroke="{TEAL}" stroke-width="10" fill="none"/>'
     scene("s12", scene_svg("s12.svg", bg), [holder(1, 470, 300, 120)])
@@ -747,8 +747,8 @@ def zooms():
     scene("s15", bgf, [door1])
 
     # ---- s17: the dining table: the lamp, a plate, the newspaper and the waiter's order pad
-    bg = panelling(0, 190) + rect(0, 190, 710, 290, CLOTH) + rect(0, 186, 710, 10, "url(#brass)")
-    bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, 710, 40))
+    bg = panelling(0, 190) + rect(0, 190, SCENE_W, 290, CLOTH) + rect(0, 186, SCENE_W, 10, "url(#brass)")
+    bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, SCENE_W, 40))
     bg += table_lamp(600, 250)
     bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2), 0.75)
     bg += raised(250, 226, 120, 150, CREAM, 4)
@@ -756,7 +756,7 @@ def zooms():
     scene("s17", scene_svg("s17.svg", bg), [holder(12, 470, 260, 110), zoom(18, 244, 220, 132, 162)])
 
     # ---- s18: the order pad, close (clue 2): how many of each dish table 4 ordered
-    bg = rect(0, 0, 710, 480, CLOTH) + order_pad()
+    bg = rect(0, 0, SCENE_W, 480, CLOTH) + order_pad()
     scene("s18", scene_svg("s18.svg", bg), [])
 
     # ---- s19: the service bells (D_count_c4): four bell pushes under the dishes they call for
@@ -780,7 +780,7 @@ def zooms():
     scene("s19", bgf, [captions(count4, "Ring for what table 4 ordered", "A drawer slides out")])
 
     # ---- s20: the till (D_lock_c2): four number wheels; the drawer opens on the cab key
-    bg = panelling(0, 300) + rect(0, 300, 710, 180, "url(#wood)") + rect(0, 292, 710, 14, "url(#brass)")
+    bg = panelling(0, 300) + rect(0, 300, SCENE_W, 180, "url(#wood)") + rect(0, 292, SCENE_W, 14, "url(#brass)")
     bg += shadow(rect(140, 40, 430, 250, AMBER, 16), 6) + rect(140, 40, 430, 250, "url(#brass)", 16, AMBER_E, 2)
     bg += rect(170, 64, 370, 100, "#1c1218", 10, AMBER_E, 2) + text("CLOSED AT THE HOUR WE STOPPED", 355, 196, 15, OUTLINE)
     bgf = scene_svg("s20.svg", bg)
@@ -880,7 +880,7 @@ def zooms():
     scene("s27", bgf, [captions(cab_board, "The cab door is locked", "The way into the driver's cab")])
 
     # ---- s28: the fuse box (board_fuses, the bull group): three fuses light the cab's lamps
-    bg = rect(0, 0, 710, 480, "#262b33")
+    bg = rect(0, 0, SCENE_W, 480, "#262b33")
     bgf = scene_svg("s28.svg", bg)
     boxart = write("fusebox.svg", svg(440, 360, shadow(rect(4, 4, 432, 352, STEEL, 12), 6) + rect(4, 4, 432, 352, "url(#steel)", 12, STEEL_E, 2)
                                       + text("FUSES", 220, 50, 26, NIGHT)
@@ -896,7 +896,7 @@ def zooms():
     scene("s28", bgf, [captions(fuses, "Three fuses are missing", "The cab's lamps are lit")])
 
     # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
-    bg = rect(0, 0, 710, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560, False)}</g>'
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560, False)}</g>'
     bgf = scene_svg("s29.svg", bg)
     mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10)))
     flames = write("flames.svg", svg(320, 200, rect(0, 0, 320, 200, "url(#fire)", 10) + lamp_glow(160, 100, 200)
@@ -911,7 +911,7 @@ def zooms():
     scene("s29", bgf, [captions(fire, "The fire is out: it needs paper, kindling and a match", "The fire is lit")])
 
     # ---- s30: the brake wheel (board_brake): rusted fast until oiled
-    bg = rect(0, 0, 710, 480, "#262b33") + rect(0, 400, 710, 80, "#1a1d22")
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + rect(0, 400, SCENE_W, 80, "#1a1d22")
     bgf = scene_svg("s30.svg", bg)
     wheel = write("brake_wheel.svg", svg(300, 300, brake_wheel(150, 150, 120).replace(rect(142, 270, 16, 60, "url(#iron)", 3), "")
                                          + "".join(circle(150 + 120 * math.cos(math.radians(a)), 150 + 120 * math.sin(math.radians(a)), 9, "#7a3418")
@@ -940,7 +940,7 @@ def zooms():
     scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")])
 
     # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
-    bg = rect(0, 0, 710, 480, "#262b33") + night(60, 20, 590, 120, moon=True, signal=True, cid="w31")
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 20, 590, 120, moon=True, signal=True, cid="w31")
     bg += shadow(rect(110, 150, 490, 240, IRON, 14), 6) + rect(110, 150, 490, 240, "url(#iron)", 14, NIGHT, 2)
     bg += "".join(rect(180 + i * 110, 180, 20, 180, "#1c1218", 8) for i in range(4))
     bgf = scene_svg("s31.svg", bg)
@@ -1010,7 +1010,7 @@ def puzzles():
 
 
 def windows():
-    table_bg = rect(0, 0, 710, 480, "#1d1a24") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, PLUM_D)
+    table_bg = rect(0, 0, SCENE_W, 480, "#1d1a24") + lamp_glow(355, 220, 330) + rect(0, 380, SCENE_W, 100, PLUM_D)
 
     # ---- s44: the ticket, close (clue 1): three holes punched in the shapes of the suitcase's wheels
     bg = table_bg + f'<g transform="rotate(-4 355 220)">' + shadow(rect(110, 80, 490, 270, CREAM, 12), 6)

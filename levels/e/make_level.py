@@ -25,7 +25,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
+from authoring import (SCENE_W, AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
                        OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, item_art, label_text, lamp_glow, linear, pic, poly, rect, shadow, sym_at, text,
                        world_item, zoom, lens)  # noqa: E402
@@ -180,33 +180,33 @@ def item_svg(n):
 
 def wall(y1=480):
     """Sage-green panelled wall."""
-    out = rect(0, 0, 710, y1, "url(#wallg)")
-    for x in range(0, 710, 88):
+    out = rect(0, 0, SCENE_W, y1, "url(#wallg)")
+    for x in range(0, SCENE_W, 88):
         out += rect(x + 6, 20, 76, y1 - 40, "none", 6, WALL_D, 2, 'opacity="0.5"')
     return out
 
 
 def floorboards(y=380):
-    out = rect(0, y, 710, 480 - y, "url(#floor)")
+    out = rect(0, y, SCENE_W, 480 - y, "url(#floor)")
     for yy in range(y + 20, 480, 24):
         out += f'<line x1="0" y1="{yy}" x2="710" y2="{yy}" stroke="{FLOOR_D}" stroke-width="2" opacity="0.6"/>'
-    return out + rect(0, y - 8, 710, 10, OAK_D)
+    return out + rect(0, y - 8, SCENE_W, 10, OAK_D)
 
 
 def stone_wall():
-    out = rect(0, 0, 710, 480, "url(#stone)")
+    out = rect(0, 0, SCENE_W, 480, "url(#stone)")
     for r, yy in enumerate(range(0, 480, 40)):
-        for x in range(-40 + (r % 2) * 40, 710, 80):
+        for x in range(-40 + (r % 2) * 40, SCENE_W, 80):
             out += rect(x + 3, yy + 3, 74, 34, STONE_L if (x + r) % 3 else STONE, 6, STONE_D, 2, 'opacity="0.55"')
     return out
 
 
 def rafters():
-    out = rect(0, 0, 710, 480, "url(#roof)")
-    out += poly([(0, 0), (355, 0), (0, 260)], ROOF_D) + poly([(710, 0), (355, 0), (710, 260)], ROOF_D)
-    for x in range(40, 710, 110):
+    out = rect(0, 0, SCENE_W, 480, "url(#roof)")
+    out += poly([(0, 0), (355, 0), (0, 260)], ROOF_D) + poly([(SCENE_W, 0), (355, 0), (SCENE_W, 260)], ROOF_D)
+    for x in range(40, SCENE_W, 110):
         out += rect(x, 0, 22, 480, OAK, 3, OAK_D, 2, 'opacity="0.8"')
-    return out + rect(0, 60, 710, 20, OAK_L, 3, OAK_D, 2)
+    return out + rect(0, 60, SCENE_W, 20, OAK_L, 3, OAK_D, 2)
 
 
 def shelf(x, y, w):
@@ -445,7 +445,7 @@ def rooms():
                       zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
 
     # ---- s4: the cellar: the strongbox and the cupboard
-    bg = stone_wall() + rect(0, 380, 710, 100, "#3a3530")
+    bg = stone_wall() + rect(0, 380, SCENE_W, 100, "#3a3530")
     bg += rect(80, 0, 140, 200, OAK_D, 4) + "".join(rect(90, 20 + i * 32, 120, 10, OAK_L, 3) for i in range(6))
     # the strongbox as s40 has it: its lid, and four number wheels on 1
     bg += g(300, 250, 1.0, rect(0, 0, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(0, 0, 150, 36, IRON_L, 10, NIGHT, 2)
@@ -473,7 +473,7 @@ def rooms():
 
 def shop():
     # ---- s12: the counter drawer (lock 1): four symbol buttons; open, the matches and the blank card
-    bg = wall(480) + rect(0, 120, 710, 360, "url(#oak)") + rect(0, 108, 710, 24, OAK_L, 6, OAK_D, 2)
+    bg = wall(480) + rect(0, 120, SCENE_W, 360, "url(#oak)") + rect(0, 108, SCENE_W, 24, OAK_L, 6, OAK_D, 2)
     bgf = scene_svg("s12.svg", bg)
     front = write("drawer_front.svg", svg(460, 200, shadow(rect(4, 4, 452, 190, OAK_L, 10), 4) + rect(4, 4, 452, 190, OAK_L, 10, OAK_D, 3)
                                           + rect(180, 160, 100, 16, "url(#brass)", 6, AMBER_E, 1.5)
@@ -497,7 +497,7 @@ def shop():
     scene("s13", scene_svg("s13.svg", bg), [holder(14, 660, 240, 110), title("The great jars on the top shelf")])
 
     # ---- s14: the scales (the balance): the seed against brass; the drawer in its base holds the cellar key
-    bg = wall(480) + rect(0, 390, 710, 90, "url(#oak)") + rect(0, 380, 710, 16, OAK_L, 4, OAK_D, 2)
+    bg = wall(480) + rect(0, 390, SCENE_W, 90, "url(#oak)") + rect(0, 380, SCENE_W, 16, OAK_L, 4, OAK_D, 2)
     bg += card(470, 46, 220, 150) + text("Weigh the seed true:", 580, 80, 15, INK) + text("both pans alike,", 580, 104, 15, INK)
     bg += text("seed against brass,", 580, 128, 15, INK) + text("and the drawer opens.", 580, 152, 14, INK, "normal")
     bg += text("Tap a pan's load to lift it off.", 580, 182, 12, RIM_D, "normal")
@@ -549,7 +549,7 @@ def shop():
     scene("s16", scene_svg("s16.svg", bg), [holder(1, 340, 305, 70), title("The shop window")])
 
     # ---- s17: the counter top: the letter Mistress Hollin left, by the till
-    bg = wall(480) + rect(0, 250, 710, 230, "url(#oak)") + rect(0, 238, 710, 24, OAK_L, 6, OAK_D, 2)
+    bg = wall(480) + rect(0, 250, SCENE_W, 230, "url(#oak)") + rect(0, 238, SCENE_W, 24, OAK_L, 6, OAK_D, 2)
     bg += shadow(rect(400, 160, 240, 84, CREAM, 4), 4) + rect(400, 160, 240, 84, CREAM, 4, RIM, 2)
     bg += text("PRICES", 520, 188, 15, INK) + text("Tonic  1/-    Salve  6d", 520, 220, 15, INK, "normal")
     scene("s17", scene_svg("s17.svg", bg), [holder(17, 250, 215, 90), title("The counter top")])
@@ -709,7 +709,7 @@ def loft():
     scene("s31", bgf, [count, title("The herb chest: tap each herb's pad")])
 
     # ---- s32: the rafters: the lavender bundle hangs from a beam
-    bg = rafters() + rect(0, 140, 710, 30, OAK_L, 4, OAK_D, 2)
+    bg = rafters() + rect(0, 140, SCENE_W, 30, OAK_L, 4, OAK_D, 2)
     bg += f'<line x1="360" y1="168" x2="360" y2="222" stroke="#d8c8a0" stroke-width="3"/>' + circle(360, 166, 4, OAK_D)
     scene("s32", scene_svg("s32.svg", bg), [holder(7, 360, 260, 100), title("The rafters")])
 
@@ -724,7 +724,7 @@ def loft():
 
 def cellar():
     # ---- s40: the strongbox (lock 3): four number wheels; open, the front-door key
-    bg = stone_wall() + rect(0, 400, 710, 80, "#3a3530")
+    bg = stone_wall() + rect(0, 400, SCENE_W, 80, "#3a3530")
     bgf = scene_svg("s40.svg", bg)
     box = write("strongbox.svg", svg(480, 300, shadow(rect(0, 0, 480, 300, IRON, 16), 6) + rect(0, 0, 480, 300, "url(#iron)", 16, NIGHT, 3)
                                      + rect(30, 110, 420, 160, "#1d2127", 10)))
@@ -743,7 +743,7 @@ def cellar():
     scene("s40", bgf, [lock3, title("The strongbox")])
 
     # ---- s41: the cellar cupboard: its hinges rusted fast; oiled, it opens on a flask
-    bg = stone_wall() + rect(0, 420, 710, 60, "#3a3530") + cupboard(180, 40, 350, 380) + rect(196, 56, 318, 348, "#1a140f", 6)
+    bg = stone_wall() + rect(0, 420, SCENE_W, 60, "#3a3530") + cupboard(180, 40, 350, 380) + rect(196, 56, 318, 348, "#1a140f", 6)
     bg += shelf(196, 250, 318)
     bgf = scene_svg("s41.svg", bg)
     leaf = write("cellar_leaf.svg", svg(318, 348, leaf_door(318, 348) + "".join(
@@ -764,7 +764,7 @@ def cellar():
 
 def windows():
     # ---- s44: Mistress Hollin's letter, opened
-    bg = rect(0, 0, 710, 480, NIGHT, extra='opacity="0.75"') + card(90, 40, 530, 400, CREAM)
+    bg = rect(0, 0, SCENE_W, 480, NIGHT, extra='opacity="0.75"') + card(90, 40, 530, 400, CREAM)
     lines = ["My dear apprentice,", "", "I have gone to the coast and locked you in,", "for you must earn the door key.",
              "It waits in the cellar strongbox. Its number", "shows only on my card, under revealing water:",
              "three herbs of the loft, a flame and a flask", "in the still, as the recipe says.",
@@ -775,7 +775,7 @@ def windows():
     scene("s44", scene_svg("s44.svg", bg), [title("The letter on the counter")])
 
     # ---- s45: the blank card: brushed with the revealing water it shows the strongbox's number (clue 3)
-    bg = rect(0, 0, 710, 480, NIGHT, extra='opacity="0.75"') + card(130, 80, 450, 300, CREAM)
+    bg = rect(0, 0, SCENE_W, 480, NIGHT, extra='opacity="0.75"') + card(130, 80, 450, 300, CREAM)
     bgf = scene_svg("s45.svg", bg)
     code = write("card_code.svg", svg(420, 200, text("strongbox", 210, 40, 22, TEAL_E, "normal")
                                       + code_row(face_code("E_lock_c3"), 40, 70, 72, 20, numbers=True, ink=TEAL_E)))

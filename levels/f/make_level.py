@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import authoring  # noqa: E402
-from authoring import (AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
+from authoring import (SCENE_W, AMBER, AMBER_E, AMBER_L, CORAL, CORAL_E, CREAM, CREAM_S, GLOW, INK, IRON, IRON_L, NIGHT,
                        OUTLINE, RIM, RIM_D, TEAL, TEAL_E, TEAL_L, WHITE, appear, arrow, card, circle, code_row,
                        fade_away, gates, item_art, label_text, lamp_glow, linear, pic, poly, raised, rect, shadow,
                        sym_at, text, world_item, zoom, lens, hinged, swing)  # noqa: E402
@@ -82,7 +82,7 @@ code_lock, holder, face_code, opened_view = level.code_lock, level.holder, level
 # ---------------------------------------------------------------- scene pieces
 
 
-def wall(y0=0, y1=480, x0=0, x1=710):
+def wall(y0=0, y1=480, x0=0, x1=SCENE_W):
     """Indigo wall with tall pale panels and a picture rail."""
     out = rect(x0, y0, x1 - x0, y1 - y0, WALL)
     for x in range(x0 + 30, x1 - 60, 140):
@@ -90,7 +90,7 @@ def wall(y0=0, y1=480, x0=0, x1=710):
     return out + rect(x0, y0 + 16, x1 - x0, 6, WALL_D)
 
 
-def floor(y=380, x1=710):
+def floor(y=380, x1=SCENE_W):
     """Marble floor in a checker of pale and grey squares, seen in perspective."""
     out = rect(0, y, x1, 480 - y, "url(#marble)")
     rows = [y, y + 22, y + 48, y + 80, 480]
@@ -659,13 +659,13 @@ def rooms():
 
 def zooms():
     # ---- s12: the ticket desk: the leaflet and the torch lie on it
-    bg = wall(0, 200) + rect(0, 200, 710, 280, "url(#oak)") + rect(0, 200, 710, 26, OAK_L, 4, OUTLINE, 1.5)
+    bg = wall(0, 200) + rect(0, 200, SCENE_W, 280, "url(#oak)") + rect(0, 200, SCENE_W, 26, OAK_L, 4, OUTLINE, 1.5)
     bg += scenery(rect(480, 120, 150, 100, IRON, 8) + rect(494, 134, 122, 40, "#9fd8a6", 4) + text("0.00", 555, 162, 20, NIGHT), 0.7)
     bg += raised(60, 240, 170, 60, CREAM, 4) + text("ADMISSION FREE", 145, 276, 15, VELVET)
     scene("s12", scene_svg("s12.svg", bg), [holder(1, 220, 318, 100), holder(2, 430, 330, 120)])
 
     # ---- s13: the cloakroom lockers (F_lock_c1): four symbol dials on the middle locker
-    bg = wall() + rect(0, 420, 710, 60, OAK_D)
+    bg = wall() + rect(0, 420, SCENE_W, 60, OAK_D)
     bg += lockers(100, 40, 510, 380)
     bg += card(250, 70, 210, 60, CREAM) + text("LOCKER CODE:", 355, 96, 15, INK) + text("the gallery's plaques", 355, 117, 13, INK)
     bgf = scene_svg("s13.svg", bg)
@@ -806,7 +806,7 @@ def gallery_zooms():
 
 def history_zooms():
     # ---- s23: the fossil (F_fossil, the bull group): four loose bones go in their outlines; its jaw drops a key
-    bg = wall() + rect(0, 400, 710, 80, MARBLE_D) + rect(60, 380, 590, 24, MARBLE, 4, MARBLE_D, 2)
+    bg = wall() + rect(0, 400, SCENE_W, 80, MARBLE_D) + rect(60, 380, 590, 24, MARBLE, 4, MARBLE_D, 2)
     bg += skeleton(150, 90, 1.0)
     bgf = scene_svg("s23.svg", bg)
     parts = [{"name": f"obj{n}", "x": 150 + px, "y": 90 + py, "art": placed_over(bg, n, 150 + px, 90 + py, w, h, max(w, h) * 1.1)}
@@ -873,7 +873,7 @@ def history_zooms():
     scene("s26", bgf, [gates(lock3, ["seen_c5"])])
 
     # ---- s27: the dig pit (F_pit): too dark to see into; the torch lights it
-    bg = wall(0, 160) + rect(0, 160, 710, 320, OAK_D) + dig_pit(60, 180, 590, 220, True)
+    bg = wall(0, 160) + rect(0, 160, SCENE_W, 320, OAK_D) + dig_pit(60, 180, 590, 220, True)
     bg += rope_post(40, 120) + rope_post(670, 120)
     bgf = scene_svg("s27.svg", bg)
     dark = write("pit_dark.svg", svg(610, 240, f'<ellipse cx="305" cy="120" rx="305" ry="120" fill="{NIGHT}" opacity="0.92"/>'))
@@ -886,7 +886,7 @@ def history_zooms():
 
 def office_zooms():
     # ---- s28: the curator's desk (F_door1): a tap opens its drawer on the curator's notebook
-    bg = wall(0, 200) + rect(0, 200, 710, 280, "url(#oak)") + rect(0, 200, 710, 24, OAK_L, 4, OUTLINE, 1.5)
+    bg = wall(0, 200) + rect(0, 200, SCENE_W, 280, "url(#oak)") + rect(0, 200, SCENE_W, 24, OAK_L, 4, OUTLINE, 1.5)
     bg += raised(60, 120, 120, 90, CREAM, 3) + text("TO DO", 120, 150, 14, INK) + text("lock up!", 120, 176, 14, INK, "normal")
     bg += lamp_glow(560, 140, 120) + rect(550, 110, 16, 100, IRON, 4) + poly([(520, 110), (600, 110), (585, 80), (535, 80)], AMBER)
     bg += rect(160, 240, 390, 150, OAK_D, 6)
@@ -969,7 +969,7 @@ def office_zooms():
 
 
 def windows():
-    table_bg = rect(0, 0, 710, 480, "#1c1d33") + lamp_glow(355, 220, 330) + rect(0, 380, 710, 100, OAK_D)
+    table_bg = rect(0, 0, SCENE_W, 480, "#1c1d33") + lamp_glow(355, 220, 330) + rect(0, 380, SCENE_W, 100, OAK_D)
 
     # ---- s44: the leaflet (clue 2): the bird count
     bg = table_bg + card(110, 30, 490, 380)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "level_engine/frame_map.h"
+#include "level_engine/screen_layout.h"
 
 namespace kh {
 namespace {
@@ -46,4 +47,12 @@ TEST(FrameMap, TheDocumentedTableIsTheEnginesOwn) {
 }
 
 }  // namespace
+TEST(ScreenLayout, TheGeneratorsCopyIsTheEnginesOwn) {
+  std::ifstream in(std::string(KEYHOLE_TEST_DIR) + "/../levels/screen_layout.json");
+  ASSERT_TRUE(in) << "levels/screen_layout.json is missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), screenLayout()) << "levels/screen_layout.json is out of date: write the output of levelcheck --layout into it";
+}
+
 }  // namespace kh

@@ -5,6 +5,7 @@
 // level. --shipped also asks for what a level of the game needs beside its document: its hint pages and its
 // playthrough script.
 // levelcheck --frame-map: prints the game clip's frame map as the tables of docs/levels.md.
+// levelcheck --layout: prints the screen's layout as levels/screen_layout.json holds it for the level generators.
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "level_engine/level_check.h"
 #include "level_engine/level_kinds.h"
 #include "level_engine/level_music.h"
+#include "level_engine/screen_layout.h"
 #include "runtime/document_fields.h"
 #include "runtime/loader.h"
 #include "widgets/level_solve.h"
@@ -52,7 +54,7 @@ std::vector<std::string> checkHints(const fs::path& file, bool required) {
 }
 
 int usage() {
-  std::cerr << "usage: levelcheck [--solve] [--shipped] LEVEL.json... | levelcheck --frame-map\n";
+  std::cerr << "usage: levelcheck [--solve] [--shipped] LEVEL.json... | levelcheck --frame-map | levelcheck --layout\n";
   return 2;
 }
 
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--frame-map" && argc == 2) {
       std::cout << kh::frameMapTable();
+      return 0;
+    }
+    if (a == "--layout" && argc == 2) {
+      std::cout << kh::screenLayout();
       return 0;
     }
     if (a == "--solve") solve = true;

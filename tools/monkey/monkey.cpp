@@ -57,7 +57,8 @@ bool shownOnDisplay(const Clip* c) {
   return true;
 }
 
-bool takesInput(const Clip* c) {
+// On show and taking input: itself and every clip above it visible with input on.
+bool reachable(const Clip* c) {
   for (; c; c = c->parent())
     if (!c->inputEnabled() || !c->visible()) return false;
   return true;
@@ -159,12 +160,11 @@ class Monkey {
     const Clip* quit = nullptr;
     walk(stage.root(), [&](const Clip& c) {
       if (c.name() == "yes_btn" && c.parent() && shownOnDisplay(&c)) quit = &c;
-      if (!takesInput(&c)) return;
+      if (!reachable(&c)) return;
       Rect b = c.stageBounds();
       if (b.empty() || b.x + b.w < 0 || b.y + b.h < 0 || b.x > 800 || b.y > 480) return;
       if (c.name() == "yes_btn") return;  // the exit dialog's yes ends the application
-      if (c.hasHandlers(PointerEv::Press) || c.hasHandlers(PointerEv::Click) || c.hasHandlers(PointerEv::Release))
-        targets.push_back(&c);
+      if (c.takesTaps()) targets.push_back(&c);
       if (c.name().rfind("ref", 0) == 0 && trailingNumber(c.name()) > 0) slots.push_back(&c);
     });
     auto centre = [](const Clip* c) {

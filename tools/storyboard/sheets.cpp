@@ -24,6 +24,7 @@
 
 #include "app/game_factory.h"
 #include "level_engine/frame_map.h"
+#include "level_engine/furniture.h"
 #include "level_engine/level_index.h"
 #include "platform/headless/driver.h"
 #include "render/renderer.h"
@@ -41,7 +42,8 @@ constexpr int kRoomScale = 3;        // the room is drawn this many times the de
 constexpr int kSettle = 700;         // ms after a goto before a shot: items land, doors finish moving
 constexpr int kCropW = 600, kCropH = kH;  // the cut-out is scaled to fit this box
 constexpr int kThumbW = 400, kThumbH = 240;
-constexpr int kSceneW = 710;  // scene art stops at the inventory column; the close-up is shown and compared up to it
+// Scene art stops at the inventory column; the close-up is shown and compared up to it.
+constexpr int kSceneW = static_cast<int>(kColumnX);
 
 // The level state a sheet can show; the label and the engine's bookkeeping are left out.
 const char* const kStateKeys[] = {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText", "groups", "tiles"};
