@@ -14,7 +14,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "runtime/data_root.h"
 #include "runtime/store.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 
 int main(int argc, char** argv) {
   kh::CommandLine cl = kh::parseCommandLine(argc, argv);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   kh::AppOptions& opts = cl.app;
-  for (const std::string& title : kh::settings().otherTitles) opts.houseTitles.push_back(title);
+  for (const std::string& title : kh::publishing().otherTitles) opts.houseTitles.push_back(title);
   const std::string& data = cl.data;
   // Headless plays standard input unless given a file.
   std::string script = cl.headless && cl.script.empty() ? "-" : cl.script;

@@ -6,7 +6,7 @@
 #include "economy/panel_parts.h"
 #include "runtime/stage.h"
 #include "services/ads.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 #include "ui/kit.h"
 
 namespace kh {
@@ -148,7 +148,7 @@ ClipPtr Earn::buildAnnouncement() {
 
 ClipPtr Earn::buildMoreGamesPanel() {
   auto [c, card, body] = kit::dialog("moregamespanel", kit::PanelSize::Wide, "More games");
-  const Settings& s = economy_.shell().settings();
+  const Publishing& s = economy_.shell().publishing();
   for (int i = 0; i < 4; ++i) {
     auto b = parts::rowFace("store_bt" + std::to_string(i + 1),
                             {"btn_store.svg", s.otherTitles[i], "Another escape, free in the store", Right::None, ""});

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/account.h"
 #include "runtime/clip.h"
 #include "runtime/services.h"
 
 namespace kh {
 
 class Economy;
-struct Account;
 
 struct HintPage {
   std::string label;
@@ -35,7 +35,7 @@ std::string hintPathFor(const std::string& levelPath);
 class Hints {
  public:
   static constexpr int kPrice = 10;
-  static constexpr int kLevels = 6;
+  static constexpr int kLevels = Account::kLevels;
   static constexpr double kPanelX = 389, kShownY = 230, kParkedY = -1000;
 
   explicit Hints(Economy& economy);

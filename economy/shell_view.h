@@ -7,7 +7,7 @@ namespace kh {
 
 class Clip;
 class Stage;
-struct Settings;
+struct Publishing;
 
 class ShellView {
  public:
@@ -16,7 +16,7 @@ class ShellView {
   virtual ~ShellView() = default;
 
   virtual Stage& stage() = 0;
-  virtual const Settings& settings() const = 0;
+  virtual const Publishing& publishing() const = 0;
   virtual Page pageOnShow() const = 0;
   // The page clip on show.
   virtual Clip* page() const = 0;

@@ -5,7 +5,7 @@
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
 #include "runtime/stage.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 #include "ui/kit.h"
 
 namespace kh {

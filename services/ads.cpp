@@ -10,8 +10,8 @@ std::string errorText(const ServiceError& e) { return std::to_string(e.code) + "
 
 }  // namespace
 
-Ads::Ads(Stage& stage, PlatformServices& services, const Settings& s)
-    : stage_(stage), services_(services), settings_(s) {}
+Ads::Ads(Stage& stage, PlatformServices& services, const Publishing& s)
+    : stage_(stage), services_(services), publishing_(s) {}
 
 Ads::~Ads() {
   if (bannerTimer_) stage_.clock().cancel(bannerTimer_);
@@ -137,7 +137,7 @@ void Ads::createBanner() {
       return;
     }
     banner_ = std::move(view);
-    banner_->setAdUnit(settings_.bannerUnit);
+    banner_->setAdUnit(publishing_.bannerUnit);
     banner_->setStandardSizeBottomRight();
     banner_->onLoaded = life_.guard([this] { stage_.log("banner loaded"); });
     banner_->onError = life_.guard([this](const ServiceError& e) { stage_.log("banner error " + errorText(e)); });
@@ -163,7 +163,7 @@ void Ads::setLevelInPlay(const std::string& title) {
 
 void Ads::sendTitlesInPlay() {
   if (!extensionSupported()) return;
-  std::vector<std::string> titles = {settings_.gameTitle};
+  std::vector<std::string> titles = {publishing_.gameTitle};
   if (!levelInPlay_.empty()) titles.push_back(levelInPlay_);
   services_.ads->setTitlesInPlay(titles);
 }
@@ -183,7 +183,7 @@ void Ads::ad_play() {
   live_.push_back(advert);
   std::weak_ptr<Advert> weak = advert;
   const Advert* raw = advert.get();
-  advert->setAdUnit(settings_.interstitialUnit);
+  advert->setAdUnit(publishing_.interstitialUnit);
   advert->onLoaded = life_.guard([this, weak, raw] {
     auto ad = weak.lock();
     if (!ad) return;
@@ -235,7 +235,7 @@ void Ads::requestRewarded(std::function<void(int amount, const std::string& type
     stage_.log("rewarded advert reward " + std::to_string(amount) + " " + type);
     if (onReward) onReward(amount, type);
   });
-  advert->setAdUnit(settings_.rewardedUnit);
+  advert->setAdUnit(publishing_.rewardedUnit);
   advert->load();
 }
 

@@ -11,7 +11,7 @@
 #include "runtime/clock.h"
 #include "runtime/lifetime.h"
 #include "runtime/platform_services.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 
 namespace kh {
 
@@ -19,7 +19,7 @@ class Stage;
 
 class Ads {
  public:
-  Ads(Stage& stage, PlatformServices& services, const Settings& s);
+  Ads(Stage& stage, PlatformServices& services, const Publishing& s);
   ~Ads();
   Ads(const Ads&) = delete;
   Ads& operator=(const Ads&) = delete;
@@ -58,7 +58,7 @@ class Ads {
 
   Stage& stage_;
   PlatformServices& services_;
-  const Settings& settings_;
+  const Publishing& publishing_;
   std::shared_ptr<BannerView> banner_;
   TimerId bannerTimer_ = 0;
   std::string levelInPlay_;

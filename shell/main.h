@@ -14,7 +14,7 @@
 #include "services/ads.h"
 #include "services/connectivity_watch.h"
 #include "services/rating.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 #include "shell/profile.h"
 
 namespace kh {
@@ -93,7 +93,7 @@ class Main : public Clip {
   Wallet& wallet();
   LevelHost& host() { return *host_; }
   Ads& ads() { return *ads_; }
-  const Settings& config() const { return settings_; }
+  const Publishing& config() const { return publishing_; }
   const ShellConfig& shellConfig() const { return shellConfig_; }
   const KindRegistry& kinds() const { return kinds_; }
 
@@ -117,7 +117,7 @@ class Main : public Clip {
   Store& room1_;
   const KindRegistry& kinds_;
   ShellConfig shellConfig_;
-  const Settings& settings_;
+  const Publishing& publishing_;
   std::unique_ptr<ConnectivityWatch> watch_;
   std::unique_ptr<Rating> rating_;
   std::unique_ptr<Ads> ads_;

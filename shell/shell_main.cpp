@@ -28,7 +28,7 @@ class Main::EconomySide : public ShellView {
  public:
   explicit EconomySide(Main& m) : m_(m) {}
   Stage& stage() override { return m_.stage_; }
-  const Settings& settings() const override { return m_.settings_; }
+  const Publishing& publishing() const override { return m_.publishing_; }
   Page pageOnShow() const override {
     switch (m_.currentFrame()) {
       case kTitleFrame: return Page::Title;
@@ -68,18 +68,18 @@ Main::Main(Stage& stage, Store& room1, const KindRegistry& kinds, ShellConfig co
       room1_(room1),
       kinds_(kinds),
       shellConfig_(std::move(config)),
-      settings_(settings()) {
+      publishing_(publishing()) {
   setName("main");
   advar = false;
   PlatformServices& services = stage_.services();
-  watch_ = std::make_unique<ConnectivityWatch>(stage_, services.reachability, settings_.probeUrl);
+  watch_ = std::make_unique<ConnectivityWatch>(stage_, services.reachability, publishing_.probeUrl);
   watch_->onStatus = [this](bool reachable) { onProbeStatus(reachable); };
-  rating_ = std::make_unique<Rating>(stage_, services.rating, settings_.storeAppId);
+  rating_ = std::make_unique<Rating>(stage_, services.rating, publishing_.storeAppId);
   rating_->onRateChosen = [this] {
     profile.rating_check = true;
     storeobject();
   };
-  ads_ = std::make_unique<Ads>(stage_, services, settings_);
+  ads_ = std::make_unique<Ads>(stage_, services, publishing_);
   economySide_ = std::make_unique<EconomySide>(*this);
   economy_ = std::make_unique<Economy>(*economySide_, profile,
                                        Wallet::Writer{[this] { storeobject(); }, [this] { storeobject1(); }}, *ads_);
@@ -208,7 +208,7 @@ void Main::titleFrame() {
     play->on(PointerEv::Press, "play", [this](PointerEvent&) { gotoAndStop("level"); });
   if (Clip* more = p->child("more_btn"))
     more->on(PointerEv::Click, "more", [this](PointerEvent&) {
-      stage_.platform().openUrl(settings_.developerPage);
+      stage_.platform().openUrl(publishing_.developerPage);
     });
 }
 

@@ -2,7 +2,7 @@
 #include "runtime/stage.h"
 #include "services/ads.h"
 #include "services/fakes.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 
 namespace kh::testing_coins {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(CoinsTest, ARewardOfAnyReportedAmountPaysExactlyTen) {
   fakes::FakeAds network(calls);
   PlatformServices services;
   services.ads = &network;
-  Ads ads(driver_->stage(), services, settings());
+  Ads ads(driver_->stage(), services, publishing());
   Earn videos(shell().economy(), ads);
   const std::pair<int, const char*> rewards[] = {{25, "gems"}, {0, ""}, {10, "coins"}};
   int expected = 10;
@@ -154,7 +154,7 @@ TEST_F(CoinsTest, MoreGamesPanelOpensFromTheTitlePageAndLinksToTheStore) {
   EXPECT_EQ(dump()["shown"], json::array({"moregamespanel"}));
   run("tap store_bt3\ntap moregamespanel.card.close_bt");
   json d = dump();
-  EXPECT_EQ(d["events"]["urls"], json::array({settings().moreGamesPages[2]}));
+  EXPECT_EQ(d["events"]["urls"], json::array({publishing().moreGamesPages[2]}));
   EXPECT_EQ(d["shown"], json::array());
 }
 

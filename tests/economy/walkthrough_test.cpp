@@ -2,7 +2,7 @@
 
 #include "economy/coins_harness.h"
 #include "economy/wallet.h"
-#include "services/settings.h"
+#include "services/publishing.h"
 
 namespace kh::testing_coins {
 namespace {

@@ -20,7 +20,7 @@ class AdsTest : public testing::Test {
     services.ads = &ext;
     services.play = &play;
     services.tracking = &tracking;
-    ads = std::make_unique<Ads>(stage, services, settings());
+    ads = std::make_unique<Ads>(stage, services, publishing());
   }
   // Start-up and initialisation, then forgets the calls so far.
   void initialised() {
@@ -70,7 +70,7 @@ TEST_F(AdsTest, PlayServicesAnswer) {
     log.clear();
     play.code = c.code;
     play.resolvable = c.resolvable;
-    Ads fresh(stage, services, settings());
+    Ads fresh(stage, services, publishing());
     fresh.startUp();
     bool shown = std::find(calls.begin(), calls.end(), "play error dialog " + std::to_string(c.code)) != calls.end();
     EXPECT_EQ(shown, c.dialog) << c.code;
@@ -89,7 +89,7 @@ TEST_F(AdsTest, TrackingAskedOnlyWhereSupportedAndIdOnlyWhenAuthorised) {
 
   tracking.supported = true;
   calls.clear();
-  Ads fresh(stage, services, settings());
+  Ads fresh(stage, services, publishing());
   fresh.startUp();
   ASSERT_TRUE(tracking.onAuthorisation);
   tracking.onAuthorisation(false);
@@ -122,7 +122,7 @@ TEST_F(AdsTest, WithoutExtensionOrAdMobThereIsNoConsentAndNoBanner) {
     ext.supported = c.supported;
     ext.admob = c.admob;
     ext.onInitialised = nullptr;
-    Ads fresh(stage, services, settings());
+    Ads fresh(stage, services, publishing());
     fresh.startUp();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setup admob"), 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "initialise"), 0);
@@ -141,7 +141,7 @@ TEST_F(AdsTest, ConsentFormShowsOnlyWhenRequired) {
     calls.clear();
     auto& consent = ext.fakeConsent();
     consent.status_ = status;
-    Ads fresh(stage, services, settings());
+    Ads fresh(stage, services, publishing());
     fresh.initialisedHandler();
     ASSERT_TRUE(consent.onUpdateSuccess);
     consent.onUpdateSuccess();
@@ -164,7 +164,7 @@ TEST_F(AdsTest, PrivacyOptionsShowTheConsentFormAgain) {
   consent.onFormLoaded();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "consent form show"), 1);
   PlatformServices none;
-  Ads bare(stage, none, settings());
+  Ads bare(stage, none, publishing());
   bare.privacyOptions();
   EXPECT_TRUE(logged("privacy options: no advertising"));
 }
@@ -196,7 +196,7 @@ TEST_F(AdsTest, AFailedConsentFormAndARewardedAdvertThatCannotShowAreLogged) {
 TEST_F(AdsTest, BannerFirstLoadsAfterSixtySecondsThenEverySixty) {
   initialised();
   ext.deliverBanner();
-  EXPECT_THAT(calls, ElementsAre("banner unit " + settings().bannerUnit, "banner size"));
+  EXPECT_THAT(calls, ElementsAre("banner unit " + publishing().bannerUnit, "banner size"));
   calls.clear();
   stage.advance(59999);
   EXPECT_THAT(calls, IsEmpty());
@@ -220,9 +220,9 @@ TEST_F(AdsTest, NoBannerViewMeansNoBannerForTheRun) {
 TEST_F(AdsTest, TwoInterstitialRequestsBothShow) {
   ads->ad_play();
   ads->ad_play();
-  EXPECT_THAT(calls, ElementsAre("interstitial create", "interstitial unit " + settings().interstitialUnit,
+  EXPECT_THAT(calls, ElementsAre("interstitial create", "interstitial unit " + publishing().interstitialUnit,
                                  "interstitial load", "interstitial create",
-                                 "interstitial unit " + settings().interstitialUnit, "interstitial load"));
+                                 "interstitial unit " + publishing().interstitialUnit, "interstitial load"));
   ASSERT_EQ(ext.interstitials.size(), 2u);
   // The first advert arrives after the second was asked for: it is still held and still shows.
   for (auto& weak : ext.interstitials) {
@@ -257,7 +257,7 @@ TEST_F(AdsTest, RewardedAdvert) {
 
   ext.rewardedVideo = true;
   ads->requestRewarded(onReward);
-  EXPECT_THAT(calls, ElementsAre("rewarded create", "rewarded unit " + settings().rewardedUnit, "rewarded load"));
+  EXPECT_THAT(calls, ElementsAre("rewarded create", "rewarded unit " + publishing().rewardedUnit, "rewarded load"));
   auto ad = ext.rewarded.back().lock();
   ASSERT_TRUE(ad);
   calls.clear();

@@ -31,7 +31,7 @@ class DesktopServicesTest : public testing::Test {
     stage.setPlatform(&platform);
     stage.setLogSink([this](const std::string& l) { log.push_back(l); });
     bundle = makeHeadlessServices(stage, opts);
-    ads = std::make_unique<Ads>(stage, bundle->services(), settings());
+    ads = std::make_unique<Ads>(stage, bundle->services(), publishing());
   }
   std::vector<std::string> shown() { return bundle->services().shown(); }
   void tap(const std::string& name) {

@@ -1,5 +1,6 @@
-// The game's built-in settings in one place: advert units, the store identifier, the probe address and the web
-// links. There is no configuration file; these values are the game's own.
+// How the game is published, in one place: its title, its advert units, its identifier in the store, the
+// reachability probe's address and the maker's pages. There is no configuration file; these values are the
+// game's own (the player's settings are the level's settings page and the options panel).
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace kh {
 
-struct Settings {
+struct Publishing {
   // The game's own name, which its house adverts never promote.
   std::string gameTitle;
   // AdMob ad unit identifiers.
@@ -24,6 +25,6 @@ struct Settings {
   std::string moreGamesPages[4];
 };
 
-const Settings& settings();
+const Publishing& publishing();
 
 }  // namespace kh

@@ -1,10 +1,10 @@
-#include "services/settings.h"
+#include "services/publishing.h"
 
 namespace kh {
 
-const Settings& settings() {
-  static const Settings s = [] {
-    Settings v;
+const Publishing& publishing() {
+  static const Publishing s = [] {
+    Publishing v;
     v.gameTitle = "Keyhole";
     v.bannerUnit = "ca-app-pub-3940256099942544/6300978111";
     v.interstitialUnit = "ca-app-pub-3940256099942544/1033173712";
