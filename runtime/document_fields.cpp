@@ -72,35 +72,44 @@ void SettingsReader::fail(const std::string& what) {
   ctx_->error(where_, what);
 }
 
-int SettingsReader::integer(const char* key, int fallback, int min) {
-  auto it = obj_->find(key);
-  if (it == obj_->end()) return fallback;
-  if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 100000) {
-    fail(std::string(key) + " must be a whole number from " + std::to_string(min));
+namespace {
+
+// Field `key` of `obj` as a T when `fits` holds for it; else the fallback, reported (as "KEY must be " + `what()`)
+// unless the field is missing.
+template <class T, class Fits, class What>
+T readField(SettingsReader& r, const json& obj, const char* key, T fallback, Fits fits, What what) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  if (!fits(*it)) {
+    r.fail(std::string(key) + " must be " + what());
     return fallback;
   }
-  return it->get<int>();
+  return it->template get<T>();
+}
+
+bool wholeFrom(const json& v, long long min) {
+  return v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= 100000;
+}
+
+}  // namespace
+
+int SettingsReader::integer(const char* key, int fallback, int min) {
+  return readField(*this, *obj_, key, fallback, [min](const json& v) { return wholeFrom(v, min); },
+                   [min] { return "a whole number from " + std::to_string(min); });
 }
 
 int SettingsReader::wholeNumber(const char* key, int fallback) {
-  auto it = obj_->find(key);
-  if (it == obj_->end()) return fallback;
-  if (!it->is_number_integer()) {
-    fail(std::string(key) + " must be a whole number");
-    return fallback;
-  }
-  return it->get<int>();
+  return readField(*this, *obj_, key, fallback, [](const json& v) { return v.is_number_integer(); },
+                   [] { return std::string("a whole number"); });
 }
 
 double SettingsReader::number(const char* key, double fallback, double min, double max) {
-  auto it = obj_->find(key);
-  if (it == obj_->end()) return fallback;
-  if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
-    fail(std::string(key) + " must be a number from " + std::to_string(static_cast<int>(min)) + " to " +
-         std::to_string(static_cast<int>(max)));
-    return fallback;
-  }
-  return it->get<double>();
+  return readField(
+      *this, *obj_, key, fallback,
+      [min, max](const json& v) { return v.is_number() && v.get<double>() >= min && v.get<double>() <= max; },
+      [min, max] {
+        return "a number from " + std::to_string(static_cast<int>(min)) + " to " + std::to_string(static_cast<int>(max));
+      });
 }
 
 std::vector<int> SettingsReader::integers(const char* key, int min) {
@@ -112,7 +121,7 @@ std::vector<int> SettingsReader::integers(const char* key, int min) {
     return out;
   }
   for (auto& v : *it) {
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 100000) {
+    if (!wholeFrom(v, min)) {
       fail(std::string(key) + " must hold whole numbers from " + std::to_string(min));
       return {};
     }
@@ -122,13 +131,8 @@ std::vector<int> SettingsReader::integers(const char* key, int min) {
 }
 
 std::string SettingsReader::text(const char* key, const std::string& fallback) {
-  auto it = obj_->find(key);
-  if (it == obj_->end()) return fallback;
-  if (!it->is_string()) {
-    fail(std::string(key) + " must be a text");
-    return fallback;
-  }
-  return it->get<std::string>();
+  return readField(*this, *obj_, key, fallback, [](const json& v) { return v.is_string(); },
+                   [] { return std::string("a text"); });
 }
 
 std::string SettingsReader::requiredText(const char* key) {
@@ -140,13 +144,8 @@ std::string SettingsReader::requiredText(const char* key) {
 }
 
 bool SettingsReader::boolean(const char* key, bool fallback) {
-  auto it = obj_->find(key);
-  if (it == obj_->end()) return fallback;
-  if (!it->is_boolean()) {
-    fail(std::string(key) + " must be true or false");
-    return fallback;
-  }
-  return it->get<bool>();
+  return readField(*this, *obj_, key, fallback, [](const json& v) { return v.is_boolean(); },
+                   [] { return std::string("true or false"); });
 }
 
 }  // namespace kh
