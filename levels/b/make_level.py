@@ -325,10 +325,10 @@ def net_body(fish=7):  # 300 x 220: a fishing net on the wall with its catch of 
     return out + "".join(sym_at("fish", x, y, 56, BLUE_D) for x, y in spots)
 
 
-def sill_body():  # 240 x 230: the window and its sill with the empty pot
+def sill_body():  # 240 x 230: the window and its sill with the empty pot standing on it
     return (window_arch(30, 10, 180, 140, "winsill") + raised(0, 160, 240, 20, WASH_D, 4)
-            + f'<path d="M80 180 l10 -46 h60 l10 46 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="2" transform="translate(0 -2)"/>'
-            + rect(86, 126, 68, 12, CORAL, 4, OUTLINE) + rect(89.7, 128, 60.6, 5, "#4a3222", 2))
+            + f'<path d="M80 160 l10 -46 h60 l10 46 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="2" transform="translate(0 -2)"/>'
+            + rect(86, 106, 68, 12, CORAL, 4, OUTLINE) + rect(89.7, 108, 60.6, 5, "#4a3222", 2))
 
 
 def vase_body():  # 300 x 260: the blue vase, four holes in its lid for the flowers' stems
@@ -808,15 +808,15 @@ def rooms():
     # the clock as its close-up leaves it: the winding key in its keyhole, the little door down, the lens inside
     # until it is taken
     compartment = rect(0, 0, 70, 30, "#1c2a36", 4) + rect(0, 30, 70, 6, "url(#brass)", 2, AMBER_E, 1)
-    # the plant as its close-up grows it: the pot's rim is at (262, 296) up close and (451.6, 125.6) here
+    # the plant as its close-up grows it: the pot's rim is at (262, 296) up close and (451.6, 113.6) here
     k = 0.6 * 68 / 186
 
     def at_pot(px, py):
-        return 451.6 + k * (px - 262), 125.6 + k * (py - 296)
+        return 451.6 + k * (px - 262), 113.6 + k * (py - 296)
     sx, sy = at_pot(295, 6)
-    plant = ([opened_view("plant_grown", ["h15"], 458, 60, 28, 66, g(sx - 458, sy - 60, k, plant_stem_body()))]
+    plant = ([opened_view("plant_grown", ["h15"], 458, 48, 28, 66, g(sx - 458, sy - 48, k, plant_stem_body()))]
              + [lying(f"plant_flower{n}", n, *at_pot(*FLOWER_SPOTS[n]), 76 * k) for n in FLOWER_SPOTS]
-             + [hidden_until("plant_bare", ["h15"], 450, 60, 47, 66, bg)])
+             + [hidden_until("plant_bare", ["h15"], 450, 48, 47, 66, bg)])
     # the vase's flowers as its close-up stands them in its lid, each once it is placed, and the card beside it
     vx, vy, vs = VASE_ON_TABLE
     v = 0.7 * vs
@@ -1035,7 +1035,7 @@ def ground_floor():
                    {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
                   + [{"name": "potfront", "x": 248, "y": 294, "art": art(pot_front, 220, 90)}]
                   + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
-    sill = wall(480) + window_arch(155, 20, 400, 260, "sill37") + raised(90, 300, 530, 34, WASH_D, 6)
+    sill = wall(480) + window_arch(155, 106, 400, 260, "sill37") + raised(90, 378, 530, 34, WASH_D, 6)
     sill += pot_body + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4)
     close_up("s37", sill, [plant])
 
@@ -1082,12 +1082,13 @@ def upper_floors():
     lid = write("chest_lid.svg", svg(412, 88, g(0, 0, 1.25, chest_lid())))
     # opened, the lid stands up on the chest's back edge showing its inside
     lid_inside = write("chest_lid_inside.svg", svg(412, 88, chest_lid_inside()))
-    lid_up = [[1, {"scaleY": 1, "y": 14}], [6, {"scaleY": 0.75, "y": 14}], [10, {"scaleY": 0.6, "y": 12}]]
+    lid_up = [[1, {"scaleY": 1, "y": 14}], [2, {"scaleY": 1, "y": 14}], [10, {"scaleY": 0.6, "y": 12}]]
     lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
                       [hinged("lid", lid, -6, 14, 412, 88, "top"), hinged("lidin", lid_inside, -6, 14, 412, 88, "top"),
                        world_item(3, 200, 40, 80)],
                       reveal=[3], size=62, sound="button2", gates=["seen_c3"],
-                      motion={"lid": lid_up, "lidin": [[f, dict(k, alpha=0 if f < 6 else 1)] for f, k in lid_up],
+                      motion={"lid": [[f, dict(k, alpha=1 if f < 10 else 0)] for f, k in lid_up],
+                              "lidin": [[f, dict(k, alpha=0 if f < 10 else 1)] for f, k in lid_up],
                               "obj_mc3": appear(4, 10)})
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s15", zoom_wall(400), [lock3])
@@ -1341,12 +1342,13 @@ def windows():
                                          + shadow(rect(4, 44, 222, 82, CREAM_S, 8), 3)
                                          + rect(4, 44, 222, 82, CREAM_S, 8, RIM_D, 2) + circle(70, 56, 5, "none", RIM_D, 2)
                                          + scratches))
-    lock13 = code_lock("B_lock_c13", 40, 64, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
+    lock13 = code_lock("B_lock_c13", 20, 70, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
                        [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
                        reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"], reset=[420, 300],
                        motion={"lid": [[1, {"y": 0, "scaleY": 1}], [14, {"y": 64, "scaleY": 0.36}]], "obj_mc15": appear(6, 14)})
     lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
-    clue13 = {"name": "clue13", "x": 468, "y": 134, "rotation": 4, "art": art(tag, 230, 130)}
+    lock13["scale"] = 0.85
+    clue13 = {"name": "clue13", "x": 420, "y": 112, "rotation": 4, "art": art(tag, 230, 130)}
     close_up("s46", window_bg("The iron strongbox"), [lock13, clue13])
 
 
