@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 
+#include "contract/level_buttons.h"
 #include "runtime/value.h"
 
 namespace kh {
@@ -12,7 +13,7 @@ namespace kh {
 struct Account {
   // Per-level fields exist for levels 1 to 30; the game writes 1 to 6 only.
   static constexpr int kReadLevels = 30;
-  static constexpr int kLevels = 6;
+  static constexpr int kLevels = kLevelButtons;
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
   double coinPoint = 10;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/level_buttons.h"
+
 namespace kh {
 
 struct LevelEntry {
@@ -21,9 +23,6 @@ struct LevelEntry {
   // button with no name is that level's (set aside when it is not this one).
   std::string formerSaves;
 };
-
-// The level buttons of the game, 1 to 6.
-inline constexpr int kLevelButtons = 6;
 
 struct LevelIndex {
   std::filesystem::path root;      // the folder that holds the index and the level folders

@@ -28,9 +28,15 @@ struct BalanceConfig {
   Effects effects;
 };
 
-// Families of spare flags a level may give a balance for its right-pan marks, and their highest number.
+// Families of spare flags a level may give a balance for its right-pan marks, and the highest number the save
+// keeps of them all: a mark above it would be lost on resume.
 constexpr const char* kMarkFamilies[] = {"j", "k", "o", "p", "r"};
-constexpr int kMarkLast = flagFamily("j")->last;
+constexpr int markLast() {
+  int last = flagFamily(kMarkFamilies[0])->last;
+  for (const char* f : kMarkFamilies) last = std::min({last, flagFamily(f)->last, flagFamily(f)->savedLast});
+  return last;
+}
+constexpr int kMarkLast = markLast();
 
 class Balance : public Widget, public DropReceiver {
  public:

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadBalance{"no_weights", R"({"weights": null})", "balance scales settings: weights must map items"},
         BadBalance{"weight_not_whole", R"({"weights": {"1": 2.5}})", "whole weights from 1 to 1000 (\"1\")"},
-        BadBalance{"item_past_marks", R"({"weights": {"51": 2}})", "items 1 to 50"},
+        BadBalance{"item_past_marks", R"({"weights": {"26": 2}})", "items 1 to 25"},
         BadBalance{"item_not_a_number", R"({"weights": {"x": 2}})", "(\"x\")"},
         BadBalance{"weight_without_picture", R"({"weights": {"2": 2}})", "weighs item 2 but holds no picture wt2"},
         BadBalance{"goal_mixed", R"({"goal": {"left": 2, "difference": 1}})", "goal must be"},
