@@ -337,6 +337,9 @@ def vase_body():  # 300 x 260: the blue vase, four holes in its lid for the flow
             + "".join(circle(90 + i * 40, 56, 7, NIGHT) for i in range(4)))
 
 
+# The FLAGS locker in the store room and the wall cabinet in the watch room, far enough from the stairs and
+# the big bell's shelf for their doors to swing out.
+LOCKER_X, CAB_X = 452, 516
 # The cupboard in the keeper's room: its corner and scale, between the net and the window, above the table.
 CUP_X, CUP_Y, CUP_S = 205, 66, 0.58
 # The vase on the keeper's table: its close-up's drawing at this scale, its (0, 0) here in the table's box.
@@ -677,10 +680,51 @@ def build():
     windows()
 
 
-def dark_open(w, h, inside, edge, side="left"):
-    """An opened door seen from across the room: its dark inside and the thin edge of the leaf on its hinge."""
-    x = 0 if side == "left" else w - max(4, w * 0.06)
-    return rect(0, 0, w, h, inside, 3) + rect(x, 0, max(4, w * 0.06), h, edge, 2, OUTLINE, 1)
+# How far an opened door's leaf reaches out past its hinge, as a share of its width: swung out towards the player.
+LEAF_OUT = 0.22
+
+
+def leaf_back(w, h, fill, r=6):
+    """The inside of a door leaf, seen once it has swung out: a plain panel in its darker colour."""
+    return rect(0, 0, w, h, fill, r, OUTLINE, 2) + rect(w * 0.1, h * 0.06, w * 0.8, h * 0.88, "none", r, OUTLINE, 1.5)
+
+
+def swung(x, w, h, inside, back, side="left"):
+    """An opened door seen from across the room, as its close-up leaves it: its dark opening (x, w) and the inside
+    of its leaf swung out past the hinge. Returns the view's left edge and width and its drawing, and how far the
+    opening stands in from the view's left edge."""
+    lw = w * LEAF_OUT
+    leaf = rect(0, 0, lw, h, back, 2, OUTLINE, 1) + rect(lw * 0.2, h * 0.06, lw * 0.6, h * 0.88, "none", 2, OUTLINE, 0.8)
+    opening = rect(0, 0, w, h, inside, 3)
+    if side == "left":
+        return x - lw, w + lw, leaf + g(lw, 0, 1, opening), lw
+    return x, w + lw, opening + g(w, 0, 1, leaf), 0
+
+
+def dark_prize(name, done, x, y, w, h, inside, back, side, n, cx, cy, size, extra="", before=None, ground=None):
+    """with_prize for an opened door: the view widened to take in its leaf swung out."""
+    vx, vw, body, dx = swung(x, w, h, inside, back, side)
+    return with_prize(name, done, vx, y, vw, h, body + g(dx, 0, 1, extra), n, cx + dx, cy, size,
+                      before=g(dx, 0, 1, before) if before else None, ground=ground)
+
+
+def swing_out(side, start, end, to=-LEAF_OUT):
+    """Motion keys of a door leaf swinging out towards the player: the front folds onto its hinge, then the leaf's
+    inside (its own part) opens out past the hinge to `to`. Returns (front keys, inside keys)."""
+    key = "scaleX" if side in ("left", "right") else "scaleY"
+    mid = max(start + 1, min(end - 1, round(start + (end - start) / (1 + abs(to)))))
+    front = [[1, {key: 1, "alpha": 1}], [start, {key: 1, "alpha": 1}], [mid, {key: 0.02, "alpha": 1}], [end, {key: 0.02, "alpha": 0}]]
+    back = [[1, {key: -0.02, "alpha": 0}], [mid, {key: -0.02, "alpha": 0}], [end, {key: to, "alpha": 1}]]
+    return front, back
+
+
+def door_motion(side, start, end, leaf="leaf", label=None, fade=None):
+    """The motion of a swinging door `leaf` and its inside `leaf`_in, with a `label` on its front gone by `fade`."""
+    front, back = swing_out(side, start, end)
+    out = {leaf: front, leaf + "_in": back}
+    if label:
+        out[label] = swing(side, start, front[2][0], 0.02, fade=fade)
+    return out
 
 
 def with_prize(name, done, x, y, w, h, body, n, cx, cy, size, before=None, ground=None):
@@ -799,7 +843,7 @@ def rooms():
 
     # ---- s2: the keeper's room
     bg = wall(350) + floor(350)
-    bg += g(60, 40, 0.5, clock_body()) + g(50, 200, 0.45, net_body())
+    bg += g(60, 40, 0.5, clock_body()) + g(42, 200, 0.45, net_body())
     bg += g(CUP_X, CUP_Y, CUP_S, cupboard_body()) + g(CUP_X + 15 * CUP_S, CUP_Y + 15 * CUP_S, CUP_S, cupboard_door())
     bg += g(400, 50, 0.6, sill_body()) + g(380, 250, 0.7, table_body()) + g(580, 60, 0.4, shelf_body())
     bg += stairs(590, 330) + rect(0, 170, 20, 180, "url(#bluewood)", 4)
@@ -840,31 +884,32 @@ def rooms():
                                   f'<g transform="rotate(30 10 10)">{g(0, 0, 1 / 3, item_body(1))}</g>')]
                      + with_prize("clock_open", ["seen_c2"], 80, 130, 70, 36, compartment, 2, 35, 15, 30) + [
                       opened_view("cupboard_open", ["door1"], CUP_X + 15 * CUP_S, CUP_Y + 15 * CUP_S, 310 * CUP_S, 350 * CUP_S,
-                                  rect(0, 0, 310 * CUP_S, 350 * CUP_S, "#243745", 3) + g(CUP_S * 0.3, CUP_S * 0.3, CUP_S, cupboard_chart())
-                                  + dark_open(310 * CUP_S, 350 * CUP_S, "none", BLUE_L)),
-                      zoom(13, 60, 40, 110, 130), zoom(19, 50, 200, 135, 100), zoom(16, CUP_X, CUP_Y, 340 * CUP_S, 380 * CUP_S),
+                                  rect(0, 0, 310 * CUP_S, 350 * CUP_S, "#243745", 3) + g(CUP_S * 0.3, CUP_S * 0.3, CUP_S, cupboard_chart())),
+                      opened_view("cupboard_leaf", ["door1"], CUP_X + 15 * CUP_S - 310 * CUP_S * LEAF_OUT, CUP_Y + 15 * CUP_S,
+                                  310 * CUP_S * LEAF_OUT, 350 * CUP_S, swung(0, 310 * CUP_S, 350 * CUP_S, "none", BLUE_D)[2]),
+                      zoom(13, 60, 40, 110, 130), zoom(19, 42, 200, 135, 100), zoom(16, CUP_X, CUP_Y, 340 * CUP_S, 380 * CUP_S),
                       zoom(37, 400, 50, 144, 110), zoom(38, 440, 250, 100, 90), zoom(17, 580, 60, 120, 50),
                       arrow(1, 40, 250, "left"), arrow(3, 655, 350, "up")])
 
     # ---- s3: the store room
     bg = wall(350) + floor(350) + porthole(150, 110, 50, "p3")
     bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body())
-    bg += g(480, 80, 0.6, locker_body()) + g(480, 80, 0.6, locker_front()) + stairs(590, 330)
+    bg += g(LOCKER_X, 80, 0.6, locker_body()) + g(LOCKER_X, 80, 0.6, locker_front()) + stairs(590, 330)
     bgf = scene_svg("s3.svg", bg)
     scene("s3", bgf, [opened_view("lens_in", ["h2"], 50, 240, 30, 30, circle(15, 15, 12, "#bfe3f0", AMBER_E, 3)
                                   + f'<path d="M9 12 a7 7 0 0 1 6 -5" stroke="{WHITE}" stroke-width="2" fill="none"/>'),
                       *with_prize("chest_open", ["code_c3"], 246, 240, 202, 124, g(4, 0, 0.48, chest_lid_up()), 3,
                                   100, 19.2, 38.4, before=g(4, 0, 0.48, chest_lid_shut() + lock_buttons(["anchor"] * 4, 80, 190, 80, 62)),
                                   ground=bg),
-                      *with_prize("locker_open", ["h18"], 480, 80, 120, 204, dark_open(120, 204, "#1a2630", RED, "right"), 8, 60, 102, 54),
+                      *dark_prize("locker_open", ["h18"], LOCKER_X, 80, 120, 204, "#1a2630", RED_D, "right", 8, 60, 102, 54),
                       zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
-                      zoom(26, 480, 80, 120, 204),
+                      zoom(26, LOCKER_X, 80, 120, 204),
                       arrow(2, 400, 420, "down"), arrow(4, 655, 140, "up")])
 
     # ---- s4: the watch room
     bg = wall(350) + floor(350) + window_arch(80, 40, 120, 100, "w4a")
     bg += g(40, 170, 0.5, shells_body()) + g(240, 230, 0.55, desk_body()) + g(270, 50, 0.5, dials_body()) + g(270 - 0.5 * 175, 50 - 0.5 * 80, 0.5, BELL_SHELF)
-    bg += g(500, 60, 0.55, cabinet_body()) + g(508, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
+    bg += g(CAB_X, 60, 0.55, cabinet_body()) + g(CAB_X + 8, 68, 0.55, cabinet_door()) + g(60, 270, 0.55, crate_body())
     bg += g(240, 230, 0.55, count_pads(*DESK_PADS) + "".join(sym_at(c, 80 + k * 87, 90, 40, INK)
                                                                   for k, c in enumerate(COUNT_C7[1])))
     bg += stairs(590, 330)
@@ -880,15 +925,15 @@ def rooms():
     desk = [opened_view("desk_open", ["code_c7"], 273, 346, 165, 67, drawer_at(True, True), drawer_at(False, False)),
             opened_view("desk_open_emptied", ["t4"], 273, 346, 165, 67, drawer_at(True, False))]
     bell = [lying("dials_bell", 14, 270 + 0.5 * 430, 50 + 0.5 * 150, 48), hidden_until("dials_bell_hidden", ["code_c11"], 461, 101, 48, 48, bg)]
-    scene("s4", bgf, bell + desk + [
-                      *with_prize("cabinet_open", ["door3"], 508, 68, 117, 128, dark_open(117, 128, "#2a1f16", DECK_L), 12, 58, 69, 50),
+    scene("s4", bgf, desk + [
+                      *dark_prize("cabinet_open", ["door3"], CAB_X + 8, 68, 117, 128, "#2a1f16", DECK_D, "left", 12, 58, 69, 50), *bell,
                       lying("crate_glass", 9, 60 + 0.55 * (355 - 135) / 2.2, 270 + 0.55 * (142 - 80) / 2.2, 0.55 * 96 / 2.2),
                       opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, dials_at([str(t) for t in TARGETS["B_lock_c11"]]),
                                   dials_at(["1"] * 3)), *dial_gates(270, 50, 0.5, "_room"),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
                       zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 180, 146),
-                      zoom(28, 500, 60, 132, 143), zoom(27, 60, 270, 110, 80),
+                      zoom(28, CAB_X, 60, 132, 143), zoom(27, 60, 270, 110, 80),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
     # ---- s5: the gallery round the lamp
@@ -924,9 +969,9 @@ def rooms():
     bgf = scene_svg("s6.svg", bg)
     crate = (rect(0, 0, 80, 55, DECK_L, 3, DECK_D, 2) + "".join(f'<line x1="0" y1="{y}" x2="80" y2="{y}" stroke="{DECK_D}" stroke-width="1.5"/>'
                                                               for y in (18, 36)))
-    scene("s6", bgf, [*with_prize("toollocker_open", ["door2"], 87, 47, 106, 190, dark_open(106, 190, "#1d2228", IRON_L)
-                                  + rect(6.4, 94.8, 99.6, 4.8, IRON_L), 5, 53, 65, 54),
-                      *with_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, dark_open(94, 73, "#3a1d1a", RED), 23, 46.5, 36, 35,
+    scene("s6", bgf, [*dark_prize("toollocker_open", ["door2"], 87, 47, 106, 190, "#1d2228", IRON, "left", 5, 53, 65, 54,
+                                  extra=rect(6.4, 94.8, 99.6, 4.8, IRON_L)),
+                      *dark_prize("keybox_open", ["code_c14"], 236, 66, 94, 73, "#3a1d1a", RED_D, "left", 23, 46.5, 36, 35,
                                   before=g(-6, -6, 0.35, lock_buttons(["sun"] * 4, 52, 130, 65, 56))),
                       # the winch's rope down into the water, wound up short once the crank has turned it
                       opened_view("winch_rope_room", ["h6"], 390, 200, 10, 110, g(2.5, 0, 0.5, winch_rope(0.36)),
@@ -1004,8 +1049,9 @@ def ground_floor():
     leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
     body = write("cupboard.svg", svg(340, 380, cupboard_body()))
     door1 = door(1, 185, 15, 45, art(body, 340, 380),
-                 [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)}, hinged("leaf", leaf1, 15, 15, 310, 350, "left")],
-                 sets=[1], motion={"leaf": swing("left", 2, 40, 0.05)})
+                 [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)}, hinged("leaf", leaf1, 15, 15, 310, 350, "left"),
+                  hinged("leaf_in", picture("cupboard_door_in.svg", leaf_back(310, 350, BLUE_D, 8), 310, 350)["svg"], 15, 15, 310, 350, "left")],
+                 sets=[1], motion=door_motion("left", 2, 40))
     close_up("s16", zoom_wall(400), [door1])
 
     # ---- s17: the mantel shelf, the crank handle on it
@@ -1101,9 +1147,10 @@ def upper_floors():
     front_label = write("locker_label.svg", svg(200, 340, LOCKER_LABEL))
     board5 = board("item_board", "board5", 255, 40, 34, {"symbol": "B_board5", "item": 18, "reveal": [8], "motion": {
         "token": passing(100, [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]]),
-        "front": swing("right", 12, 32, 0.06), "label": swing("right", 12, 32, 0.06, fade=20), "obj_mc8": appear(14, 30)}},
+        **door_motion("right", 12, 32, "front", "label", 20), "obj_mc8": appear(14, 30)}},
         picture("locker.svg", locker_body(), 200, 340),
         [world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
+         hinged("front_in", picture("locker_front_in.svg", leaf_back(200, 340, RED_D, 10), 200, 340)["svg"], 0, 0, 200, 340, "right"),
          hinged("label", front_label, 0, 0, 200, 340, "right"),
          {"name": "token", "x": 100, "y": 240, "art": item_art(18, 50)}])
     close_up("s26", zoom_wall(400), [board5])
@@ -1139,8 +1186,9 @@ def upper_floors():
     # ---- s28: the wall cabinet (B_door3), the small bell inside
     cdoor = write("cabinet_door.svg", svg(212, 232, cabinet_door()))
     door3 = door(3, 235, 40, 6, picture("cabinet.svg", cabinet_body(), 240, 260),
-                 [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left")],
-                 reveal=[12], motion={"leaf": swing("left", 2, 5, 0.06), "obj_mc12": appear(2, 5)})
+                 [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left"),
+                  hinged("leaf_in", picture("cabinet_door_in.svg", leaf_back(212, 232, DECK_D), 212, 232)["svg"], 14, 14, 212, 232, "left")],
+                 reveal=[12], motion=dict(door_motion("left", 2, 5), obj_mc12=appear(2, 5)))
     close_up("s28", wall(480), [door3])
 
     # ---- s34: the lamp's dial box (B_lock_c11): the numbers the lamps show, in the order of the flags
@@ -1238,8 +1286,9 @@ def boathouse():
     # ---- s23: the tool locker (B_door2), the oil can inside
     ldoor = write("toollocker_door.svg", svg(176, 316, toollocker_door()))
     door2 = door(2, 255, 40, 20, picture("toollocker.svg", toollocker_body(), 200, 340),
-                 [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left")],
-                 reveal=[5], motion={"leaf": swing("left", 2, 18, 0.06), "obj_mc5": appear(4, 18)})
+                 [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left"),
+                  hinged("leaf_in", picture("toollocker_door_in.svg", leaf_back(176, 316, IRON), 176, 316)["svg"], 12, 12, 176, 316, "left")],
+                 reveal=[5], motion=dict(door_motion("left", 2, 18), obj_mc5=appear(4, 18)))
     close_up("s23", boathouse_bg(390), [door2])
 
     # ---- s24: the winch (B_board4): with its crank it winds a crate up from the water, the signal box in it
@@ -1264,10 +1313,10 @@ def boathouse():
     klabel = write("keybox_label.svg", svg(268, 208, KEYBOX_LABEL))
     lock14 = code_lock("B_lock_c14", 205, 70, art(kb, 300, 240), {"x": 52, "y": 130, "dx": 65}, 15,
                        [world_item(23, 150, 120, 100), hinged("door", kdoor, 16, 16, 268, 208, "left"),
-                        hinged("label", klabel, 16, 16, 268, 208, "left")],
+                        hinged("label", klabel, 16, 16, 268, 208, "left"),
+                        hinged("door_in", picture("keybox_door_in.svg", leaf_back(268, 208, RED_D, 10), 268, 208)["svg"], 16, 16, 268, 208, "left")],
                        reveal=[23], size=56, sound="button2", gates=["seen_c14"],
-                       motion={"door": swing("left", 6, 14, 0.06), "label": swing("left", 6, 14, 0.06, fade=10),
-                               "obj_mc23": appear(6, 14)})
+                       motion=dict(door_motion("left", 6, 14, "door", "label", 10), obj_mc23=appear(6, 14)))
     lock14["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s39", boathouse_bg(390), [lock14])
 
