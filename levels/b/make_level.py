@@ -1210,7 +1210,17 @@ def gallery():
     # ---- s29, s36: the toolbox and the bucket on the gallery, the green and the blue lamp glass in them
     close_up("s29", gallery_bg(300) + g(155, 120, 2.0, toolbox_body()),
              [prop("toolbox", 155, 140, 400, 220), holder(10, 355, 150, 96)])
-    close_up("s36", gallery_bg(300) + g(195, 60, 2.0, bucket_body()), [holder(11, 355, 110, 96)])
+    # the bucket stands by the flag mast as in the room, the flags above it once they are up (the room's bucket at
+    # (575, 186) scaled 0.45 is this one at (195, 60) scaled 2)
+    k = 2.0 / 0.45
+
+    def from_room(x, y):
+        return 195 + (x - 575) * k, 60 + (y - 186) * k
+    mx, my = from_room(603, 86)
+    fx, fy = from_room(624, 98)
+    hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
+    close_up("s36", gallery_bg(300) + g(mx, my, 0.4 * k, mast_body()) + g(195, 60, 2.0, bucket_body()),
+             [opened_view("bucket_flags", ["h8"], 410, 0, 300, 170, g(fx - 410, fy, k, hoisted)), holder(11, 355, 110, 96)])
 
     # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
     for label, n, name in (("s30", 9, "board6"), ("s31", 10, "board7"), ("s32", 11, "board8")):
