@@ -30,14 +30,17 @@ ClipPtr levelCard(int n, const std::string& title) {
   b->place({.from = 2, .to = 2, .name = "open", .make = [] {
               return kit::picture("open", "level_button.svg", 150, 150);
             }});
-  // The number, raised a little when the level's title stands under it (on up to two lines, clear of the card's
-  // stitched rim).
-  b->place({.from = 2, .to = 2, .name = "num", .make = [n, titled = !title.empty()] {
-              return kit::label("num", {14, titled ? 22.0 : 40.0, 122, 52}, std::to_string(n), 46, kit::color::ink);
+  // With a title, the number stands in the card's upper part and the title below it in a box of three lines,
+  // clear of the number and of the card's stitched rim: a window stretched out of the design's shape lays the
+  // title out wider and may wrap it once more.
+  bool titled = !title.empty();
+  b->place({.from = 2, .to = 2, .name = "num", .make = [n, titled] {
+              return titled ? kit::label("num", {14, 14, 122, 48}, std::to_string(n), 40, kit::color::ink)
+                            : kit::label("num", {14, 40, 122, 52}, std::to_string(n), 46, kit::color::ink);
             }});
-  if (!title.empty())
+  if (titled)
     b->place({.from = 2, .to = 2, .name = "levelTitle", .make = [title] {
-                return kit::label("levelTitle", {16, 74, 118, 30}, title, 12, kit::color::ink);
+                return kit::label("levelTitle", {16, 64, 118, 46}, title, 12, kit::color::ink);
               }});
   b->stop();
   return b;

@@ -112,19 +112,20 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
   }
   if (name == "instPage") {
     auto p = pageClip(name);
-    p->addChild(picture("bg", "page_bg_menu.svg", 800, 480));
+    // The level's own backdrop, as on its start page, not level select's.
+    p->addChild(picture("bg", "page_bg_title.svg", 800, 480));
     // Kept above the shell's option bar at the bottom left.
     p->addChild(at(panel("card", PanelSize::Wide, "How to play"), 400, 212, 0.92));
-    p->addChild(label("howto", {150, 102, 500, 196},
+    p->addChild(label("howto", {150, 102, 500, 212},
                       "Tap the arrows to walk between rooms, and a spot to look closer.\n\n"
                       "Tap an item to pick it up, then drag it from the column to where it belongs. "
                       "A tap on an item marked with a magnifier in the column looks at it closely.\n\n"
                       "2/4 on a slot: you hold 2 of the 4 pieces that go together.\n\n"
                       "Stuck? The magnifier at the top right outlines what you can use.\n\n"
                       "Find the clues, open the locks and escape!",
-                      14, color::outline, TextArt::Align::Left, false));
+                      13, color::outline, TextArt::Align::Left, false));
     // Inside the card, above its footer.
-    p->addChild(at(textButton("next_btn", "Next"), 400, 326, 0.8));
+    p->addChild(at(textButton("next_btn", "Next"), 400, 336, 0.75));
     return p;
   }
   if (name == "winPage") {

@@ -1,6 +1,7 @@
 #include "level_engine/inventory_panel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
@@ -109,11 +110,27 @@ void InventoryPanel::applyWindow() {
       }
     }
   }
+  // A slot holding several members of a group shows only the one drawn on top of them (the panel's stacking
+  // order, not dragged, not hidden by its close-up), whole: see-through art stacked on another member would
+  // read as a ghost of it. The members under it are drawn at opacity 0 and keep their input, so a press takes
+  // the same member as before.
+  std::array<int, Inventory::totalBox + 1> top{};
+  std::array<std::size_t, Inventory::totalBox + 1> depth{};
+  for (const auto& [n, it] : g_.state_.inventory.items()) {
+    Clip* c = panelItem(n);
+    if (!c || !c->visible() || it.refId < 1 || it.refId > Inventory::totalBox || g_.drag_.holds(n)) continue;
+    auto slot = static_cast<std::size_t>(it.refId);
+    std::size_t at = p->childIndex(c);
+    if (top[slot] == 0 || at > depth[slot]) top[slot] = n, depth[slot] = at;
+  }
+  auto topOfSlot = [&top](int slot, int n) {
+    return slot >= 1 && slot <= Inventory::totalBox && top[static_cast<std::size_t>(slot)] == n;
+  };
   for (auto& [n, it] : g_.state_.inventory.items()) {
     Clip* c = panelItem(n);
     if (!c || g_.drag_.holds(n)) continue;
     bool in = it.refId == 0 || (c->y() >= kWindowTop && c->y() < kWindowBottom);
-    c->setAlpha(in ? 1 : 0);
+    c->setAlpha(in && (it.refId == 0 || topOfSlot(it.refId, n)) ? 1 : 0);
     c->setInputEnabled(in);
   }
 }

@@ -1,5 +1,6 @@
 #include "level_engine/item_drag.h"
 
+#include "level_engine/furniture.h"
 #include "level_engine/game_clip.h"
 #include "runtime/stage.h"
 
@@ -22,6 +23,21 @@ void stopShake(Stage& stage, Clip& item) {
 
 }  // namespace
 
+const CloseUpRule* ItemDrag::closeUpOf(int id) const {
+  for (auto& rule : g_.rules().closeUps) {
+    if (id < rule.first || id > rule.last) continue;
+    if (rule.when && g_.group(rule.when->group).Count != rule.when->count) continue;
+    return &rule;
+  }
+  return nullptr;
+}
+
+void ItemDrag::openCloseUp(const CloseUpRule& rule, Clip& item) {
+  g_.nav_.setZoomMc(item);
+  if (rule.hideItem) item.setVisible(false);
+  g_.gotoAndStop(rule.label);
+}
+
 void ItemDrag::obj_drag_fun(Clip& item) {
   g_.obj_out_fun();
   if (temp_ != 0 && dragObj_) return;
@@ -29,12 +45,8 @@ void ItemDrag::obj_drag_fun(Clip& item) {
   const Inventory::Item* found = g_.state_.inventory.findItem(n);
   if (!found) return;
   g_.playSound("drag");
-  for (auto& rule : g_.rules().closeUps) {
-    if (found->id < rule.first || found->id > rule.last || g_.nav_.innerWindow()) continue;
-    if (rule.when && g_.group(rule.when->group).Count != rule.when->count) continue;
-    g_.nav_.setZoomMc(item);
-    if (rule.hideItem) item.setVisible(false);
-    g_.gotoAndStop(rule.label);
+  if (const CloseUpRule* rule = g_.nav_.innerWindow() ? nullptr : closeUpOf(found->id)) {
+    openCloseUp(*rule, item);
     return;
   }
   temp_ = n;
@@ -117,9 +129,20 @@ void ItemDrag::stage_reles_fun() {
     g_.playSound("drop");
     g_.panel_free_fun(*item);
   } else {
-    g_.playSound("dropfail");
     Point p = g_.panel_.slotPoint(g_.item(n).refId);
     item->setPos(p.x, p.y);
+    // Inside a close-up, a press on an item drags it; let go in the column again, an item with a close-up of
+    // its own was only tapped: this close-up closes and that one opens.
+    const CloseUpRule* other = g_.nav_.innerWindow() ? closeUpOf(g_.item(n).id) : nullptr;
+    if (other && other->label != g_.currentLabel() && g_.stage() && g_.stage()->pointer().x >= kPanelX - 4) {
+      temp_ = 0;
+      g_.panel_.applyWindow();
+      g_.nav_.close_fun();
+      if (Clip* again = g_.panelItem(n); again && g_.item(n).refId != 0 && !g_.nav_.innerWindow())
+        openCloseUp(*other, *again);
+      return;
+    }
+    g_.playSound("dropfail");
     if (g_.stage()) {
       refusalShake(*g_.stage(), item->shared_from_this());
       g_.bubble_.sayRefusal(n, g_.stage()->pointer(), dropped);

@@ -6,6 +6,7 @@ namespace kh {
 
 class Clip;
 class GameClip;
+struct CloseUpRule;
 struct DropRule;
 
 class ItemDrag {
@@ -21,6 +22,9 @@ class ItemDrag {
   bool holds(int n) const { return temp_ == n && dragObj_; }
 
  private:
+  // The close-up rule a press on an item counting as `id` opens, or null.
+  const CloseUpRule* closeUpOf(int id) const;
+  void openCloseUp(const CloseUpRule& rule, Clip& item);
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);
 

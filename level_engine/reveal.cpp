@@ -12,7 +12,8 @@ namespace kh {
 namespace {
 
 constexpr const char* kMarks = "revealMarks";
-constexpr Millis kHoldMs = 1200, kFadeMs = 400;
+// The outlines stay long enough to be read after the tap, then fade out.
+constexpr Millis kHoldMs = 1500, kFadeMs = 500;
 
 // The outermost tappable clips inside `c` that are on show and take input.
 void collectTappable(Clip& c, std::vector<Clip*>& out) {

@@ -137,7 +137,10 @@ TEST_F(Engine, RevealOutlinesWhatTheSceneLetsYouTapAndChangesNothing) {
   json after = state();
   after["events"] = before["events"];
   EXPECT_EQ(after, before);
-  run->wait(1700);
+  run->wait(1400);
+  ASSERT_NE(g().child("revealMarks"), nullptr) << "the outlines stay long enough to be read";
+  EXPECT_EQ(g().child("revealMarks")->alpha(), 1);
+  run->wait(700);
   EXPECT_EQ(g().child("revealMarks"), nullptr) << "the outlines fade after a moment";
   // Outlines never stay on another scene.
   run->tap("reveal");
@@ -395,6 +398,10 @@ TEST_F(Engine, APressAnywhereInASlotTakesTheItemItShows) {
     g().setFlag("t", n, true);
     g().return_inv_fun(*g().panelItem(n));
   }
+  // The slot shows the member drawn on top alone, whole.
+  run->frames(1);
+  EXPECT_EQ(g().panelItem(6)->alpha(), 1);
+  EXPECT_EQ(g().panelItem(5)->alpha(), 0);
   Rect slot = g().slotClip(1)->stageBounds();
   Point corner{slot.x + slot.w - 3, slot.y + slot.h - 3};
   ASSERT_FALSE(g().panelItem(6)->stageBounds().contains(corner)) << "the fixture's pictures reach the corner";
@@ -404,6 +411,8 @@ TEST_F(Engine, APressAnywhereInASlotTakesTheItemItShows) {
   EXPECT_TRUE(g().flag("h6"));
   EXPECT_FALSE(g().flag("h5"));
   EXPECT_EQ(g().slotText(1, false), "1");
+  run->frames(1);
+  EXPECT_EQ(g().panelItem(5)->alpha(), 1) << "the member left shows once the top one is used";
   // A press in an empty slot takes nothing.
   Rect empty = g().slotClip(2)->stageBounds();
   run->takeSounds();

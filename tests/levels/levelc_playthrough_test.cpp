@@ -195,6 +195,21 @@ TEST_F(LevelCPlaythrough, RefusalsAndWantingThingsSayWhy) {
   EXPECT_EQ(d[3]["text"], "The vise holds nothing.");
 }
 
+// In the watch's close-up a tap on the egg it gave, in the column, closes the watch and opens the egg; the
+// watch, its egg taken, is used up by its close.
+TEST_F(LevelCPlaythrough, ATapOnAnotherCloseUpItemInAWindowSwitchesToIt) {
+  GameRun r = play("switch", upTo(script, "tap obj_mc9") + "wait 1300\ndump\ntap panel_mc.obj9\nwait 50\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<json> dumps, inspects;
+  split(r, dumps, inspects);
+  ASSERT_FALSE(dumps.empty()) << r.output;
+  const json& level = dumps.back()["level"];
+  EXPECT_EQ(level["label"], "s46");
+  EXPECT_TRUE(level["innerWindow"]);
+  EXPECT_EQ(level["inventory"], list("[[12], [14, 15], [9]]"));
+  EXPECT_FALSE(has(dumps.back()["events"]["sounds"], "dropfail")) << "a switch, not a refusal";
+}
+
 // The enamel egg behaves the same with its music box.
 TEST_F(LevelCPlaythrough, TheEggIsUsedUpOnlyOnceItsMusicBoxIsTaken) {
   std::string toEgg = upTo(script, "tap panel_mc.obj9");
