@@ -306,10 +306,10 @@ TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
   SDL_Rect screen{};
   std::string geometry;
   int asked = -1;
-  // Asked again each drawn frame until the server agrees: on a busy machine it may map the window a few frames
-  // after the first one is drawn.
-  ASSERT_EQ(run([&](const WindowTurn& t) {
-    if (!t.composited) return;
+  // Asked again each turn after the first drawn frame until the server agrees: on a busy machine it may map the
+  // window some turns after that frame, and a still stage draws no more frames.
+  ASSERT_EQ(run([&](const WindowTurn&) {
+    if (drawn.empty()) return;
     SDL_GetDisplayBounds(0, &screen);
     if (geometry == std::to_string(screen.w) + "x" + std::to_string(screen.h)) return;
     // The X server's own word on the window's size, not SDL's.
