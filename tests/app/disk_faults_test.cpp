@@ -26,6 +26,7 @@
 #include "runtime/store.h"
 #include "support/fault_vfs.h"
 #include "support/game_binary.h"
+#include "support/live_game.h"
 #include "support/level_script.h"
 #include "support/test_dir.h"
 
@@ -179,65 +180,6 @@ TEST(DiskFaults, FailingWritesAndSyncsSweptOverAPlayLoseNothingCommitted) {
 
 namespace kh {
 namespace {
-
-// The real game on `--script -`, fed line by line, its answers read back.
-class LiveGame {
- public:
-  explicit LiveGame(const fs::path& data, const std::string& runAs = {}) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-      if (runAs.empty())
-        execl(KEYHOLE_BINARY, KEYHOLE_BINARY, "--headless", "--data", data.c_str(), "--script", "-",
-              static_cast<char*>(nullptr));
-      else
-        execl("/usr/bin/setpriv", "setpriv", ("--reuid=" + runAs).c_str(), ("--regid=" + runAs).c_str(),
-              "--clear-groups", KEYHOLE_BINARY, "--headless", "--data", data.c_str(), "--script", "-",
-              static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~LiveGame() { end(); }
-  // Sends the lines and one that answers with a line of JSON, and returns that answer.
-  json ask(const std::string& lines, const std::string& question = "dump") {
-    fputs((lines + question + "\n").c_str(), to_);
-    fflush(to_);
-    static char buf[1 << 17];
-    while (fgets(buf, sizeof buf, from_)) {
-      auto j = json::parse(buf, nullptr, false);
-      if (!j.is_discarded()) return j;
-      if (std::string(buf).rfind("error", 0) == 0) return json{{"error", buf}};
-    }
-    return json{{"error", "the game ended"}};
-  }
-  void kill(int sig = SIGKILL) {
-    if (pid_ > 0) ::kill(pid_, sig);
-  }
-  // Closes its input (an orderly end) and returns how it ended, as waitpid gives it.
-  int end() {
-    if (to_) fclose(to_);
-    to_ = nullptr;
-    int status = -1;
-    if (pid_ > 0) waitpid(pid_, &status, 0);
-    pid_ = -1;
-    if (from_) fclose(from_);
-    from_ = nullptr;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 bool shows(const json& dump, const std::string& name) {
   const json& shown = dump["shown"];

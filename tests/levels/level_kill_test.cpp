@@ -21,9 +21,11 @@
 #include <thread>
 
 #include "level_engine/level_index.h"
+#include "level_engine/level_state.h"
 #include "runtime/store.h"
 #include "support/game_binary.h"
 #include "support/level_script.h"
+#include "support/live_game.h"
 #include "support/test_dir.h"
 
 namespace kh {
@@ -32,70 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The game on `--script -`, fed line by line.
-class LiveGame {
- public:
-  explicit LiveGame(const fs::path& data) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
-      execl(KEYHOLE_BINARY, KEYHOLE_BINARY, "--headless", "--data", data.c_str(), "--script", "-",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~LiveGame() {
-    if (to_) fclose(to_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (from_) fclose(from_);
-  }
-  void send(const std::string& lines) {
-    fputs(lines.c_str(), to_);
-    fflush(to_);
-  }
-  // Sends the lines and a dump, and reads lines until the dump's answer.
-  json dump(const std::string& lines) {
-    send(lines + "dump\n");
-    char buf[1 << 16];
-    while (fgets(buf, sizeof buf, from_)) {
-      auto j = json::parse(buf, nullptr, false);
-      if (j.is_object() && j.contains("page")) return j;
-      if (std::string(buf).rfind("error", 0) == 0) return json{{"error", buf}};
-    }
-    return json();
-  }
-  // Sends one line and reads its one-line JSON answer.
-  json query(const std::string& line) {
-    send(line + "\n");
-    char buf[1 << 16];
-    if (!fgets(buf, sizeof buf, from_)) return json();
-    return json::parse(buf, nullptr, false);
-  }
-  void killNow() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
-
 // What a level save holds that a resume shows: the true flags of each family, and the slot lists.
 struct Saved {
   std::map<std::string, std::set<int>> flags;
@@ -103,8 +41,13 @@ struct Saved {
   bool operator==(const Saved&) const = default;
 };
 
-const std::vector<std::pair<std::string, std::string>> kFamilies = {
-    {"ArrT", "t"}, {"ArrH", "h"}, {"ArrS", "seen_c"}, {"ArrC", "code_c"}, {"ArrD", "door"}};
+// The flag families a dump shows, as (save key, family).
+const std::vector<std::pair<std::string, std::string>> kFamilies = [] {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const FlagFamily& f : kFlagFamilies)
+    if (f.dumped) out.emplace_back(f.saveKey, f.name);
+  return out;
+}();
 
 Saved fromStore(const Store& s) {
   Saved out;
@@ -139,7 +82,7 @@ Saved fromDump(const json& level) {
 Saved committed(LiveGame& game, int level) {
   Saved out;
   for (auto& [key, family] : kFamilies) out.flags[family];
-  json stored = game.query("store level " + std::to_string(level));
+  json stored = game.ask("", "store level " + std::to_string(level));
   std::map<std::string, Value> values;
   if (stored.is_object())
     for (auto& [key, v] : stored.items())
@@ -211,7 +154,7 @@ TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick)
       std::size_t played = std::uniform_int_distribution<std::size_t>(1, p.steps.size() - 2)(rng);
       Saved before, lastShown;
       {
-        LiveGame game(dir);
+        LiveGame game(dir, {}, true);
         ASSERT_TRUE(game.dump(p.steps[0])["level"].is_object());
         for (std::size_t i = 1; i <= played; ++i) {
           json d = game.dump(p.steps[i]);
@@ -237,7 +180,7 @@ TEST(LevelKill, KilledWhilePlayingEveryStoreOpensWholeAndResumeHoldsTheLastTick)
       EXPECT_TRUE(includes(after, before)) << "a committed tick was lost";
       if (!includes(before, after)) ++newer;
       EXPECT_TRUE(includes(lastShown, after)) << "the save holds flags the game never showed";
-      LiveGame again(dir);
+      LiveGame again(dir, {}, true);
       json resumed = again.dump(openLevelScript(p.level) + kResumeScript);
       ASSERT_TRUE(resumed["level"].is_object()) << resumed.dump();
       Saved shown = fromDump(resumed["level"]);
