@@ -237,8 +237,11 @@ def item_body(n):
 LABELS = {"s1": 16, "s2": 17, "s3": 18, "s12": 34, "s14": 35, "s13": 36, "s18": 41, "s15": 42, "s20": 43, "s22": 44,
           "s25": 46, "s26": 47, "s16": 49, "s19": 50, "s17": 51, "s23": 53, "s24": 54, "s27": 55, "s21": 59,
           "s44": 79}
-CLUES = {36: [1], 41: [4], 42: [1, 5], 43: [6], 44: [7], 46: [10], 47: [2], 49: [3], 50: [4], 51: [5], 53: [7],
-         54: [8], 55: [9], 59: [6]}
+# Each room shows the clues of its close-ups readably, so entering it marks them as its close-ups do: the main
+# room the painting's shapes and the carved plank's dice, the kitchen the stove tile's and the frost's dice, the
+# loft the bookshelf card's dice and the calendar's numbers.
+CLUES = {16: [1, 5], 17: [4, 6], 18: [7, 10], 36: [1], 41: [4], 42: [1, 5], 43: [6], 44: [7], 46: [10], 47: [2],
+         49: [3], 50: [4], 51: [5], 53: [7], 54: [8], 55: [9], 59: [6]}
 
 level = authoring.Level("A", 1, LABELS, FACES, TARGETS, CABIN_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene

@@ -39,7 +39,7 @@ void checkFirstHalf(const MarkedDumps& d) {
   EXPECT_EQ(taken["t"], inv("[1, 2, 3, 5, 6, 7, 8, 9, 11]"));
   EXPECT_EQ(taken["door"], inv("[1]"));
   EXPECT_EQ(taken["code_c"], inv("[1]"));
-  EXPECT_EQ(taken["seen_c"], inv("[1, 4, 5, 6, 7]"));
+  EXPECT_EQ(taken["seen_c"], inv("[1, 4, 5, 6, 7, 10]")) << "the loft shows the calendar's numbers";
   EXPECT_EQ(taken["inventory"], inv("[[2, 1, 3], [6, 5, 9, 7, 8], [11]]"));
   EXPECT_EQ(taken["slotText"], slots({{"3", "4"}, {"5", "5"}, {"1", "2"}}));
   EXPECT_EQ(taken["groups"]["bull"]["Count"], 5);
