@@ -298,7 +298,7 @@ def build():
     bg = (logwall(0, 352) + floor(352) + rug(470, 420, 138, 38)
           + door_front(505, 110, 130, 242)
           + circle(620, 235, 7, "url(#brass)", AMBER_E)
-          + rect(548, 150, 44, 10, "url(#iron)", 4, NIGHT, 1)
+          + rect(548, 151, 44, 7, "url(#iron)", 3, NIGHT, 1) + circle(562, 150, 3, "url(#brass)", AMBER_E)
           + rect(528, 166, 84, 50, "url(#brass)", 6, AMBER_E) + rect(533, 171, 74, 40, "#5a3b24", 4)
           + buttons("A_lock_c11", 543, 181, 13, 18, 20, 4)
           + table(60, 262, 220, 92)
@@ -327,7 +327,8 @@ def build():
     bgf = scene_svg("s12.svg", door_bg)
     plate = write("lock11_plate.svg", svg(340, 200, card(6, 6, 328, 184, "url(#brass)")
                                           + rect(20, 20, 300, 160, "#5a3b24", 10)))
-    bolt = write("bolt.svg", svg(120, 30, rect(4, 4, 112, 22, "url(#iron)", 8, NIGHT, 2)))
+    bolt = write("bolt.svg", svg(120, 30, rect(4, 7, 112, 16, "url(#iron)", 6, NIGHT, 2) + rect(10, 10, 100, 3, IRON_L, 1.5)
+                                 + rect(36, 3, 10, 16, IRON_L, 3, NIGHT, 1.5) + circle(41, 6, 6, "url(#brass)", AMBER_E)))
     light = write("doorlight.svg", svg(400, 420, f'<rect x="0" y="0" width="400" height="420" fill="{GLOW}" opacity="0.9"/>'
                                        + window_view(60, 60, 280, 300)))
     lock11 = code_lock("A_lock_c11", 185, 130, {"svg": plate, "box": [0, 0, 340, 200]},
@@ -440,18 +441,23 @@ def build():
     icons = [{"name": f"icon{k + 1}", "x": 40 + k * 100, "y": 22,
               "art": {"svg": f"art/sym_{COUNT_ICONS[k]}.svg", "box": [0, 0, 36, 36]}} for k in range(4)]
     fade = fade_away(3, 9)
+    # under each pad, the taps it has had this visit
+    tallies = [{"name": f"n{k + 1}", "x": 70 + k * 100, "y": 137,
+                "art": {"text": "", "box": [-24, -12, 48, 24], "size": 18, "color": CREAM, "align": "center", "bold": True}}
+               for k in range(4)]
     count = {"kind": "count_lock", "name": "A_count_c3", "x": 135, "y": 232, "frames": 15, "labels": {"end": 15},
              "settings": {"symbol": "A_count_c3", "targets": COUNT_TARGETS, "gates": ["seen_c3"], "solved": "code_c3",
-                          "reveal": [10], "layout": {"x": 70, "y": 112, "dx": 100, "size": 54},
+                          "reveal": [10], "layout": {"x": 70, "y": TAP_PAD_Y, "dx": 100, "size": 50},
                           "motion": dict({f"c{k}": fade for k in range(1, 5)}, **{f"icon{k}": fade for k in range(1, 5)},
+                                         **{f"n{k}": fade for k in range(1, 5)},
                                          obj_mc10=[[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]])},
              "art": {"svg": panel, "box": [0, 0, 440, 170]},
-             "children": icons + [world_item(10, 220, 88, 80)]}
+             "children": icons + tallies + [world_item(10, 220, 88, 80)]}
     # the pads stand on the icons' row below them; icons are offset to sit above each pad
     for k, ic in enumerate(icons):
-        ic["x"] = 70 + k * 100 - 20
-        ic["y"] = 30
-        ic["art"]["box"] = [0, 0, 40, 40]
+        ic["x"] = 70 + k * 100 - 18
+        ic["y"] = 24
+        ic["art"]["box"] = [0, 0, 36, 36]
     scene("s20", bgf, [count, holder(3, 612, 214, 56), zoom(21, 190, 80, 330, 70)])
 
     # ---- s21: the frosted pane, close (clue 6)
@@ -506,7 +512,7 @@ def build():
           + small(*sbox_at, strongbox(False, False, False, False))
           + raised(496, 92, 108, 66, CREAM, 4) + rect(496, 92, 108, 18, CORAL, 4) + text("WINTER", 550, 105, 11, WHITE)
           + small(502, 118, 96 / 254, code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True))
-          + rect(640, 228, 32, 22, CREAM, 2, RIM, 1) + rect(645, 233, 22, 10, "none", 1.5, OUTLINE, 0.8)
+          + rect(640, 228, 32, 22, CREAM, 2, RIM, 1)
           + raised(636, 300, 66, 52, PLANK, 6) + rect(640, 316, 58, 30, "#8c5a33", 4, OUTLINE, 1)
           + buttons("A_lock_c2", 647, 326, 8, 11) + rect(661, 337, 16, 4, "url(#brass)", 2)
           + small(*lamp_at, lamp(False, False)))
@@ -525,6 +531,8 @@ def build():
         room_view("sbox_key", ["h11"], 565, 232, 54, 32, small(*sbox_at, strongbox(False, True, False, False))),
         room_view("sbox_open", ["h10", "h11"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, True))),
         room_view("sbox_emptied", ["t13"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, False))),
+        room_view("sketch_room", PANES_IN, 641, 229, 30, 20, small(640, 228, 0.16, lantern_sketch(True), 470, 24),
+                  small(640, 228, 0.16, lantern_sketch(False), 470, 24)),
         room_view("drawer_room", ["code_c2"], 638, 314, 62, 34, drawer_open(True)),
         room_view("drawer_room_emptied", ["t4"], 638, 314, 62, 34, drawer_open(False)),
         room_view("lamp_oiled", ["h12"], 640, 252, 42, 50, small(*lamp_at, lamp(True, False))),
@@ -575,17 +583,14 @@ def build():
               "children": [{"name": "obj10", "x": 90, "y": 85, "art": item_art(10, 60)},
                            {"name": "obj11", "x": 210, "y": 85, "art": item_art(11, 60), "rotation": 0},
                            open_lid("strongbox_lid_open.svg", 6, 8, 288, 46),
-                           world_item(13, 150, -10, 70),
+                           world_item(13, 150, 85, 64),
                            {"name": "lid", "x": -5, "y": -40, "art": {"svg": slid, "box": [0, 0, 310, 70]}}]}
     scene("s25", bgf, [gates(lock10, ["seen_c9", "seen_c10"]), board3])
 
     # ---- s26: the lamp table: the oil lamp (A_board4) and the symbol drawer (A_lock_c2, item 4)
     bg = logwall(0, 300) + rect(0, 300, SCENE_W, 180, PLANK_L) + rect(0, 300, SCENE_W, 14, PLANK)
-    # a sketch pinned to the wall: the lantern with five empty panes, which is where this drawer's code is shown
+    # a sketch pinned to the wall: the lantern, which is where this drawer's code is shown
     bg += shadow(rect(470, 24, 200, 120, CREAM, 6), 4) + rect(470, 24, 200, 120, CREAM, 6, RIM, 2)
-    bg += rect(500, 50, 140, 60, "none", 6, OUTLINE, 3) + "".join(
-        rect(508 + i * 26, 58, 20, 44, "none", 3, OUTLINE, 2) for i in range(5))
-    bg += text("?", 570, 134, 18, OUTLINE) + f'<path d="M540 50 a30 16 0 0 1 60 0" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
     bgf = scene_svg("s26.svg", bg)
     lampbase = write("lamp_base.svg", svg(220, 300, lamp_base()))
     # the oil, filling the glass font: bright amber with a shine, so a filled lamp shows at a glance
@@ -599,8 +604,13 @@ def build():
                                         f'<path d="M150 128 c7 10 7 22 0 30 c-7 -8 -7 -20 0 -30 z" fill="{WHITE}"/>'
                                         # warm light filling the chimney, which is drawn over the flame
                                         f'<path transform="translate(100 70)" d="{CHIMNEY}" fill="{GLOW}" fill-opacity="0.5"/>', lampglow))
-    notes_folded = write("notes.svg", svg(110, 70, shadow(rect(5, 5, 100, 60, CREAM, 4), 3) + rect(5, 5, 100, 60, CREAM, 4, RIM, 2)
-                                          + f'<path d="M55 5 v60" stroke="{RIM}" stroke-width="2"/>'))
+    notes_folded = write("notes.svg", svg(110, 70, shadow(rect(5, 5, 100, 60, CREAM, 4), 3)
+                                          + f'<path d="M9 5 h76 l20 20 v36 a4 4 0 0 1 -4 4 h-92 a4 4 0 0 1 -4 -4 v-52 a4 4 0 0 1 4 -4 z" '
+                                            f'fill="{CREAM}" stroke="{RIM}" stroke-width="2"/>'
+                                          + f'<path d="M85 5 v20 h20 z" fill="{CREAM_S}" stroke="{RIM}" stroke-width="2" stroke-linejoin="round"/>'
+                                          + "".join(f'<line x1="16" y1="{y}" x2="{x2}" y2="{y}" stroke="{INK}" stroke-opacity="0.55" '
+                                                    f'stroke-width="3" stroke-linecap="round"/>'
+                                                    for y, x2 in ((22, 72), (34, 94), (46, 94), (56, 70)))))
     notes_open = write("notes_open.svg", svg(c11w + 20, c11h + 20, card(6, 6, c11w + 8, c11h + 8) +
                                              f'<g transform="translate(10 10)">' + clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16) + '</g>'))
     board4 = {"kind": "phased_board", "name": "board4", "x": 40, "y": 60, "frames": 119,
@@ -614,7 +624,7 @@ def build():
                       "candle": [[1, {"alpha": 0, "y": 20}], [10, {"alpha": 0, "y": 20}], [30, {"alpha": 1, "y": 80}]],
                       "flame": [[1, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}], [30, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}],
                                 [60, {"alpha": 1, "scaleX": 1, "scaleY": 1}]],
-                      "notes": [[1, {"alpha": 0, "y": 250}], [60, {"alpha": 0, "y": 250}], [78, {"alpha": 1, "y": 215}],
+                      "notes": [[1, {"alpha": 0, "y": 225}], [60, {"alpha": 0, "y": 225}], [66, {"alpha": 1, "y": 215}],
                                 [80, {"alpha": 1, "y": 215}], [100, {"alpha": 0, "y": 180}]],
                       "sheet": [[1, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}], [88, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}],
                                 [118, {"alpha": 1, "scaleX": SHEET_SCALE, "scaleY": SHEET_SCALE}]]}},
@@ -642,7 +652,8 @@ def build():
     # and the lamp's notes left of it.
     lock2["settings"]["reset"] = [388, 112]
     # Stacking: the drawer below, the lamp with its sheet above it.
-    scene("s26", bgf, [gates(lock2, ["seen_c2"]), board4])
+    sketch = room_view("sketch", PANES_IN, 472, 26, 196, 116, lantern_sketch(True), lantern_sketch(False))
+    scene("s26", bgf, [sketch, gates(lock2, ["seen_c2"]), board4])
 
     # ---- s44: the lantern (A_board1, the five panes; lit, it returns the lantern and shows the drawer's code)
     bg = rect(0, 0, SCENE_W, 480, "#141b2e") + lamp_glow(355, 250, 300)
@@ -658,11 +669,17 @@ def build():
     parts = [{"name": f"obj{n}", "x": 96 + (n - 5) * 94, "y": 176, "art": item_art(n, 120)} for n in range(5, 10)]
     board1 = {"kind": "group_board", "name": "board1", "x": 75, "y": 60, "frames": 15, "labels": {"end": 15},
               "settings": {"symbol": "A_board1", "items": [5, 6, 7, 8, 9], "returns": 14, "sets": [2],
-                           "motion": {"light": [[1, {"alpha": 0}], [2, {"alpha": 0}], [14, {"alpha": 1}]]}},
+                           "motion": {"light": [[1, {"alpha": 0}], [2, {"alpha": 0}], [14, {"alpha": 1}]],
+                                      "hint": [[1, {"alpha": 1}], [2, {"alpha": 1}], [8, {"alpha": 0}]],
+                                      "hint_lit": [[1, {"alpha": 0}], [8, {"alpha": 0}], [15, {"alpha": 1}]]}},
               "art": {"svg": housing, "box": [0, 0, 560, 360]},
               "children": [{"name": "light", "x": 40, "y": 76, "art": {"svg": light, "box": [0, 0, 480, 200]}}] + parts}
-    hint = label_text("hint", "Fit the five coloured panes into the lantern", [20, 16, 600, 30])
-    scene("s44", bgf, [board1, hint])
+    # The title over the lantern says what to do until the panes are in, then what the lit lantern tells: the
+    # board's own frames switch them, so the words are true on every visit.
+    for name, words in (("hint", "Fit the five coloured panes: each has its own frame"),
+                        ("hint_lit", "Lit! Its panes, left to right, are a code")):
+        board1["children"].append(dict(label_text(name, words, [20, 16, 600, 30]), x=-75, y=-60))
+    scene("s44", bgf, [board1])
 
 
 # Where the lamp's open sheet (the front door's code) comes to rest in s26, and its size there.
@@ -671,6 +688,24 @@ SHEET_SCALE = 0.56
 
 # The lamp's glass chimney, in its own 100 x 130 box.
 CHIMNEY = "M30 126 C10 90 20 60 36 40 L36 6 h28 v34 C80 60 90 90 70 126 z"
+
+
+# The flags of the five panes fitted into the lantern.
+PANES_IN = [f"h{n}" for n in PANES]
+
+
+def lantern_sketch(done):
+    """The sketch of the lantern above the lamp table (s26), in the scene's coordinates: its five frames empty with
+    a question mark, or, once the lantern holds its panes, filled as the lantern is, with a tick."""
+    out = rect(500, 50, 140, 60, "none", 6, OUTLINE, 3)
+    out += f'<path d="M540 50 a30 16 0 0 1 60 0" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
+    for i, n in enumerate(sorted(PANES)):
+        sym, colour = PANES[n]
+        if done:
+            out += rect(508 + i * 26, 58, 20, 44, colour, 3, OUTLINE, 2) + sym_at(sym, 518 + i * 26, 80, 15, WHITE)
+        else:
+            out += rect(508 + i * 26, 58, 20, 44, "none", 3, OUTLINE, 2)
+    return out + (text("\u2713", 570, 136, 20, TEAL_E) if done else text("?", 570, 134, 18, OUTLINE))
 
 
 def wall_pieces(dice, c1w):
@@ -717,13 +752,17 @@ def oven_inside(key):
     return out + (item_at(1, 180, 120, 80) if key else "")
 
 
+# The height of the tap box's pads, between their icons and their tap counts.
+TAP_PAD_Y = 94
+
+
 def tap_box(state):
     """The window seat's tap box (A_count_c3) in its 440 x 170 box: "shut" (icons over pads), "solved" (the gear)
     or "emptied"."""
     out = card(6, 6, 428, 158, "#8c5a33") + rect(22, 22, 396, 126, "#5e3920", 10)
     if state == "shut":
         for k, icon in enumerate(COUNT_ICONS):
-            out += sym_at(icon, 70 + k * 100, 50, 40, INK) + circle(70 + k * 100, 112, 27, TEAL, TEAL_E, 3)
+            out += sym_at(icon, 70 + k * 100, 42, 36, INK) + circle(70 + k * 100, TAP_PAD_Y, 25, TEAL, TEAL_E, 3)
     elif state == "solved":
         out += item_at(10, 220, 88, 80)
     return out
@@ -769,7 +808,7 @@ def strongbox(gear, key, opened, candle):
     if opened:
         out += rect(10, -38, 280, 46, "#6e4527", 10, OUTLINE)
         if candle:
-            out += item_at(13, 150, -10, 70)
+            out += item_at(13, 150, 85, 64)
     else:
         out += rect(-1, -32, 302, 54, "#8c5a33", 10, OUTLINE) + rect(120, -16, 60, 14, "url(#brass)", 4)
     return out
@@ -800,7 +839,14 @@ def lamp_oil():
 
 
 def lamp_chimney():
-    return f'<path d="{CHIMNEY}" fill="#dfe7f2" fill-opacity="0.25" stroke="#ffffff" stroke-width="2"/>'
+    """The lamp's glass chimney in its 100 x 130 box: tinted glass with a shine, a rolled rim and a brass collar."""
+    return (f'<path d="{CHIMNEY}" fill="#cfe2ec" fill-opacity="0.42" stroke="#6f8a9e" stroke-width="3"/>'
+            f'<path d="M32 116 C20 92 24 68 40 48 L40 12" stroke="{WHITE}" stroke-opacity="0.75" stroke-width="4" '
+            f'fill="none" stroke-linecap="round"/>'
+            f'<path d="M64 44 C74 60 80 84 70 112" stroke="{WHITE}" stroke-opacity="0.35" stroke-width="3" '
+            f'fill="none" stroke-linecap="round"/>'
+            + rect(32, 2, 36, 8, "#dfe9f0", 4, "#6f8a9e", 2)
+            + rect(24, 118, 52, 11, "url(#brass)", 4, AMBER_E, 2))
 
 
 def lamp(oiled, lit):
@@ -978,10 +1024,10 @@ ITEM_NAMES = {
     11: "Iron key", 12: "Oil can", 13: "Candle", 14: "Lantern"
 }
 CAPTIONS = {
-    "board1": ("Only glass panes fit the lantern.", "Five empty frames wait for glass."),
-    "board2": ("That fits none of the trunk's hollows.", "A keyhole and three shaped hollows."),
-    "board3": ("The strongbox takes a gear and a key.", "A gear-shaped hollow and a keyhole."),
-    "board4": ("That is no use to the lamp.", "The oil lamp stands cold and empty."),
+    "board1": ("Only glass panes fit the lantern.", "The lantern's frames wait for coloured glass."),
+    "board2": ("That fits none of the trunk's hollows.", "The trunk's hollows wait for what fits them."),
+    "board3": ("The strongbox takes a gear and a key.", "The strongbox waits for a gear and a key."),
+    "board4": ("That is no use to the lamp.", "The oil lamp stands cold, waiting to be lit."),
 }
 
 
