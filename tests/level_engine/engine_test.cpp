@@ -29,6 +29,16 @@ class Engine : public ::testing::Test {
   }
   GameClip& g() { return *run->game; }
   json state() { return dumpLevelState(g()); }
+  // Runs the fixture again with its game clip's settings changed by `edit`, from a copy named `name`.
+  template <class Edit>
+  void rerunWithSettings(const std::string& name, Edit edit) {
+    json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
+    edit(doc["root"]["children"][0]["settings"]);
+    std::string file = (dir / name).string();
+    std::ofstream(file) << doc.dump();
+    run.reset();
+    run = std::make_unique<EngineRun>(dir, file);
+  }
   // Drops the running level without exit work, as a crash would, and opens it again on the same store file.
   void crashAndReopen() {
     run->db->drain();
@@ -274,13 +284,10 @@ TEST_F(Engine, DropsNeedTheRuleTheOverlapAndTheTargetFrame) {
 // Rules are tried in order, and the first whose scene, item and condition match is the only one tried: when its
 // target test fails, a later rule that would succeed is not tried.
 TEST_F(Engine, OnlyTheFirstMatchingDropRuleIsTried) {
-  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
-  auto& drops = doc["root"]["children"][0]["settings"]["drops"];
-  drops.insert(drops.begin(), json{{"scene", "s2"}, {"item", 1}, {"target", "arw1"}, {"frame", 1}});
-  std::string file = (dir / "first_rule.json").string();
-  std::ofstream(file) << doc.dump();
-  run.reset();
-  run = std::make_unique<EngineRun>(dir, file);
+  rerunWithSettings("first_rule.json", [](json& settings) {
+    auto& drops = settings["drops"];
+    drops.insert(drops.begin(), json{{"scene", "s2"}, {"item", 1}, {"target", "arw1"}, {"frame", 1}});
+  });
   run->startGame();
   run->tapAndSettle("obj_mc1");
   g().gotoAndStop("s2");
@@ -423,15 +430,12 @@ TEST_F(Engine, APressAnywhereInASlotTakesTheItemItShows) {
 // What the level says when the player gets nowhere: a thing's own caption, else its scene's, else the level's,
 // else the engine's; a drop that a close-up would take points there; a drop put back into the column is silent.
 TEST_F(Engine, RefusedDropsAndTapsOnWantingThingsSayWhy) {
-  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
-  doc["root"]["children"][0]["settings"]["captions"] = json::parse(R"({
-    "refused": "Not there.",
-    "scenes": {"s1": {"refused": "Nothing in the hall takes that."}},
-    "things": {"exit": {"refused": "The exit wants its own key."}, "box1": {"needs": "The box has a keyhole."}}})");
-  std::string file = (dir / "captions.json").string();
-  std::ofstream(file) << doc.dump();
-  run.reset();
-  run = std::make_unique<EngineRun>(dir, file);
+  rerunWithSettings("captions.json", [](json& settings) {
+    settings["captions"] = json::parse(R"({
+      "refused": "Not there.",
+      "scenes": {"s1": {"refused": "Nothing in the hall takes that."}},
+      "things": {"exit": {"refused": "The exit wants its own key."}, "box1": {"needs": "The box has a keyhole."}}})");
+  });
   run->startGame();
   run->tapAndSettle("obj_mc1");
   run->tapAndSettle("obj_mc2");
@@ -492,12 +496,7 @@ TEST_F(Engine, TheEngineCaptionsServeALevelThatWritesNone) {
 }
 
 TEST_F(Engine, ColumnTipNamesTheItemUnderThePointer) {
-  json doc = json::parse(std::ifstream(EngineRun::fixturePath()));
-  doc["root"]["children"][0]["settings"]["names"] = json::parse(R"({"1": "Brass key"})");
-  std::string file = (dir / "names.json").string();
-  std::ofstream(file) << doc.dump();
-  run.reset();
-  run = std::make_unique<EngineRun>(dir, file);
+  rerunWithSettings("names.json", [](json& settings) { settings["names"] = json::parse(R"({"1": "Brass key"})"); });
   run->startGame();
   run->tapAndSettle("obj_mc1");
   run->tapAndSettle("obj_mc2");
