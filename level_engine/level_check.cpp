@@ -70,7 +70,7 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
   // Where the game clip sits in the document, for messages.
   std::string at = "root.children[?]";
   const json* gameNode = nullptr;
-  const json& kids = doc["root"].contains("children") ? doc["root"]["children"] : json::array();
+  const json& kids = arrayField(objectField(doc, "root"), "children");
   for (std::size_t i = 0; i < kids.size(); ++i)
     if (kids[i].is_object() && kids[i].contains("name") && kids[i]["name"] == "gameMc") {
       at = "root.children[" + std::to_string(i) + "]";

@@ -10,15 +10,14 @@ using nlohmann::json;
 
 std::vector<std::string> checkLevelMusic(const json& doc, const std::filesystem::path& folder) {
   // The music is the game clip's setting; a document without one is the level check's to report.
-  if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return {};
-  const json& kids = doc["root"].value("children", json::array());
-  if (!kids.is_array()) return {};
+  const json& kids = arrayField(objectField(doc, "root"), "children");
   for (std::size_t i = 0; i < kids.size(); ++i) {
     const json& c = kids[i];
-    if (!c.is_object() || textField(c, "name") != "gameMc") continue;
+    if (textField(c, "name") != "gameMc") continue;
     std::string where = "root.children[" + std::to_string(i) + "].settings.music";
-    if (!c.contains("settings") || !c["settings"].is_object() || !c["settings"].contains("music")) return {};
-    const json& music = c["settings"]["music"];
+    const json& settings = objectField(c, "settings");
+    if (!settings.contains("music")) return {};
+    const json& music = settings["music"];
     if (!music.is_string()) return {where + ": must be the name of a music loop"};
     std::string name = music.get<std::string>();
     if (name.empty() || name == soundgen::kDefaultMusic) return {};

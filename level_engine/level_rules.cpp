@@ -40,8 +40,8 @@ int readGroup(SettingsReader& o, const char* key) {
 }
 
 std::optional<CountCondition> readWhen(SettingsReader& o) {
-  auto it = o.settings().find("when");
-  if (it == o.settings().end()) return std::nullopt;
+  const json* it = o.field("when");
+  if (!it) return std::nullopt;
   if (!it->is_object()) {
     o.fail("when must be {\"group\": NAME, \"count\": N}");
     return std::nullopt;
@@ -60,7 +60,7 @@ bool readRange(SettingsReader& o, int& first, int& last) {
     first = last = o.wholeNumber("item", 0);
     return first > 0;
   }
-  if (auto it = o.settings().find("items"); it != o.settings().end()) {
+  if (const json* it = o.field("items")) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer()) {
       first = (*it)[0].get<int>();
       last = (*it)[1].get<int>();

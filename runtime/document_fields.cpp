@@ -13,7 +13,12 @@ const json& emptyObject() {
   return empty;
 }
 
-const json* field(const json& obj, const char* key) {
+const json& emptyArray() {
+  static const json empty = json::array();
+  return empty;
+}
+
+const json* fieldOf(const json& obj, const char* key) {
   if (!obj.is_object()) return nullptr;
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
@@ -22,23 +27,33 @@ const json* field(const json& obj, const char* key) {
 }  // namespace
 
 std::string textField(const json& obj, const char* key, const std::string& fallback) {
-  const json* f = field(obj, key);
+  const json* f = fieldOf(obj, key);
   return f && f->is_string() ? f->get<std::string>() : fallback;
 }
 
 int intField(const json& obj, const char* key, int fallback) {
-  const json* f = field(obj, key);
+  const json* f = fieldOf(obj, key);
   return f && f->is_number_integer() ? f->get<int>() : fallback;
 }
 
 double numberField(const json& obj, const char* key, double fallback) {
-  const json* f = field(obj, key);
+  const json* f = fieldOf(obj, key);
   return f && f->is_number() ? f->get<double>() : fallback;
 }
 
 bool boolField(const json& obj, const char* key, bool fallback) {
-  const json* f = field(obj, key);
+  const json* f = fieldOf(obj, key);
   return f && f->is_boolean() ? f->get<bool>() : fallback;
+}
+
+const json& arrayField(const json& obj, const char* key) {
+  const json* f = fieldOf(obj, key);
+  return f && f->is_array() ? *f : emptyArray();
+}
+
+const json& objectField(const json& obj, const char* key) {
+  const json* f = fieldOf(obj, key);
+  return f && f->is_object() ? *f : emptyObject();
 }
 
 SettingsReader::SettingsReader(LoadContext& ctx, std::string where)
@@ -54,7 +69,7 @@ SettingsReader::SettingsReader(const json& obj, LoadContext& ctx, std::string wh
 
 SettingsReader SettingsReader::of(const json& node, LoadContext& ctx, std::string where) {
   SettingsReader r(ctx, std::move(where));
-  if (const json* s = field(node, "settings")) {
+  if (const json* s = fieldOf(node, "settings")) {
     if (s->is_object())
       r.obj_ = s;
     else
@@ -62,6 +77,8 @@ SettingsReader SettingsReader::of(const json& node, LoadContext& ctx, std::strin
   }
   return r;
 }
+
+const json* SettingsReader::field(const char* key) const { return fieldOf(*obj_, key); }
 
 SettingsReader SettingsReader::nested(const json& obj, const std::string& at) {
   return SettingsReader(obj, *ctx_, where_ + "." + at);
@@ -146,6 +163,15 @@ std::string SettingsReader::requiredText(const char* key) {
 bool SettingsReader::boolean(const char* key, bool fallback) {
   return readField(*this, *obj_, key, fallback, [](const json& v) { return v.is_boolean(); },
                    [] { return std::string("true or false"); });
+}
+
+std::optional<Point> SettingsReader::place(const char* key, const std::string& message) {
+  const json* v = field(key);
+  if (!v) return std::nullopt;
+  if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
+    return Point{(*v)[0].get<double>(), (*v)[1].get<double>()};
+  fail(message);
+  return std::nullopt;
 }
 
 }  // namespace kh

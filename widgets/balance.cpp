@@ -205,10 +205,8 @@ void registerBalanceKind(KindRegistry& kinds) {
   kinds.add("balance", [](const json& node, LoadContext& ctx) -> ClipPtr {
     SettingsReader r = widgetSettings(node, ctx, "balance");
     BalanceConfig c;
-    const json& w = r.has("weights") ? r.settings()["weights"] : json();
-    if (!w.is_object() || w.empty()) r.fail("weights must map items to their weights ({\"5\": 3, ...})");
-    static const json none = json::object();
-    const json& listed = w.is_object() ? w : none;
+    const json& listed = objectField(r.settings(), "weights");
+    if (listed.empty()) r.fail("weights must map items to their weights ({\"5\": 3, ...})");
     for (auto& [key, v] : listed.items()) {
       int n = 0;
       const std::string named = "i" + key;  // the split's parts point into it
@@ -222,16 +220,16 @@ void registerBalanceKind(KindRegistry& kinds) {
       c.weights[n] = v.get<int>();
       if (!nodeHasChild(node, "wt" + key, false)) r.fail("weighs item " + key + " but holds no picture wt" + key);
     }
-    const json& goal = r.has("goal") ? r.settings()["goal"] : json();
+    const json& goal = objectField(r.settings(), "goal");
     auto whole = [&](const char* k, bool negative) {
       return goal.contains(k) && goal[k].is_number_integer() && (negative || goal[k].get<long long>() >= 0) &&
              std::abs(goal[k].get<long long>()) <= 100000;
     };
-    if (goal.is_object() && goal.size() == 2 && whole("left", false) && whole("right", false)) {
+    if (goal.size() == 2 && whole("left", false) && whole("right", false)) {
       c.totals = true;
       c.left = goal["left"].get<int>();
       c.right = goal["right"].get<int>();
-    } else if (goal.is_object() && goal.size() == 1 && whole("difference", true)) {
+    } else if (goal.size() == 1 && whole("difference", true)) {
       c.difference = goal["difference"].get<int>();
     } else {
       r.fail("goal must be {\"left\": L, \"right\": R} (the pans' totals) or {\"difference\": D} (left minus right)");
@@ -246,13 +244,9 @@ void registerBalanceKind(KindRegistry& kinds) {
     c.tilt = r.number("tilt", c.tilt, 0.1, 45);
     c.maxTilt = r.number("maxTilt", c.maxTilt, 1, 45);
     c.spread = r.number("spread", c.spread, 0, 200);
-    if (auto s = r.settings().find("seat"); s != r.settings().end()) {
-      if (s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
-        c.seatX = (*s)[0].get<double>();
-        c.seatY = (*s)[1].get<double>();
-      } else {
-        r.fail("seat must be the place [dx, dy] of the items in a pan, from the pan's origin");
-      }
+    if (auto seat = r.place("seat", "seat must be the place [dx, dy] of the items in a pan, from the pan's origin")) {
+      c.seatX = seat->x;
+      c.seatY = seat->y;
     }
     for (const char* part : {"beam", "pan1", "pan2"})
       if (!nodeHasChild(node, part, false)) r.fail(std::string("needs its part ") + part);

@@ -47,19 +47,18 @@ Role roleOf(const std::string& kind, const json& settings) {
   return Role::None;
 }
 
-std::vector<int> ints(const json& v) {
+// The whole numbers, or the texts, that the list `key` of `obj` holds.
+std::vector<int> ints(const json& obj, const char* key) {
   std::vector<int> out;
-  if (v.is_array())
-    for (const json& n : v)
-      if (n.is_number_integer()) out.push_back(n.get<int>());
+  for (const json& n : arrayField(obj, key))
+    if (n.is_number_integer()) out.push_back(n.get<int>());
   return out;
 }
 
-std::vector<std::string> texts(const json& v) {
+std::vector<std::string> texts(const json& obj, const char* key) {
   std::vector<std::string> out;
-  if (v.is_array())
-    for (const json& n : v)
-      if (n.is_string()) out.push_back(n.get<std::string>());
+  for (const json& n : arrayField(obj, key))
+    if (n.is_string()) out.push_back(n.get<std::string>());
   return out;
 }
 
@@ -69,11 +68,10 @@ std::string item(int n) { return "item " + std::to_string(n); }
 // laying them out meets it.
 std::vector<std::pair<int, int>> balanceLayout(const json& s) {
   std::vector<std::pair<int, int>> weights;  // item, weight
-  if (s.contains("weights") && s["weights"].is_object())
-    for (auto& [key, w] : s["weights"].items())
-      if (w.is_number_integer()) weights.emplace_back(std::atoi(key.c_str()), w.get<int>());
-  const json& goal = s.contains("goal") ? s["goal"] : json();
-  bool totals = goal.is_object() && goal.contains("left");
+  for (auto& [key, w] : objectField(s, "weights").items())
+    if (w.is_number_integer()) weights.emplace_back(std::atoi(key.c_str()), w.get<int>());
+  const json& goal = objectField(s, "goal");
+  bool totals = goal.contains("left");
   auto want = [&](const char* k) { return intField(goal, k, 0); };
   std::vector<std::pair<int, int>> best;
   bool found = false;
@@ -102,8 +100,7 @@ class Solver {
  public:
   Solver(const json& doc, const LevelRules& rules) : rules_(rules) {
     symbols_ = doc.contains("symbols") && doc["symbols"].is_object() ? &doc["symbols"] : nullptr;
-    const json& kids = doc["root"]["children"];
-    for (const json& k : kids)
+    for (const json& k : arrayField(objectField(doc, "root"), "children"))
       if (k.is_object() && textField(k, "name") == "gameMc") game_ = &k;
   }
 
@@ -114,7 +111,7 @@ class Solver {
       return out;
     }
     readLabels();
-    for (const json& k : childrenOf(*game_)) {
+    for (const json& k : arrayField(*game_, "children")) {
       int total = intField(*game_, "frames", 1);
       int from = intField(k, "from", 1), to = intField(k, "to", k.contains("from") ? from : total);
       std::set<std::string> scenes;
@@ -156,12 +153,6 @@ class Solver {
     }
   }
 
-  const json& childrenOf(const json& node) const {
-    static const json none = json::array();
-    auto it = node.find("children");
-    return it != node.end() && it->is_array() ? *it : none;
-  }
-
   std::string where(const Action& a) const {
     for (const std::string& s : reached_)
       if (a.scenes.count(s)) return s + ": ";
@@ -193,7 +184,7 @@ class Solver {
 
   // What an opening gives: its flag, the clues it sets, the level's completion.
   std::vector<std::string> effects(const json& s, std::vector<std::string> gives) const {
-    for (int n : ints(s.value("sets", json()))) gives.push_back("seen_c" + std::to_string(n));
+    for (int n : ints(s, "sets")) gives.push_back("seen_c" + std::to_string(n));
     if (boolField(s, "cong", false)) gives.push_back("win");
     return gives;
   }
@@ -205,7 +196,7 @@ class Solver {
     if (!node.is_object()) return;
     std::string name = textField(node, "name");
     std::string kind = textField(node, "kind");
-    const json& s = node.contains("settings") ? node["settings"] : json::object();
+    const json& s = objectField(node, "settings");
     std::string at = path + "." + (name.empty() ? kind : name);
     Role role = roleOf(kind, s);
     std::string open = "open:" + at;
@@ -236,7 +227,7 @@ class Solver {
       case Role::Holder: holder = true; break;
       case Role::Lock: {
         std::string solved = textField(s, "solved");
-        std::vector<std::string> needs = texts(s.value("gates", json()));
+        std::vector<std::string> needs = texts(s, "gates");
         std::vector<std::string> gives = {solved};
         if (int used = intField(s, "usesUp", 0); used > 0) {
           needs.push_back("t" + std::to_string(used));
@@ -257,24 +248,24 @@ class Solver {
         if (auto n = nested_.find(at); n != nested_.end()) {
           needs.push_back(n->second);
         } else {
-          needs = texts(s.value("done", json()));
+          needs = texts(s, "done");
           if (s.contains("item") && s["item"].is_number_integer()) needs.push_back("h" + std::to_string(s["item"].get<int>()));
         }
         openWith(needs, {}, "");
-        if (s.contains("nested") && s["nested"].is_object() && s["nested"].contains("clip") && s["nested"]["clip"].is_string())
-          nested_[at + "." + s["nested"]["clip"].get<std::string>()] = open;
+        if (const json& nest = objectField(s, "nested"); nest.contains("clip") && nest["clip"].is_string())
+          nested_[at + "." + nest["clip"].get<std::string>()] = open;
         break;
       }
       case Role::GroupBoard: {
         std::vector<std::string> needs;
-        for (int n : ints(s.value("items", json()))) needs.push_back("h" + std::to_string(n));
+        for (int n : ints(s, "items")) needs.push_back("h" + std::to_string(n));
         std::vector<std::string> gives;
         if (int back = intField(s, "returns", 0); back > 0) gives.push_back("t" + std::to_string(back));
         openWith(needs, gives, back(s));
         break;
       }
       case Role::Phased: {
-        const json& phases = s.value("phases", json::array());
+        const json& phases = arrayField(s, "phases");
         std::string before;
         for (std::size_t k = 0; k < phases.size(); ++k) {
           const json& p = phases[k];
@@ -283,12 +274,12 @@ class Solver {
           // A phase started by a click needs only the phase before it; its done flags are what the click sets.
           if (!p.contains("trigger")) {
             if (p.contains("item") && p["item"].is_number_integer()) needs.push_back("h" + std::to_string(p["item"].get<int>()));
-            for (const std::string& f : texts(p.value("done", json()))) needs.push_back(f);
+            for (const std::string& f : texts(p, "done")) needs.push_back(f);
           }
           std::string phase = open + "#" + std::to_string(k + 1);
           add(p.contains("trigger") ? "press " + textField(p, "trigger") + " in " + name : "", scenes, needs,
               effects(p, {phase}));
-          for (int n : ints(p.value("reveal", json()))) revealed[n] = phase;
+          for (int n : ints(p, "reveal")) revealed[n] = phase;
           before = phase;
         }
         break;
@@ -320,10 +311,10 @@ class Solver {
       case Role::None: break;
     }
     if (opens)
-      for (int n : ints(s.value("reveal", json()))) revealed[n] = open;
+      for (int n : ints(s, "reveal")) revealed[n] = open;
 
     auto children = [&](const json& parent) {
-      for (const json& k : childrenOf(parent)) {
+      for (const json& k : arrayField(parent, "children")) {
         std::vector<std::string> g = gates;
         // What a widget shows only past its first frame is there once it has opened.
         if (opens && k.is_object() && intField(k, "from", 1) > 1) g.push_back(open);

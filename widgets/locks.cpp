@@ -74,16 +74,11 @@ struct ResetPlace {
   std::optional<Point> at;
   static ResetPlace read(SettingsReader& r) {
     ResetPlace p;
-    auto found = r.settings().find("reset");
-    if (found == r.settings().end()) return p;
-    const json& v = *found;
-    if (v.is_boolean()) {
-      p.shown = v.get<bool>();
-    } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-      p.at = Point{v[0].get<double>(), v[1].get<double>()};
-    } else {
-      r.fail("reset must be false or the control's place [x, y]");
-    }
+    const json* v = r.field("reset");
+    if (v && v->is_boolean())
+      p.shown = v->get<bool>();
+    else
+      p.at = r.place("reset", "reset must be false or the control's place [x, y]");
     return p;
   }
 };
@@ -253,8 +248,8 @@ class CountLock : public LockBase {
 // Faces for built buttons: "symbols" lists texts or art objects, face k on frame k.
 std::vector<ArtPtr> readFaces(SettingsReader& r, double size) {
   std::vector<ArtPtr> faces;
-  auto found = r.settings().find("symbols");
-  const json& list = found == r.settings().end() ? json() : *found;
+  const json* found = r.field("symbols");
+  const json& list = found ? *found : json();
   if (!list.is_array() || list.empty()) {
     r.fail("symbols must list the faces of a button (texts or art objects)");
     return faces;
@@ -276,8 +271,8 @@ struct Layout {
   int perRow = 100;
   static Layout read(SettingsReader& r) {
     Layout l;
-    auto found = r.settings().find("layout");
-    if (found == r.settings().end()) return l;
+    const json* found = r.field("layout");
+    if (!found) return l;
     const json& o = *found;
     if (!o.is_object()) {
       r.fail("layout must be {\"x\", \"y\", \"dx\", \"dy\", \"perRow\", \"size\"}");

@@ -242,16 +242,16 @@ void registerReceptacleKinds(KindRegistry& kinds) {
   kinds.add("phased_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
     SettingsReader r = widgetSettings(node, ctx, "phased_board");
     std::vector<PhasedBoard::Phase> phases;
-    const json& list = r.has("phases") ? r.settings()["phases"] : json();
-    if (!list.is_array() || list.size() < 2) r.fail("phases must list two or three phases");
+    const json& list = arrayField(r.settings(), "phases");
+    if (list.size() < 2) r.fail("phases must list two or three phases");
     static const char* labels[] = {"end", "end1", "end2", "end3"};
-    for (std::size_t k = 0; list.is_array() && k < list.size() && k < 4; ++k) {
+    for (std::size_t k = 0; k < list.size() && k < 4; ++k) {
       SettingsReader p = r.nested(list[k], "phases[" + std::to_string(k) + "]");
       PhasedBoard::Phase ph;
       ph.label = p.text("label", labels[k]);
       ph.trigger = p.text("trigger", "");
       ph.done = doneFlags(p, true);
-      json labelled = {{"labels", node.value("labels", json::object())}, {"frames", intField(node, "frames", 1)}};
+      json labelled = {{"labels", objectField(node, "labels")}, {"frames", intField(node, "frames", 1)}};
       bool still = p.boolean("still", false);
       ph.anim = Animation::read(p, labelled, ph.label, still);
       // A later phase starts on the frame after the previous rest.

@@ -229,13 +229,9 @@ void registerSlideKinds(KindRegistry& kinds) {
     c.rows = std::min(c.rows, 6);
     c.tile = r.number("tile", 80, 16, 300);
     c.spacing = r.number("spacing", 4, 0, 100);
-    if (auto g = r.settings().find("grid"); g != r.settings().end()) {
-      if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number()) {
-        c.gridX = (*g)[0].get<double>();
-        c.gridY = (*g)[1].get<double>();
-      } else {
-        r.fail("grid must be the top left corner of the first cell [x, y]");
-      }
+    if (auto grid = r.place("grid", "grid must be the top left corner of the first cell [x, y]")) {
+      c.gridX = grid->x;
+      c.gridY = grid->y;
     }
     c.start = r.integers("start", 0);
     if (!r.has("start"))
@@ -259,9 +255,9 @@ void registerSlideKinds(KindRegistry& kinds) {
 
     // Faces: tile k shows face k; a face past the last tile is the gap's piece, shown once solved.
     std::vector<ArtPtr> faces;
-    auto list = r.settings().find("tiles");
+    const json* list = r.field("tiles");
     std::size_t tiles = c.cells() - 1;
-    if (list == r.settings().end() || !list->is_array() || (list->size() != tiles && list->size() != tiles + 1)) {
+    if (!list || !list->is_array() || (list->size() != tiles && list->size() != tiles + 1)) {
       r.fail("tiles must list the face of each of the " + std::to_string(tiles) + " tiles (texts or art objects), " +
              "and may add the gap's piece of the picture");
     } else {

@@ -134,8 +134,8 @@ struct TileConfig {
 
 bool readEnd(SettingsReader& r, const char* key, const TileGrid& g, TileGrid::End& out) {
   static const char* sides[] = {"up", "right", "down", "left"};
-  auto it = r.settings().find(key);
-  const json& v = it == r.settings().end() ? json() : *it;
+  const json* f = r.field(key);
+  const json& v = f ? *f : json();
   bool shaped = v.is_array() && v.size() == 3 && v[0].is_number_integer() && v[1].is_number_integer() && v[2].is_string();
   if (shaped) {
     out.col = v[0].get<int>();
@@ -150,7 +150,7 @@ bool readEnd(SettingsReader& r, const char* key, const TileGrid& g, TileGrid::En
 }
 
 void readLook(SettingsReader& r, TileLook& look) {
-  if (auto l = r.settings().find("layout"); l != r.settings().end()) {
+  if (const json* l = r.field("layout")) {
     bool good = l->is_object();
     for (auto [key, out] : {std::pair{"x", &look.x}, {"y", &look.y}, {"size", &look.size}})
       if (good && l->contains(key)) {
@@ -159,7 +159,7 @@ void readLook(SettingsReader& r, TileLook& look) {
       }
     if (!good || look.size < 16 || look.size > 200) r.fail("layout must be {\"x\", \"y\", \"size\"} with size 16 to 200");
   }
-  if (auto c = r.settings().find("colors"); c != r.settings().end()) {
+  if (const json* c = r.field("colors")) {
     bool good = c->is_object();
     for (auto [key, out] : {std::pair{"tile", &look.tile}, {"pipe", &look.pipe}, {"lit", &look.lit}})
       if (good && c->contains(key) && !parseColor((*c)[key], *out)) good = false;

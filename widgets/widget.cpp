@@ -14,7 +14,7 @@ using nlohmann::json;
 
 static std::string placeOf(const json& node, const std::string& kind) {
   std::string name = textField(node, "name");
-  std::string symbol = node.contains("settings") ? textField(node["settings"], "symbol") : std::string{};
+  std::string symbol = textField(objectField(node, "settings"), "symbol");
   std::string who = !symbol.empty() ? symbol : !name.empty() ? name : kind;
   return kind + " " + who + " settings";
 }
@@ -42,8 +42,8 @@ std::string flagSetting(SettingsReader& r, const char* key) {
 
 std::vector<std::string> flagSettings(SettingsReader& r, const char* key) {
   std::vector<std::string> out;
-  auto it = r.settings().find(key);
-  if (it == r.settings().end()) return out;
+  const json* it = r.field(key);
+  if (!it) return out;
   if (!it->is_array()) {
     r.fail(std::string(key) + " must be a list of flag names");
     return out;
@@ -116,8 +116,8 @@ Widget::Widget(const std::string& kind, SettingsReader& r) : Clip(r.text("symbol
     install();
     enter(1);
   });
-  auto m = r.settings().find("motion");
-  if (m == r.settings().end()) return;
+  const json* m = r.field("motion");
+  if (!m) return;
   if (!m->is_object()) {
     r.fail("motion must map a part to its keys [[frame, {x, y, rotation, scaleX, scaleY, alpha}], ...]");
     return;

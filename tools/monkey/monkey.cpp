@@ -145,7 +145,7 @@ class Monkey {
 
   std::string nextEvent() {
     Stage& stage = driver_->stage();
-    json shown = state_.value("shown", json::array());
+    json shown = arrayField(state_, "shown");
     auto has = [&](const char* name) { return std::find(shown.begin(), shown.end(), name) != shown.end(); };
     // Dialogs of the platform wait for their answer.
     if (has("rateDialog") && roll(3) == 0) return std::vector<std::string>{"rate later", "rate decline", "rate cancel", "rate rate"}[roll(4)];
@@ -221,7 +221,7 @@ class Monkey {
     Flags f;
     for (const FlagFamily& fam : kFlagFamilies)
       if (fam.dumped)
-        for (const auto& n : level.value(fam.name, json::array()))
+        for (const auto& n : arrayField(level, fam.name))
           if (n.is_number_integer()) f.insert({fam.name, n.get<int>()});
     return f;
   }
@@ -264,9 +264,9 @@ class Monkey {
     state_ = lastJson();
     const json& s = state_;
     if (!s.is_object()) return fail("the dump is not JSON: " + last_);
-    for (const auto& e : s["events"].value("ads", json::array()))
+    for (const auto& e : arrayField(objectField(s, "events"), "ads"))
       if (e.is_string() && e.get<std::string>().rfind("rewarded reward", 0) == 0) rewarded_ = true;
-    const json& shownNow = s.value("shown", json::array());
+    const json& shownNow = arrayField(s, "shown");
     if (std::find(shownNow.begin(), shownNow.end(), "rewarded") == shownNow.end()) rewarded_ = false;
     const json& coins = s["coins"];
     if (!coins.is_number() || coins.get<double>() < 0 || std::trunc(coins.get<double>()) != coins.get<double>())
@@ -291,7 +291,7 @@ class Monkey {
 
     // One place per item.
     std::map<int, int> held;
-    for (const auto& slot : level.value("inventory", json::array()))
+    for (const auto& slot : arrayField(level, "inventory"))
       for (const auto& n : slot)
         if (++held[n.get<int>()] > 1) return fail("item " + n.dump() + " is held twice: " + level["inventory"].dump());
     for (auto& [n, count] : held) {
