@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/hosted_level.h"
 #include "economy/economy.h"
 #include "economy/panel_parts.h"
 #include "runtime/loader.h"
@@ -180,8 +181,8 @@ Clip* Hints::ss() const {
 }
 
 std::string Hints::gameLabel() const {
-  Clip* game = economy_.shell().gameMc();
-  return game ? game->currentLabel() : std::string{};
+  HostedLevel* level = economy_.shell().hostedLevel();
+  return level ? level->levelLabel() : std::string{};
 }
 
 bool Hints::panelShown() const { return panel_ && panel_->y() == kShownY; }
@@ -312,7 +313,7 @@ void Hints::showPage(int frame) {
   // A level left while its hint shows takes the hint with it.
   panel_->onEnterFrame("leftGame", [this] {
     ShellView& shell = economy_.shell();
-    if (shell.pageOnShow() != ShellView::Page::Game || !shell.gameMc()) parkPanel();
+    if (shell.pageOnShow() != ShellView::Page::Game || !shell.hostedLevel()) parkPanel();
   });
 }
 

@@ -6,6 +6,7 @@
 namespace kh {
 
 class Clip;
+class HostedLevel;
 class Stage;
 struct Publishing;
 
@@ -35,8 +36,8 @@ class ShellView {
   virtual std::string levelTitle(int) const { return {}; }
   // The walkthrough video of level N's document, where it would be (it may be missing); empty when none.
   virtual std::string walkthroughVideo(int n) const = 0;
-  // The hosted level's game clip, or null.
-  virtual Clip* gameMc() const = 0;
+  // The hosted level, or null.
+  virtual HostedLevel* hostedLevel() const = 0;
 };
 
 }  // namespace kh

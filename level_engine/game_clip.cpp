@@ -48,6 +48,7 @@ GameClip::GameClip(LevelRules rules, LevelSaveSource save)
       bubble_(*this) {
   for (auto [label, frame] : fixedLabels()) addLabel(frame, label);
   for (int f = 1; f <= kFrames; ++f) setFrameScript(f, [this, f] { enterScripted(f); });
+  watchLabel(*this, *this);
 }
 
 GameClip::~GameClip() = default;

@@ -57,8 +57,10 @@ class GameClip : public Clip, public HostedLevel {
   // ---- Finding the game clip.
   // The game clip a widget stands in: the nearest ancestor (or the clip itself) of this kind; null if none.
   static GameClip* of(Clip& c);
-  // What the level host reads: the title of the level's rules.
+  // What the level host reads: the title of the level's rules and the label on show; it hears the label's
+  // changes through HostedLevel.
   std::string levelTitle() const override { return rules_.title; }
+  std::string levelLabel() const override { return currentLabel(); }
   const LevelRules& rules() const { return rules_; }
 
   // ---- State: flags, tiles, groups, inventory.

@@ -11,8 +11,9 @@ using nlohmann::json;
 namespace {
 
 // The level root: stops on its one frame and, once on the display, takes down the loading cover its host
-// handed it.
-class LevelRoot : public Clip, public HostedRoot {
+// handed it. Its level is the game clip; a game clip that is not the engine's is hosted through the root, which
+// tells that clip's label (a level without a title).
+class LevelRoot : public Clip, public HostedRoot, private HostedLevel {
  public:
   LevelRoot() : Clip("level_root", 1) {
     setFrameScript(1, [this] { stop(); });
@@ -22,6 +23,18 @@ class LevelRoot : public Clip, public HostedRoot {
     cover_ = std::move(cover);
     takeDownCover();
   }
+  HostedLevel* level() override {
+    Clip* game = child("gameMc");
+    if (!game) return nullptr;
+    if (auto* hosted = dynamic_cast<HostedLevel*>(game)) return hosted;
+    if (watched_ != game) {
+      watchLabel(*this, *game);
+      watched_ = game;
+    }
+    return this;
+  }
+  std::string levelTitle() const override { return {}; }
+  std::string levelLabel() const override { return watched_ ? watched_->currentLabel() : std::string(); }
 
  private:
   void takeDownCover() {
@@ -32,6 +45,7 @@ class LevelRoot : public Clip, public HostedRoot {
   }
   std::weak_ptr<Clip> cover_;
   bool hidden_ = false;
+  Clip* watched_ = nullptr;  // the game clip told of, a child of this root
 };
 
 }  // namespace

@@ -139,10 +139,11 @@ void LevelHost::setUp() {
         life_.guard([entry, this](Clip& root) {
           if (entry != entry_) return;
           shell_.stageRef().log("level " + std::to_string(shell_.lev) + " loaded");
+          auto* hosted = dynamic_cast<HostedRoot*>(&root);
+          if (!hosted) return;
           // The level takes the cover down once it is on the display.
-          if (auto* hosted = dynamic_cast<HostedRoot*>(&root); hosted && pagePart("LoaderAnim"))
-            hosted->setLoadingCover(pagePart("LoaderAnim")->weak_from_this());
-          if (auto* game = dynamic_cast<HostedLevel*>(gameMc())) shell_.ads().setLevelInPlay(game->levelTitle());
+          if (Clip* cover = pagePart("LoaderAnim")) hosted->setLoadingCover(cover->weak_from_this());
+          hostLevel(hosted->level());
         }),
         life_.guard([entry, this](const std::string&) {
           if (entry == entry_) showLoadFailure();
@@ -153,7 +154,14 @@ void LevelHost::setUp() {
   }
 
   watching_ = true;
-  shell_.onEnterFrame("checkLastFrame", [this] { checkLastFrame(); });
+}
+
+void LevelHost::hostLevel(HostedLevel* level) {
+  level_ = level;
+  if (!level) return;
+  if (std::string title = level->levelTitle(); !title.empty()) shell_.ads().setLevelInPlay(title);
+  level->labelChanges().arm("levelHost", [this](const std::string& label) { onLabel(label); });
+  level->finished().arm("levelHost", [this] { finishLevel(); });
 }
 
 void LevelHost::showLoadFailure() {
@@ -173,14 +181,13 @@ Clip* LevelHost::gameMc() const {
   return holder_->children().front()->child("gameMc");
 }
 
-void LevelHost::checkLastFrame() {
-  Clip* game = gameMc();
-  if (!game) return;
-  std::string label = game->currentLabel();
-  // Hidden, then shown again when the scene has a hint page: set once, so an unchanged button redraws nothing.
+void LevelHost::onLabel(const std::string& label) {
+  // Shown when the scene has a hint page: set once a change, so an unchanged button redraws nothing.
   if (Clip* hint = pagePart("optionbt.hint_mc")) hint->setVisible(shell_.economy().hintcheckfun(label));
   if (Clip* totmc = pagePart("optionbt.mc.totmc")) totmc->setVisible(true);
-  if (label != "end") return;
+}
+
+void LevelHost::finishLevel() {
   tearDown();
   int n = shell_.lev;
   if (n >= 1 && n <= Profile::kReadLevels) {
@@ -192,7 +199,11 @@ void LevelHost::checkLastFrame() {
 }
 
 void LevelHost::tearDown() {
-  if (watching_) shell_.offEnterFrame("checkLastFrame");
+  if (level_) {
+    level_->labelChanges().disarm("levelHost");
+    level_->finished().disarm("levelHost");
+    level_ = nullptr;
+  }
   watching_ = false;
   ++entry_;
   if (holder_) {

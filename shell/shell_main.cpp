@@ -56,7 +56,7 @@ class Main::EconomySide : public ShellView {
     if (auto it = videos.find(n); it != videos.end()) return folder + "/" + it->second;
     return folder + "/" + std::filesystem::path(levelPath(n)).stem().string() + ".mp4";
   }
-  Clip* gameMc() const override { return m_.host().gameMc(); }
+  HostedLevel* hostedLevel() const override { return m_.host().level(); }
 
  private:
   Main& m_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "contract/hosted_level.h"
 #include "shell/level_host.h"
 #include "support/game_driver.h"
 
@@ -86,6 +87,38 @@ TEST_F(ShellFlowTest, EndFinishesTheLevelOnTheNextDisplayFrame) {
   EXPECT_EQ(*room1.get("Walkthrough_3"), Value(true));
   EXPECT_EQ(*room1.get("levelCompletedPoints_3"), Value(true));
   EXPECT_EQ(*room1.get("Walkthrough_2"), Value(false));
+}
+
+TEST_F(ShellFlowTest, TheHostedLevelTellsEachNewLabelOnceAFrameAndItsEnd) {
+  // A game clip that is not the engine's, told of through its level root, and the engine's own.
+  struct Case {
+    bool engine;
+    const char* title;
+    std::vector<std::string> labels;
+  } cases[] = {{false, "", {"start", "s2", "end"}}, {true, "The shed", {"start", "s1", "s2"}}};
+  for (const Case& c : cases) {
+    driver_.reset();
+    if (c.engine)
+      fs::copy_file(fs::path(KEYHOLE_TEST_DIR) / "fixtures/levels/tiny/level-1.json", dir_ / "levels/level-1.json",
+                    fs::copy_options::overwrite_existing);
+    else
+      copyTestLevel(1);
+    start();
+    toLevel(1);
+    HostedLevel* level = app_->shell().host().level();
+    ASSERT_NE(level, nullptr) << c.title;
+    EXPECT_EQ(level->levelTitle(), c.title);
+    std::vector<std::string> heard;
+    int ends = 0;
+    level->labelChanges().arm("test", [&](const std::string& label) { heard.push_back(label); });
+    level->finished().arm("test", [&] { ++ends; });
+    // The first frame the subscriber is there for has nothing new to tell: the host heard "start" already.
+    run("frames 2\ngoto " + c.labels[1] + "\nframes 3\ngoto " + c.labels[1] + "\nframes 1\ngoto " + c.labels[2] +
+        "\nframes 1");
+    EXPECT_EQ(heard, std::vector<std::string>(c.labels.begin() + 1, c.labels.end())) << c.title;
+    EXPECT_EQ(ends, c.engine ? 0 : 1) << c.title;
+    EXPECT_EQ(dump()["page"], c.engine ? "game" : "level") << c.title << ": the end closes the level";
+  }
 }
 
 TEST_F(ShellFlowTest, ARewardedAdvertInALevelNeverPromotesThatLevel) {
