@@ -211,11 +211,13 @@ class CountLock : public LockBase {
   void first() {
     stop();
     counts_.assign(config_.targets.size(), 0);
-    for (std::size_t k = 1; k <= config_.targets.size(); ++k) showCount(k);
     if (solved()) {
+      // Open, it shows the taps that opened it, as it did when it opened.
+      for (std::size_t k = 1; k <= config_.targets.size(); ++k) showText(k, config_.targets[k - 1]);
       goEnd("end", config_.anim.rest);
       return;
     }
+    for (std::size_t k = 1; k <= config_.targets.size(); ++k) showCount(k);
     for (std::size_t k = 1; k <= config_.targets.size(); ++k) {
       Clip* pad = child("c" + std::to_string(k));
       if (!pad) {
@@ -237,9 +239,10 @@ class CountLock : public LockBase {
     if (all(config_.gates)) open();
   }
 
-  // A text field `nK`, when the lock holds one, shows pad K's taps this visit (blank before the first).
-  void showCount(std::size_t k) {
-    if (Clip* n = child("n" + std::to_string(k))) n->setText(counts_[k - 1] ? std::to_string(counts_[k - 1]) : "");
+  // A text field `nK`, when the lock holds one, shows pad K's taps this visit, 0 before the first.
+  void showCount(std::size_t k) { showText(k, counts_[k - 1]); }
+  void showText(std::size_t k, int count) {
+    if (Clip* n = child("n" + std::to_string(k))) n->setText(std::to_string(count));
   }
 
   std::vector<int> counts_;

@@ -180,19 +180,23 @@ TEST(CountLock, OneExtraTapSpoilsTheVisit) {
   EXPECT_TRUE(run.game->flag("code_c3"));
 }
 
-TEST(CountLock, ItsCountFieldShowsThePadsTapsAndStartsBlankOnEachVisit) {
+TEST(CountLock, ItsCountFieldShowsThePadsTapsFromZeroOnEachVisitAndOpenTheTapsThatOpenedIt) {
   WidgetRun run(freshDir("count-shown"));
   run.show("s3");
   Clip* n1 = run.find("n1");
   ASSERT_NE(n1, nullptr);
-  EXPECT_EQ(n1->text(), "");
+  EXPECT_EQ(n1->text(), "0");
   run.tap("c1");
   run.tap("c1");
   run.tap("c2");  // pad 2 has no field of its own: nothing to show, nothing lost
   EXPECT_EQ(n1->text(), "2");
   run.show("s1");
   run.show("s3");
-  EXPECT_EQ(run.find("n1")->text(), "");
+  EXPECT_EQ(run.find("n1")->text(), "0");
+  run.game->setFlag("code_c3", true);
+  run.show("s1");
+  run.show("s3");
+  EXPECT_EQ(run.find("n1")->text(), "5");  // the first of its targets, 5 6 7 9
 }
 
 TEST(CountLock, WithoutItsGateTheRightCountsOpenNothing) {
