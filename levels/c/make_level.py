@@ -703,7 +703,8 @@ def rooms():
         opened_view("cabinet_open", ["door1"], 304, 64, 112, 172, dark_open(112, 172)
                     + clue_card(31 * 112 / 362, 47, 300 * 112 / 362, 250 * 112 / 362)), shop_keys,
         until_taken("clock_on_counter", 3, 262, 252, 42), until_taken("window_hand", 1, 140, 210, 28),
-        zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 246, 330, 100), zoom(30, 488, 64, 170, 318),
+        prop("wall_clock", 340, 4, 40, 40),
+        zoom(14, 48, 40, 214, 204), zoom(13, 286, 46, 148, 208), zoom(12, 130, 246, 330, 134), zoom(30, 488, 64, 170, 318),
         arrow(2, 676, ARROW_Y, "right"), arrow(4, 36, ARROW_Y, "left"),
     ])
 
@@ -764,6 +765,7 @@ def rooms():
         stages_view("tray_open", 400, 170, 120, 215, [([], room_part(TRAY_ROOM, tray_state(True, False))),
                                                        (["h7"], room_part(TRAY_ROOM, tray_state(False, True))),
                                                        (["t8"], room_part(TRAY_ROOM, tray_state(False, False)))]),
+        prop("tall_face", 262, 28, 96, 104),
         zoom(17, 84, 34, 132, 200), zoom(24, 250, 134, 120, 256), zoom(18, 394, 164, 132, 222), zoom(22, 546, 40, 118, 126),
         zoom(26, 546, 246, 118, 142),
         arrow(4, 680, ARROW_Y, "right"), arrow(2, 36, ARROW_Y, "left"),
@@ -1073,7 +1075,8 @@ def zooms():
     bg += text("REPAIR TICKET", 175, 204, 16, CORAL_E)
     bg += "".join(text(t, 175, 232 + 20 * i, 14, OUTLINE) for i, t in enumerate(
         ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
-    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 522, 244, 78, 78), holder(3, 370, 264, 130)])
+    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 522, 244, 78, 78), holder(3, 370, 264, 130)]
+          + [prop(f"counter_drawer{i + 1}", 30 + i * 225, 362, 200, 118) for i in range(3)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
     bg = wallpaper() + shadow(rect(150, 20, 410, 380, WOOD, 10), 6) + rect(150, 20, 410, 380, "url(#wood)", 10, OUTLINE, 2)
@@ -1750,6 +1753,11 @@ PROP_WORDS = {
     "board_pliers": "Pliers. Nothing wants gripping.",
     **{f"parts_box{i}": "Odd screws and pins, nothing useful." for i in (1, 2, 3, 4, 5)},
     "parts_box6": "Loose parts, none that you need.",
+    "wall_clock": "The shop clock. It keeps good time.",
+    "tall_face": "A fine face; the works are in the case below.",
+    "counter_drawer1": "Old receipts and string, nothing of use.",
+    "counter_drawer2": "Spare price tags, nothing of use.",
+    "counter_drawer3": "Rags and polish, nothing you need.",
 }
 CAPTIONS = {
     "board1": ("Only the clock's own hands fit it.", "It will not run without both hands."),
