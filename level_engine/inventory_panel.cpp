@@ -97,9 +97,26 @@ Point InventoryPanel::slotPoint(int slot) const {
 }
 
 // The column shows only the slots of the current page: the others are drawn at opacity 0 and take no input.
+void InventoryPanel::showLooks() {
+  const LevelRules& rules = g_.rules();
+  for (const auto& [n, looks] : rules.itemLooks) {
+    auto own = rules.itemArt.find(n);
+    Clip* c = panelItem(n);
+    if (!c || own == rules.itemArt.end()) continue;
+    ArtPtr art = own->second;
+    for (const ItemLook& look : looks)
+      if (std::all_of(look.when.begin(), look.when.end(), [this](const std::string& f) { return g_.state_.flags.get(f); })) {
+        art = look.art;
+        break;
+      }
+    if (c->art() != art) c->setArt(art);
+  }
+}
+
 void InventoryPanel::applyWindow() {
   Clip* p = panel_mc();
   if (!p) return;
+  showLooks();
   for (int i = 1; i <= Inventory::totalBox; ++i) {
     if (Clip* s = slotClip(i)) {
       bool in = s->y() >= kWindowTop && s->y() < kWindowBottom;

@@ -47,6 +47,9 @@ class InventoryPanel {
   void showGroupTexts(int g);
   // Shows only the slots and items of the page on show.
   void applyWindow();
+  // Gives each item with looks the picture of the first whose flags are all set, else its own: the panel item
+  // is what the column shows and what a drag carries.
+  void showLooks();
   // Pulses a page button of the column where the player would otherwise not see an item: the page `landed` came
   // to (0: none), or the page above when the one on show has been emptied.
   void cuePages(int landed);

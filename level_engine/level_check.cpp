@@ -147,6 +147,9 @@ static std::vector<std::string> check(const json& doc, const std::filesystem::pa
         fault(w, "clue " + std::to_string(n) + " is not " + std::to_string(seen.first) + " to " + std::to_string(seen.last));
   }
   for (auto& [n, art] : r.itemArt) itemNo(".settings.items", n);
+  for (auto& [n, looks] : r.itemLooks)
+    if (!r.itemArt.count(n))
+      fault(".settings.looks." + std::to_string(n), "item " + std::to_string(n) + " has looks but no picture in items");
   for (auto& [scene, words] : r.captions.scenes) label(".settings.captions.scenes", scene);
   for (auto& [thing, words] : r.captions.things)
     if (!names.count(thing)) fault(".settings.captions.things", "\"" + thing + "\" is not placed on the game clip");

@@ -241,6 +241,55 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
     }
   }
 
+  if (auto it = settings.find("looks"); it != settings.end()) {
+    if (!it->is_object()) {
+      ctx.error(where + ".looks", "looks must map an item number to a list of {\"when\": [FLAG, ...], \"art\": ART}");
+    } else {
+      for (auto& [key, list] : it->items()) {
+        std::string at = where + ".looks." + key;
+        int n = std::atoi(key.c_str());
+        if (n <= 0 || n > r.totalObject || std::to_string(n) != key) {
+          ctx.error(at, "a look's key must be an item of the level");
+          continue;
+        }
+        if (!list.is_array() || list.empty()) {
+          ctx.error(at, "an item's looks must be a list of {\"when\": [FLAG, ...], \"art\": ART}");
+          continue;
+        }
+        std::vector<ItemLook> looks;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          std::string li = at + "[" + std::to_string(i) + "]";
+          const json& o = list[i];
+          if (!o.is_object() || !o.contains("when") || !o.contains("art")) {
+            ctx.error(li, "a look must be {\"when\": [FLAG, ...], \"art\": ART}");
+            continue;
+          }
+          for (auto& [k, v] : o.items())
+            if (k != "when" && k != "art") ctx.error(li + "." + k, "unknown field of a look (when, art)");
+          ItemLook look;
+          const json& when = o["when"];
+          bool ok = when.is_array() && !when.empty();
+          for (std::size_t j = 0; ok && j < when.size(); ++j) {
+            auto name = when[j].is_string() ? splitNumberedName(when[j].get<std::string>(), 5) : std::nullopt;
+            const FlagFamily* f = name ? flagFamily(name->prefix) : nullptr;
+            if (!f || name->number < f->first || name->number > f->last) {
+              ok = false;
+            } else {
+              look.when.push_back(when[j].get<std::string>());
+            }
+          }
+          if (!ok) {
+            ctx.error(li + ".when", "when must list flags of the level's families, such as \"h1\" or \"code_c2\"");
+            continue;
+          }
+          look.art = ctx.art(o["art"], li + ".art");
+          if (look.art) looks.push_back(std::move(look));
+        }
+        if (!looks.empty()) r.itemLooks[n] = std::move(looks);
+      }
+    }
+  }
+
   if (auto it = settings.find("names"); it != settings.end()) {
     if (!it->is_object()) {
       ctx.error(where, "names must map an item number to its name");

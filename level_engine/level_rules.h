@@ -113,6 +113,12 @@ struct Captions {
   static constexpr std::size_t kMaxLength = 48;
 };
 
+// One of an item's pictures by state: shown once every flag of `when` is set ("h1": item 1 used).
+struct ItemLook {
+  std::vector<std::string> when;
+  ArtPtr art;
+};
+
 struct LevelRules {
   int totalObject = 0;
   int levelNumber = 0;  // from the document; the level host may set it instead
@@ -123,6 +129,7 @@ struct LevelRules {
   std::vector<WindowPrize> windowPrizes;  // found in the game clip's children, not written as a rule
   std::map<int, std::vector<int>> clues;  // frame -> seen_c numbers set on entry
   std::map<int, ArtPtr> itemArt;          // panel item pictures
+  std::map<int, std::vector<ItemLook>> itemLooks;  // pictures by state, tried in order over `itemArt`
   std::string title;                      // shown on the start page
   std::string music = "bgsnd";            // the sound the level's background music `bgsnd` plays
   std::string identity;                   // "FOLDER/VERSION": the document its saves belong to

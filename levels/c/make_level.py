@@ -323,6 +323,29 @@ def weight_svg(fill, edge, band):
             + rect(21, 14, 5, 40, WHITE, 2, extra='opacity="0.3"'))
 
 
+# The carriage clock's hands as its close-up leaves them (degrees from twelve): the hour hand alone at ten, where
+# it waits for the minute hand, then both at two o'clock once the clock runs.
+CLOCK_HANDS = {"hour": ((300, 7.5, 3.2),), "both": ((60, 7.5, 3.2), (0, 11, 2))}
+
+
+def carriage_clock_body(hands):
+    """The carriage clock: its brass case, its face's hour marks and, given as (angle, length, width), its hands."""
+    out = (f'<path d="M20 12 a10 8 0 0 1 20 0" fill="none" stroke="{AMBER_E}" stroke-width="3"/>'
+           + rect(10, 12, 40, 42, "url(#brass)", 5, AMBER_E, 2) + circle(30, 31, 14, CREAM, OUTLINE, 1.5)
+           + "".join(f'<line x1="{30 + 9.5 * math.cos(math.radians(a)):.1f}" y1="{31 + 9.5 * math.sin(math.radians(a)):.1f}" '
+                     f'x2="{30 + 12.5 * math.cos(math.radians(a)):.1f}" y2="{31 + 12.5 * math.sin(math.radians(a)):.1f}" '
+                     f'stroke="{OUTLINE}" stroke-width="{2 if a % 90 == 0 else 1.2}"/>' for a in range(0, 360, 30)))
+    for ang, ln, w in hands:
+        a = math.radians(ang - 90)
+        out += (f'<line x1="30" y1="31" x2="{30 + ln * math.cos(a):.1f}" y2="{31 + ln * math.sin(a):.1f}" stroke="{OUTLINE}" '
+                f'stroke-width="{w}" stroke-linecap="round"/>')
+    if hands:
+        out += circle(30, 31, 2, "url(#brass)", AMBER_E, 0.8)
+    # a glint on the glass, clear of the hands
+    out += f'<path d="M21 25 a11 11 0 0 1 6 -6" fill="none" stroke="{WHITE}" stroke-width="2" stroke-linecap="round" opacity="0.8"/>'
+    return out + rect(14, 48, 32, 4, AMBER_E, 1)
+
+
 def item_body(n):
     if n == 1:  # the hour hand: a pointed spade on a tapered blade, a short tail behind its hub
         return (f'<g transform="rotate(-35 30 30)">'
@@ -333,16 +356,8 @@ def item_body(n):
     if n == 2:  # the minute hand: long and slender, with an arrow tip
         return (f'<g transform="rotate(40 30 30)">' + rect(28, 6, 4, 46, OUTLINE, 2, CREAM, 1.5)
                 + poly([(30, 0), (36, 10), (24, 10)], OUTLINE, CREAM, 1.5) + circle(30, 50, 6, "url(#brass)", AMBER_E) + '</g>')
-    if n == 3:  # the carriage clock: its face's hour marks round a glass whose shine covers the middle, so that the
-        # picture holds whether its hands are on or not (the column cannot change it as they go on)
-        return (f'<path d="M20 12 a10 8 0 0 1 20 0" fill="none" stroke="{AMBER_E}" stroke-width="3"/>'
-                + rect(10, 12, 40, 42, "url(#brass)", 5, AMBER_E, 2) + circle(30, 31, 14, CREAM, OUTLINE, 1.5)
-                + "".join(f'<line x1="{30 + 9.5 * math.cos(math.radians(a)):.1f}" y1="{31 + 9.5 * math.sin(math.radians(a)):.1f}" '
-                          f'x2="{30 + 12.5 * math.cos(math.radians(a)):.1f}" y2="{31 + 12.5 * math.sin(math.radians(a)):.1f}" '
-                          f'stroke="{OUTLINE}" stroke-width="{2 if a % 90 == 0 else 1.2}"/>' for a in range(0, 360, 30))
-                + f'<ellipse cx="30" cy="31" rx="10" ry="5.5" transform="rotate(-40 30 31)" fill="{WHITE}" opacity="0.85"/>'
-                + f'<ellipse cx="30" cy="31" rx="12.5" ry="7.5" transform="rotate(-40 30 31)" fill="{WHITE}" opacity="0.35"/>'
-                + rect(14, 48, 32, 4, AMBER_E, 1))
+    if n == 3:
+        return carriage_clock_body(())
     if n == 4:
         return key_svg("plain", "url(#brass)", AMBER_E)
     if n == 5:  # the screwdriver
@@ -444,6 +459,10 @@ def holder(n, x, y, size=56):
 
 def item_svg(n):
     body = item_body(n)
+    if n == 3:  # the clock's looks in the column once its hands go on (the "looks" setting)
+        for name, hands in CLOCK_HANDS.items():
+            look = carriage_clock_body(hands)
+            write(f"item3_{name}.svg", svg(60, 60, shadow(look, 2, 0.4) + look + lens(50, 50, 9)))
     badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
     if n in GROUP_CROPS:
         x, y, w, h = GROUP_CROPS[n]
@@ -1789,6 +1808,9 @@ def make():
         "names": authoring.names(ITEM_NAMES),
         "captions": authoring.captions(dict(CAPTIONS, **{k: (None, v) for k, v in PROP_WORDS.items()})),
         "items": {str(n): column_art(n) for n in range(1, 22)},
+        # the carriage clock shows its hands as they go on: the hour hand (h1), then both (h2)
+        "looks": {"3": [{"when": ["h2"], "art": dict(item_art(3), svg="art/item3_both.svg")},
+                        {"when": ["h1"], "art": dict(item_art(3), svg="art/item3_hour.svg")}]},
         "groups": [{"group": "bull", "items": [11, 12], "size": 2},
                    {"group": "cull", "items": [13, 15], "size": 3},
                    {"group": "dull", "items": [19, 21], "size": 3}],

@@ -519,6 +519,41 @@ TEST_F(Engine, ColumnTipNamesTheItemUnderThePointer) {
   EXPECT_FALSE(tip->visible());
 }
 
+// An item's picture follows the level's state: the first look whose flags are all set, else its own; the column
+// shows it, a drag carries it, and a resumed game shows it again.
+TEST_F(Engine, AnItemsLookFollowsTheFlagsItNames) {
+  rerunWithSettings("looks.json", [](json& settings) {
+    settings["looks"] = json::parse(R"({"1": [
+      {"when": ["door1", "seen_c1"], "art": {"rect": [-20, -20, 40, 40], "fill": "#000000"}},
+      {"when": ["seen_c1"], "art": {"rect": [-20, -20, 40, 40], "fill": "#ffffff"}}]})");
+  });
+  auto own = g().rules().itemArt.at(1);
+  auto& looks = g().rules().itemLooks.at(1);
+  ASSERT_EQ(looks.size(), 2u);
+  run->startGame();
+  run->tapAndSettle("obj_mc1");
+  Clip* item = g().findDeep("obj1");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->art(), own);
+  g().setFlag("seen_c1", true);
+  run->frames(1);
+  EXPECT_EQ(item->art(), looks[1].art) << "the one look whose flags are all set";
+  g().setFlag("door1", true);
+  run->frames(1);
+  EXPECT_EQ(item->art(), looks[0].art) << "the first look whose flags are all set";
+  run->stage.pointerDown(run->centre("obj1"));
+  run->stage.pointerMove({300, 300});
+  run->frames(1);
+  EXPECT_EQ(item->art(), looks[0].art) << "a drag carries the look";
+  run->stage.pointerUp({300, 300});
+  run->wait(1300);
+  run->db->drain();
+  run.reset();
+  run = std::make_unique<EngineRun>(dir, (dir / "looks.json").string());
+  run->startGame(true);
+  EXPECT_EQ(g().findDeep("obj1")->art(), g().rules().itemLooks.at(1)[0].art) << "a resumed game";
+}
+
 TEST_F(Engine, PauseAndMusicToggle) {
   run->startGame();
   EXPECT_TRUE(run->sound.musicPlaying());

@@ -90,6 +90,20 @@ TEST_F(LevelCheck, BrokenReferencesAreNamedWithTheirPlace) {
        "captions.things.box1.said: unknown caption"},
       {[](LevelCheck& t) { t.settings()["captions"] = json{{"needs", ""}}; }, "captions.needs: a caption must be"},
       {[](LevelCheck& t) { t.settings()["names"] = json{{"9", "Ninth"}}; }, "settings.names.9: a name's key must be"},
+      {[](LevelCheck& t) { t.settings()["looks"] = json{{"9", json::array()}}; }, "settings.looks.9: a look's key must be"},
+      {[](LevelCheck& t) { t.settings()["looks"] = json::parse(R"({"1": [{"when": ["h99"], "art": {"rect": [0, 0, 4, 4]}}]})"); },
+       "looks.1[0].when: when must list flags of the level's families"},
+      {[](LevelCheck& t) { t.settings()["looks"] = json::parse(R"({"1": [{"when": "h1", "art": {"rect": [0, 0, 4, 4]}}]})"); },
+       "looks.1[0].when: when must list flags"},
+      {[](LevelCheck& t) { t.settings()["looks"] = json::parse(R"({"1": [{"when": ["h1"]}]})"); },
+       "looks.1[0]: a look must be {\"when\""},
+      {[](LevelCheck& t) { t.settings()["looks"] = json::parse(R"({"1": [{"when": ["h1"], "art": {"svg": "gone.svg", "box": [0, 0, 4, 4]}}]})"); },
+       "art file not found"},
+      {[](LevelCheck& t) {
+         t.settings()["items"].erase("2");
+         t.settings()["looks"] = json::parse(R"({"2": [{"when": ["h1"], "art": {"rect": [0, 0, 4, 4]}}]})");
+       },
+       "settings.looks.2: item 2 has looks but no picture in items"},
   };
   json original = doc;
   for (std::size_t i = 0; i < cases.size(); ++i) {
