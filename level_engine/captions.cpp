@@ -125,8 +125,16 @@ const CaptionPair* CaptionBubble::thingCaptions(const Clip* under, bool refused)
 }
 
 void CaptionBubble::sayRefusal(int n, Point at, Rect itemBox) {
-  if (!g_.stage() || at.x >= kColumnX) return;  // put back into the column
+  if (!g_.stage()) return;
   const Captions& caps = g_.rules().captions;
+  if (at.x >= kColumnX) {
+    // Let go on another item of the column whose close-up would take it: point there. Else only put back.
+    Clip* other = g_.panel_.itemShownAt(at);
+    const Inventory::Item* held = other ? g_.state_.inventory.findItem(other->nameNumber()) : nullptr;
+    const CloseUpRule* rule = held && other->nameNumber() != n ? g_.drag_.closeUpOf(held->id) : nullptr;
+    if (rule && closeUpTakes(n, rule->label, 0)) say(caps.closer);
+    return;
+  }
   Point local = g_.globalToLocal(at);
   Clip* hit = g_.stage()->hitTest(at);
   if (hit && !g_.isAncestorOf(hit)) return;  // over the shell's bars

@@ -90,6 +90,17 @@ Clip* InventoryPanel::slotItemAt(int slot, Point local) const {
   return best;
 }
 
+Clip* InventoryPanel::itemShownAt(Point stage) const {
+  Clip* panel = panel_mc();
+  if (!panel) return nullptr;
+  for (int i = 1; i <= Inventory::totalBox; ++i) {
+    Clip* slot = slotClip(i);
+    if (slot && slot->visible() && slot->alpha() > 0 && slot->stageBounds().contains(stage))
+      return slotItemAt(i, panel->globalToLocal(stage));
+  }
+  return nullptr;
+}
+
 Point InventoryPanel::slotPoint(int slot) const {
   Clip* s = slotClip(slot);
   if (!s) return {kSlotX, (slot - 1) * kSlotStep + kSlotY};

@@ -37,6 +37,8 @@ class InventoryPanel {
   Clip* panel_mc() const;
   Clip* panelItem(int n) const;
   Clip* slotClip(int i) const;  // `ref` + i
+  // The item the column shows under a point of the stage (null: none).
+  Clip* itemShownAt(Point stage) const;
   // Where slot i stands now, in the panel's coordinates.
   Point slotPoint(int slot) const;
   // The page offset: 0 for the first page, down to kLastPage.

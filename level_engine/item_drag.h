@@ -20,10 +20,10 @@ class ItemDrag {
   // Whether a drag runs, and whether it holds item n.
   bool dragObj() const { return dragObj_; }
   bool holds(int n) const { return temp_ == n && dragObj_; }
-
- private:
   // The close-up rule a press on an item counting as `id` opens, or null.
   const CloseUpRule* closeUpOf(int id) const;
+
+ private:
   void openCloseUp(const CloseUpRule& rule, Clip& item);
   bool dropMatches(const DropRule& r, int n) const;
   bool applyDrop(const DropRule& r, Clip& item, int n);

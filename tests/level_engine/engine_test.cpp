@@ -428,17 +428,21 @@ TEST_F(Engine, APressAnywhereInASlotTakesTheItemItShows) {
 }
 
 // What the level says when the player gets nowhere: a thing's own caption, else its scene's, else the level's,
-// else the engine's; a drop that a close-up would take points there; a drop put back into the column is silent.
+// else the engine's; a drop that a close-up would take points there, and so does one let go on a column item whose
+// close-up would take it; a drop put back into the column is otherwise silent.
 TEST_F(Engine, RefusedDropsAndTapsOnWantingThingsSayWhy) {
   rerunWithSettings("captions.json", [](json& settings) {
     settings["captions"] = json::parse(R"({
       "refused": "Not there.",
       "scenes": {"s1": {"refused": "Nothing in the hall takes that."}},
       "things": {"exit": {"refused": "The exit wants its own key."}, "box1": {"needs": "The box has a keyhole."}}})");
+    settings["drops"].push_back(json::parse(R"({"scene": "s44", "item": 1, "target": "clue", "frame": 1})"));
   });
   run->startGame();
   run->tapAndSettle("obj_mc1");
   run->tapAndSettle("obj_mc2");
+  g().setFlag("t", 4, true);
+  g().return_inv_fun(*g().panelItem(4));
   EXPECT_EQ(g().captionText(), "");
   struct Case {
     const char* scene;
@@ -451,7 +455,9 @@ TEST_F(Engine, RefusedDropsAndTapsOnWantingThingsSayWhy) {
                                          {"s1", "obj2", "pMc12", "Take a closer look."},
                                          {"s1", "obj1", "pMc12", "Nothing in the hall takes that."},
                                          {"s2", "obj2", "box1", "Not there."},
-                                         {"s2", "obj1", "760,300", ""}}) {
+                                         {"s2", "obj1", "760,300", ""},
+                                         {"s2", "obj1", "obj4", "Take a closer look."},
+                                         {"s2", "obj2", "obj4", ""}}) {
     g().gotoAndStop(c.scene);
     g().hideBubble();
     std::string onto = c.onto;
