@@ -422,13 +422,11 @@ def item_body(n):
 CLOSE_UPS = {3: "s44", 8: "s45", 9: "s46", 10: "s47"}
 
 
-# The members of a group share one slot of the column; each is drawn a little smaller, off the slot's centre by its
-# own offset (dx, dy, size), so that the slot shows every member taken side by side (the gears and weights) or one
-# above another (the keys), clear of the count badge in the slot's top left corner.
-GROUP_PLACES = {11: (-9, 8, 40), 12: (10, 8, 40), 13: (-10, 9, 40), 14: (0, 9, 40), 15: (10, 9, 40),
-                19: (7, 2, 34), 20: (7, 11, 34), 21: (7, 20, 34)}
-# Their column pictures are cut to the part of the 60 x 60 drawing that they fill (x, y, w, h), so that a press
-# takes the member drawn where it lands, not one whose empty margin reaches there.
+# The members of a group share one slot of the column, which shows the one on top of those held; each stands in
+# the slot's middle at its own size (dx, dy, size), the count badge drawn above it in the slot's top left corner.
+GROUP_PLACES = {11: (0, 0, 44), 12: (0, 0, 44), 13: (0, 0, 44), 14: (0, 0, 44), 15: (0, 0, 44),
+                19: (0, 0, 40), 20: (0, 0, 40), 21: (0, 0, 40)}
+# Their column pictures are cut to the part of the 60 x 60 drawing that they fill (x, y, w, h).
 GROUP_CROPS = {11: (2, 2, 56, 56), 12: (9, 9, 43, 43), 13: (14, 0, 33, 60), 14: (14, 0, 33, 60), 15: (14, 0, 33, 60),
                19: (1, 15, 58, 32), 20: (1, 15, 58, 32), 21: (1, 15, 58, 32)}
 
@@ -997,8 +995,8 @@ def gate_body():
 
 # Where the songbird box's parts stand in its close-up's box: the bird's centre, on its perch clear of the gate,
 # the gate (the right part of the cage's front, hinged at its right edge, its bars on the cage's own), the prize
-# behind it and the spring in its socket.
-CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (122, 150), (207, 110, 146, 170), (280, 215, 96), (210, 338, 70)
+# lying behind it on the cage's floor (the top of its base, y 280) and the spring in its socket.
+CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (122, 150), (207, 110, 146, 170), (280, 258, 96), (210, 338, 70)
 
 
 def cage_state(gate_open, spring, key):
@@ -1344,8 +1342,8 @@ def receptacles():
                     "drip": [[1, {"alpha": 0, "y": 130}], [4, {"alpha": 1, "y": 130}], [10, {"alpha": 0, "y": 165}]],
                     "wheel": [[1, {"rotation": 0, "alpha": 1}], [12, {"rotation": 0, "alpha": 1}], [26, {"rotation": 300, "alpha": 1}],
                               [30, {"rotation": 300, "alpha": 0}], [31, {"x": -3000, "alpha": 0}]],
-                    "sdoor": door_shut, "safe_open_door": door_open,
-                    "obj_mc19": appear(32, 43)},
+                    # the key stands behind the shut door, there as soon as the door swings
+                    "sdoor": door_shut, "safe_open_door": door_open},
                    x=175, y=40, item=16, reveal=[19])
     scene("s25", bgf, [board8])
 
@@ -1437,12 +1435,13 @@ def receptacles():
         kk = DOOR_PLATE_K / 1.2
         k["children"][0]["art"] = {"svg": fitted_key(n), "box": [-30 * kk, -72 * kk, 60 * kk, 80 * kk]}
         keys.append(k)
-    fade_keys = [[1, {"alpha": 1}], [10, {"alpha": 1}], [30, {"alpha": 0}], [31, {"alpha": 0, "x": -3000}]]
+    # The plate and the keys fitted in it stay on the leaf and swing with it about its hinge (x 170).
+    def on_leaf(x):
+        return [[1, {"x": x, "scaleX": 1}], [30, {"x": x, "scaleX": 1}], [120, {"x": 170 + (x - 170) * 0.06, "scaleX": 0.06}]]
     fdoor = board("group_board", "fdoor", "C_fdoor", 125, {"rect": [170, 30, 370, 368], "fill": "#00000000"},
                   [hinged("leaf", dleaf, 170, 30, 370, 368),
                    {"name": "plate", "x": 205, "y": DOOR_PLATE_Y - 75, "art": {"svg": dplate, "box": [0, 0, 300, 150]}}] + keys,
-                  dict({"leaf": [[1, {"scaleX": 1}], [30, {"scaleX": 1}], [120, {"scaleX": 0.06}]], "plate": fade_keys},
-                       **{k["name"]: fade_keys for k in keys}),
+                  dict({"leaf": on_leaf(170), "plate": on_leaf(205)}, **{k["name"]: on_leaf(k["x"]) for k in keys}),
                   items=[19, 20, 21], cong=True)
     scene("s30", bgf, [fdoor])
 
