@@ -374,7 +374,7 @@ def build():
                                   obj_mc5=[[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]))
     scene("s14", bgf, [gates(lock1, ["seen_c1"]), holder(6, 610, 360, 70)])
 
-    # ---- s16: the trunk (A_board2, items 1 to 4; opened it gives the lantern back and shows the tap clue)
+    # ---- s16: the trunk (A_board2, items 1 to 4; opened it shows the tap clue)
     bgf = scene_svg("s16.svg", logwall(0, 330) + floor(330))
     scene("s16", bgf, [trunk_parts(1.0, big=True)])
 
@@ -465,7 +465,7 @@ def build():
     bg += f'<g transform="translate(66 200)">' + frost_row(dice, {4, 5}, 64, botgap(64, 8, 578)) + '</g>'
     scene("s21", scene_svg("s21.svg", bg), [])
 
-    # ---- s24: the cupboard with the dice lock (A_lock_c8, uses the lantern up; opened it shows a note)
+    # ---- s24: the cupboard with the dice lock (A_lock_c8; opened it shows a note)
     bg = logwall(0, 480) + shadow(rect(80, 20, 550, 460, PLANK, 10), 6) + rect(80, 20, 550, 460, PLANK_D, 10, OUTLINE)
     bg += rect(104, 44, 502, 420, "#2a1a0f", 6)
     bg += "".join(rect(104, y, 502, 12, PLANK, 2) for y in (150, 300))
@@ -487,7 +487,7 @@ def build():
                        {"name": "leafL", "x": 104, "y": 44, "art": {"svg": leafl, "box": [0, 0, 252, 420]}},
                        {"name": "leafR", "x": 606, "y": 44, "art": {"svg": leafr, "box": [-252, 0, 252, 420]}},
                        {"name": "plate", "x": 175, "y": 160, "art": {"svg": dplate, "box": [0, 0, 360, 180]}}],
-                      sets=[9], uses=14, size=50,
+                      sets=[9], size=50,
                       motion={"leafL": [[1, {"scaleX": 1}], [19, {"scaleX": 0.08}]],
                               "leafR": [[1, {"scaleX": 1}], [19, {"scaleX": 0.08}]],
                               "plate": fade_away(1, 8)})
@@ -644,7 +644,7 @@ def build():
     lock2 = code_lock("A_lock_c2", 290, 190, {"svg": drawer2, "box": [0, 0, 420, 150]},
                       {"x": 70, "y": 60, "dx": 70}, 15,
                       [world_item(4, 210, 75, 70), {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 420, 150]}}],
-                      reveal=[4], uses=14,
+                      reveal=[4],
                       motion={"front": [[1, {"y": 0, "alpha": 1}], [14, {"y": 60, "alpha": 0}], [15, {"alpha": 0, "x": -3000}]],
                               "obj_mc4": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
     lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 6)})
@@ -931,7 +931,7 @@ def trunk_parts(scale, big=False):
                 "motion": dict(lid_motion(0, 8, 8, 11, 18),
                                clue=[[1, {"alpha": 0}], [12, {"alpha": 0}], [19, {"alpha": 1}]])}
     if big:
-        settings.update({"symbol": "A_board2", "returns": 14})
+        settings.update({"symbol": "A_board2"})
         name, x, y = "board2", 147, 150
         scale = 0.8
     else:
