@@ -22,8 +22,6 @@ const std::string kOpenLevel = openLevelScript(1);
 // The playthrough script's mark after the trunk, back in the first room.
 const std::string kMidway = "# Midway.";
 
-GameRun play(const std::string& name, const std::string& script) { return playIn("levela", name, script); }
-
 json inv(const char* s) { return json::parse(s); }
 
 json slots(std::initializer_list<std::pair<const char*, const char*>> texts) {
@@ -123,51 +121,26 @@ void checkSecondHalf(const MarkedDumps& d) {
   EXPECT_EQ(again["saved"], false);
 }
 
-class LevelAPlaythrough : public ::testing::Test {
+class LevelAPlaythrough : public LevelScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gameBinaryBuilt());
-  }
+  LevelAPlaythrough() : LevelScriptTest("a", kMidway) {}
 };
 
 TEST_F(LevelAPlaythrough, FromTheTitlePageToTheWinPageAndPlayAgain) {
-  std::string script = levelPlaythrough("a");
-  ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/a/playthrough.khs is missing or has no midway mark";
-  GameRun r = play("full", script + "store level 1\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 17u) << r.output;
-  MarkedDumps d = dumpsByMark(r, script);
-  checkFirstHalf(d);
-  checkSecondHalf(d);
-  EXPECT_EQ(r.lines.back(), json::object()) << "the win leaves no save";
+  ASSERT_TRUE(playedMarks("full", script + "store level 1\n", 17));
+  checkFirstHalf(marks);
+  checkSecondHalf(marks);
+  EXPECT_EQ(run.lines.back(), json::object()) << "the win leaves no save";
 }
 
 TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   // After the trunk, one more save falls (every 1.2 s); then the application is closed and made again.
-  std::string script = levelPlaythrough("a");
-  ASSERT_NE(script.find(kMidway), std::string::npos);
-  const std::string resume = upTo(script, kMidway) + "wait 1300\nrestart\n" + kOpenLevel + "# mark start\ndump\n" +
-                             kResumeScript + "# mark resumed\ndump\n" + after(script, kMidway);
-  GameRun r = play("resume", resume);
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 18u) << r.output;
-  MarkedDumps d = dumpsByMark(r, resume);
-  checkFirstHalf(d);
-  const json& start = d.at("start")["level"];
-  EXPECT_EQ(start["label"], "start");
-  EXPECT_EQ(start["saved"], true);
+  ASSERT_TRUE(playedMarks("resume", resumedAt(script, kMidway, 1300, "restart", kOpenLevel), 18));
+  checkFirstHalf(marks);
   // Resumed: in the first room with every flag, the groups and the inventory as they were.
-  const json& resumed = d.at("resumed")["level"];
-  const json& before = d.at("trunk")["level"];
-  EXPECT_EQ(resumed["label"], "s1");
-  EXPECT_EQ(resumed["inventory"], inv("[[11], [14]]"));
-  EXPECT_EQ(resumed["slotText"], before["slotText"]);
-  EXPECT_EQ(resumed["t"], before["t"]);
-  EXPECT_EQ(resumed["h"], before["h"]);
-  EXPECT_EQ(resumed["seen_c"], before["seen_c"]);
-  EXPECT_EQ(resumed["code_c"], before["code_c"]);
-  EXPECT_EQ(resumed["groups"], before["groups"]);
-  checkSecondHalf(d);
+  expectResumedAsAt(marks, "trunk", {"slotText", "t", "h", "seen_c", "code_c", "groups"});
+  EXPECT_EQ(marks.at("resumed")["level"]["inventory"], inv("[[11], [14]]"));
+  checkSecondHalf(marks);
 }
 
 TEST_F(LevelAPlaythrough, FourPanesAreDraggedNotOpenedAndEveryDropIsRefused) {

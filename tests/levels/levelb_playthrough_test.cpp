@@ -21,15 +21,9 @@ using Slots = std::vector<std::string>;
 
 const std::string kHalfway = "# halfway";
 
-GameRun play(const std::string& name, const std::string& script) { return playIn("levelb", name, script); }
-
 json list(const char* s) { return json::parse(s); }
 
-std::string taps(const std::string& target, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "tap " + target + "\nwait 10\n";
-  return s;
-}
+std::string taps(const std::string& target, int n) { return kh::taps(target, n, 10); }
 
 // Presses each button of a cycling lock until it shows its target frame (buttons start on frame 1).
 std::string dial(const std::string& lock, const std::vector<int>& targets) {
@@ -118,61 +112,38 @@ void checkSecondHalf(const MarkedDumps& d) {
   EXPECT_EQ(again["inventory"], json::array());
 }
 
-class LevelBPlaythrough : public ::testing::Test {
+class LevelBPlaythrough : public LevelScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gameBinaryBuilt());
-    script = levelPlaythrough("b");
-    ASSERT_NE(script.find("\n" + kHalfway), std::string::npos) << "levels/b/playthrough.khs is missing or has no halfway mark";
-  }
-  std::string script;
+  LevelBPlaythrough() : LevelScriptTest("b", kHalfway) {}
 };
 
 TEST_F(LevelBPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
-  GameRun r = play("full", script);
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 26u) << r.output;
-  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+  ASSERT_TRUE(playedMarks("full", script, 26));
+  for (std::size_t i = 0; i < run.lines.size(); ++i) {
     if (i == 24) continue;  // the store dump after the win
-    EXPECT_EQ(r.lines[i]["lev"], 2) << "dump " << i;
+    EXPECT_EQ(run.lines[i]["lev"], 2) << "dump " << i;
   }
-  MarkedDumps d = dumpsByMark(r, script);
-  checkFirstHalf(d);
-  checkSecondHalf(d);
-  EXPECT_EQ(r.lines[24], json::object()) << "the win leaves no save";
+  checkFirstHalf(marks);
+  checkSecondHalf(marks);
+  EXPECT_EQ(run.lines[24], json::object()) << "the win leaves no save";
 }
 
 TEST_F(LevelBPlaythrough, CrashesHalfwayResumesAndFinishes) {
   // A periodic save falls after the tin; then the application is dropped and made again.
-  const std::string crash = upTo(script, kHalfway) + "wait 1300\ncrash\n" + openLevelScript(2) +
-                            "# mark start\ndump\n" + kResumeScript + "# mark resumed\ndump\n" + after(script, kHalfway);
-  GameRun r = play("crash", crash);
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 28u) << r.output;
-  MarkedDumps d = dumpsByMark(r, crash);
-  checkFirstHalf(d);
-  EXPECT_EQ(d.at("start")["level"]["label"], "start");
-  EXPECT_EQ(d.at("start")["level"]["saved"], true);
-  const json& before = d.at("tin")["level"];
-  const json& resumed = d.at("resumed")["level"];
-  EXPECT_EQ(resumed["label"], "s1");
-  for (const char* key : {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText", "groups"})
-    EXPECT_EQ(resumed[key], before[key]) << key;
-  checkSecondHalf(d);
+  ASSERT_TRUE(playedMarks("crash", resumedAt(script, kHalfway, 1300, "crash", openLevelScript(2)), 28));
+  checkFirstHalf(marks);
+  expectResumedAsAt(marks, "tin", {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText", "groups"});
+  checkSecondHalf(marks);
 }
 
 // The tin: closed before its key is in, or with its token still inside, it stays in the inventory; closed once
 // the token is taken it is used up.
 TEST_F(LevelBPlaythrough, TheTinIsUsedUpOnlyOnceItsTokenIsTaken) {
-  GameRun r = play("tin", upTo(script, "# the blue tin") +
-                              "tap ref1\nwait 10\ntap close_btn\nwait 400\ndump\n"
-                              "tap ref1\nwait 10\ndrag ref3 board12\nwait 800\ntap close_btn\nwait 400\ndump\n"
-                              "tap ref1\nwait 10\ninspect board12\ntap obj_mc18\nwait 800\ntap close_btn\nwait 400\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(dumps.size(), 14u) << r.output;
-  ASSERT_EQ(inspects.size(), 1u) << r.output;
+  ASSERT_TRUE(played("tin", upTo(script, "# the blue tin") +
+                                "tap ref1\nwait 10\ntap close_btn\nwait 400\ndump\n"
+                                "tap ref1\nwait 10\ndrag ref3 board12\nwait 800\ntap close_btn\nwait 400\ndump\n"
+                                "tap ref1\nwait 10\ninspect board12\ntap obj_mc18\nwait 800\ntap close_btn\nwait 400\ndump\n",
+                                {.dumps = 14, .inspects = 1}));
   EXPECT_EQ(dumps[11]["level"]["inventory"], list("[[3], [12, 13], [7]]")) << "closed empty, the tin stays";
   const json& open = dumps[12]["level"];
   EXPECT_EQ(open["h"], list("[1, 2, 4, 5, 6, 7, 9, 10, 11]"));
@@ -184,16 +155,11 @@ TEST_F(LevelBPlaythrough, TheTinIsUsedUpOnlyOnceItsTokenIsTaken) {
 
 // The nest only says "put the ladder" until the ladder is down; then it leads to the crow's nest.
 TEST_F(LevelBPlaythrough, TheNestLeadsOnOnlyOnceTheLadderIsDown) {
-  GameRun r = play("nest", upTo(script, "# down to the rocks") +
-                               "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\ntap arw1\nwait 10\n"
-                               "tap nest\nwait 10\ndump\ninspect B_nest_prompt.hintbox\n"
-                               "drag ref4 ladder\nwait 300\ntap nest\nwait 10\ndump\n"
-                               "wait 1500\ntap nest\nwait 10\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(dumps.size(), 9u) << r.output;
-  ASSERT_EQ(inspects.size(), 1u) << r.output;
+  ASSERT_TRUE(played("nest", upTo(script, "# down to the rocks") +
+                                 "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\ntap arw1\nwait 10\n"
+                                 "tap nest\nwait 10\ndump\ninspect B_nest_prompt.hintbox\n"
+                                 "drag ref4 ladder\nwait 300\ntap nest\nwait 10\ndump\n"
+                                 "wait 1500\ntap nest\nwait 10\ndump\n", {.dumps = 9, .inspects = 1}));
   EXPECT_EQ(dumps[6]["level"]["label"], "s1");
   EXPECT_EQ(inspects[0]["text"], "Too high to climb: the rope ladder is rolled up.");
   EXPECT_EQ(dumps[7]["level"]["label"], "s1") << "the ladder still unrolling does not lead on yet";
@@ -203,14 +169,10 @@ TEST_F(LevelBPlaythrough, TheNestLeadsOnOnlyOnceTheLadderIsDown) {
 // A tap on the rolled ladder says what brings it down and goes nowhere; once the ladder is down the roll has left
 // the scene, so nothing invisible is left there to take a tap.
 TEST_F(LevelBPlaythrough, TheRolledLadderSaysWhatBringsItDown) {
-  GameRun r = play("ladder", upTo(script, "# down to the rocks") +
-                                 "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\ntap arw1\nwait 10\n"
-                                 "tap ladder.rolled\nwait 10\ndump\ninspect B_ladder_prompt.hintbox\n"
-                                 "drag ref4 ladder\nwait 1800\ninspect ladder.rolled\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  ASSERT_TRUE(played("ladder", upTo(script, "# down to the rocks") +
+                                   "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\ntap arw1\nwait 10\n"
+                                   "tap ladder.rolled\nwait 10\ndump\ninspect B_ladder_prompt.hintbox\n"
+                                   "drag ref4 ladder\nwait 1800\ninspect ladder.rolled\n", {.inspects = 2}));
   EXPECT_EQ(dumps.back()["level"]["label"], "s1");
   EXPECT_EQ(inspects[0]["text"], "Out of reach: something with a hook?");
   const json& roll = inspects[1]["bounds"];
@@ -222,12 +184,9 @@ TEST_F(LevelBPlaythrough, TheRolledLadderSaysWhatBringsItDown) {
 TEST_F(LevelBPlaythrough, TheMagnifierOutlinesTheRolledLadderUntilItIsDown) {
   std::string toRocks = upTo(script, "# down to the rocks") + "tap arw4\nwait 10\ntap arw3\nwait 10\ntap arw2\nwait 10\n"
                                                              "tap arw1\nwait 10\n";
-  GameRun r = play("magnifier", toRocks + "inspect ladder.rolled\ntap reveal\nwait 10\ninspect revealMarks\n"
-                                          "drag ref4 ladder\nwait 1800\ntap reveal\nwait 10\ninspect revealMarks\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 3u) << r.output;
+  ASSERT_TRUE(played("magnifier", toRocks + "inspect ladder.rolled\ntap reveal\nwait 10\ninspect revealMarks\n"
+                                            "drag ref4 ladder\nwait 1800\ntap reveal\nwait 10\ninspect revealMarks\n",
+                                            {.inspects = 3}));
   const json& roll = inspects[0]["bounds"];
   auto marksRoll = [&roll](const json& marks) {
     for (auto& m : marks["children"]) {
@@ -245,29 +204,24 @@ TEST_F(LevelBPlaythrough, TheMagnifierOutlinesTheRolledLadderUntilItIsDown) {
 // A receptacle takes only its own item: the lens is refused by the clock that gave it, the crank by the
 // telescope; nothing changes but the sound.
 TEST_F(LevelBPlaythrough, EachReceptacleRefusesEveryItemButItsOwn) {
-  GameRun r = play("refuse", upTo(script, "tap obj_mc2") + "wait 800\ndrag ref2 board1\nwait 100\ndump\n"
-                                                           "tap bck_btn\nwait 10\ntap arw3\nwait 10\ntap pMc14\nwait 10\n"
-                                                           "drag ref1 board2\nwait 100\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 3u) << r.output;
+  ASSERT_TRUE(played("refuse", upTo(script, "tap obj_mc2") + "wait 800\ndrag ref2 board1\nwait 100\ndump\n"
+                                                             "tap bck_btn\nwait 10\ntap arw3\nwait 10\ntap pMc14\nwait 10\n"
+                                                             "drag ref1 board2\nwait 100\ndump\n",
+                     {.dumps = 3, .inspects = 0}));
   for (std::size_t i : {1u, 2u}) {
-    const json& level = r.lines[i]["level"];
+    const json& level = dumps[i]["level"];
     EXPECT_EQ(level["h"], list("[1]")) << i;
     EXPECT_EQ(level["inventory"], list("[[6], [2]]")) << i;
-    EXPECT_TRUE(has(r.lines[i]["events"]["sounds"], "dropfail")) << i;
+    EXPECT_TRUE(has(dumps[i]["events"]["sounds"], "dropfail")) << i;
   }
-  EXPECT_FALSE(has(r.lines[2]["level"]["seen_c"], 3)) << "the telescope shows nothing without its lens";
+  EXPECT_FALSE(has(dumps[2]["level"]["seen_c"], 3)) << "the telescope shows nothing without its lens";
 }
 
 // The clock's leaf, come back to after it has fallen, rests open at once and still offers the lens until taken.
 TEST_F(LevelBPlaythrough, TheLeafRestsOpenOnALaterVisit) {
-  GameRun r = play("leaf", upTo(script, "drag ref1 board1") + "wait 1400\ntap bck_btn\nwait 10\ntap pMc13\nwait 10\n"
-                                                               "inspect board1.leaf\ndump\ntap obj_mc2\nwait 800\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(dumps.size(), 3u) << r.output;
-  ASSERT_EQ(inspects.size(), 1u) << r.output;
+  ASSERT_TRUE(played("leaf", upTo(script, "drag ref1 board1") + "wait 1400\ntap bck_btn\nwait 10\ntap pMc13\nwait 10\n"
+                                                                 "inspect board1.leaf\ndump\ntap obj_mc2\nwait 800\ndump\n",
+                                                                 {.dumps = 3, .inspects = 1}));
   EXPECT_EQ(inspects[0]["frame"], 34);
   EXPECT_EQ(dumps[1]["level"]["t"], list("[1, 6]"));
   EXPECT_EQ(dumps[2]["level"]["t"], list("[1, 2, 6]"));
@@ -277,35 +231,27 @@ TEST_F(LevelBPlaythrough, TheLeafRestsOpenOnALaterVisit) {
 // The rooms show the things to count as their close-ups do (gulls, fish, stars, shells), so walking through them
 // marks those clues: the signal desk opens on the right taps with no close-up seen on the way.
 TEST_F(LevelBPlaythrough, TheSignalDeskOpensOnTheCountsItsRoomsShow) {
-  GameRun r = play("gated", openLevelScript(2) + kNewGameScript +
+  ASSERT_TRUE(played("gated", openLevelScript(2) + kNewGameScript +
                                 "tap arw2\nwait 10\ntap arw3\nwait 10\ntap arw4\nwait 10\ndump\ntap pMc25\nwait 10\n" +
                                 taps("B_count_c7.c1", 5) + taps("B_count_c7.c2", 7) + taps("B_count_c7.c3", 2) +
-                                taps("B_count_c7.c4", 4) + "wait 300\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 2u) << r.output;
-  EXPECT_EQ(r.lines[0]["level"]["seen_c"], list("[4, 5, 6, 7]"));
-  EXPECT_EQ(r.lines[1]["level"]["label"], "s25");
-  EXPECT_EQ(r.lines[1]["level"]["code_c"], list("[7]"));
-  EXPECT_EQ(r.lines[1]["level"]["t"], json::array());
+                                taps("B_count_c7.c4", 4) + "wait 300\ndump\n",
+                     {.dumps = 2, .inspects = 0}));
+  EXPECT_EQ(dumps[0]["level"]["seen_c"], list("[4, 5, 6, 7]"));
+  EXPECT_EQ(dumps[1]["level"]["label"], "s25");
+  EXPECT_EQ(dumps[1]["level"]["code_c"], list("[7]"));
+  EXPECT_EQ(dumps[1]["level"]["t"], json::array());
 }
 
 // The LAMP dials take the right code but open nothing while their plate reads NOT READY (lamps lit, flags not up
 // yet); with the flags up the plate reads READY before a dial is turned.
 TEST_F(LevelBPlaythrough, TheLampDialsSayNotReadyAndStayShutUntilTheFlagsAreUp) {
-  GameRun early = play("lamp-early", upTo(script, "# down to the rocks") + "tap arw4\nwait 10\ntap pMc34\nwait 10\n" +
-                                         dial("B_lock_c11", {10, 9, 5}) + "wait 300\ninspect dials_ready\ndump\n");
-  GameRun ready = play("lamp-ready", upTo(script, "tap pMc34") + "wait 10\ninspect dials_ready\n");
-  for (GameRun* r : {&early, &ready}) ASSERT_EQ(r->rc, 0) << r->output;
-  std::vector<json> dumps, inspects;
-  split(early, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 1u) << early.output;
+  ASSERT_TRUE(played("lamp-early", upTo(script, "# down to the rocks") + "tap arw4\nwait 10\ntap pMc34\nwait 10\n" +
+                                       dial("B_lock_c11", {10, 9, 5}) + "wait 300\ninspect dials_ready\ndump\n",
+                     {.inspects = 1}));
   EXPECT_EQ(inspects[0]["frame"], 1) << "NOT READY";
   EXPECT_FALSE(has(dumps.back()["level"]["code_c"], 11));
   EXPECT_FALSE(has(dumps.back()["level"]["t"], 14));
-  dumps.clear();
-  inspects.clear();
-  split(ready, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 1u) << ready.output;
+  ASSERT_TRUE(played("lamp-ready", upTo(script, "tap pMc34") + "wait 10\ninspect dials_ready\n", {.inspects = 1}));
   EXPECT_EQ(inspects[0]["frame"], 2) << "READY";
 }
 

@@ -19,8 +19,6 @@ using nlohmann::json;
 
 const std::string kMidway = "# Midway.";
 
-GameRun play(const std::string& name, const std::string& script) { return playIn("levelc", name, script); }
-
 json list(const char* s) { return json::parse(s); }
 
 // The dumps of the playthrough's first half, up to the music box: where the player stands, what is held, and
@@ -101,68 +99,46 @@ void checkSecondHalf(const MarkedDumps& d) {
   EXPECT_EQ(again["groups"]["dull"]["num"], 0);
 }
 
-class LevelCPlaythrough : public ::testing::Test {
+class LevelCPlaythrough : public LevelScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gameBinaryBuilt());
-    script = levelPlaythrough("c");
-    ASSERT_NE(script.find(kMidway), std::string::npos) << "levels/c/playthrough.khs is missing or has no midway mark";
-  }
-  std::string script;
+  LevelCPlaythrough() : LevelScriptTest("c", kMidway) {}
 };
 
 TEST_F(LevelCPlaythrough, FromTheLevelButtonToTheWinPageAndPlayAgain) {
-  GameRun r = play("full", script);
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 20u) << r.output;
-  for (auto& d : r.lines) EXPECT_EQ(d["lev"], 3);
-  MarkedDumps d = dumpsByMark(r, script);
-  checkFirstHalf(d);
-  checkSecondHalf(d);
+  ASSERT_TRUE(playedMarks("full", script, 20));
+  for (auto& d : run.lines) EXPECT_EQ(d["lev"], 3);
+  checkFirstHalf(marks);
+  checkSecondHalf(marks);
 }
 
 TEST_F(LevelCPlaythrough, CrashesMidwayResumesAndFinishes) {
   // Two periodic saves fall after the music box; then the application is dropped and made again.
-  const std::string crash = upTo(script, kMidway) + "wait 2500\ncrash\n" + openLevelScript(3) + "# mark start\ndump\n" +
-                            kResumeScript + "# mark resumed\ndump\n" + after(script, kMidway);
-  GameRun r = play("crash", crash);
-  ASSERT_EQ(r.rc, 0) << r.output;
-  ASSERT_EQ(r.lines.size(), 22u) << r.output;
-  MarkedDumps d = dumpsByMark(r, crash);
-  checkFirstHalf(d);
-  EXPECT_EQ(d.at("start")["level"]["label"], "start");
-  EXPECT_EQ(d.at("start")["level"]["saved"], true);
-  const json& before = d.at("big-gear")["level"];
-  const json& resumed = d.at("resumed")["level"];
-  EXPECT_EQ(resumed["label"], "s1");
-  for (const char* key : {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText"})
-    EXPECT_EQ(resumed[key], before[key]) << key;
+  ASSERT_TRUE(playedMarks("crash", resumedAt(script, kMidway, 2500, "crash", openLevelScript(3)), 22));
+  checkFirstHalf(marks);
+  expectResumedAsAt(marks, "big-gear", {"t", "h", "seen_c", "code_c", "door", "inventory", "slotText"});
+  const json& before = marks.at("big-gear")["level"];
+  const json& resumed = marks.at("resumed")["level"];
   for (const char* g : {"bull", "cull"})
     for (const char* f : {"Count", "num"}) EXPECT_EQ(resumed["groups"][g][f], before["groups"][g][f]) << g << f;
-  checkSecondHalf(d);
+  checkSecondHalf(marks);
 }
 
 // The handless clock: the minute hand is refused before the hour hand; the hour hand alone gives nothing; closed
 // before its prize is taken the clock stays, opened again it still holds the prize, closed after the take it
 // is used up.
 TEST_F(LevelCPlaythrough, TheHandlessClockTakesItsHandsInOrderAndIsUsedUpOnlyOnceItsKeyIsTaken) {
-  GameRun r = play("clock", upTo(script, "tap panel_mc.obj3") +
-                                "drag panel_mc.obj2 board1\nwait 100\ninspect board1\ndump\n"
-                                "drag panel_mc.obj1 board1\nwait 100\ninspect board1\ndump\n"
-                                "drag panel_mc.obj2 board1\nwait 800\ntap close_btn\nwait 50\ndump\n"
-                                "tap panel_mc.obj3\nwait 50\ninspect board1\ntap obj_mc4\nwait 1300\ntap close_btn\nwait 50\n"
-                                "dump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, d;
-  split(r, dumps, d);
-  ASSERT_EQ(dumps.size(), 5u) << r.output;
-  ASSERT_EQ(d.size(), 3u) << r.output;
+  ASSERT_TRUE(played("clock", upTo(script, "tap panel_mc.obj3") +
+                                  "drag panel_mc.obj2 board1\nwait 100\ninspect board1\ndump\n"
+                                  "drag panel_mc.obj1 board1\nwait 100\ninspect board1\ndump\n"
+                                  "drag panel_mc.obj2 board1\nwait 800\ntap close_btn\nwait 50\ndump\n"
+                                  "tap panel_mc.obj3\nwait 50\ninspect board1\ntap obj_mc4\nwait 1300\ntap close_btn\nwait 50\n"
+                                  "dump\n", {.dumps = 5, .inspects = 3}));
   const json& refused = dumps[1];
-  EXPECT_EQ(d[0]["frame"], 1);
+  EXPECT_EQ(inspects[0]["frame"], 1);
   EXPECT_EQ(refused["level"]["h"], json::array()) << "the minute hand cannot go on before the hour hand";
   EXPECT_EQ(refused["level"]["inventory"], list("[[1], [3], [2]]"));
   EXPECT_TRUE(has(refused["events"]["sounds"], "dropfail"));
-  EXPECT_EQ(d[1]["frame"], 2);
+  EXPECT_EQ(inspects[1]["frame"], 2);
   EXPECT_EQ(dumps[2]["level"]["h"], list("[1]"));
   EXPECT_FALSE(has(dumps[2]["level"]["t"], 4));
   EXPECT_EQ(dumps[2]["level"]["inventory"], list("[[3], [2]]")) << "the hour hand alone gives no prize";
@@ -170,7 +146,7 @@ TEST_F(LevelCPlaythrough, TheHandlessClockTakesItsHandsInOrderAndIsUsedUpOnlyOnc
   EXPECT_EQ(dumps[3]["level"]["label"], "s19");
   EXPECT_EQ(dumps[3]["level"]["inventory"], list("[[3]]"));
   EXPECT_EQ(dumps[3]["level"]["h"], list("[1, 2]"));
-  EXPECT_EQ(d[2]["frame"], 15) << "opened again, the clock rests open";
+  EXPECT_EQ(inspects[2]["frame"], 15) << "opened again, the clock rests open";
   EXPECT_EQ(dumps[4]["level"]["inventory"], list("[[4]]")) << "closed after the take, the clock is used up";
 }
 
@@ -181,28 +157,22 @@ TEST_F(LevelCPlaythrough, RefusalsAndWantingThingsSayWhy) {
   const std::string toClock = upTo(script, "tap panel_mc.obj3");
   std::string toDrawer = upTo(script, "tap pMc15").substr(toClock.size());
   toDrawer.erase(toDrawer.size() - std::string("tap pMc15\n").size());
-  GameRun r = play("captions", toClock + "drag panel_mc.obj2 board1\nwait 20\ninspect bubble.txt\n" + toDrawer +
-                                   "drag panel_mc.obj4 pMc15\nwait 20\ninspect bubble.txt\n"
-                                   "tap pMc15\nwait 50\ntap 400,300\nwait 20\ninspect bubble.txt\n"
-                                   "tap bck_btn\nwait 50\ntap pMc19\nwait 50\ntap bench_vise\nwait 20\ninspect bubble.txt\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, d;
-  split(r, dumps, d);
-  ASSERT_EQ(d.size(), 4u) << r.output;
-  EXPECT_EQ(d[0]["text"], "Only the clock's own hands fit it.");
-  EXPECT_EQ(d[1]["text"], "Take a closer look.");
-  EXPECT_EQ(d[2]["text"], "The drawer is locked.");
-  EXPECT_EQ(d[3]["text"], "The vise holds nothing.");
+  ASSERT_TRUE(played("captions", toClock + "drag panel_mc.obj2 board1\nwait 20\ninspect bubble.txt\n" + toDrawer +
+                                     "drag panel_mc.obj4 pMc15\nwait 20\ninspect bubble.txt\n"
+                                     "tap pMc15\nwait 50\ntap 400,300\nwait 20\ninspect bubble.txt\n"
+                                     "tap bck_btn\nwait 50\ntap pMc19\nwait 50\ntap bench_vise\nwait 20\ninspect bubble.txt\n",
+                                     {.inspects = 4}));
+  EXPECT_EQ(inspects[0]["text"], "Only the clock's own hands fit it.");
+  EXPECT_EQ(inspects[1]["text"], "Take a closer look.");
+  EXPECT_EQ(inspects[2]["text"], "The drawer is locked.");
+  EXPECT_EQ(inspects[3]["text"], "The vise holds nothing.");
 }
 
 // In the watch's close-up a tap on the egg it gave, in the column, closes the watch and opens the egg; the
 // watch, its egg taken, is used up by its close.
 TEST_F(LevelCPlaythrough, ATapOnAnotherCloseUpItemInAWindowSwitchesToIt) {
-  GameRun r = play("switch", upTo(script, "tap obj_mc9") + "wait 1300\ndump\ntap panel_mc.obj9\nwait 50\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_FALSE(dumps.empty()) << r.output;
+  ASSERT_TRUE(played("switch", upTo(script, "tap obj_mc9") + "wait 1300\ndump\ntap panel_mc.obj9\nwait 50\ndump\n",
+  {.leastDumps = 1}));
   const json& level = dumps.back()["level"];
   EXPECT_EQ(level["label"], "s46");
   EXPECT_TRUE(level["innerWindow"]);
@@ -213,14 +183,9 @@ TEST_F(LevelCPlaythrough, ATapOnAnotherCloseUpItemInAWindowSwitchesToIt) {
 // The enamel egg behaves the same with its music box.
 TEST_F(LevelCPlaythrough, TheEggIsUsedUpOnlyOnceItsMusicBoxIsTaken) {
   std::string toEgg = upTo(script, "tap panel_mc.obj9");
-  GameRun r = play("egg", toEgg + "tap C_door2\nwait 1400\ntap close_btn\nwait 50\ndump\n"
-                                  "tap panel_mc.obj9\nwait 50\ninspect C_door2\ntap obj_mc10\nwait 1300\ntap close_btn\n"
-                                  "wait 50\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(dumps.size(), 8u) << r.output;
-  ASSERT_EQ(inspects.size(), 1u) << r.output;
+  ASSERT_TRUE(played("egg", toEgg + "tap C_door2\nwait 1400\ntap close_btn\nwait 50\ndump\n"
+                                    "tap panel_mc.obj9\nwait 50\ninspect C_door2\ntap obj_mc10\nwait 1300\ntap close_btn\n"
+                                    "wait 50\ndump\n", {.dumps = 8, .inspects = 1}));
   const json& early = dumps[6]["level"];
   EXPECT_EQ(early["door"], list("[1, 2, 3]"));
   EXPECT_FALSE(has(early["t"], 10));
@@ -232,13 +197,10 @@ TEST_F(LevelCPlaythrough, TheEggIsUsedUpOnlyOnceItsMusicBoxIsTaken) {
 // The theatre rests on its second frame with clue 3 marked and nothing to take, its film running from frame 12
 // to 500 and again from 12 on the next visit.
 TEST_F(LevelCPlaythrough, TheTheatreShowsItsFilmOnEveryVisitAndGivesNoItem) {
-  GameRun r = play("theatre", upTo(script, "drag panel_mc.obj17 board10") +
-                                  "wait 100\ninspect board10\nwait 16500\ninspect board10.channel\n"
-                                  "tap bck_btn\nwait 50\ntap pMc28\nwait 100\ninspect board10.channel\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 3u) << r.output;
+  ASSERT_TRUE(played("theatre", upTo(script, "drag panel_mc.obj17 board10") +
+                                    "wait 100\ninspect board10\nwait 16500\ninspect board10.channel\n"
+                                    "tap bck_btn\nwait 50\ntap pMc28\nwait 100\ninspect board10.channel\n",
+                                    {.inspects = 3}));
   EXPECT_EQ(inspects[0]["frame"], 2);
   EXPECT_EQ(inspects[1]["frame"], 500) << "the film stops on its last frame, every card shown";
   EXPECT_GE(inspects[2]["frame"], 12);

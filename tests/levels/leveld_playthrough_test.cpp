@@ -19,11 +19,7 @@ const json& last(const GameRun& r) {
   return r.lines.empty() ? none : r.lines.back()["level"];
 }
 
-std::string taps(const std::string& target, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "tap " + target + "\nwait 50\n";
-  return out;
-}
+std::string taps(const std::string& target, int n) { return kh::taps(target, n, 50); }
 
 const std::string kLevers = taps("D_lock_c3.b1", 2) + taps("D_lock_c3.b3", 3) + taps("D_lock_c3.b4", 1) + "wait 1500\n";
 

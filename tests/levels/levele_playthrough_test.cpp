@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "support/level_script.h"
+#include "support/playthrough_marks.h"
 
 namespace kh {
 namespace {
 
 using nlohmann::json;
 
-class LevelEPlaythrough : public ::testing::Test {
+class LevelEPlaythrough : public LevelScriptTest {
  protected:
-  std::string script = levelPlaythrough("e");
-  GameRun play(const std::string& name, const std::string& s) { return playIn("levele", name, s); }
+  LevelEPlaythrough() : LevelScriptTest("e") {}
 };
 
 json list(const char* s) { return json::parse(s); }
@@ -31,16 +30,12 @@ double panY(const json& scales, const std::string& pan) {
 // The scales take only what has a weight; the 8-dram weight against the 7-dram seed tips them its way and opens
 // nothing; what lies in the pans is still there on a later visit.
 TEST_F(LevelEPlaythrough, TheScalesTakeOnlyWeightsAndTheHeavyWeightOpensNothing) {
-  GameRun r = play("scales", upTo(script, "# mark herbs") +
-                                 "tap pMc14\nwait 50\n"
-                                 "drag panel_mc.obj10 scales.pan1\nwait 300\ndump\n"
-                                 "tap nex_mc\nwait 600\ndrag panel_mc.obj5 scales.pan1\nwait 300\n"
-                                 "tap nex_mc\nwait 600\ndrag panel_mc.obj4 scales.pan2\nwait 2000\ndump\ninspect scales\n"
-                                 "tap bck_btn\nwait 50\ntap pMc14\nwait 50\ninspect scales\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  ASSERT_TRUE(played("scales", upTo(script, "# mark herbs") +
+                                   "tap pMc14\nwait 50\n"
+                                   "drag panel_mc.obj10 scales.pan1\nwait 300\ndump\n"
+                                   "tap nex_mc\nwait 600\ndrag panel_mc.obj5 scales.pan1\nwait 300\n"
+                                   "tap nex_mc\nwait 600\ndrag panel_mc.obj4 scales.pan2\nwait 2000\ndump\ninspect scales\n"
+                                   "tap bck_btn\nwait 50\ntap pMc14\nwait 50\ninspect scales\n", {.inspects = 2}));
   const json& refused = dumps[dumps.size() - 2]["level"];
   EXPECT_FALSE(has(refused["h"], 10)) << "the matches have no weight";
   EXPECT_EQ(refused["inventory"][1], list("[10]"));
@@ -56,17 +51,14 @@ TEST_F(LevelEPlaythrough, TheScalesTakeOnlyWeightsAndTheHeavyWeightOpensNothing)
 // The still takes its three herbs first, then the flame, then the flask: the matches and the flask dropped before
 // their turn stay in the inventory.
 TEST_F(LevelEPlaythrough, TheStillTakesItsHerbsThenTheFlameThenTheFlask) {
-  GameRun r = play("still", upTo(script, "# mark cellar") +
-                                "tap pMc20\nwait 50\n"
-                                "drag panel_mc.obj10 still\nwait 300\n"
-                                "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n"
-                                "tap pre_mc\nwait 600\ndrag panel_mc.obj9 still\nwait 600\ndrag panel_mc.obj8 still\nwait 600\n"
-                                "drag panel_mc.obj7 still\nwait 800\n"
-                                "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_GE(dumps.size(), 2u) << r.output;
+  ASSERT_TRUE(played("still", upTo(script, "# mark cellar") +
+                                  "tap pMc20\nwait 50\n"
+                                  "drag panel_mc.obj10 still\nwait 300\n"
+                                  "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n"
+                                  "tap pre_mc\nwait 600\ndrag panel_mc.obj9 still\nwait 600\ndrag panel_mc.obj8 still\nwait 600\n"
+                                  "drag panel_mc.obj7 still\nwait 800\n"
+                                  "tap nex_mc\nwait 600\ndrag panel_mc.obj11 still\nwait 300\ndump\n",
+                                  {.leastDumps = 2}));
   const json& early = dumps[dumps.size() - 2]["level"];
   EXPECT_FALSE(has(early["h"], 10));
   EXPECT_FALSE(has(early["h"], 11));
@@ -77,14 +69,11 @@ TEST_F(LevelEPlaythrough, TheStillTakesItsHerbsThenTheFlameThenTheFlask) {
 
 // The trapdoor and the loft hatch say what holds them until they are opened.
 TEST_F(LevelEPlaythrough, TheTrapdoorAndTheHatchSayWhatHoldsThem) {
-  GameRun r = play("ways", upTo(script, "# mark shop") +
-                               "tap arw2\nwait 50\ntap pMc22\nwait 50\ntap cellar_prompt.nest\nwait 50\ndump\n"
-                               "inspect cellar_prompt.hintbox\ntap bck_btn\nwait 50\n"
-                               "tap pMc25\nwait 50\ntap loft_prompt.nest\nwait 50\ndump\ninspect loft_prompt.hintbox\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  ASSERT_TRUE(played("ways", upTo(script, "# mark shop") +
+                                 "tap arw2\nwait 50\ntap pMc22\nwait 50\ntap cellar_prompt.nest\nwait 50\ndump\n"
+                                 "inspect cellar_prompt.hintbox\ntap bck_btn\nwait 50\n"
+                                 "tap pMc25\nwait 50\ntap loft_prompt.nest\nwait 50\ndump\ninspect loft_prompt.hintbox\n",
+                                 {.inspects = 2}));
   EXPECT_EQ(dumps[dumps.size() - 2]["level"]["label"], "s22");
   EXPECT_EQ(inspects[0]["text"], "Locked: it needs its key.");
   EXPECT_EQ(dumps.back()["level"]["label"], "s25");

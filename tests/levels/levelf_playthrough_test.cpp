@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "support/level_script.h"
+#include "support/playthrough_marks.h"
 
 namespace kh {
 namespace {
 
 using nlohmann::json;
 
-class LevelFPlaythrough : public ::testing::Test {
+class LevelFPlaythrough : public LevelScriptTest {
  protected:
-  std::string script = levelPlaythrough("f");
-  GameRun play(const std::string& name, const std::string& s) { return playIn("levelf", name, s); }
+  LevelFPlaythrough() : LevelScriptTest("f") {}
 };
 
 // A child of an inspected clip by name, or null.
@@ -46,14 +45,11 @@ TEST_F(LevelFPlaythrough, TheJoinedWireOpensThePanelOnlyOnceTheFuseIsIn) {
   // The fuse held takes a slot of the column: the dial, taken into the fifth, has moved up to the fourth.
   std::string dial = "tap obj_mc13\nwait 1300\ntap close_btn\nwait 50\n";
   unfused.insert(unfused.find(dial) + dial.size(), "wait 1000\n");
-  GameRun r = play("unfused", upTo(unfused, "# mark wires-uncovered") + kWireTaps + "dump\ninspect F_wires\n" +
-                                  "tap bck_btn\nwait 50\ntap arw1\nwait 50\ntap pMc16\nwait 50\n"
-                                  "drag panel_mc.obj5 fusebox\nwait 700\ntap bck_btn\nwait 50\ntap pMc17\nwait 50\n"
-                                  "tap arw4\nwait 50\ntap pMc31\nwait 1000\ndump\ninspect F_wires\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  ASSERT_TRUE(played("unfused", upTo(unfused, "# mark wires-uncovered") + kWireTaps + "dump\ninspect F_wires\n" +
+                                    "tap bck_btn\nwait 50\ntap arw1\nwait 50\ntap pMc16\nwait 50\n"
+                                    "drag panel_mc.obj5 fusebox\nwait 700\ntap bck_btn\nwait 50\ntap pMc17\nwait 50\n"
+                                    "tap arw4\nwait 50\ntap pMc31\nwait 1000\ndump\ninspect F_wires\n",
+                                    {.inspects = 2}));
   const json& dark = dumps[dumps.size() - 2]["level"];
   EXPECT_FALSE(has(dark["code_c"], 5)) << "no power, no latch";
   EXPECT_TRUE(glows(inspects[0], "sink")) << "the wire is joined all the same";
@@ -68,27 +64,19 @@ TEST_F(LevelFPlaythrough, TheJoinedWireOpensThePanelOnlyOnceTheFuseIsIn) {
 TEST_F(LevelFPlaythrough, ATapTooManyOnTheBirdCaseIsUndoneByLeaving) {
   std::string counts = "tap c2\nwait 100\ntap c2\nwait 100\ntap c2\nwait 100\ntap c2\nwait 100\ntap c3\nwait 100\n"
                        "tap c4\nwait 100\ntap c4\nwait 100\ntap c4\nwait 800\n";
-  GameRun r = play("birds", upTo(script, "tap pMc24") + "wait 50\n" +
-                                "tap c1\nwait 100\ntap c1\nwait 100\ntap c1\nwait 100\n" + counts + "dump\n" +
-                                "tap bck_btn\nwait 50\ntap pMc24\nwait 50\ntap c1\nwait 100\ntap c1\nwait 100\n" + counts +
-                                "dump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_GE(dumps.size(), 2u) << r.output;
+  ASSERT_TRUE(played("birds", upTo(script, "tap pMc24") + "wait 50\n" +
+                                  "tap c1\nwait 100\ntap c1\nwait 100\ntap c1\nwait 100\n" + counts + "dump\n" +
+                                  "tap bck_btn\nwait 50\ntap pMc24\nwait 50\ntap c1\nwait 100\ntap c1\nwait 100\n" + counts +
+                                  "dump\n", {.leastDumps = 2}));
   EXPECT_FALSE(has(dumps[dumps.size() - 2]["level"]["code_c"], 2)) << "three owls, not two";
   EXPECT_TRUE(has(dumps.back()["level"]["code_c"], 2));
 }
 
 // The wooden box opened and closed without its dial taken stays in the inventory; taken, the box is used up.
 TEST_F(LevelFPlaythrough, TheWoodenBoxIsUsedUpOnlyOnceItsDialIsTaken) {
-  GameRun r = play("box", upTo(script, "tap panel_mc.obj12") + "wait 50\ntap F_door2.lid\nwait 900\n"
-                          "tap close_btn\nwait 50\ndump\ntap panel_mc.obj12\nwait 50\ntap obj_mc13\nwait 1300\n"
-                          "tap close_btn\nwait 50\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_GE(dumps.size(), 2u) << r.output;
+  ASSERT_TRUE(played("box", upTo(script, "tap panel_mc.obj12") + "wait 50\ntap F_door2.lid\nwait 900\n"
+                            "tap close_btn\nwait 50\ndump\ntap panel_mc.obj12\nwait 50\ntap obj_mc13\nwait 1300\n"
+                            "tap close_btn\nwait 50\ndump\n", {.leastDumps = 2}));
   const json& left = dumps[dumps.size() - 2]["level"];
   EXPECT_TRUE(has(left["door"], 2));
   EXPECT_EQ(left["inventory"].back(), json::parse("[12]")) << "the box still holds the dial";
@@ -103,12 +91,9 @@ TEST_F(LevelFPlaythrough, TheSafeShowsItsWheelsWithItsDialAndOpensOnTheReadYear)
   std::string code;
   for (auto [b, k] : {std::pair{1, 1}, {2, 8}, {3, 8}, {4, 7}})
     for (int i = 0; i < k; ++i) code += "tap b" + std::to_string(b) + "\nwait 50\n";
-  GameRun r = play("safe", before(script, "tap pMc29") + "tap pMc29\nwait 50\ninspect safe\n" +
-                               "drag panel_mc.obj13 safe\nwait 600\ninspect safe\n" + code + "wait 800\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_EQ(inspects.size(), 2u) << r.output;
+  ASSERT_TRUE(played("safe", before(script, "tap pMc29") + "tap pMc29\nwait 50\ninspect safe\n" +
+                                 "drag panel_mc.obj13 safe\nwait 600\ninspect safe\n" + code + "wait 800\ndump\n",
+                                 {.inspects = 2}));
   EXPECT_EQ(childNamed(inspects[0], "F_lock_c4"), nullptr) << "no wheels without the dial";
   EXPECT_NE(childNamed(inspects[1], "F_lock_c4"), nullptr);
   EXPECT_FALSE(has(dumps.back()["level"]["code_c"], 4)) << "the sign's small print is not read yet";
@@ -117,14 +102,10 @@ TEST_F(LevelFPlaythrough, TheSafeShowsItsWheelsWithItsDialAndOpensOnTheReadYear)
 // A bone goes in wherever on the fossil it is let go: over the body, the tail, a leg or its own outline; all four
 // in, the jaw drops the office key.
 TEST_F(LevelFPlaythrough, BonesGoInWhereverTheyAreDroppedOnTheFossil) {
-  GameRun r = play("fossil", upTo(script, "tap pMc23") + "wait 50\n"
-                             "drag panel_mc.obj8 300,200\nwait 900\ndrag panel_mc.obj6 120,260\nwait 900\n"
-                             "drag panel_mc.obj7 66,266\nwait 900\ndrag panel_mc.obj9 270,320\nwait 1900\n"
-                             "tap obj_mc10\nwait 1300\ndump\n");
-  ASSERT_EQ(r.rc, 0) << r.output;
-  std::vector<json> dumps, inspects;
-  split(r, dumps, inspects);
-  ASSERT_FALSE(dumps.empty()) << r.output;
+  ASSERT_TRUE(played("fossil", upTo(script, "tap pMc23") + "wait 50\n"
+                               "drag panel_mc.obj8 300,200\nwait 900\ndrag panel_mc.obj6 120,260\nwait 900\n"
+                               "drag panel_mc.obj7 66,266\nwait 900\ndrag panel_mc.obj9 270,320\nwait 1900\n"
+                               "tap obj_mc10\nwait 1300\ndump\n", {.leastDumps = 1}));
   const json& l = dumps.back()["level"];
   for (int bone : {6, 7, 8, 9}) EXPECT_TRUE(has(l["h"], bone)) << "bone " << bone;
   EXPECT_TRUE(has(l["t"], 10)) << "the key dropped from the jaw";

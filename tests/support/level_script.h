@@ -68,4 +68,11 @@ inline void split(const GameRun& r, std::vector<nlohmann::json>& dumps, std::vec
   for (auto& l : r.lines) (l.contains("events") ? dumps : inspects).push_back(l);
 }
 
+// Script lines: `n` taps on `target`, each followed by a wait of `waitMs`.
+inline std::string taps(const std::string& target, int n, int waitMs) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "tap " + target + "\nwait " + std::to_string(waitMs) + "\n";
+  return out;
+}
+
 }  // namespace kh

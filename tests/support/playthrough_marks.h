@@ -4,14 +4,17 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/game_binary.h"
+#include "support/level_script.h"
 
 namespace kh {
 
@@ -96,6 +99,89 @@ inline MarkedDumps dumpsByMark(const GameRun& run, const std::string& script) {
   }
   return out;
 }
+
+// The playthrough broken off `waitMs` after its line `at` (`how`: "crash" or "restart"), the level opened again
+// by the lines `open` and resumed from its save, then played on to its end: mark "start" is the level's start
+// page after the break, "resumed" the room the save resumes in.
+inline std::string resumedAt(const std::string& script, const std::string& at, int waitMs, const std::string& how,
+                             const std::string& open) {
+  return upTo(script, at) + "wait " + std::to_string(waitMs) + "\n" + how + "\n" + open + "# mark start\ndump\n" +
+         kResumeScript + "# mark resumed\ndump\n" + after(script, at);
+}
+
+// After the break the start page offers the save, and the level resumes in the first room with its `keys` as
+// they were at mark `before`.
+inline void expectResumedAsAt(const MarkedDumps& d, const std::string& before, const std::vector<std::string>& keys) {
+  const nlohmann::json& start = d.at("start")["level"];
+  EXPECT_EQ(start["label"], "start");
+  EXPECT_EQ(start["saved"], true);
+  const nlohmann::json& was = d.at(before)["level"];
+  const nlohmann::json& resumed = d.at("resumed")["level"];
+  EXPECT_EQ(resumed["label"], "s1");
+  for (const std::string& key : keys) EXPECT_EQ(resumed[key], was[key]) << key;
+}
+
+// How many lines a run prints: `dumps` and `inspects` exactly, where given, and at least `leastDumps` dumps.
+struct Printing {
+  std::optional<std::size_t> dumps = std::nullopt, inspects = std::nullopt;
+  std::size_t leastDumps = 0;
+};
+
+// A test of one level (levels/`folder`), played through the real game from its playthrough script.
+class LevelScriptTest : public ::testing::Test {
+ protected:
+  // `mark`, when given, is a line the tests cut the script at, which it must hold.
+  explicit LevelScriptTest(const std::string& folder, const std::string& mark = {})
+      : script(levelPlaythrough(folder)), folder_(folder), mark_(mark) {}
+  void SetUp() override {
+    ASSERT_TRUE(gameBinaryBuilt());
+    ASSERT_FALSE(script.empty()) << "levels/" << folder_ << "/playthrough.khs is missing";
+    if (!mark_.empty()) {
+      ASSERT_NE(script.find("\n" + mark_), std::string::npos)
+          << "levels/" << folder_ << "/playthrough.khs has no line " << mark_;
+    }
+  }
+
+  // Plays `s` in a data folder of its own.
+  GameRun play(const std::string& name, const std::string& s) const { return playIn("level" + folder_, name, s); }
+
+  // Plays `s` into `run`, and its dumps and inspections into `dumps` and `inspects`: it must end well and print
+  // what `printing` says, or the failure shows the run's output.
+  ::testing::AssertionResult played(const std::string& name, const std::string& s, Printing printing = {}) {
+    run = play(name, s);
+    dumps.clear();
+    inspects.clear();
+    split(run, dumps, inspects);
+    auto fault = [this](const std::string& what) { return ::testing::AssertionFailure() << what << "\n" << run.output; };
+    if (run.rc != 0) return fault("the run ended with " + std::to_string(run.rc));
+    if (printing.dumps && dumps.size() != *printing.dumps)
+      return fault(std::to_string(dumps.size()) + " dumps, not " + std::to_string(*printing.dumps));
+    if (printing.inspects && inspects.size() != *printing.inspects)
+      return fault(std::to_string(inspects.size()) + " inspections, not " + std::to_string(*printing.inspects));
+    if (dumps.size() < printing.leastDumps)
+      return fault(std::to_string(dumps.size()) + " dumps, fewer than " + std::to_string(printing.leastDumps));
+    return ::testing::AssertionSuccess();
+  }
+
+  // Plays `s` into `run` and its dumps by mark into `marks`: it must end well and print `lines` JSON lines.
+  ::testing::AssertionResult playedMarks(const std::string& name, const std::string& s, std::size_t lines) {
+    run = play(name, s);
+    marks = dumpsByMark(run, s);
+    if (run.rc != 0)
+      return ::testing::AssertionFailure() << "the run ended with " << run.rc << "\n" << run.output;
+    if (run.lines.size() != lines)
+      return ::testing::AssertionFailure() << run.lines.size() << " lines, not " << lines << "\n" << run.output;
+    return ::testing::AssertionSuccess();
+  }
+
+  std::string script;
+  GameRun run;
+  std::vector<nlohmann::json> dumps, inspects;
+  MarkedDumps marks;
+
+ private:
+  std::string folder_, mark_;
+};
 
 // The keys of `expected` that `level` does not match, one text each; a group is compared on the members given.
 inline std::vector<std::string> markMismatches(const nlohmann::json& expected, const nlohmann::json& level) {
