@@ -62,7 +62,10 @@ GOAL = 7
 LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
           "s20": 27, "s21": 28, "s22": 31, "s23": 34, "s24": 35, "s25": 36, "s30": 37, "s31": 38, "s32": 39,
           "s33": 40, "s40": 41, "s41": 42, "s44": 79, "s45": 80}
-CLUES = {21: [1], 37: [2]}
+# The shop shows the great jars' symbols and the loft the rack's bundles as readably as their close-ups do, so
+# entering the room marks those clues seen, as the close-ups do: the drawer and the herb chest open on what the
+# rooms show.
+CLUES = {16: [1], 18: [2], 21: [1], 37: [2]}
 CLOSE_UPS = {17: "s44", 13: "s45"}
 HERBS = {7: ("lavender", LAV), 8: ("sage", SAGE), 9: ("mint", MINT)}
 
@@ -706,7 +709,7 @@ def loft():
         {"svg": body, "box": [0, 0, 460, 250]},
         [pic("inside", inside, 20, 40, 420, 150), world_item(9, 150, 130, 80), world_item(2, 300, 130, 80),
          {"name": "lid", "art": art(lid, 460, 210)}] + icons + counts)
-    scene("s31", bgf, [count, title("The herb chest: tap each herb's pad")])
+    scene("s31", bgf, [count, title("The herb chest: a pad for each herb on the rack")])
 
     # ---- s32: the rafters: the lavender bundle hangs from a beam
     bg = rafters() + rect(0, 140, SCENE_W, 30, OAK_L, 4, OAK_D, 2)

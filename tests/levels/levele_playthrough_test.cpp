@@ -67,6 +67,29 @@ TEST_F(LevelEPlaythrough, TheStillTakesItsHerbsThenTheFlameThenTheFlask) {
   EXPECT_FALSE(has(herbs["h"], 11)) << "no flask before the flame";
 }
 
+// The loft shows the drying rack's bundles as readably as its close-up, so the herb chest opens on the counts read
+// in the room (lavender 3, sage 5, mint 2, thyme 4), whether the pads are tapped quickly or slowly, with the
+// rafters' lavender still hanging.
+TEST_F(LevelEPlaythrough, TheHerbChestOpensOnTheRacksCountsReadInTheLoft) {
+  const int counts[] = {3, 5, 2, 4};
+  for (int gap : {50, 500, 900}) {
+    std::string taps;
+    for (int pad = 1; pad <= 4; ++pad)
+      for (int n = 0; n < counts[pad - 1]; ++n)
+        taps += "tap E_count_c4.c" + std::to_string(pad) + "\nwait " + std::to_string(gap) + "\n";
+    GameRun r = play("chest" + std::to_string(gap),
+                     upTo(script, "# mark loft") + "tap pMc31\nwait 50\n" + taps + "wait 1500\ndump\n");
+    ASSERT_EQ(r.rc, 0) << r.output;
+    std::vector<json> dumps, inspects;
+    split(r, dumps, inspects);
+    ASSERT_FALSE(dumps.empty()) << r.output;
+    const json& level = dumps.back()["level"];
+    EXPECT_EQ(level["label"], "s31");
+    EXPECT_TRUE(has(level["code_c"], 4)) << "taps " << gap << " ms apart, the rack read in the loft";
+    EXPECT_FALSE(has(level["t"], 7)) << "the rafters' lavender is still hanging";
+  }
+}
+
 // The trapdoor and the loft hatch say what holds them until they are opened.
 TEST_F(LevelEPlaythrough, TheTrapdoorAndTheHatchSayWhatHoldsThem) {
   ASSERT_TRUE(played("ways", upTo(script, "# mark shop") +
