@@ -379,6 +379,58 @@ def names(table):
     return {str(n): name for n, name in sorted(table.items())}
 
 
+def close_up_captions(node, shut, opened, box=None, size=None):
+    """The line at the top of a close-up, kept in the widget `node` so that it follows what the widget does:
+    `shut` shows on its first frame only, `opened` once it rests on its last frame. It stands along the top of the
+    scene in the widget's own scale, unless `box` and `size` place it."""
+    if box is None:
+        x, y, k = node["x"], node["y"], node.get("scale", 1)
+        box = [round((30 - x) / k, 1), round((14 - y) / k, 1), round(600 / k, 1), round(30 / k, 1)]
+        size = round(18 / k, 1)
+    last = node["frames"]
+    node["children"] += [label_text("caption", shut, box, size), label_text("caption_open", opened, box, size)]
+    node["settings"].setdefault("motion", {}).update({
+        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
+        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
+    return node
+
+
+# ---------------------------------------------------------------- the game clip's settings (docs/levels.md)
+
+
+def column(art, count):
+    """Each item's picture in the inventory column, items 1 to `count`."""
+    return {str(n): art(n) for n in range(1, count + 1)}
+
+
+def groups(*spec):
+    """Item groups, each (name, first item, last item, size)."""
+    return [{"group": name, "items": [first, last], "size": size} for name, first, last, size in spec]
+
+
+def close_ups(windows):
+    """Items whose tap in the column opens a close-up: (item, window) pairs, in order; each hides its item."""
+    return [{"item": n, "hide": True, "window": w} for n, w in windows]
+
+
+def drop(scene, item, target, frame=1, effect=None):
+    """A drop rule: item `item` let go on `target` in scene `scene` while the target stands on its frame `frame`;
+    unless `effect` says otherwise the target plays on from the next frame."""
+    return {"scene": scene, "item": item, "target": target, "frame": frame, "effect": effect or {"play": frame + 1}}
+
+
+def group_drop(scene, group, target, part_play=None):
+    """A drop rule for a group's items: each fills its part of `target`, which counts them down (and plays on to
+    its frame `part_play` with each, when given)."""
+    effect = {"part": True, "partPlay": part_play, "countDown": True} if part_play else {"part": True, "countDown": True}
+    return {"scene": scene, "group": group, "target": target, "frame": 1, "effect": effect}
+
+
+def clues(table):
+    """The clue numbers each frame sets on entry, by frame."""
+    return {str(f): v for f, v in sorted(table.items())}
+
+
 def widget(kind, name, x, y, frames, settings, art=None, children=(), **kw):
     """A widget node resting on its last frame (labelled "end"); `kw` adds node fields such as scale."""
     node = {"kind": kind, "name": name, "x": x, "y": y, "frames": frames, "labels": {"end": frames}, "settings": settings}

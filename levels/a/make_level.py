@@ -1039,21 +1039,19 @@ def make():
         "totalObject": 14,
         "names": authoring.names(ITEM_NAMES),
         "captions": authoring.captions(CAPTIONS),
-        "items": {str(n): item_art(n) for n in range(1, 15)},
-        "groups": [{"group": "bull", "items": [5, 9], "size": 5},
-                   {"group": "cull", "items": [1, 4], "size": 4},
-                   {"group": "dull", "items": [10, 11], "size": 2}],
+        "items": authoring.column(item_art, 14),
+        "groups": authoring.groups(("bull", 5, 9, 5), ("cull", 1, 4, 4), ("dull", 10, 11, 2)),
         "closeUps": [{"item": 14, "hide": True, "window": "s44"},
                      {"items": [5, 9], "when": {"group": "bull", "count": 5}, "hide": False, "window": "s44"}],
         "drops": [
             {"scene": "s44", "group": "bull", "when": {"group": "bull", "count": 5}, "target": "board1", "frame": 1,
              "effect": {"part": True, "clearOnComplete": True}},
-            {"scene": "s16", "group": "cull", "target": "board2", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s25", "group": "dull", "target": "board3", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s26", "item": 12, "target": "board4", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s26", "item": 13, "target": "board4", "frame": 9, "effect": {"play": 10}},
+            authoring.group_drop("s16", "cull", "board2"),
+            authoring.group_drop("s25", "dull", "board3"),
+            authoring.drop("s26", 12, "board4"),
+            authoring.drop("s26", 13, "board4", 9),
         ],
-        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "clues": authoring.clues(CLUES),
     }
     level.game_clip(113, settings, HINTS)
     return level

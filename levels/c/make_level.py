@@ -470,18 +470,7 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
-def captions(node, shut, opened):
-    """The line at the top of an inner window, kept in the widget `node` so that it follows what the widget does:
-    `shut` shows on its first frame only, `opened` once it rests on its last frame."""
-    x, y, k = node["x"], node["y"], node.get("scale", 1)
-    box = [round((30 - x) / k, 1), round((14 - y) / k, 1), round(600 / k, 1), round(30 / k, 1)]
-    size = round(18 / k, 1)
-    last = node["frames"]
-    node["children"] += [label_text("caption", shut, box, size), label_text("caption_open", opened, box, size)]
-    node["settings"].setdefault("motion", {}).update({
-        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
-        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
-    return node
+captions = authoring.close_up_captions
 
 
 def hinged(name, file, x, y, w, h, side="left"):
@@ -1806,31 +1795,28 @@ def make():
         "totalObject": 21,
         "names": authoring.names(ITEM_NAMES),
         "captions": authoring.captions(dict(CAPTIONS, **{k: (None, v) for k, v in PROP_WORDS.items()})),
-        "items": {str(n): column_art(n) for n in range(1, 22)},
+        "items": authoring.column(column_art, 21),
         # the carriage clock shows its hands as they go on: the hour hand (h1), then both (h2)
         "looks": {"3": [{"when": ["h2"], "art": dict(item_art(3), svg="art/item3_both.svg")},
                         {"when": ["h1"], "art": dict(item_art(3), svg="art/item3_hour.svg")}]},
-        "groups": [{"group": "bull", "items": [11, 12], "size": 2},
-                   {"group": "cull", "items": [13, 15], "size": 3},
-                   {"group": "dull", "items": [19, 21], "size": 3}],
-        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "groups": authoring.groups(("bull", 11, 12, 2), ("cull", 13, 15, 3), ("dull", 19, 21, 3)),
+        "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
         "drops": [
-            {"scene": "s44", "item": 1, "target": "board1", "frame": 1, "effect": {"goto": 2}},
-            {"scene": "s44", "item": 2, "target": "board1", "frame": 2, "effect": {"play": 2}},
-            {"scene": "s15", "item": 4, "target": "board2", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s16", "item": 5, "target": "board3", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s17", "item": 6, "target": "board4", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s18", "item": 7, "target": "board5", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s21", "group": "bull", "target": "board6", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s24", "group": "cull", "target": "board7", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s25", "item": 16, "target": "board8", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s27", "item": 18, "target": "board9", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s28", "item": 17, "target": "board10", "frame": 1, "effect": {"goto": 2}},
-            {"scene": "s30", "group": "dull", "target": "fdoor", "frame": 1,
-             "effect": {"part": True, "partPlay": 2, "countDown": True}},
+            authoring.drop("s44", 1, "board1", effect={"goto": 2}),
+            authoring.drop("s44", 2, "board1", 2, {"play": 2}),
+            authoring.drop("s15", 4, "board2"),
+            authoring.drop("s16", 5, "board3"),
+            authoring.drop("s17", 6, "board4"),
+            authoring.drop("s18", 7, "board5"),
+            authoring.group_drop("s21", "bull", "board6"),
+            authoring.group_drop("s24", "cull", "board7"),
+            authoring.drop("s25", 16, "board8"),
+            authoring.drop("s27", 18, "board9"),
+            authoring.drop("s28", 17, "board10", effect={"goto": 2}),
+            authoring.group_drop("s30", "dull", "fdoor", 2),
         ],
         "closes": [{"window": "s44", "taken": 4}, {"window": "s46", "taken": 10}],
-        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "clues": authoring.clues(CLUES),
     }
     level.game_clip(113, settings, HINTS)
     return level

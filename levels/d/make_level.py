@@ -510,17 +510,7 @@ def placed_view(name, parts):
                          for n, x, y, size, rot in parts]}
 
 
-def captions(node, shut, opened):
-    """The line at the top of a close-up, kept in the widget: `shut` until it opens, `opened` once it rests."""
-    x, y, k = node["x"], node["y"], node.get("scale", 1)
-    box = [round((30 - x) / k, 1), round((14 - y) / k, 1), round(600 / k, 1), round(30 / k, 1)]
-    size = round(18 / k, 1)
-    last = node["frames"]
-    node["children"] += [label_text("caption", shut, box, size), label_text("caption_open", opened, box, size)]
-    node["settings"].setdefault("motion", {}).update({
-        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
-        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
-    return node
+captions = authoring.close_up_captions
 
 
 def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
@@ -1167,23 +1157,22 @@ def make():
         "title": "The night train",
         "music": "nighttrain",
         "totalObject": 16,
-        "items": {str(n): column_art(n) for n in range(1, 17)},
-        "groups": [{"group": "bull", "items": [8, 10], "size": 3},
-                   {"group": "cull", "items": [12, 14], "size": 3}],
-        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "items": authoring.column(column_art, 16),
+        "groups": authoring.groups(("bull", 8, 10, 3), ("cull", 12, 14, 3)),
+        "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
         "drops": [
-            {"scene": "s13", "item": 2, "target": "board_vent", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s23", "item": 3, "target": "board_trunk", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s24", "item": 4, "target": "board_crate", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s26", "item": 16, "target": "board_dark", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s27", "item": 5, "target": "board_cab", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s28", "group": "bull", "target": "board_fuses", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s29", "group": "cull", "target": "board_fire", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s30", "item": 7, "target": "board_brake", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s46", "item": 15, "target": "board_torch", "frame": 1, "effect": {"play": 2}},
+            authoring.drop("s13", 2, "board_vent"),
+            authoring.drop("s23", 3, "board_trunk"),
+            authoring.drop("s24", 4, "board_crate"),
+            authoring.drop("s26", 16, "board_dark"),
+            authoring.drop("s27", 5, "board_cab"),
+            authoring.group_drop("s28", "bull", "board_fuses"),
+            authoring.group_drop("s29", "cull", "board_fire"),
+            authoring.drop("s30", 7, "board_brake"),
+            authoring.drop("s46", 15, "board_torch"),
         ],
         "closes": [{"window": "s46", "taken": 16}],
-        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "clues": authoring.clues(CLUES),
         "captions": CAPTIONS,
         "names": NAMES,
     }

@@ -483,15 +483,8 @@ def door(n, frames, art, children, motion, **settings):
 
 
 def captions(node, shut, opened):
-    """The line at the top of a close-up, kept in the widget `node` so that it follows what the widget does."""
-    x, y = node["x"], node["y"]
-    box = [30 - x, 14 - y, 600, 30]
-    last = node["frames"]
-    node["children"] += [label_text("caption", shut, box, 18), label_text("caption_open", opened, box, 18)]
-    node["settings"].setdefault("motion", {}).update({
-        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
-        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
-    return node
+    """The line at the top of a close-up, along the top of the scene whatever the widget's scale."""
+    return authoring.close_up_captions(node, shut, opened, [30 - node["x"], 14 - node["y"], 600, 30], 18)
 
 
 def until_taken(name, n, x, y, size):
@@ -1115,23 +1108,23 @@ def make():
         "title": "The museum after hours",
         "music": "museum",
         "totalObject": 16,
-        "items": {str(n): column_art(n) for n in range(1, 17)},
-        "groups": [{"group": "bull", "items": [6, 9], "size": 4}],
-        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
+        "items": authoring.column(column_art, 16),
+        "groups": authoring.groups(("bull", 6, 9, 4)),
+        "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
         "drops": [
-            {"scene": "s27", "item": 2, "target": "pit", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s25", "item": 3, "target": "minerals", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s19", "item": 4, "target": "portrait", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s16", "item": 5, "target": "fusebox", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s23", "group": "bull", "target": "fossil", "frame": 1, "effect": {"part": True, "countDown": True}},
-            {"scene": "s17", "item": 10, "target": "officedoor", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s29", "item": 13, "target": "safe", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s14", "item": 14, "target": "signboard", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s31", "item": 15, "target": "cover", "frame": 1, "effect": {"play": 2}},
-            {"scene": "s15", "item": 16, "target": "doors", "frame": 1, "effect": {"play": 2}},
+            authoring.drop("s27", 2, "pit"),
+            authoring.drop("s25", 3, "minerals"),
+            authoring.drop("s19", 4, "portrait"),
+            authoring.drop("s16", 5, "fusebox"),
+            authoring.group_drop("s23", "bull", "fossil"),
+            authoring.drop("s17", 10, "officedoor"),
+            authoring.drop("s29", 13, "safe"),
+            authoring.drop("s14", 14, "signboard"),
+            authoring.drop("s31", 15, "cover"),
+            authoring.drop("s15", 16, "doors"),
         ],
         "closes": [{"window": "s46", "taken": 13}],
-        "clues": {str(f): v for f, v in sorted(CLUES.items())},
+        "clues": authoring.clues(CLUES),
         "names": authoring.names(ITEM_NAMES),
         "captions": authoring.captions(CAPTIONS, refused="Nothing in the museum wants that here.",
                                        needs="Something from the museum belongs here."),
