@@ -45,6 +45,21 @@ PixelBox clipTo(const PixelBox& p, int w, int h) {
   return {l, t, r - l, b - t};
 }
 
+// A place split into the whole pixels it stands on (`x`, `y`) and the part below a pixel, to 1/256, that a
+// raster made at the place draws into itself (`below`: the place with only that part left of its offset).
+struct PixelSplit {
+  Matrix below;
+  double x, y;
+};
+PixelSplit splitAtPixels(Matrix m) {
+  double x = std::floor(m.tx), y = std::floor(m.ty);
+  m.tx = std::round((m.tx - x) * 256) / 256;
+  m.ty = std::round((m.ty - y) * 256) / 256;
+  if (m.tx >= 1) m.tx -= 1, x += 1;
+  if (m.ty >= 1) m.ty -= 1, y += 1;
+  return {m, x, y};
+}
+
 }  // namespace
 
 void DrawListBuilder::build(Clip& root, int width, int height) {
@@ -222,12 +237,7 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
     bool opaque = false;
     if (op.kind == DrawOp::Kind::Raster && op.transformed) {
       // Made at its own transform, with the part of its place below a pixel (to 1/256) drawn into it.
-      Matrix own = op.placed;
-      double x = std::floor(own.tx), y = std::floor(own.ty);
-      own.tx = std::round((own.tx - x) * 256) / 256;
-      own.ty = std::round((own.ty - y) * 256) / 256;
-      if (own.tx >= 1) own.tx -= 1, x += 1;
-      if (own.ty >= 1) own.ty -= 1, y += 1;
+      auto [own, x, y] = splitAtPixels(op.placed);
       if (const Raster* made = cache.findTransformed(*op.art, own, frame, op.moving)) {
         op.raster = made;
         op.m = Matrix::translate(x + made->box.x, y + made->box.y);
@@ -243,12 +253,7 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
     if (op.kind == DrawOp::Kind::Raster && op.stretched) {
       // Copied at whole pixels from its stretched form once that is made, with the part of its place below a
       // pixel (to 1/256) drawn into it.
-      Matrix own = op.m;
-      double x = std::floor(own.tx), y = std::floor(own.ty);
-      own.tx = std::round((own.tx - x) * 256) / 256;
-      own.ty = std::round((own.ty - y) * 256) / 256;
-      if (own.tx >= 1) own.tx -= 1, x += 1;
-      if (own.ty >= 1) own.ty -= 1, y += 1;
+      auto [own, x, y] = splitAtPixels(op.m);
       bool wait = false;
       const Raster* made = cache.findStretched(*op.art, own, frame, wait);
       if (wait) complete = false;

@@ -305,9 +305,7 @@ struct Layout {
 }  // namespace
 
 void registerLockKinds(KindRegistry& kinds) {
-  for (const char* kind : {"code_lock", "count_lock"}) kinds.addFacts(kind, lockFacts(kind));
-  kinds.add("code_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r = widgetSettings(node, ctx, "code_lock");
+  addLockKind(kinds, "code_lock", [](SettingsReader& r, const json& node) -> ClipPtr {
     LockConfig config = LockConfig::read(r, node, 1, 18);
     std::string sound = r.text("sound", "");
     ResetPlace reset = ResetPlace::read(r);
@@ -336,8 +334,7 @@ void registerLockKinds(KindRegistry& kinds) {
     return lock;
   });
 
-  kinds.add("count_lock", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r = widgetSettings(node, ctx, "count_lock");
+  addLockKind(kinds, "count_lock", [](SettingsReader& r, const json& node) -> ClipPtr {
     LockConfig config = LockConfig::read(r, node, 4, 4);
     bool build = r.has("layout");
     Layout layout = build ? Layout::read(r) : Layout{};

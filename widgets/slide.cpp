@@ -218,9 +218,7 @@ ClipPtr makeTile(const std::string& name, ArtPtr face, double size) {
 }  // namespace
 
 void registerSlideKinds(KindRegistry& kinds) {
-  kinds.addFacts("slide_board", lockFacts("slide_board"));
-  kinds.add("slide_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r = widgetSettings(node, ctx, "slide_board");
+  addLockKind(kinds, "slide_board", [](SettingsReader& r, const json& node) -> ClipPtr {
     SlideConfig c;
     c.cols = r.integer("cols", 3, 2);
     c.rows = r.integer("rows", 3, 2);
@@ -265,7 +263,7 @@ void registerSlideKinds(KindRegistry& kinds) {
         const json& f = (*list)[i];
         if (f.is_string())
           faces.push_back(symbolFace(f.get<std::string>(), c.tile));
-        else if (auto a = ctx.art(f, r.where() + ".tiles[" + std::to_string(i) + "]"))
+        else if (auto a = r.ctx().art(f, r.where() + ".tiles[" + std::to_string(i) + "]"))
           faces.push_back(a);
         else
           r.fail("tiles[" + std::to_string(i) + "] is neither a text nor an art object");

@@ -381,9 +381,7 @@ class TileBoard : public Widget {
 }  // namespace
 
 void registerTileKinds(KindRegistry& kinds) {
-  kinds.addFacts("tile_board", lockFacts("tile_board"));
-  kinds.add("tile_board", [](const json& node, LoadContext& ctx) -> ClipPtr {
-    SettingsReader r = widgetSettings(node, ctx, "tile_board");
+  addLockKind(kinds, "tile_board", [](SettingsReader& r, const json& node) -> ClipPtr {
     TileConfig config;
     if (!readConfig(r, node, config)) return nullptr;
     return std::make_shared<TileBoard>(r, std::move(config));

@@ -80,6 +80,15 @@ std::shared_ptr<const LockFacts> lockFacts(const std::string& kind) {
   });
 }
 
+void addLockKind(KindRegistry& kinds, const std::string& kind,
+                 std::function<ClipPtr(SettingsReader&, const json&)> build) {
+  kinds.addFacts(kind, lockFacts(kind));
+  kinds.add(kind, [kind, build = std::move(build)](const json& node, LoadContext& ctx) -> ClipPtr {
+    SettingsReader r = widgetSettings(node, ctx, kind);
+    return build(r, node);
+  });
+}
+
 Effects Effects::read(SettingsReader& r, const json& node) {
   Effects e;
   e.reveal = r.integers("reveal");

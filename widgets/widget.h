@@ -76,6 +76,10 @@ class Widget : public Clip {
 // The answer of a lock kind whose opening may use up an item to the level engine's question of what an inner
 // window offers: "usesUp", "solved" and "reveal", read as the lock reads them.
 std::shared_ptr<const LockFacts> lockFacts(const std::string& kind);
+// Registers such a lock kind: its answer (lockFacts) and its builder, handed the node's settings as
+// widgetSettings reads them, and the node.
+void addLockKind(KindRegistry& kinds, const std::string& kind,
+                 std::function<ClipPtr(SettingsReader&, const nlohmann::json&)> build);
 
 // Whether the document node holds a child named `name` (at any depth when `deep`).
 bool nodeHasChild(const nlohmann::json& node, const std::string& name, bool deep);
