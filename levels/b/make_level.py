@@ -999,6 +999,14 @@ def hinged(name, file, x, y, w, h, side):
     return {"name": name, "x": px, "y": py, "art": {"svg": file, "box": box}}
 
 
+def door_leaves(name, front, x, y, w, h, inside, r=6):
+    """A door's leaf drawn by `front` and its inside, plain `inside` colour, both folding onto the left hinge at
+    (x, y): the inside shows once the leaf has swung past the hinge."""
+    leaf = write(f"{name}_door.svg", svg(w, h, front))
+    back = picture(f"{name}_door_in.svg", leaf_back(w, h, inside, r), w, h)["svg"]
+    return [hinged("leaf", leaf, x, y, w, h, "left"), hinged("leaf_in", back, x, y, w, h, "left")]
+
+
 def passing(x, keys):
     """Motion keys of a part that only passes through (an item going in, a drop of oil): held at x while it shows,
     then moved off the scene, since a part at opacity 0 would still take the taps meant for what lies under it."""
@@ -1046,11 +1054,10 @@ def ground_floor():
     # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
     counts, icons = COUNT_C1
     clue1 = write("clue1.svg", svg(308, 348, cupboard_chart()))
-    leaf1 = write("cupboard_door.svg", svg(310, 350, cupboard_door()))
     body = write("cupboard.svg", svg(340, 380, cupboard_body()))
     door1 = door(1, 185, 15, 45, art(body, 340, 380),
-                 [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)}, hinged("leaf", leaf1, 15, 15, 310, 350, "left"),
-                  hinged("leaf_in", picture("cupboard_door_in.svg", leaf_back(310, 350, BLUE_D, 8), 310, 350)["svg"], 15, 15, 310, 350, "left")],
+                 [{"name": "clue", "x": 16, "y": 16, "art": art(clue1, 308, 348)}]
+                 + door_leaves("cupboard", cupboard_door(), 15, 15, 310, 350, BLUE_D, 8),
                  sets=[1], motion=door_motion("left", 2, 40))
     close_up("s16", zoom_wall(400), [door1])
 
@@ -1184,10 +1191,8 @@ def upper_floors():
     close_up("s27", zoom_wall(360) + g(135, 80, 2.2, crate_body()), [holder(9, 355, 142, 96)])
 
     # ---- s28: the wall cabinet (B_door3), the small bell inside
-    cdoor = write("cabinet_door.svg", svg(212, 232, cabinet_door()))
     door3 = door(3, 235, 40, 6, picture("cabinet.svg", cabinet_body(), 240, 260),
-                 [world_item(12, 120, 140, 90), hinged("leaf", cdoor, 14, 14, 212, 232, "left"),
-                  hinged("leaf_in", picture("cabinet_door_in.svg", leaf_back(212, 232, DECK_D), 212, 232)["svg"], 14, 14, 212, 232, "left")],
+                 [world_item(12, 120, 140, 90)] + door_leaves("cabinet", cabinet_door(), 14, 14, 212, 232, DECK_D),
                  reveal=[12], motion=dict(door_motion("left", 2, 5), obj_mc12=appear(2, 5)))
     close_up("s28", wall(480), [door3])
 
@@ -1294,10 +1299,8 @@ def boathouse():
     close_up("s22", boathouse_bg(100), [board3])
 
     # ---- s23: the tool locker (B_door2), the oil can inside
-    ldoor = write("toollocker_door.svg", svg(176, 316, toollocker_door()))
     door2 = door(2, 255, 40, 20, picture("toollocker.svg", toollocker_body(), 200, 340),
-                 [world_item(5, 100, 120, 90), hinged("leaf", ldoor, 12, 12, 176, 316, "left"),
-                  hinged("leaf_in", picture("toollocker_door_in.svg", leaf_back(176, 316, IRON), 176, 316)["svg"], 12, 12, 176, 316, "left")],
+                 [world_item(5, 100, 120, 90)] + door_leaves("toollocker", toollocker_door(), 12, 12, 176, 316, IRON),
                  reveal=[5], motion=dict(door_motion("left", 2, 18), obj_mc5=appear(4, 18)))
     close_up("s23", boathouse_bg(390), [door2])
 
