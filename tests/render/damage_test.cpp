@@ -13,20 +13,14 @@
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "runtime/stage.h"
+#include "support/render_shapes.h"
 
 namespace kh {
 namespace {
 
+// Round rectangles are outlined, so that their edges differ from their fill.
 ClipPtr shape(Rect r, Color fill, ShapeArt::Form form = ShapeArt::Form::Rect) {
-  auto c = std::make_shared<Clip>("Shape");
-  ShapeArt::Style st;
-  st.form = form;
-  st.fill = fill;
-  st.radius = 6;
-  st.stroke = form == ShapeArt::Form::RoundRect ? 0xff1b263b : 0;
-  st.strokeWidth = 3;
-  c->setArt(std::make_shared<ShapeArt>(r, st));
-  return c;
+  return shapeClip(r, fill, form, form == ShapeArt::Form::RoundRect ? 0xff1b263b : 0);
 }
 
 // Which output pixels a set of rectangles holds.

@@ -11,21 +11,12 @@
 
 #include "render/renderer.h"
 #include "runtime/stage.h"
+#include "support/render_shapes.h"
 
 namespace kh {
 namespace {
 
 constexpr Color kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000;
-
-ClipPtr shape(Rect r, Color fill, ShapeArt::Form form = ShapeArt::Form::Rect) {
-  auto c = std::make_shared<Clip>("Shape");
-  ShapeArt::Style st;
-  st.form = form;
-  st.fill = fill;
-  st.radius = 6;
-  c->setArt(std::make_shared<ShapeArt>(r, st));
-  return c;
-}
 
 struct TempDir {
   std::filesystem::path path;
@@ -63,8 +54,8 @@ class RendererTest : public ::testing::Test {
 };
 
 TEST_F(RendererTest, ShapeLandsOnItsPixels) {
-  add(shape({100, 50, 200, 100}, kRed));
-  add(shape({0, 0, 40, 40}, kBlue, ShapeArt::Form::Ellipse))->setPos(500, 300);
+  add(shapeClip({100, 50, 200, 100}, kRed));
+  add(shapeClip({0, 0, 40, 40}, kBlue, ShapeArt::Form::Ellipse))->setPos(500, 300);
   r.render(stage);
   EXPECT_EQ(at(100, 50), kRed);
   EXPECT_EQ(at(299, 149), kRed);
@@ -76,8 +67,8 @@ TEST_F(RendererTest, ShapeLandsOnItsPixels) {
 
 TEST_F(RendererTest, DesignAreaStretchesExactlyToOutput) {
   r.resize(1200, 600);
-  add(shape({400, 240, 10, 10}, kRed));
-  add(shape({0, 0, 20, 20}, kBlue, ShapeArt::Form::RoundRect))->setPos(700, 400);
+  add(shapeClip({400, 240, 10, 10}, kRed));
+  add(shapeClip({0, 0, 20, 20}, kBlue, ShapeArt::Form::RoundRect))->setPos(700, 400);
   r.render(stage);
   EXPECT_EQ(at(600, 300), kRed);
   EXPECT_EQ(at(599, 299), kBlack);
@@ -88,11 +79,11 @@ TEST_F(RendererTest, DesignAreaStretchesExactlyToOutput) {
 
 TEST_F(RendererTest, HiddenAndTransparentClipsDrawNothing) {
   Clip* hidden = add(std::make_shared<Clip>());
-  add(shape({0, 0, 100, 100}, kRed), hidden);
+  add(shapeClip({0, 0, 100, 100}, kRed), hidden);
   hidden->setVisible(false);
   Clip* clear = add(std::make_shared<Clip>());
-  add(shape({200, 0, 100, 100}, kRed), clear);
-  add(shape({300, 0, 100, 100}, kBlue), clear);
+  add(shapeClip({200, 0, 100, 100}, kRed), clear);
+  add(shapeClip({300, 0, 100, 100}, kBlue), clear);
   clear->setAlpha(0);
   r.render(stage);
   EXPECT_EQ(drawnIn(0, 0, 800, 480), 0);
@@ -100,8 +91,8 @@ TEST_F(RendererTest, HiddenAndTransparentClipsDrawNothing) {
 
 TEST_F(RendererTest, TranslucentParentFadesAsOneLayer) {
   Clip* group = add(std::make_shared<Clip>());
-  add(shape({0, 0, 100, 100}, 0xffffffff), group);
-  add(shape({50, 0, 100, 100}, 0xffffffff), group);
+  add(shapeClip({0, 0, 100, 100}, 0xffffffff), group);
+  add(shapeClip({50, 0, 100, 100}, 0xffffffff), group);
   group->setAlpha(0.5);
   r.render(stage);
   std::uint32_t single = at(25, 50), overlap = at(75, 50);
@@ -111,7 +102,7 @@ TEST_F(RendererTest, TranslucentParentFadesAsOneLayer) {
 }
 
 TEST_F(RendererTest, RotatedAndScaledClipsDrawFromTheirRaster) {
-  Clip* c = add(shape({-20, -20, 40, 40}, kRed));
+  Clip* c = add(shapeClip({-20, -20, 40, 40}, kRed));
   c->setPos(400, 240);
   c->setRotation(45);
   c->setScale(2);
@@ -127,12 +118,12 @@ TEST_F(RendererTest, FlattenedClipDrawsNothingAndLaterFramesStillDraw) {
   for (auto flatten : {+[](Clip& c) { c.setScaleX(0); }, +[](Clip& c) { c.setScaleY(0); },
                        +[](Clip& c) { c.setScale(0); }}) {
     while (!stage.root().children().empty()) stage.root().children().back()->removeFromParent();
-    Clip* card = add(shape({-20, -20, 40, 40}, kRed, ShapeArt::Form::RoundRect));
+    Clip* card = add(shapeClip({-20, -20, 40, 40}, kRed, ShapeArt::Form::RoundRect));
     card->setPos(130.3, 100.7);
     flatten(*card);
     r.render(stage);
     EXPECT_EQ(drawnIn(100, 70, 160, 130), 0);
-    add(shape({300, 300, 20, 20}, kBlue));
+    add(shapeClip({300, 300, 20, 20}, kBlue));
     r.render(stage);
     EXPECT_EQ(at(310, 310), kBlue);
   }
@@ -237,7 +228,7 @@ TEST_F(RendererTest, BadArtIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST_F(RendererTest, RendersOnlyWhenSomethingChanged) {
-  Clip* c = add(shape({0, 0, 10, 10}, kRed));
+  Clip* c = add(shapeClip({0, 0, 10, 10}, kRed));
   EXPECT_TRUE(r.render(stage));
   EXPECT_FALSE(r.render(stage));
   EXPECT_TRUE(r.render(stage, true));
@@ -262,7 +253,7 @@ TEST_F(RendererTest, ChangedTextIsRedrawn) {
 TEST_F(RendererTest, PngReadsBackWithTheSameSize) {
   TempDir dir;
   r.resize(320, 200);
-  add(shape({0, 0, 400, 240}, kRed));
+  add(shapeClip({0, 0, 400, 240}, kRed));
   r.render(stage);
   std::string file = (dir.path / "out.png").string();
   ASSERT_TRUE(r.writePng(file));
@@ -276,7 +267,7 @@ TEST_F(RendererTest, PngReadsBackWithTheSameSize) {
 
 TEST_F(RendererTest, ScreenshotKeepsTheStageDirty) {
   TempDir dir;
-  add(shape({0, 0, 10, 10}, kRed));
+  add(shapeClip({0, 0, 10, 10}, kRed));
   std::string file = (dir.path / "shot.png").string();
   ASSERT_TRUE(Renderer::screenshot(stage, file));
   EXPECT_TRUE(std::filesystem::exists(file));
@@ -339,7 +330,7 @@ TEST_F(RendererTest, WithTheWorkerAFrameWaitsForItsArtAndTheLastFrameStands) {
   std::string svg = dir.write("p.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
                                        "<rect width='10' height='10' fill='#0000ff'/></svg>");
   r.setWorker(true);
-  add(shape({0, 0, 10, 10}, kRed));
+  add(shapeClip({0, 0, 10, 10}, kRed));
   ASSERT_TRUE(r.render(stage)) << "the first frame is drawn at once";
   add(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(svg, Rect{100, 0, 100, 100}));
   bool drawn = false;
@@ -359,9 +350,9 @@ TEST_F(RendererTest, WithTheWorkerAFrameWaitsForItsArtAndTheLastFrameStands) {
 // Steps wholly beneath opaque ones are skipped; a step that shows anywhere, even past the edge of the cover
 // by a pixel, is drawn.
 TEST_F(RendererTest, OnlyWhatOpaqueStepsHideWhollyIsSkipped) {
-  add(shape({0, 0, 100, 100}, kRed));   // hidden under the cover
-  add(shape({90, 0, 20, 20}, kRed));    // reaches past it
-  add(shape({0, 0, 100, 480}, kBlue));  // the cover: opaque, at whole pixels
+  add(shapeClip({0, 0, 100, 100}, kRed));   // hidden under the cover
+  add(shapeClip({90, 0, 20, 20}, kRed));    // reaches past it
+  add(shapeClip({0, 0, 100, 480}, kBlue));  // the cover: opaque, at whole pixels
   r.render(stage);
   EXPECT_EQ(at(50, 50), kBlue);
   EXPECT_EQ(at(105, 5), kRed);
