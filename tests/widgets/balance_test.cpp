@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "harness_dirs.h"
+#include "support/widget_refusal.h"
 #include "widgets/widget_kinds.h"
 
 namespace kh {
@@ -135,19 +136,6 @@ TEST(Balance, WhatLiesInThePansComesBackOnALaterVisitAndAfterAResume) {
   EXPECT_EQ(run.find("scales")->currentFrame(), 10) << "solved, it rests open";
   EXPECT_NEAR(run.tilt(), 0, 0.01);
   EXPECT_TRUE(run.offered(4));
-}
-
-// What the loader says when it refuses a balance node; it must refuse it.
-std::string refusal(const json& node) {
-  Stage stage;
-  KindRegistry kinds;
-  registerWidgetKinds(kinds);
-  Loader loader(stage, kinds);
-  std::vector<std::string> errors;
-  EXPECT_EQ(loader.build(json{{"root", node}}, ".", errors), nullptr);
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
-  return all;
 }
 
 struct BadBalance {

@@ -4,9 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/loader.h"
-#include "runtime/stage.h"
-#include "widgets/widget_kinds.h"
+#include "support/widget_refusal.h"
 
 namespace kh {
 namespace {
@@ -22,15 +20,7 @@ struct BadSettings {
 class WidgetSettings : public ::testing::TestWithParam<BadSettings> {};
 
 TEST_P(WidgetSettings, FaultIsReportedWithTheWidgetAndTheSetting) {
-  Stage stage;
-  KindRegistry kinds;
-  registerWidgetKinds(kinds);
-  Loader loader(stage, kinds);
-  std::vector<std::string> errors;
-  json doc = {{"root", json::parse(GetParam().node)}};
-  EXPECT_EQ(loader.build(doc, ".", errors), nullptr);
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
+  std::string all = refusal(json::parse(GetParam().node));
   EXPECT_NE(all.find(GetParam().message), std::string::npos) << all;
 }
 

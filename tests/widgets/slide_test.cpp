@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "harness_dirs.h"
+#include "support/widget_refusal.h"
 #include "level_engine/level_save.h"
 #include "runtime/loader.h"
 #include "widgets/slide.h"
@@ -223,18 +224,10 @@ struct BadSlide {
 class SlideSettings : public ::testing::TestWithParam<BadSlide> {};
 
 TEST_P(SlideSettings, AreRefusedWithTheBoardAndTheSetting) {
-  Stage stage;
-  KindRegistry kinds;
-  registerWidgetKinds(kinds);
-  Loader loader(stage, kinds);
-  std::vector<std::string> errors;
   json node = {{"kind", "slide_board"}, {"frames", 10}, {"labels", {{"end", 10}}},
                {"settings", json::parse(GetParam().settings)}};
   node["settings"]["symbol"] = "X_slide";
-  json doc = {{"root", node}};
-  EXPECT_EQ(loader.build(doc, ".", errors), nullptr);
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
+  std::string all = refusal(node);
   EXPECT_NE(all.find(std::string("slide_board X_slide settings: ") + GetParam().message), std::string::npos) << all;
 }
 
