@@ -6,22 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/command.h"
 #include "support/game_binary.h"
 
 namespace kh {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& cmd, int& rc) {
-  std::string out;
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  rc = ::pclose(p);
-  return out;
-}
 
 TEST(InstalledCopy, WithoutDataItSaysWhereItLookedAndKeyholeAssetsFindsIt) {
   ASSERT_TRUE(gameBinaryBuilt());
@@ -34,19 +25,18 @@ TEST(InstalledCopy, WithoutDataItSaysWhereItLookedAndKeyholeAssetsFindsIt) {
   if (ec) fs::copy_file(KEYHOLE_BINARY, dir / "keyhole");
   const std::string bin = "'" + (dir / "keyhole").string() + "'";
 
-  int rc = 0;
-  std::string out = run("printf 'dump\\n' | " + bin + " --headless --data " + (dir.parent_path() / "data").string(), rc);
+  auto [rc, out] = runCommand("printf 'dump\\n' | " + bin + " --headless --data " + (dir.parent_path() / "data").string() +
+                              " 2>&1");
   EXPECT_NE(rc, 0);
   EXPECT_NE(out.find("cannot find the game's data"), std::string::npos) << out;
   EXPECT_NE(out.find((dir.parent_path() / "share" / "keyhole").string()), std::string::npos) << out;
   EXPECT_NE(out.find("KEYHOLE_ASSETS"), std::string::npos) << out;
 
   const std::string source = fs::path(KEYHOLE_TEST_DIR).parent_path().string();
-  out = run("printf 'wait 100\\ndump\\n' | KEYHOLE_ASSETS='" + source + "' " + bin + " --headless --data " +
-                (dir.parent_path() / "data").string(),
-            rc);
-  EXPECT_EQ(rc, 0) << out;
-  EXPECT_NE(out.find("\"page\""), std::string::npos) << out;
+  CommandRun found = runCommand("printf 'wait 100\\ndump\\n' | KEYHOLE_ASSETS='" + source + "' " + bin +
+                                " --headless --data " + (dir.parent_path() / "data").string() + " 2>&1");
+  EXPECT_EQ(found.status, 0) << found.output;
+  EXPECT_NE(found.output.find("\"page\""), std::string::npos) << found.output;
   fs::remove_all(dir.parent_path());
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_engine/level_index.h"
+#include "support/command.h"
 #include "support/test_dir.h"
 
 namespace kh {
@@ -28,12 +29,9 @@ struct Checked {
 
 Checked levelcheck(const std::string& args) {
   Checked c;
-  std::string cmd = std::string("'") + KEYHOLE_BUILD_DIR + "/levelcheck' " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return c;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) c.output += buf;
-  c.rc = WEXITSTATUS(::pclose(p));
+  CommandRun r = runCommand(std::string("'") + KEYHOLE_BUILD_DIR + "/levelcheck' " + args + " 2>&1");
+  c.output = r.output;
+  if (r.status != -1) c.rc = WEXITSTATUS(r.status);
   return c;
 }
 

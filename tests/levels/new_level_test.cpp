@@ -12,6 +12,7 @@
 
 #include "support/level_script.h"
 #include "support/playthrough_marks.h"
+#include "support/command.h"
 #include "support/test_dir.h"
 
 namespace kh {
@@ -21,13 +22,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 int run(const std::string& cmd, std::string* out = nullptr) {
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  std::string text;
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  if (out) *out = text;
-  return WEXITSTATUS(::pclose(p));
+  CommandRun r = runCommand(cmd + " 2>&1");
+  if (out) *out = r.output;
+  return r.status == -1 ? -1 : WEXITSTATUS(r.status);
 }
 
 class NewLevel : public testing::Test {

@@ -8,38 +8,28 @@
 #include <fstream>
 #include <string>
 
+#include "support/command.h"
+
 namespace kh {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string capture(const std::string& cmd, int& rc) {
-  std::string out;
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  rc = ::pclose(p);
-  return out;
-}
 
 class WalkthroughVideo : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("kh-walkthrough-" + std::to_string(::getpid()));
   fs::path tool = fs::path(KEYHOLE_BUILD_DIR) / "keyhole-walkthrough";
   void SetUp() override {
-    int rc = 0;
-    capture("ffmpeg -version", rc);
-    ASSERT_EQ(rc, 0) << "the walkthrough maker needs ffmpeg, which is not installed (./dev installs it)";
+    ASSERT_EQ(runCommand("ffmpeg -version 2>&1").status, 0) << "the walkthrough maker needs ffmpeg, which is not installed (./dev installs it)";
     ASSERT_TRUE(fs::exists(tool)) << tool << " is not built: build the target keyhole-walkthrough (./dev build)";
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
   int make(const std::string& script, const fs::path& video, std::string& said) {
     std::ofstream(dir / "play.khs") << script;
-    int rc = 0;
-    said = capture(tool.string() + " " + (dir / "play.khs").string() + " " + video.string() + " --fps 10", rc);
-    return rc;
+    CommandRun r = runCommand(tool.string() + " " + (dir / "play.khs").string() + " " + video.string() + " --fps 10 2>&1");
+    said = r.output;
+    return r.status;
   }
 };
 
@@ -49,9 +39,8 @@ TEST_F(WalkthroughVideo, AShortScriptBecomesAVideoOfItsLength) {
   // 1.2 s shown, then a long wait cut to 1.5 s: 27 frames at 10 a second.
   ASSERT_EQ(make("wait 1200\ntap 400,240\nwait 9000\n", video, said), 0) << said;
   ASSERT_TRUE(fs::exists(video)) << said;
-  int rc = 0;
-  std::string probe = capture("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                              "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + video.string(), rc);
+  auto [rc, probe] = runCommand("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + video.string() + " 2>&1");
   EXPECT_EQ(rc, 0) << probe;
   EXPECT_EQ(probe, "h264,800,480,27\n");
 }

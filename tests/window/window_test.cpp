@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_window.h"
 #include "runtime/stage.h"
+#include "support/command.h"
 
 namespace kh {
 namespace {
@@ -398,16 +399,6 @@ TEST(WindowPlatform, LocalFilesGoToTheOpenerAsWholeFileAddresses) {
 
 namespace kh {
 namespace {
-
-// Runs a command line, returning its exit code and standard output.
-std::pair<int, std::string> runCommand(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[8192];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  return {::pclose(p), out};
-}
 
 // The last line of JSON in a program's output, without the events (the window's sound and browser keep none).
 nlohmann::json lastState(const std::string& out) {
