@@ -96,7 +96,13 @@ class CodeLock : public LockBase {
   void first() {
     stop();
     if (solved()) {
+      // An open lock shows the code that opened it on every visit, as it did the moment it opened.
       if (Clip* r = child(kReset)) r->setVisible(false);
+      for (std::size_t i = 1; i <= config_.targets.size(); ++i)
+        if (Clip* b = button(i)) {
+          b->gotoAndStop(config_.targets[i - 1]);
+          showEnd(*b);
+        }
       goEnd("end", config_.anim.rest);
       return;
     }

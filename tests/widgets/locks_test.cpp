@@ -1,5 +1,5 @@
 // Code locks: the press that completes the code opens the lock, gates hold it shut, wrong presses spoil the
-// visit, tap counts must be exact, and a solved lock rests at "end" on every later visit.
+// visit, tap counts must be exact, and a solved lock rests at "end", showing its code, on every later visit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,14 +123,19 @@ TEST(CodeLock, QuickLockOpensWithoutBlockingUsesItsItemUpAndIgnoresLaterPresses)
   EXPECT_EQ(run.takeSounds(), std::vector<std::string>(4, "button2"));
 }
 
-TEST(CodeLock, SolvedOnCreationRestsAtEndWithItsItemOrWithoutItOnceTaken) {
+TEST(CodeLock, SolvedOnCreationRestsAtEndShowingItsCodeWithItsItemOrWithoutItOnceTaken) {
   WidgetRun run(freshDir("lock-solved"));
   run.game->setFlag("code_c1", true);
   run.show("s2");
   Clip* lock = run.find("lock1");
   EXPECT_EQ(lock->currentFrame(), 15);
   EXPECT_TRUE(run.game->inputEnabled());
-  for (int b = 1; b <= 4; ++b) EXPECT_FALSE(run.find("b" + std::to_string(b))->armed(PointerEv::Press, "lock_fun"));
+  const int code[] = {3, 2, 4, 1};
+  for (int b = 1; b <= 4; ++b) {
+    Clip* button = run.find("b" + std::to_string(b));
+    EXPECT_FALSE(button->armed(PointerEv::Press, "lock_fun"));
+    EXPECT_EQ(button->currentFrame(), code[b - 1]) << "b" << b << " shows the symbol that opened the lock";
+  }
   run.take(3);
   run.show("s1");
   run.show("s2");
