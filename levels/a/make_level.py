@@ -259,6 +259,15 @@ def room_view(name, done, x, y, w, h, body, before=None):
     return level.opened_view(name, done, x, y, w, h, placed(body), placed(before))
 
 
+def room_view_while(name, shown, gone, x, y, w, h, body):
+    """What a room shows only between two moments: `body` once the flags `shown` are all set and until the flags
+    `gone` are (a still board whose open frame holds another, which shows `body` until `gone`)."""
+    inner = room_view(name + "_until", gone, x, y, w, h, "", body)
+    inner.update({"from": 2, "to": 2, "x": 0, "y": 0})
+    return {"kind": "still_board", "name": name, "x": x, "y": y, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": f"A_{name}", "done": shown}, "children": [inner]}
+
+
 def until_taken(name, n, cx, cy, size):
     """Item n where one of the room's close-ups has it, drawn in the room until it is taken."""
     m = size / 2 + 3
@@ -270,15 +279,29 @@ def small(x, y, scale, body, ox=0, oy=0):
     return f'<g transform="translate({x:g} {y:g}) scale({scale:g}) translate({-ox:g} {-oy:g})">{body}</g>'
 
 
-def buttons(lock, x, y, cell, dx, dy=0, per_row=99):
-    """A lock's buttons on their first face, centred from (x, y), as a room sees them."""
-    face = FACES[lock][0]
+def room_sym(name, x, y, size, c):
+    """A symbol drawn small in a room: as `sym_at`, but a sun's rays are short, thick and clear of its disc, so at
+    a few pixels it still reads as a sun and not as a snowflake."""
+    if name != "sun" or size > 24:
+        return sym_at(name, x, y, size, c)
+    rays = "".join(
+        f'<line x1="{20 + 14.5 * math.cos(a):.1f}" y1="{20 + 14.5 * math.sin(a):.1f}" x2="{20 + 19.5 * math.cos(a):.1f}" '
+        f'y2="{20 + 19.5 * math.sin(a):.1f}" stroke="{c}" stroke-width="5" stroke-linecap="round"/>'
+        for a in [i * math.pi / 4 for i in range(8)])
+    s = size / 40
+    return (f'<g transform="translate({x - size / 2:.1f} {y - size / 2:.1f}) scale({s:.3f})">'
+            + circle(20, 20, 9.5, c) + rays + '</g>')
+
+
+def buttons(lock, x, y, cell, dx, dy=0, per_row=99, faces=None):
+    """A lock's buttons centred from (x, y), as a room sees them: on their first face, or on `faces`."""
+    faces = faces or [FACES[lock][0]] * len(TARGETS[lock])
     out = ""
-    for i in range(len(TARGETS[lock])):
+    for i, face in enumerate(faces):
         bx, by = x + (i % per_row) * dx, y + (i // per_row) * dy
         out += rect(bx - cell / 2, by - cell / 2, cell, cell, CREAM, cell * 0.2, OUTLINE, 0.8)
         out += (text(face, bx, by + cell * 0.28, cell * 0.7, INK) if face.isdigit()
-                else sym_at(face, bx, by, cell * 0.72, INK))
+                else room_sym(face, bx, by, cell * 0.72, INK))
     return out
 
 
@@ -502,20 +525,22 @@ def build():
 
     # ---- s3: the loft
     # What the close-ups hold, small: the card on the bookshelf (s22), the calendar and the strongbox on the desk
-    # (s25), the sketch above the lamp table and its drawer's buttons (s26).
-    sbox_at = (565, 232, 0.18)
-    lamp_at = (646, 262, 0.13)
+    # (s25), the sketch above the lamp table and its drawer's buttons (s26). The desk and what stands on it are
+    # drawn DESK_DX to the left of their own coordinates, leaving the lamp table room for buttons that read.
+    sbox_at = (565 + DESK_DX, 232, 0.18)
     bg = (logwall(0, 352) + floor(352) + bed(70, 280, 200, 80)
           + shadow(rect(90, 60, 170, 120, CREAM_S, 6), 4) + rect(90, 60, 170, 120, "#a8794a", 6, OUTLINE)
-          + bookshelf(290, 60, 140, 292) + table(460, 262, 180, 92)
+          + bookshelf(290, 60, 140, 292)
           + card(362, 162, 56, 26) + small(366, 169, 48 / 424, code_row(dice, 0, 0, 46, 8, {6, 7}))
+          + desk(table(460, 262, 180, 92)
+                 + raised(496, 92, 108, 66, CREAM, 4) + rect(496, 92, 108, 18, CORAL, 4) + text("WINTER", 550, 105, 11, WHITE)
+                 + small(502, 118, 96 / 254, code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True)))
           + small(*sbox_at, strongbox(False, False, False, False))
-          + raised(496, 92, 108, 66, CREAM, 4) + rect(496, 92, 108, 18, CORAL, 4) + text("WINTER", 550, 105, 11, WHITE)
-          + small(502, 118, 96 / 254, code_row(nums, 0, 0, 56, 10, {2, 3}, numbers=True))
-          + rect(640, 228, 32, 22, CREAM, 2, RIM, 1)
-          + raised(636, 300, 66, 52, PLANK, 6) + rect(640, 316, 58, 30, "#8c5a33", 4, OUTLINE, 1)
-          + buttons("A_lock_c2", 647, 326, 8, 11) + rect(661, 337, 16, 4, "url(#brass)", 2)
-          + small(*lamp_at, lamp(False, False)))
+          + rect(644, 228, 32, 22, CREAM, 2, RIM, 1)
+          + raised(616, 300, 88, 52, PLANK, 6) + rect(612, 295, 96, 8, PLANK_L, 3, OUTLINE, 1)
+          + rect(621, 314, 78, 32, "#8c5a33", 4, OUTLINE, 1)
+          + buttons("A_lock_c2", 629, 325, 14, 15.5) + rect(652, 338, 16, 4, "url(#brass)", 2)
+          + small(*LAMP_AT, lamp(False, False)))
     bgf = scene_svg("s3.svg", bg)
     links = [link("A_link_maker", 100, 72, "More games",
                   "https://play.google.com/store/apps/developer?id=Keyhole+Games"),
@@ -525,23 +550,27 @@ def build():
                   "https://play.google.com/store/apps/details?id=com.keyhole.clocktower")]
     scene("s3", bgf, links + [
         until_taken("pane8_room", 8, 326, 186, 16),
-        room_view("safe_room", ["code_c10"], 476, 222, 78, 46, safe_small(True), safe_small(None)),
-        room_view("safe_room_emptied", ["t12"], 476, 222, 78, 46, safe_small(False)),
-        room_view("sbox_gear", ["h10"], 565, 232, 54, 32, small(*sbox_at, strongbox(True, False, False, False))),
-        room_view("sbox_key", ["h11"], 565, 232, 54, 32, small(*sbox_at, strongbox(False, True, False, False))),
-        room_view("sbox_open", ["h10", "h11"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, True))),
-        room_view("sbox_emptied", ["t13"], 560, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, False))),
-        room_view("sketch_room", PANES_IN, 641, 229, 30, 20, small(640, 228, 0.16, lantern_sketch(True), 470, 24),
-                  small(640, 228, 0.16, lantern_sketch(False), 470, 24)),
-        room_view("drawer_room", ["code_c2"], 638, 314, 62, 34, drawer_open(True)),
-        room_view("drawer_room_emptied", ["t4"], 638, 314, 62, 34, drawer_open(False)),
-        room_view("lamp_oiled", ["h12"], 640, 252, 42, 50, small(*lamp_at, lamp(True, False))),
-        room_view("lamp_lit", ["h13"], 626, 224, 82, 80, lamp_light() + small(*lamp_at, lamp(True, True))
-                  + rect(684, 292, 14, 8, CREAM, 1.5, RIM, 0.8)),
-        room_view("notes_read", ["seen_c11"], 636, 354, 48, 14, rect(638, 356, 44, 10, CREAM, 2, RIM, 0.8)
-                  + small(641, 357.5, 38 / c11w, clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16))),
+        room_view("safe_room", ["code_c10"], 476 + DESK_DX, 222, 78, 46, desk(safe_small(True)), desk(safe_small(None))),
+        room_view("safe_room_emptied", ["t12"], 476 + DESK_DX, 222, 78, 46, desk(safe_small(False))),
+        room_view("sbox_gear", ["h10"], sbox_at[0], 232, 54, 32, small(*sbox_at, strongbox(True, False, False, False))),
+        room_view("sbox_key", ["h11"], sbox_at[0], 232, 54, 32, small(*sbox_at, strongbox(False, True, False, False))),
+        room_view("sbox_open", ["h10", "h11"], sbox_at[0] - 5, 214, 64, 52,
+                  small(*sbox_at, strongbox(True, True, True, True))),
+        room_view("sbox_emptied", ["t13"], sbox_at[0] - 5, 214, 64, 52, small(*sbox_at, strongbox(True, True, True, False))),
+        room_view("sketch_room", PANES_IN, 645, 229, 30, 20, small(644, 228, 0.16, lantern_sketch(True), 470, 24),
+                  small(644, 228, 0.16, lantern_sketch(False), 470, 24)),
+        room_view("drawer_room", ["code_c2"], 619, 312, 82, 36, drawer_open(True)),
+        room_view("drawer_room_emptied", ["t4"], 619, 312, 82, 36, drawer_open(False)),
+        room_view("lamp_oiled", ["h12"], 640, 248, 42, 56, small(*LAMP_AT, lamp(True, False))),
+        room_view("lamp_lit", ["h13"], 622, 224, 86, 80, lamp_light() + small(*LAMP_AT, lamp(True, True))),
+        # the folded notes where the close-up has them, by the lamp's foot, from the lighting until they are read;
+        # read, the open sheet lies on the table top beside the lamp, as it lies on the table up close
+        room_view_while("notes_room", ["h13"], ["seen_c11"], 662, 282, 22, 16,
+                        small(*LAMP_AT, '<g transform="translate(140 187)">' + folded_notes() + '</g>')),
+        room_view("notes_read", ["seen_c11"], 670, 289, 38, 14, rect(672, 291, 34, 9, CREAM, 1.5, RIM, 0.8)
+                  + small(673.5, 292, 31 / c11w, clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16))),
         holder(11, 200, 262, 44),
-        zoom(22, 284, 52, 152, 300), zoom(25, 460, 80, 160, 275), zoom(26, 632, 226, 76, 128),
+        zoom(22, 284, 52, 152, 300), zoom(25, 460 + DESK_DX, 80, 160, 275), zoom(26, 612, 226, 96, 128),
         arrow(1, 668, 190, "right"), arrow(2, 40, 190, "left"),
     ])
 
@@ -600,17 +629,11 @@ def build():
                 f'<stop offset="0.45" stop-color="{GLOW}" stop-opacity="0.6"/><stop offset="1" stop-color="{GLOW}" stop-opacity="0"/>'
                 f'</radialGradient>')
     flame = write("lamp_flame.svg", svg(300, 300, f'<circle cx="150" cy="156" r="150" fill="url(#lampglow)"/>'
-                                        f'<path d="M150 110 c16 18 16 40 0 54 c-16 -14 -16 -36 0 -54 z" fill="{AMBER}"/>'
-                                        f'<path d="M150 128 c7 10 7 22 0 30 c-7 -8 -7 -20 0 -30 z" fill="{WHITE}"/>'
-                                        # warm light filling the chimney, which is drawn over the flame
-                                        f'<path transform="translate(100 70)" d="{CHIMNEY}" fill="{GLOW}" fill-opacity="0.5"/>', lampglow))
-    notes_folded = write("notes.svg", svg(110, 70, shadow(rect(5, 5, 100, 60, CREAM, 4), 3)
-                                          + f'<path d="M9 5 h76 l20 20 v36 a4 4 0 0 1 -4 4 h-92 a4 4 0 0 1 -4 -4 v-52 a4 4 0 0 1 4 -4 z" '
-                                            f'fill="{CREAM}" stroke="{RIM}" stroke-width="2"/>'
-                                          + f'<path d="M85 5 v20 h20 z" fill="{CREAM_S}" stroke="{RIM}" stroke-width="2" stroke-linejoin="round"/>'
-                                          + "".join(f'<line x1="16" y1="{y}" x2="{x2}" y2="{y}" stroke="{INK}" stroke-opacity="0.55" '
-                                                    f'stroke-width="3" stroke-linecap="round"/>'
-                                                    for y, x2 in ((22, 72), (34, 94), (46, 94), (56, 70)))))
+                                        # warm light filling the chimney, which is drawn over it
+                                        f'<path transform="translate(100 70)" d="{CHIMNEY}" fill="{GLOW}" fill-opacity="0.6"/>', lampglow))
+    # the flame itself stands in front of the glass, so its colours stay bright through the chimney's tint
+    fire = write("lamp_fire.svg", svg(60, 80, f'<g transform="translate(-80 -2)">{lamp_fire()}</g>'))
+    notes_folded = write("notes.svg", svg(110, 70, folded_notes()))
     notes_open = write("notes_open.svg", svg(c11w + 20, c11h + 20, card(6, 6, c11w + 8, c11h + 8) +
                                              f'<g transform="translate(10 10)">' + clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16) + '</g>'))
     board4 = {"kind": "phased_board", "name": "board4", "x": 40, "y": 60, "frames": 119,
@@ -624,6 +647,8 @@ def build():
                       "candle": [[1, {"alpha": 0, "y": 20}], [10, {"alpha": 0, "y": 20}], [30, {"alpha": 1, "y": 80}]],
                       "flame": [[1, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}], [30, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}],
                                 [60, {"alpha": 1, "scaleX": 1, "scaleY": 1}]],
+                      "fire": [[1, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}], [30, {"alpha": 0, "scaleX": 0.2, "scaleY": 0.2}],
+                               [60, {"alpha": 1, "scaleX": 1, "scaleY": 1}]],
                       "notes": [[1, {"alpha": 0, "y": 225}], [60, {"alpha": 0, "y": 225}], [66, {"alpha": 1, "y": 215}],
                                 [80, {"alpha": 1, "y": 215}], [100, {"alpha": 0, "y": 180}]],
                       "sheet": [[1, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}], [88, {"alpha": 0, "scaleX": 0.01, "scaleY": 0.01}],
@@ -635,6 +660,7 @@ def build():
                   {"name": "candle", "x": 110, "y": 96, "art": {"svg": "art/item13.svg", "box": [-24, -40, 48, 48]}},
                   {"name": "flame", "x": 110, "y": 40, "art": {"svg": flame, "box": [-150, -140, 300, 300]}},
                   {"name": "glass", "x": 60, "y": -30, "art": {"svg": chimney, "box": [0, 0, 100, 130]}},
+                  {"name": "fire", "x": 110, "y": 64, "art": {"svg": fire, "box": [-30, -62, 60, 80]}},
                   {"name": "notes", "x": 195, "y": 222, "art": {"svg": notes_folded, "box": [-55, -35, 110, 70]}},
                   {"name": "sheet", "x": SHEET_AT[0] - 40, "y": SHEET_AT[1] - 60, "art": {"svg": notes_open, "box": [-(c11w + 20) / 2, -(c11h + 20) / 2, c11w + 20, c11h + 20]}}]}
     # the open sheet lies on the floor in front of the drawer, where nothing else is: clear of the bars and the
@@ -676,7 +702,7 @@ def build():
               "children": [{"name": "light", "x": 40, "y": 76, "art": {"svg": light, "box": [0, 0, 480, 200]}}] + parts}
     # The title over the lantern says what to do until the panes are in, then what the lit lantern tells: the
     # board's own frames switch them, so the words are true on every visit.
-    for name, words in (("hint", "Fit the five coloured panes: each has its own frame"),
+    for name, words in (("hint", "Drop in the five coloured panes: each finds its own frame"),
                         ("hint_lit", "Lit! Its panes, left to right, are a code")):
         board1["children"].append(dict(label_text(name, words, [20, 16, 600, 30]), x=-75, y=-60))
     scene("s44", bgf, [board1])
@@ -725,10 +751,14 @@ def shape_box(state):
         out += ('<g transform="translate(170 150)">' + shadow(rect(4, 10, 362, 50, "#8c5a33", 10), 3)
                 + rect(4, 10, 362, 50, "#8c5a33", 10, OUTLINE) + rect(150, 26, 70, 14, "url(#brass)", 4) + '</g>')
     else:
-        out += rect(185, 136, 340, 50, "#6e4527", 10, OUTLINE) + rect(197, 144, 316, 32, "none", 8, "#8c5a33", 3)
-    out += buttons("A_lock_c1", 250, 258, 52, 70)
+        # the open lid as the close-up's lidopen draws it, meeting the box's top edge
+        out += rect(185, 140, 340, 50, "#6e4527", 10, OUTLINE) + rect(197, 148, 316, 32, "none", 8, "#8c5a33", 3)
+    # open, the buttons stand on the code that opened the box, as they do up close
+    out += buttons("A_lock_c1", 250, 258, 52, 70, faces=None if state == "shut" else face_code("A_lock_c1"))
     if state == "open":
-        out += item_at(5, 355, 170, 70)
+        # the pane standing in the open box, kept within the lid and the box, which the emptied box covers whole
+        out += ('<clipPath id="boxpane"><rect x="181" y="140" width="348" height="184"/></clipPath>'
+                '<g clip-path="url(#boxpane)">' + item_at(5, 355, 170, 70) + '</g>')
     return out
 
 
@@ -816,7 +846,19 @@ def strongbox(gear, key, opened, candle):
 
 def drawer_open(tile):
     """The lamp table's drawer (A_lock_c2) opened, with the six-sided tile while it lies there."""
-    return rect(640, 316, 58, 30, "#1c120b", 4, OUTLINE, 1) + (item_at(4, 669, 331, 20) if tile else "")
+    return rect(621, 314, 78, 32, "#1c120b", 4, OUTLINE, 1) + (item_at(4, 660, 330, 24) if tile else "")
+
+
+# How far left of their own coordinates the loft's desk and what stands on it are drawn; where the loft's lamp
+# (in the lamp's 220 x 300 box) stands and its scale: on the lamp table, centred on it.
+DESK_DX = -20
+LAMP_AT = (660 - 110 * 0.15, 300 - 290 * 0.15, 0.15)
+
+
+def desk(body):
+    """`body`, drawn in the desk's own coordinates, where the loft has the desk."""
+    return f'<g transform="translate({DESK_DX} 0)">{body}</g>'
+
 
 
 def lamp_base():
@@ -850,19 +892,40 @@ def lamp_chimney():
 
 
 def lamp(oiled, lit):
-    """The oil lamp (A_board4) in its 220 x 300 box as the room sees it: empty, filled, burning."""
+    """The oil lamp (A_board4) in its 220 x 300 box as the room sees it: empty, filled, burning. Lit, the chimney
+    glows and the flame stands in front of it, drawn half as large again so that it reads as a flame at room size."""
     out = lamp_base()
     if oiled:
         out += '<g transform="translate(50 120)">' + lamp_oil() + '</g>'
     if lit:
-        out += (f'<path d="M110 10 c16 18 16 40 0 54 c-16 -14 -16 -36 0 -54 z" fill="{AMBER}"/>'
-                f'<path d="M110 28 c7 10 7 22 0 30 c-7 -8 -7 -20 0 -30 z" fill="{WHITE}"/>')
-    return out + '<g transform="translate(60 -30)">' + lamp_chimney() + '</g>'
+        out += f'<path transform="translate(60 -30)" d="{CHIMNEY}" fill="{GLOW}" fill-opacity="0.8"/>'
+    out += '<g transform="translate(60 -30)">' + lamp_chimney() + '</g>'
+    if lit:
+        out += '<g transform="translate(110 64) scale(1.5) translate(-110 -64)">' + lamp_fire() + '</g>'
+    return out
+
+
+def lamp_fire():
+    """The lamp's flame, in the lamp's coordinates: its tip at (110, 10), its foot on the wick at (110, 64)."""
+    return (f'<path d="M110 10 c16 18 16 40 0 54 c-16 -14 -16 -36 0 -54 z" fill="#f08a24"/>'
+            f'<path d="M110 22 c11 13 11 30 0 42 c-11 -11 -11 -29 0 -42 z" fill="{AMBER_L}"/>'
+            f'<path d="M110 36 c6 8 6 18 0 26 c-6 -7 -6 -18 0 -26 z" fill="{WHITE}"/>')
+
+
+def folded_notes():
+    """The folded notes by the lamp, in their 110 x 70 box: a written sheet with a turned-down corner."""
+    return (shadow(rect(5, 5, 100, 60, CREAM, 4), 3)
+            + f'<path d="M9 5 h76 l20 20 v36 a4 4 0 0 1 -4 4 h-92 a4 4 0 0 1 -4 -4 v-52 a4 4 0 0 1 4 -4 z" '
+              f'fill="{CREAM}" stroke="{RIM}" stroke-width="2"/>'
+            + f'<path d="M85 5 v20 h20 z" fill="{CREAM_S}" stroke="{RIM}" stroke-width="2" stroke-linejoin="round"/>'
+            + "".join(f'<line x1="16" y1="{y}" x2="{x2}" y2="{y}" stroke="{INK}" stroke-opacity="0.55" '
+                      f'stroke-width="3" stroke-linecap="round"/>'
+                      for y, x2 in ((22, 72), (34, 94), (46, 94), (56, 70))))
 
 
 def lamp_light():
     """The lit lamp's warm light on the wall behind it."""
-    return lamp_glow(661, 262, 36)
+    return lamp_glow(660, 264, 38)
 
 
 def frost_row(symbols, shown, cell=46, gap=8):
@@ -973,7 +1036,7 @@ HINTS = [
         "The card on the shelf holds the last two dice of the cupboard's code; tap it to look closer.",
     ]),
     ("s44", "The lantern", [
-        "Drag the five coloured panes onto the lantern, one by one.",
+        "Drag the five coloured panes onto the lantern, one by one: each finds its own frame.",
         "Once lit, the lantern goes into your inventory: tap it there to look at it again.",
         "The order of its panes is the code of the symbol drawer on the little lamp table by the desk.",
     ]),
