@@ -128,6 +128,7 @@ void LevelHost::setUp() {
   std::string path = levelPath(shell_.lev);
   Clip* page = shell_.page();
   std::uint64_t entry = ++entry_;
+  hostLevel(nullptr);  // the holder it stood in is let go
   holder_ = kit::group("mc");
   if (page) page->addChildAt(holder_, 0);
   loader_ = std::make_unique<Loader>(stage, shell_.kinds());
@@ -157,6 +158,10 @@ void LevelHost::setUp() {
 }
 
 void LevelHost::hostLevel(HostedLevel* level) {
+  if (level_) {
+    level_->labelChanges().disarm("levelHost");
+    level_->finished().disarm("levelHost");
+  }
   level_ = level;
   if (!level) return;
   if (std::string title = level->levelTitle(); !title.empty()) shell_.ads().setLevelInPlay(title);
@@ -199,11 +204,7 @@ void LevelHost::finishLevel() {
 }
 
 void LevelHost::tearDown() {
-  if (level_) {
-    level_->labelChanges().disarm("levelHost");
-    level_->finished().disarm("levelHost");
-    level_ = nullptr;
-  }
+  hostLevel(nullptr);
   watching_ = false;
   ++entry_;
   if (holder_) {

@@ -48,7 +48,7 @@ class LevelHost {
   Clip* pagePart(const std::string& path) const;
   // The loading cover says the level cannot be opened and offers the way back to level select.
   void showLoadFailure();
-  // Subscribes to the loaded level's events.
+  // Subscribes to the loaded level's events, first leaving the level hosted before (none: hosts none).
   void hostLevel(HostedLevel* level);
   void onLabel(const std::string& label);
   // The level reached its end: it counts as completed, and level select shows.
