@@ -24,6 +24,7 @@ struct BalanceConfig {
   std::string mark = "r";
   std::string sound = "button2";
   double arm = 110, tilt = 4, maxTilt = 20, seatX = 0, seatY = 50, spread = 34;
+  bool view = false;  // a room's picture of the balance: shows what its flags hold, takes no taps nor drops
   Animation anim;
   Effects effects;
 };
@@ -49,7 +50,7 @@ class Balance : public Widget, public DropReceiver {
     });
   }
 
-  bool acceptsDrop(int item, Clip&, Clip&) override { return !solved() && c_.weights.count(item); }
+  bool acceptsDrop(int item, Clip&, Clip&) override { return !c_.view && !solved() && c_.weights.count(item); }
 
   void dropped(int item, Clip& dragged, Clip& target) override {
     GameClip* g = game();
@@ -101,6 +102,10 @@ class Balance : public Widget, public DropReceiver {
     speed_ = 0;
     layout();
     bool done = solved();
+    if (c_.view) {
+      if (done) goEnd("end", c_.anim.rest);
+      return;
+    }
     for (auto& [n, w] : c_.weights) {
       Clip* piece = child("wt" + std::to_string(n));
       if (!piece) continue;
@@ -240,6 +245,7 @@ void registerBalanceKind(KindRegistry& kinds) {
     if (std::none_of(std::begin(kMarkFamilies), std::end(kMarkFamilies), [&](const char* f) { return c.mark == f; }))
       r.fail("mark must be one of the spare flag families j, k, o, p, r");
     c.sound = r.text("sound", c.sound);
+    c.view = r.boolean("view", false);
     c.arm = r.number("arm", c.arm, 10, 400);
     c.tilt = r.number("tilt", c.tilt, 0.1, 45);
     c.maxTilt = r.number("maxTilt", c.maxTilt, 1, 45);

@@ -293,6 +293,7 @@ class Solver {
         break;
       }
       case Role::Balance: {
+        if (boolField(s, "view", false)) break;  // a room's picture of a balance opens nothing
         // The player lays out items that meet the goal; the balance keeps them.
         std::string solved = textField(s, "solved");
         std::vector<std::string> needs, gives = {solved};

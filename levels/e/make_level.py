@@ -102,9 +102,22 @@ def prompt(name, x, y, gate, target, message, area, width=300, at=None, clip=Non
                                                                "bold": True}}]}
 
 
+def prop(name, x, y, w, h):
+    """An unseen box over a prop drawn in a scene's picture, so that a tap on it gets the prop's words (captions)."""
+    return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
+
+
 def title(t):
     """The line at the top of a close-up that says what it is."""
     return label_text("caption", t, [20, 10, 670, 28], 18)
+
+
+def state_title(name, done, before, after):
+    """A close-up's title that changes once the flags `done` are all set, so its words are true in each state."""
+    return {"kind": "still_board", "name": name, "frames": 2, "labels": {"end": 2},
+            "settings": {"symbol": "E_" + name, "done": done},
+            "children": [dict(title(before), name="before", **{"from": 1, "to": 1}),
+                         dict(title(after), name="after", **{"from": 2, "to": 2})]}
 
 
 # ---------------------------------------------------------------- item pictures (drawn in a 60 x 60 box)
@@ -249,35 +262,76 @@ def seedling(x, y, k):
 
 def counter(x, y, w, h):
     out = shadow(rect(x, y, w, h, OAK, 6), 6) + rect(x, y + 18, w, h - 18, "url(#oak)", 4, OAK_D, 2)
-    for px in range(int(x) + 20, int(x + w) - 60, 110):
-        out += rect(px, y + 36, 90, h - 54, "none", 6, OAK_D, 2, 'opacity="0.7"')
+    n, gap = 4, 20
+    pw = (w - gap * (n + 1)) / n
+    for i in range(n):
+        out += rect(x + gap + i * (pw + gap), y + 36, pw, h - 54, "none", 6, OAK_D, 2, 'opacity="0.7"')
     return out + rect(x - 10, y, w + 20, 20, OAK_L, 6, OAK_D, 2)
 
 
-def scales_small(cx, y, k=1.0, tilt=0):
-    """The brass balance as the shop shows it."""
-    a = math.radians(tilt)
-    lx, ly, rx, ry = cx - 60 * k * math.cos(a), y - 60 * k * math.sin(a), cx + 60 * k * math.cos(a), y + 60 * k * math.sin(a)
-    out = rect(cx - 4 * k, y, 8 * k, 80 * k, "url(#brass)", 2) + rect(cx - 34 * k, y + 78 * k, 68 * k, 22 * k, "url(#oak)", 4, OAK_D, 1.5)
-    out += f'<line x1="{lx:.1f}" y1="{ly:.1f}" x2="{rx:.1f}" y2="{ry:.1f}" stroke="{AMBER_E}" stroke-width="{6 * k:.1f}" stroke-linecap="round"/>'
-    for px, py in ((lx, ly), (rx, ry)):
-        out += (f'<path d="M{px:.1f} {py:.1f} L{px - 22 * k:.1f} {py + 40 * k:.1f} M{px:.1f} {py:.1f} L{px + 22 * k:.1f} {py + 40 * k:.1f}" '
-                f'stroke="{AMBER_E}" stroke-width="1.5"/>'
-                + f'<ellipse cx="{px:.1f}" cy="{py + 42 * k:.1f}" rx="{28 * k:.1f}" ry="{6 * k:.1f}" fill="url(#brass)" stroke="{AMBER_E}"/>')
-    return out + circle(cx, y, 5 * k, AMBER_L, AMBER_E, 1.5)
+def scales(view=False):
+    """The shop's brass scales (s14): a balance whose base drawer holds the cellar key. As `view` it is the shop's
+    picture of them, drawn from the same flags at a third of the size, with no key of its own to take."""
+    post = write("post.svg", svg(40, 260, rect(12, 0, 16, 200, "url(#brass)", 4, AMBER_E, 1.5)))
+    base = write("base.svg", svg(240, 90, shadow(rect(0, 0, 240, 80, OAK, 10), 5) + rect(0, 0, 240, 80, "url(#oak)", 10, OAK_D, 3)
+                                 + rect(60, 18, 120, 48, "#2a1a0f", 6)))
+    drawer = write("base_drawer.svg", svg(124, 52, rect(2, 2, 120, 48, OAK_L, 6, OAK_D, 2) + rect(44, 20, 36, 10, "url(#brass)", 4)))
+    beam = write("beam.svg", svg(320, 24, rect(4, 6, 312, 12, "url(#brass)", 6, AMBER_E, 2) + circle(160, 12, 10, AMBER_L, AMBER_E, 2)))
+    pan = write("pan.svg", svg(150, 110, f'<path d="M75 4 L12 92 M75 4 L138 92 M75 4 L75 92" stroke="{AMBER_E}" stroke-width="2"/>'
+                               + shadow('<ellipse cx="75" cy="96" rx="70" ry="11"/>', 3)
+                               + f'<ellipse cx="75" cy="96" rx="70" ry="11" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+                               + circle(75, 4, 4, AMBER_L, AMBER_E, 1.5)))
+    pieces = [{"name": f"wt{n}", "art": item_art(n, 64)} for n in sorted(WEIGHTS)]
+    settings = {"weights": {str(n): w for n, w in sorted(WEIGHTS.items())}, "goal": {"left": GOAL, "right": GOAL},
+                "solved": "code_c2", "arm": 150, "tilt": 3, "maxTilt": 14, "seat": [0, 66], "spread": 40,
+                "motion": {"drawer": [[1, {"x": -62}], [4, {"x": -62}], [18, {"x": -200, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]}}
+    settings.update({"view": True} if view else {"reveal": [6]})
+    key = [] if view else [world_item(6, 0, 232, 60)]
+    x, y, extra = (SCALES_AT[0], SCALES_AT[1], {"scale": SCALES_K}) if view else (250, 120, {})
+    return widget("balance", "scales_view" if view else "scales", x, y, 20, settings, None,
+                  [pic("post", post, -20, 0, 40, 260), pic("base", base, -120, 190, 240, 90)] + key
+                  + [{"name": "drawer", "x": -62, "y": 208, "art": art(drawer, 124, 52)},
+                     {"name": "beam", "art": art(beam, 320, 24, -160, -12)},
+                     {"name": "pan1", "art": art(pan, 150, 110, -75, -4)}, {"name": "pan2", "art": art(pan, 150, 110, -75, -4)}]
+                  + pieces, **extra)
 
 
-def still_body(lit=False):
+# Where the shop shows the scales: the beam's pivot and the scale of the picture.
+SCALES_AT, SCALES_K = (170, 192), 0.36
+
+
+# The still's sight glass (in the still's own coordinates) and where each herb lies in it once in the pot.
+SIGHT = (125, 150)
+HEAP_AT = {n: (111 + k * 14, 158) for k, n in enumerate((7, 8, 9))}
+STILL_AT, STILL_K = (20, 110), 0.62  # where the back room draws the still, and its scale
+
+
+def heap(n):
+    """Herb n's buds lying in the still's pot, as the sight glass shows them, in a 30 x 30 box."""
+    return "".join(circle(15 + dx, 15 + dy, 5, HERBS[n][1], OUTLINE, 0.8)
+                   for dx, dy in ((-7, 1), (0, -4), (7, 1), (-4, 7), (4, 7)))
+
+
+def flame_body():
+    return (lamp_glow(60, 48, 48) + f'<path d="M44 76 C40 56 54 48 60 30 C66 48 80 56 76 76 Z" fill="{AMBER}"/>'
+            + f'<path d="M52 76 C50 64 58 60 60 50 C62 60 70 64 68 76 Z" fill="{GLOW}"/>')
+
+
+def steam_body():
+    return "".join(circle(20 + i * 18, 40 - i * 10, 10 - i * 2, WHITE) for i in range(3))
+
+
+def still_body():
     """The copper still: a pot on a brick burner, a swan neck to a coiled condenser, and its spout."""
     out = rect(40, 190, 170, 90, "#8a4a34", 6, OUTLINE, 2)
     for yy in range(200, 280, 18):
         out += f'<line x1="40" y1="{yy}" x2="210" y2="{yy}" stroke="#6b3626" stroke-width="2"/>'
     out += rect(95, 236, 60, 34, NIGHT, 8)
-    if lit:
-        out += (lamp_glow(125, 250, 40) + f'<path d="M112 268 C108 252 120 246 125 232 C130 246 142 252 138 268 Z" fill="{AMBER}"/>'
-                + f'<path d="M119 268 C117 258 124 254 125 246 C127 254 133 258 131 268 Z" fill="{GLOW}"/>')
     out += shadow('<ellipse cx="125" cy="140" rx="80" ry="62"/>', 5)
     out += f'<ellipse cx="125" cy="140" rx="80" ry="62" fill="url(#copper)" stroke="{COPPER_E}" stroke-width="3"/>'
+    # the sight glass, where the herbs in the pot show
+    out += circle(*SIGHT, 28, "#243330", AMBER_E, 5) + circle(SIGHT[0], SIGHT[1], 28, "none", "url(#brass)", 2.5)
+    out += f'<path d="M{SIGHT[0] - 16} {SIGHT[1] - 12} a20 20 0 0 1 14 -9" stroke="{WHITE}" stroke-width="3" fill="none" opacity="0.35" stroke-linecap="round"/>'
     out += rect(95, 66, 60, 24, "url(#copper)", 8, COPPER_E, 2)
     out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_E}" stroke-width="16" stroke-linecap="round"/>'
     out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_L}" stroke-width="9" stroke-linecap="round"/>'
@@ -331,16 +385,42 @@ def bundle(x, y, colour, k=1.0):
 
 
 def cupboard_inside(pouch):
-    """The herb cupboard opened (s23), in its 130 x 200 box: two shelves of bottles, the POPPY SEED label and the
-    pouch of seed while it is there."""
-    inside = (shelf(226, 300, 298) + bottles(250, 298, 8, 1.2) + shelf(226, 210, 298)
-              + rect(290, 174, 110, 34, CREAM, 4, RIM, 2) + text("POPPY SEED", 345, 190, 12, INK)
-              + text("seven drams", 345, 203, 12, INK, "normal"))
-    if pouch:
-        inside += g(416, 166, 80 / 60, shadow(item_body(5), 2, 0.4) + item_body(5))
+    """The herb cupboard opened (s23), in its 130 x 200 box: two shelves where the close-up has them, the bottles
+    and the POPPY SEED label drawn at one scale (k) so the label's words fit it, and the pouch of seed while it is
+    there."""
+    k, sy = 116 / 338, 186 / 318
+
+    def at(x, y):
+        return 7 + (x - 186) * k, 7 + (y - 56) * sy
+    top, low = at(226, 210), at(226, 300)
     out = rect(7, 7, 116, 186, "#2a1a0f", 6)
-    out += f'<g transform="translate(7 7) scale({116 / 338:.4f} {186 / 318:.4f}) translate(-186 -56)">{inside}</g>'
+    out += rect(top[0], low[1], 298 * k, 5, OAK_L, 2, OAK_D, 1) + bottles(at(250, 0)[0], low[1], 8, 1.2 * k)
+    out += rect(top[0], top[1], 298 * k, 5, OAK_L, 2, OAK_D, 1)
+    lx, ly = at(290, 0)[0], top[1] - 34 * k
+    out += rect(lx, ly, 110 * k, 34 * k, CREAM, 1.5, RIM, 0.8)
+    out += text("POPPY SEED", lx + 55 * k, ly + 15 * k, 11 * k, INK) + text("seven drams", lx + 55 * k, ly + 29 * k, 11 * k, INK, "normal")
+    if pouch:
+        px, size = at(416, 0)[0], 80 * k
+        out += g(px, top[1] - size * 52 / 60, size / 60, shadow(item_body(5), 2, 0.4) + item_body(5))
     return out + rect(0, 0, 18, 200, "url(#oak)", 4, OAK_D, 2)
+
+
+# Where the back room's hatch stands, and how its work table maps the close-up's (s21: the table top at y 300,
+# from x 30 to 680) onto its own (y 250, from x 290, 180 wide).
+HATCH_X = 466
+TABLE_K = 180 / 650
+
+
+def table_at(x, y):
+    return 290 + (x - 30) * TABLE_K, 250 + (y - 300) * TABLE_K
+
+
+def mortar():
+    """The stone mortar and its pestle on the work table, as s21 draws them."""
+    return (f'<path d="M104 246 H196 L184 300 H116 Z" fill="#d9d2c3" stroke="{OUTLINE}" stroke-width="2" stroke-linejoin="round"/>'
+            + f'<ellipse cx="150" cy="246" rx="46" ry="8" fill="#bcb4a3" stroke="{OUTLINE}" stroke-width="2"/>'
+            + f'<path d="M146 250 L176 196" stroke="{OUTLINE}" stroke-width="15" stroke-linecap="round"/>'
+            + f'<path d="M146 250 L176 196" stroke="#ece6d8" stroke-width="11" stroke-linecap="round"/>')
 
 
 def lying(name, n, x, y, size):
@@ -360,12 +440,10 @@ def rooms():
     bg += rect(590, 190, 110, 190, "url(#oak)", 6, OAK_D, 3) + rect(603, 203, 84, 56, "url(#night)", 4, OAK_D, 2)
     bg += rect(677, 268, 14, 28, "url(#brass)", 3, AMBER_E, 1) + circle(684, 277, 2.5, NIGHT)
     bg += counter(60, 260, 420, 120)
-    bg += scales_small(170, 200, 0.9)
     # the counter drawer as s12 has it: four buttons on their first face above its pull
     bg += rect(270, 300, 120, 40, OAK_L, 5, OAK_D, 2) + rect(315, 326, 30, 8, "url(#brass)", 4)
     bg += "".join(rect(296 + i * 20, 304, 12, 12, CREAM, 2.5, OUTLINE, 0.8) + sym_at(FACES["E_lock_c1"][0], 302 + i * 20, 310, 9, INK)
                   for i in range(4))
-    bg += rect(163, 276, 14, 4, "url(#brass)", 2)
     # the price card on the counter (s17)
     bg += rect(350, 246, 40, 14, CREAM, 2, RIM, 1) + text("PRICES", 370, 252, 4.5, INK) + text("Tonic 1/- Salve 6d", 370, 257.5, 3.5, INK, "normal")
     bgf = scene_svg("s1.svg", bg)
@@ -375,49 +453,77 @@ def rooms():
                               + g(48 - 13 / 2, 17 - 13 / 2, 13 / 60, item_body(10)) + g(88 - 14 / 2, 17 - 14 / 2, 14 / 60, item_body(13)))
     matches_gone = opened_view("drawer_matches_taken", ["t10"], 262, 292, 136, 60, rect(40, 9, 17, 13, OAK_D, 2))
     card_gone = opened_view("drawer_card_taken", ["t13"], 262, 292, 136, 60, rect(80, 9, 17, 13, OAK_D, 2))
-    # the scales once weighed true (s14): the seed against the 1, 2 and 4 dram weights, the base drawer out
-    pans = (g(104, 219, 0.4, shadow(item_body(5), 2, 0.4) + item_body(5))
-            + "".join(g(206 + i * 9, 226, 0.22, item_body(n)) for i, n in enumerate((1, 2, 3))))
-    weighed = opened_view("scales_weighed", ["code_c2"], 90, 205, 170, 90, g(-90, -205, 1, pans + rect(150, 276, 40, 10, "#2a1a0f", 2)
-                                                                              + g(160, 275, 0.2, item_body(6))))
-    weighed_emptied = opened_view("scales_weighed_emptied", ["t6"], 150, 276, 40, 10, rect(0, 0, 40, 10, "#2a1a0f", 2))
-    scene("s1", bgf, [drawer_open, matches_gone, card_gone, weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
+    # the scales weighed true (s14): their base's drawer out and the cellar key in its place until it is taken
+    kx, ky, kk = SCALES_AT[0] - 60 * SCALES_K, SCALES_AT[1] + 208 * SCALES_K, SCALES_K
+    hole = rect(0, 0, 120 * kk, 48 * kk, "#2a1a0f", 6 * kk)
+    weighed = opened_view("scales_weighed", ["code_c2"], kx, ky, 120 * kk, 48 * kk,
+                          hole + g(60 * kk - 30 * kk, 24 * kk - 30 * kk, kk, item_body(6)))
+    weighed_emptied = opened_view("scales_weighed_emptied", ["t6"], kx, ky, 120 * kk, 48 * kk, hole)
+    scene("s1", bgf, [drawer_open, matches_gone, card_gone, scales(view=True), weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
                       lying("pole_view", 14, 296, 66, 56),
-                      zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 96, 180, 150, 104),
+                      zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 84, 176, 172, 116),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
                       arrow(2, 540, 300, "right")])
 
     # ---- s2: the back room: the still, the work table, the cupboard, the recipe, the loft hatch, the trapdoor
     bg = wall(360) + floorboards(360)
-    bg += g(20, 110, 0.62, still_body())
+    bg += g(*STILL_AT, STILL_K, still_body())
     bg += cupboard(560, 70, 130, 200) + g(567, 77, 1, leaf_door(116, 186))
     # the recipe as s24 has it: its title and three numbered steps
     bg += rect(300, 40, 110, 70, CREAM, 4, RIM, 3) + text("REVEALING WATER", 355, 52, 7, INK)
     bg += "".join(circle(312, 64 + i * 13, 4, TEAL) + f'<path d="M320 {64 + i * 13} h{62 + (i * 13) % 18}" stroke="{INK}" stroke-width="2" opacity="0.6"/>'
                   for i in range(3)) + f'<path d="M318 101 h74" stroke="{INK}" stroke-width="2" opacity="0.6"/>'
-    bg += rect(356, 0, 160, 40, OAK_D, 0, OAK_D) + rect(366, 0, 140, 30, "url(#oak)", 4, OAK_D, 2) + circle(436, 22, 7, "none", IRON_L, 3)
-    bg += rect(290, 250, 220, 18, OAK_L, 5, OAK_D, 2) + rect(300, 266, 14, 94, OAK_D) + rect(486, 266, 14, 94, OAK_D)
-    # the work table's mortar and bottles (s21)
-    bg += (f'<path d="M298 238 h22 l-3 12 h-16 z" fill="{CREAM_S}" stroke="{OUTLINE}" stroke-width="1"/>'
-           + rect(312, 226, 3, 14, CREAM, 1.5, OUTLINE, 0.6) + bottles(440, 250, 6, 0.4))
-    bg += f'<ellipse cx="600" cy="372" rx="86" ry="20" fill="{OAK_D}"/>' + rect(530, 356, 140, 30, OAK, 6, OAK_D, 2)
-    # the trapdoor's iron bar and padlock (s22)
-    bg += rect(536, 368, 128, 5, IRON_L, 2) + f'<path d="M596 366 v-4 a4 4 0 0 1 8 0 v4" stroke="{IRON_L}" stroke-width="2" fill="none"/>'
-    bg += rect(594, 365, 12, 11, IRON, 2, NIGHT, 1)
+    # the loft hatch in the ceiling, shut, its ring hanging from it (s25), clear of the recipe, the table and the
+    # cupboard so that its ladder comes down between them
+    hx, hw = HATCH_X, 98
+    bg += rect(hx, 0, hw, 40, OAK_D) + rect(hx + 8, 0, hw - 16, 30, "url(#oak)", 4, OAK_D, 2)
+    bg += f'<line x1="{hx + hw / 2}" y1="29" x2="{hx + hw / 2}" y2="32" stroke="{IRON_L}" stroke-width="2"/>' + circle(hx + hw / 2, 36, 3.8, "none", IRON_L, 2)
+    # the work table (s21), its mortar, bottles and what lies on it drawn where its close-up has them
+    tx, tw = 290, 180
+    bg += rect(tx, 250, tw, 18, OAK_L, 5, OAK_D, 2) + rect(tx + 10, 266, 14, 94, OAK_D) + rect(tx + tw - 24, 266, 14, 94, OAK_D)
+    bg += g(*table_at(0, 0), TABLE_K, mortar() + bottles(470, 300, 6, 1.3))
+    # the trapdoor, its iron bar and padlock (s22)
+    bg += f'<ellipse cx="620" cy="372" rx="72" ry="20" fill="{OAK_D}"/>' + rect(555, 356, 130, 30, OAK, 6, OAK_D, 2)
+    bg += rect(561, 368, 118, 5, IRON_L, 2) + f'<path d="M616 366 v-4 a4 4 0 0 1 8 0 v4" stroke="{IRON_L}" stroke-width="2" fill="none"/>'
+    bg += rect(614, 365, 12, 11, IRON, 2, NIGHT, 1)
     bgf = scene_svg("s2.svg", bg)
-    still_lit = opened_view("still_view", ["h10"], 44, 214, 110, 90,
-                            lamp_glow(55, 50, 45) + f'<path d="M40 78 C36 58 50 50 55 36 C60 50 74 58 70 78 Z" fill="{AMBER}"/>')
+    # the still as s20 has it: what lies in its pot, its lid once the three herbs are in, the flame and steam once
+    # lit, and the flask of revealing water under the spout until it is taken
+    sx, sy = STILL_AT
+    k = STILL_K
+    herbs_in = [opened_view(f"still_herb{n}_view", [f"h{n}"], sx + (hx_ - 15) * k, sy + (hy_ - 15) * k, 30 * k, 30 * k,
+                            g(0, 0, k, heap(n))) for n, (hx_, hy_) in sorted(HEAP_AT.items())]
+    lid = opened_view("still_lid_view", ["h7", "h8", "h9"], sx + 88 * k, sy + 62 * k, 74 * k, 18 * k,
+                      rect(0, 0, 74 * k, 18 * k, COPPER, 8 * k, COPPER_E, 1.5))
+    still_lit = opened_view("still_view", ["h10"], sx, sy, 420 * k, 300 * k,
+                            g(0, 0, k, g(65, 196, 1, flame_body()) + f'<g transform="translate(300 30)" opacity="0.8">{steam_body()}</g>'))
+    fw = 70 * k
+    full = write("still_flask_view.svg", svg(fw, fw, g(0, 0, fw / 60, shadow(item_body(12), 2, 0.4) + item_body(12))))
+    flask = {"kind": "still_board", "name": "still_flask_view", "x": sx + (404 - 35) * k, "y": sy + (300 - 35) * k, "frames": 2,
+             "labels": {"end": 2}, "settings": {"symbol": "E_still_flask_view", "done": ["h11"]},
+             "children": [{"name": "open", "from": 2, "to": 2, "children": [
+                 {"kind": "still_board", "name": "still_flask_taken", "frames": 2, "labels": {"end": 2},
+                  "settings": {"symbol": "E_still_flask_taken", "done": ["t12"]},
+                  "children": [{"name": "before", "from": 1, "to": 1, "art": {"svg": full, "box": [0, 0, fw, fw]}}]}]}]}
     cup_open = opened_view("cupboard_view", ["door1"], 560, 70, 130, 200, cupboard_inside(True))
     cup_emptied = opened_view("cupboard_view_emptied", ["t5"], 560, 70, 130, 200, cupboard_inside(False))
-    ladder = opened_view("ladder_view", ["h14"], 400, 0, 70, 250,
-                         "".join(rect(6, 10 + i * 36, 58, 8, OAK_L, 3, OAK_D, 1.5) for i in range(7))
-                         + rect(0, 0, 8, 250, OAK, 3) + rect(62, 0, 8, 250, OAK, 3))
-    trap_open = opened_view("trapdoor_view", ["h6"], 520, 346, 160, 44,
+    # the hatch open as s25 has it: its panel swung up against its hinge, the dark loft above, the ladder down
+    lw, lx = 34, hw / 2 - 17
+    rungs = "".join(rect(lx + 3, 26 + i * 40, lw - 6, 6, OAK_L, 2, OAK_D, 1) for i in range(9))
+    ladder = opened_view("ladder_view", ["h14"], hx, 0, hw, 372,
+                         rect(0, 0, hw, 40, OAK_D) + rect(8, 0, hw - 16, 32, NIGHT, 4) + rect(8, 0, 9, 34, "url(#oak)", 2, OAK_D, 1.5)
+                         + rungs + rect(lx, 4, 6, 368, OAK, 2, OAK_D, 1) + rect(lx + lw - 6, 4, 6, 368, OAK, 2, OAK_D, 1))
+    climb = prompt("ladder_prompt", hx + hw / 2, 206, "h14", "s3", "The loft hatch above is shut.", (44, 320), 300, at=-110)
+    trap_open = opened_view("trapdoor_view", ["h6"], 540, 346, 160, 44,
                             f'<ellipse cx="80" cy="26" rx="70" ry="16" fill="{NIGHT}"/>' + rect(20, 0, 120, 12, OAK_L, 4, OAK_D, 2))
-    scene("s2", bgf, [lying("table_weight_view", 3, 330, 216, 36), lying("table_oil_view", 16, 400, 214, 38), still_lit, cup_open, cup_emptied, ladder, trap_open,
-                      zoom(20, 20, 120, 240, 220), zoom(21, 290, 200, 220, 70), zoom(22, 520, 340, 160, 56),
-                      zoom(23, 560, 70, 130, 200), zoom(24, 296, 36, 118, 78), zoom(25, 356, 0, 160, 44),
-                      arrow(1, 40, 300, "left")])
+    tw_at, to_at = table_at(280, 272), table_at(390, 268)
+    ws = 28
+    scene("s2", bgf, [lying("table_weight_view", 3, tw_at[0] - ws / 2, tw_at[1] - ws / 2, ws),
+                      lying("table_oil_view", 16, to_at[0] - ws / 2, to_at[1] - ws / 2, ws)] + herbs_in
+          + [lid, still_lit, flask, cup_open, cup_emptied, ladder, trap_open,
+             zoom(20, 20, 120, 262, 220), zoom(21, 290, 200, 180, 70), zoom(22, 540, 340, 160, 56),
+             zoom(23, 560, 70, 130, 200), zoom(24, 296, 36, 118, 78), zoom(25, hx, 0, hw, 44), climb,
+             arrow(1, 40, 300, "left")])
 
     # ---- s3: the herb loft: the drying rack, the herb chest, the rafters, the basket
     bg = rafters() + floorboards(372)
@@ -432,7 +538,8 @@ def rooms():
     # the herb chest's front as s31 has it: a herb and a pad for each
     bg += rect(412, 274, 96, 20, "#3a2614", 3) + "".join(
         circle(424 + i * 24, 279, 3, c, OUTLINE, 0.6) + circle(424 + i * 24, 288, 4, TEAL, TEAL_E, 0.8) for i, (_, c, _) in enumerate(RACK))
-    bg += rect(420, 60, 140, 40, OAK_D, 4)
+    # the string the rafters' lavender hangs on (s32), left hanging once the bundle is taken
+    bg += circle(490, 82, 3, OAK_D) + f'<line x1="490" y1="82" x2="490" y2="96" stroke="#d8c8a0" stroke-width="2"/>'
     bg += f'<ellipse cx="160" cy="346" rx="80" ry="26" fill="#b08d57" stroke="{OAK_D}" stroke-width="3"/>'
     bg += rect(80, 300, 160, 46, "#c29f68", 14, OAK_D, 3) + "".join(
         f'<path d="M{92 + i * 14} 304 V344" stroke="{OAK_D}" stroke-width="1.5" opacity="0.5"/>' for i in range(11))
@@ -443,7 +550,7 @@ def rooms():
                              + rect(10, 23, 100, 22, "#2a1a0f", 3) + g(45 - 18 / 2, 33 - 18 / 2, 18 / 60, item_body(9)) + g(76 - 16 / 2, 34 - 16 / 2, 16 / 60, item_body(2)))
     mint_gone = opened_view("chest_mint_taken", ["t9"], 400, 250, 120, 50, rect(34, 23, 22, 22, "#2a1a0f", 2))
     weight_gone = opened_view("chest_weight_taken", ["t2"], 400, 250, 120, 50, rect(66, 23, 20, 22, "#2a1a0f", 2))
-    lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 30, LAV, 0.6))
+    lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 38, LAV, 0.6))
     scene("s3", bgf, [chest_open, mint_gone, weight_gone, lav, lying("basket_sage_view", 8, 104, 262, 44), lying("basket_weight_view", 4, 176, 272, 34), zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
                       zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
 
@@ -459,7 +566,7 @@ def rooms():
     bg += "".join(barrel(120 + i * 60, 360) for i in range(3))
     bgf = scene_svg("s4.svg", bg)
     # the open strongbox (s40): its lid up and, inside, the front-door key until it is taken
-    box_inside = rect(0, 4, 150, 30, IRON_L, 8, NIGHT, 2) + rect(14, 78, 122, 58, "#14171c", 6, NIGHT, 1.5)
+    box_inside = (rect(0, 30, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(14, 78, 122, 58, "#14171c", 6, NIGHT, 1.5))
     box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 150, box_inside + g(75 - 30 / 2, 107 - 30 / 2, 30 / 60, item_body(15)))
     box_emptied = opened_view("strongbox_view_emptied", ["t15"], 300, 220, 150, 150, box_inside)
     # the cellar cupboard oiled open (s41): its shelf and the flask on it until it is taken
@@ -505,27 +612,7 @@ def shop():
     bg += text("seed against brass,", 580, 128, 15, INK) + text("and the drawer opens.", 580, 152, 14, INK, "normal")
     bg += text("Tap a pan's load to lift it off.", 580, 182, 12, RIM_D, "normal")
     bgf = scene_svg("s14.svg", bg)
-    post = write("post.svg", svg(40, 260, rect(12, 0, 16, 200, "url(#brass)", 4, AMBER_E, 1.5)))
-    base = write("base.svg", svg(240, 90, shadow(rect(0, 0, 240, 80, OAK, 10), 5) + rect(0, 0, 240, 80, "url(#oak)", 10, OAK_D, 3)
-                                 + rect(60, 18, 120, 48, "#2a1a0f", 6)))
-    drawer = write("base_drawer.svg", svg(124, 52, rect(2, 2, 120, 48, OAK_L, 6, OAK_D, 2) + rect(44, 20, 36, 10, "url(#brass)", 4)))
-    beam = write("beam.svg", svg(320, 24, rect(4, 6, 312, 12, "url(#brass)", 6, AMBER_E, 2) + circle(160, 12, 10, AMBER_L, AMBER_E, 2)))
-    pan = write("pan.svg", svg(150, 110, f'<path d="M75 4 L12 92 M75 4 L138 92 M75 4 L75 92" stroke="{AMBER_E}" stroke-width="2"/>'
-                               + shadow('<ellipse cx="75" cy="96" rx="70" ry="11"/>', 3)
-                               + f'<ellipse cx="75" cy="96" rx="70" ry="11" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
-                               + circle(75, 4, 4, AMBER_L, AMBER_E, 1.5)))
-    pieces = [{"name": f"wt{n}", "art": item_art(n, 64)} for n in sorted(WEIGHTS)]
-    balance = widget("balance", "scales", 250, 120, 20, {
-        "weights": {str(n): w for n, w in sorted(WEIGHTS.items())}, "goal": {"left": GOAL, "right": GOAL},
-        "solved": "code_c2", "arm": 150, "tilt": 3, "maxTilt": 14, "seat": [0, 66], "spread": 40, "reveal": [6],
-        "motion": {"drawer": [[1, {"x": -62}], [4, {"x": -62}], [18, {"x": -200, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]]}},
-        None, [pic("post", post, -20, 0, 40, 260), pic("base", base, -120, 190, 240, 90),
-               world_item(6, 0, 232, 60),
-               {"name": "drawer", "x": -62, "y": 208, "art": art(drawer, 124, 52)},
-               {"name": "beam", "art": art(beam, 320, 24, -160, -12)},
-               {"name": "pan1", "art": art(pan, 150, 110, -75, -4)}, {"name": "pan2", "art": art(pan, 150, 110, -75, -4)}]
-        + pieces)
-    scene("s14", bgf, [balance, title("The shop's brass scales")])
+    scene("s14", bgf, [scales(), title("The shop's brass scales")])
 
     # ---- s15: the front door (finale): the brass key opens it on the dawn street
     bg = wall(480) + floorboards(420)
@@ -542,7 +629,8 @@ def shop():
                    {"rect": [0, 0, 240, 360], "fill": "#00000000"},
                    [pic("street", street, 0, 0, 240, 360), {"name": "leaf", "art": art(leaf, 240, 360)},
                     {"name": "key", "x": 205, "y": 200, "art": item_art(15, 50)}])
-    scene("s15", bgf, [fdoor, title("The front door: locked, and the key is not here")])
+    scene("s15", bgf, [fdoor, state_title("fdoor_title", ["t15"], "The front door: locked, and its key is not here",
+                                          "The front door: locked, and the brass key fits it")])
 
     # ---- s16: the window sill: the 1-dram weight among the seedlings
     bg = wall(480) + rect(110, 40, 490, 300, "url(#night)", 10, OAK_D, 10) + f'<path d="M355 40 V340 M110 190 H600" stroke="{OAK_D}" stroke-width="10"/>'
@@ -565,25 +653,30 @@ def back_room():
     # ---- s20: the still: three herbs in the pot, a flame under it, a flask at the spout: the revealing water
     bg = wall(400) + floorboards(400)
     bgf = scene_svg("s20.svg", bg)
-    cold = write("still_cold.svg", svg(420, 300, still_body(False)))
-    flame = write("still_flame.svg", svg(120, 80, lamp_glow(60, 48, 48) + f'<path d="M44 76 C40 56 54 48 60 30 C66 48 80 56 76 76 Z" fill="{AMBER}"/>'
-                                         + f'<path d="M52 76 C50 64 58 60 60 50 C62 60 70 64 68 76 Z" fill="{GLOW}"/>'))
-    steam = write("still_steam.svg", svg(80, 60, "".join(circle(20 + i * 18, 40 - i * 10, 10 - i * 2, WHITE) for i in range(3))))
+    cold = write("still_cold.svg", svg(420, 300, still_body()))
+    flame = write("still_flame.svg", svg(120, 80, flame_body()))
+    steam = write("still_steam.svg", svg(80, 60, steam_body()))
     drip = write("still_drip.svg", svg(12, 16, f'<path d="M6 0 C9 6 11 9 11 11 A5 5 0 0 1 1 11 C1 9 3 6 6 0 Z" fill="{TEAL_L}"/>'))
+    # each herb drops into the pot's neck and then lies in the sight glass
     parts = []
     for k, n in enumerate(HERBS):
-        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": 90 + k * 35, "y": 80, "frames": 8, "labels": {"end": 8},
+        px, py = 90 + k * 35, 80
+        hx, hy = HEAP_AT[n]
+        heap_art = write(f"still_heap{n}.svg", svg(30, 30, heap(n)))
+        parts.append({"kind": "part_clip", "name": f"obj{n}", "x": px, "y": py, "frames": 8, "labels": {"end": 8},
                       "settings": {"symbol": f"E_still_obj{n}",
                                    "motion": {"h": [[1, {"alpha": 0, "y": -80}], [2, {"alpha": 1, "y": -80}], [6, {"alpha": 1, "y": -10}],
-                                                        [8, {"alpha": 0, "y": 10}]]}},
-                      "children": [{"name": "h", "art": item_art(n, 64)}]})
+                                                    [8, {"alpha": 0, "y": 10}]],
+                                              "in_pot": [[1, {"alpha": 0}], [6, {"alpha": 0}], [8, {"alpha": 1}]]}},
+                      "children": [{"name": "h", "art": item_art(n, 64)},
+                                   {"name": "in_pot", "x": hx - 15 - px, "y": hy - 15 - py, "art": art(heap_art, 30, 30)}]})
     still = widget("phased_board", "still", 60, 90, 60, {
         "phases": [{"done": ["h7", "h8", "h9"]}, {"item": 10}, {"item": 11, "reveal": [12]}],
         "motion": {"lid": [[1, {"y": -60, "alpha": 0}], [4, {"y": -60, "alpha": 0}], [12, {"y": 0, "alpha": 1}]],
                    "flame": [[1, {"alpha": 0, "scaleY": 0.2}], [14, {"alpha": 0, "scaleY": 0.2}], [26, {"alpha": 1, "scaleY": 1}]],
                    "steam": [[1, {"alpha": 0}], [24, {"alpha": 0}], [30, {"alpha": 0.8}]],
                    "flask": [[1, {"alpha": 0}], [31, {"alpha": 0}], [33, {"alpha": 1}], [56, {"alpha": 1}], [58, {"alpha": 0}]],
-                   "drip": [[1, {"alpha": 0, "y": 246}], [34, {"alpha": 1, "y": 246}], [40, {"alpha": 1, "y": 290}],
+                   "drip": [[1, {"alpha": 0, "y": 246}], [33, {"alpha": 0, "y": 246}], [34, {"alpha": 1, "y": 246}], [40, {"alpha": 1, "y": 290}],
                             [41, {"alpha": 1, "y": 246}], [47, {"alpha": 1, "y": 290}], [48, {"alpha": 1, "y": 246}],
                             [54, {"alpha": 1, "y": 290}], [55, {"alpha": 0, "y": 290}]],
                    "obj_mc12": [[1, {"alpha": 0}], [56, {"alpha": 0}], [59, {"alpha": 1}]]}},
@@ -600,9 +693,9 @@ def back_room():
 
     # ---- s21: the work table: the 4-dram weight and the oil can among the mortars
     bg = wall(480) + rect(30, 300, 650, 30, OAK_L, 8, OAK_D, 3) + rect(50, 328, 610, 152, "url(#oak)")
-    bg += rect(110, 240, 80, 60, "#d9d2c3", 20, OUTLINE, 2) + rect(170, 200, 12, 60, "#bcb4a3", 5, OUTLINE, 1.5)
-    bg += bottles(470, 300, 6, 1.3)
-    scene("s21", scene_svg("s21.svg", bg), [holder(3, 280, 272, 76), holder(16, 390, 268, 76), title("The work table")])
+    bg += mortar() + bottles(470, 300, 6, 1.3)
+    scene("s21", scene_svg("s21.svg", bg), [prop("mortar", 100, 186, 100, 116), prop("tinctures", 466, 240, 206, 62),
+                                            holder(3, 280, 272, 76), holder(16, 390, 268, 76), title("The work table")])
 
     # ---- s22: the trapdoor: the cellar key opens its padlock; then it leads down
     bg = floorboards(0)
@@ -646,22 +739,30 @@ def back_room():
         bg += circle(160, y, 22, TEAL) + text(num, 160, y + 8, 22, WHITE)
         bg += text(a, 200, y + 2, 18, INK, "normal", "start") + (text(b, 200, y + 28, 18, INK, "normal", "start") if b else "")
     bg += text("Brush it on a blank card: hidden ink shows.", 355, 372, 16, INK, "bold")
-    scene("s24", scene_svg("s24.svg", bg), [])
+    scene("s24", scene_svg("s24.svg", bg), [title("The recipe on the wall")])
 
     # ---- s25: the loft hatch: the hook pole brings its ladder down; then up into the loft
-    bg = wall(480) + rect(200, 0, 310, 90, OAK_D) + rect(214, 0, 282, 76, NIGHT, 6) + floorboards(440)
+    # the hatch's frame in the ceiling and the dark loft above it, below the title
+    bg = wall(480) + floorboards(440) + rect(186, 40, 338, 104, OAK_D, 6) + rect(204, 50, 302, 86, NIGHT, 4)
     bgf = scene_svg("s25.svg", bg)
-    ladder_art = write("ladder.svg", svg(120, 360, "".join(rect(10, 20 + i * 46, 100, 12, OAK_L, 4, OAK_D, 2) for i in range(8))
-                                        + rect(0, 0, 14, 360, OAK, 4, OAK_D, 2) + rect(106, 0, 14, 360, OAK, 4, OAK_D, 2)))
-    ring = write("hatch_ring.svg", svg(40, 40, circle(20, 20, 14, "none", IRON_L, 5)))
-    hatch = widget("item_board", "hatch", 295, 30, 30, {"item": 14, "motion": {
-        "ladder": [[1, {"y": -300}], [8, {"y": -300}], [28, {"y": 40}]],
+    ladder_art = write("ladder.svg", svg(120, 390, "".join(rect(10, 24 + i * 46, 100, 12, OAK_L, 4, OAK_D, 2) for i in range(8))
+                                        + rect(0, 0, 14, 390, OAK, 4, OAK_D, 2) + rect(106, 0, 14, 390, OAK, 4, OAK_D, 2)))
+    panel = write("hatch_panel.svg", svg(302, 86, rect(0, 0, 302, 86, "url(#oak)", 4, OAK_D, 3)
+                                         + rect(14, 12, 274, 62, "none", 4, OAK_D, 2, 'opacity="0.7"')))
+    ring = write("hatch_ring.svg", svg(40, 48, f'<line x1="20" y1="0" x2="20" y2="12" stroke="{IRON_L}" stroke-width="4"/>'
+                                       + circle(20, 28, 14, "none", IRON_L, 5)))
+    # the ladder unfolds down from the hatch's top edge; the panel swings up on its left hinge
+    hatch = widget("item_board", "hatch", 204, 50, 30, {"item": 14, "motion": {
+        "ladder": [[1, {"alpha": 0, "scaleY": 0.05}], [8, {"alpha": 0, "scaleY": 0.05}], [9, {"alpha": 1, "scaleY": 0.05}],
+                   [28, {"alpha": 1, "scaleY": 1}]],
+        "panel": [[1, {"scaleX": 1}], [6, {"scaleX": 1}], [12, {"scaleX": 0.06}]],
         "pole": [[1, {"alpha": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 20}], [11, {"alpha": 0}]],
-        "ring": [[1, {"alpha": 1}], [8, {"alpha": 0}]]}},
-        {"rect": [-20, 0, 160, 420], "fill": "#00000000"},
-        [{"name": "ladder", "y": -300, "art": art(ladder_art, 120, 360)}, {"name": "ring", "x": 40, "y": 50, "art": art(ring, 40, 40)},
-         {"name": "pole", "x": 60, "y": 120, "art": item_art(14, 110)}])
-    up = prompt("loft_prompt", 355, 200, "h14", "s3", "Too high to reach: something with a hook?", (200, 300), 440, at=170)
+        "ring": [[1, {"alpha": 1}], [6, {"alpha": 1}], [8, {"alpha": 0}]]}},
+        {"rect": [0, 0, 302, 390], "fill": "#00000000"},
+        [{"name": "ladder", "x": 91, "art": art(ladder_art, 120, 390)}, {"name": "panel", "art": art(panel, 302, 86)},
+         {"name": "ring", "x": 131, "y": 86, "art": art(ring, 40, 48)},
+         {"name": "pole", "x": 190, "y": 200, "art": item_art(14, 110)}])
+    up = prompt("loft_prompt", 355, 240, "h14", "s3", "Too high to reach: something with a hook?", (160, 300), 440, at=120)
     scene("s25", bgf, [hatch, up, title("The loft hatch")])
 
 
@@ -714,7 +815,10 @@ def loft():
     # ---- s32: the rafters: the lavender bundle hangs from a beam
     bg = rafters() + rect(0, 140, SCENE_W, 30, OAK_L, 4, OAK_D, 2)
     bg += f'<line x1="360" y1="168" x2="360" y2="222" stroke="#d8c8a0" stroke-width="3"/>' + circle(360, 166, 4, OAK_D)
-    scene("s32", scene_svg("s32.svg", bg), [holder(7, 360, 260, 100), title("The rafters")])
+    # the bundle hangs head down from its string, as the loft shows it
+    lavender = holder(7, 360, 260, 100)
+    lavender["children"][0]["rotation"] = 180
+    scene("s32", scene_svg("s32.svg", bg), [lavender, title("The rafters")])
 
     # ---- s33: the basket: the sage bundle and the 8-dram weight
     bg = rafters() + floorboards(380)
@@ -800,6 +904,7 @@ HINTS = [
         "The back room is to the right."]),
     ("s2", "The back room", [
         "The still, the work table, the cupboard, the recipe, the hatch above and the trapdoor below all open up close.",
+        "Once the hatch is open, tap its ladder to climb to the loft.",
         "The shop is to the left."]),
     ("s3", "The herb loft", [
         "Look at the drying rack, the herb chest, the rafters and the basket.",
@@ -821,7 +926,7 @@ HINTS = [
     ("s17", "The counter top", ["Take the letter and tap it in the inventory to read it."]),
     ("s20", "The still", [
         "The recipe on the wall gives the order: herbs, flame, flask.",
-        "Drag the lavender, the sage and the mint into the pot; they come from the loft.",
+        "Drag the lavender, the sage and the mint into the pot; they come from the loft. The sight glass shows what is in.",
         "Then drag the matches onto the burner, then the empty flask from the cellar onto the still.",
         "The flask fills with revealing water."]),
     ("s21", "The work table", ["Take the 4-dram weight and the oil can."]),
@@ -830,7 +935,8 @@ HINTS = [
     ("s23", "The herb cupboard", ["Tap the door to open it and take the pouch of poppy seed.", "Its shelf says it weighs seven drams."]),
     ("s24", "The recipe", ["Herbs into the pot, light the burner, a flask under the spout.",
                            "The water it makes brings out hidden ink on a blank card."]),
-    ("s25", "The loft hatch", ["The ladder is folded up in the hatch.", "Drag the hook pole from the great jars onto it, then tap the ladder."]),
+    ("s25", "The loft hatch", ["The loft ladder is behind the hatch's panel; an iron ring hangs from it, out of reach.",
+                               "Drag the hook pole from the great jars onto the hatch, then tap the ladder to climb."]),
     ("s30", "The drying rack", ["Count the bundles of each herb: their counts open the herb chest.",
                                 "Lavender 3, sage 5, mint 2, thyme 4."]),
     ("s31", "The herb chest", [
@@ -860,10 +966,12 @@ CAPTIONS = {
         "scales": {"refused": "Only seed and brass go on the pans."},
         "still": {"refused": "The recipe: herbs, then flame, then flask.",
                   "needs": "The recipe on the wall says what goes in."},
-        "trapdoor": {"refused": "The padlock wants its own key.", "needs": "A padlock holds it: where is its key?"},
+        "trapdoor": {"refused": "The padlock wants its own key.", "needs": "A padlock holds it shut."},
         "hatch": {"refused": "That does not reach the ladder.", "needs": "The ladder is up there: something with a hook?"},
         "rusty": {"refused": "The hinges want oil, not that.", "needs": "The hinges are rusted fast."},
-        "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked. Its key is in the strongbox."},
+        "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked: the brass front-door key opens it."},
+        "mortar": {"needs": "A clean mortar: nothing wants grinding."},
+        "tinctures": {"needs": "The shop's tinctures: none is in the recipe."},
         "blank_card": {"refused": "Hidden ink wants revealing water.", "needs": "Blank: hidden ink wants revealing water."},
     },
 }

@@ -138,6 +138,38 @@ TEST(Balance, WhatLiesInThePansComesBackOnALaterVisitAndAfterAResume) {
   EXPECT_TRUE(run.offered(4));
 }
 
+// A room's picture of the scales (`view`) shows what the pans hold and the tilt, and the drawer once they are
+// solved, on every visit; it takes no taps and no drops.
+TEST(Balance, AViewShowsWhatThePansHoldAndTakesNothing) {
+  Scales run("balance-view");
+  for (int n : {1, 2, 3}) run.take(n);
+  run.onPan(3, 1);
+  run.onPan(1, 2);
+  run.show("s2");
+  Clip* view = run.find("scales_view");
+  ASSERT_NE(view, nullptr);
+  EXPECT_NEAR(view->child("beam")->rotation(), -12, 0.01) << "the tilt of the scales themselves";
+  EXPECT_TRUE(view->child("wt3")->visible() && view->child("wt1")->visible());
+  EXPECT_FALSE(view->child("wt2")->visible());
+  EXPECT_GT(centreOf(*view->child("wt1")).x, centreOf(*view->child("beam")).x) << "item 1 lies in the right pan";
+  run.takeSounds();
+  run.tapAt(centreOf(*view->child("wt1")));
+  run.tapAt(centreOf(*view->child("pan1")));
+  run.frames(30);
+  EXPECT_TRUE(run.game->flag("h1")) << "the picture gives nothing back";
+  EXPECT_TRUE(run.takeSounds().empty());
+  EXPECT_NEAR(view->child("beam")->rotation(), -12, 0.01) << "and does not rock";
+
+  run.show("s1");
+  run.onPan(2, 2);
+  ASSERT_TRUE(run.game->flag("code_c1"));
+  run.frames(60);
+  run.show("s2");
+  view = run.find("scales_view");
+  EXPECT_EQ(view->currentFrame(), 10) << "solved, the picture rests open as the scales do";
+  EXPECT_NEAR(view->child("beam")->rotation(), 0, 0.01);
+}
+
 struct BadBalance {
   const char* name;
   const char* settings;  // merged over a good balance's settings
