@@ -77,12 +77,8 @@ TEST_F(LevelEPlaythrough, TheHerbChestOpensOnTheRacksCountsReadInTheLoft) {
     for (int pad = 1; pad <= 4; ++pad)
       for (int n = 0; n < counts[pad - 1]; ++n)
         taps += "tap E_count_c4.c" + std::to_string(pad) + "\nwait " + std::to_string(gap) + "\n";
-    GameRun r = play("chest" + std::to_string(gap),
-                     upTo(script, "# mark loft") + "tap pMc31\nwait 50\n" + taps + "wait 1500\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.output;
-    std::vector<json> dumps, inspects;
-    split(r, dumps, inspects);
-    ASSERT_FALSE(dumps.empty()) << r.output;
+    ASSERT_TRUE(played("chest" + std::to_string(gap),
+                       upTo(script, "# mark loft") + "tap pMc31\nwait 50\n" + taps + "wait 1500\ndump\n", {.dumps = 3}));
     const json& level = dumps.back()["level"];
     EXPECT_EQ(level["label"], "s31");
     EXPECT_TRUE(has(level["code_c"], 4)) << "taps " << gap << " ms apart, the rack read in the loft";
@@ -101,6 +97,19 @@ TEST_F(LevelEPlaythrough, TheTrapdoorAndTheHatchSayWhatHoldsThem) {
   EXPECT_EQ(inspects[0]["text"], "Locked: it needs its key.");
   EXPECT_EQ(dumps.back()["level"]["label"], "s25");
   EXPECT_EQ(inspects[1]["text"], "Too high to reach: something with a hook?");
+}
+
+// The back room's ladder, once the hatch is open, takes a tap to climb to the loft; before, the wall under the shut
+// hatch says so.
+TEST_F(LevelEPlaythrough, TheBackRoomsLadderClimbsToTheLoftOnceItIsDown) {
+  ASSERT_TRUE(played("ladder", upTo(script, "# mark shop") +
+                                   "tap arw2\nwait 50\ntap ladder_prompt.nest\nwait 50\ndump\ninspect ladder_prompt.hintbox\n" +
+                                   "tap arw1\nwait 50\n" + after(upTo(script, "# mark loft"), "# mark shop") +
+                                   "tap arw2\nwait 50\ntap ladder_prompt.nest\nwait 50\ndump\n",
+                                   {.dumps = 4, .inspects = 1}));
+  EXPECT_EQ(dumps[1]["level"]["label"], "s2");
+  EXPECT_EQ(inspects[0]["text"], "The loft hatch above is shut.");
+  EXPECT_EQ(dumps.back()["level"]["label"], "s3");
 }
 
 }  // namespace
