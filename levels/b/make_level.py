@@ -344,6 +344,9 @@ LOCKER_X, CAB_X = 452, 516
 CUP_X, CUP_Y, CUP_S = 205, 66, 0.58
 # The vase on the keeper's table: its close-up's drawing at this scale, its (0, 0) here in the table's box.
 VASE_ON_TABLE = (90, 4, 0.4)
+# The telescope's close-up: the corner and scale of its drawing, framed with the porthole above it whole and the
+# view through its lens beside it.
+SCOPE_AT = (96, 132, 0.85)
 # Where each flower stands on the grown plant, in the pot's close-up.
 FLOWER_SPOTS = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
 
@@ -366,11 +369,18 @@ def table_body():  # 300 x 200: the keeper's table with the vase on it
     return authoring.table(0, 100, 300, 100, DECK_L, DECK_D) + g(vx, vy, vs, vase_body())
 
 
-def telescope_body():  # 240 x 300: a brass telescope on a tripod, its eyepiece empty
+def telescope_body():  # 260 x 300: a brass telescope on a tripod, the eyepiece at its left, its front end empty
     return (f'<path d="M120 150 L50 296 M120 150 L190 296 M120 150 L120 296" stroke="{DECK_D}" stroke-width="9" stroke-linecap="round"/>'
             + f'<g transform="rotate(-18 120 130)">' + rect(20, 106, 200, 44, "url(#brass)", 14, AMBER_E, 3)
-            + rect(200, 98, 36, 60, "url(#brass)", 10, AMBER_E, 3) + rect(0, 114, 30, 28, AMBER_E, 8) + '</g>'
+            + rect(200, 98, 36, 60, "url(#brass)", 10, AMBER_E, 3) + rect(0, 114, 30, 28, AMBER_E, 8)
+            + f'<ellipse cx="236" cy="128" rx="7" ry="24" fill="{NIGHT}" stroke="{AMBER_E}" stroke-width="2"/>' + '</g>'
             + circle(120, 140, 10, IRON))
+
+
+def telescope_lens():  # the lens fitted in the telescope's front end, in the telescope's 260 x 300 box
+    return ('<g transform="rotate(-18 120 130)">'
+            + f'<ellipse cx="237" cy="128" rx="9" ry="25" fill="#bfe3f0" stroke="url(#brass)" stroke-width="4"/>'
+            + f'<path d="M234 112 q 5 8 4 18" stroke="{WHITE}" stroke-width="3" fill="none" stroke-linecap="round"/></g>')
 
 
 def chest_body():  # 320 x 200: the sea chest with its lid shut
@@ -807,7 +817,7 @@ def rooms():
     prompt = {"kind": "gate_prompt", "name": "B_nest_prompt", "x": 560, "y": 150,
               "settings": {"symbol": "B_nest_prompt", "gate": "seen_c12", "target": "s35",
                            "message": "Too high to climb: the rope ladder is rolled up."},
-              "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
+              "children": [{"name": "hintbox", "input": False, "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
                                                         "color": INK, "align": "center", "bold": True}}]}
     # the rope ladder rolled up under the nest beside the mast, tied with red cord, two rungs hanging from the roll:
     # a bundle of its own in rope colours, clear of the mast's wood, for the boat hook to pull down
@@ -826,19 +836,26 @@ def rooms():
         "rolled": [[1, {"alpha": 1, "x": 0}], [12, {"alpha": 1, "x": 0}], [16, {"alpha": 0, "x": 0}], [17, {"alpha": 0, "x": -3000}]],
         "hook": [[1, {"alpha": 0, "x": 120, "y": 200}], [2, {"alpha": 1, "x": 120, "y": 200}], [12, {"alpha": 1, "x": 60, "y": 40}],
                  [18, {"alpha": 0, "x": 60, "y": 40}]],
-        "down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
+        "ladder_down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
         {"rect": [0, -90, 180, 350], "fill": "#00000000"},
-        [{"name": "down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
+        [{"name": "ladder_down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
          {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
     # a tap on the rolled ladder says why it stays up; the ladder down, the roll is gone and never leads on
     reach = {"kind": "gate_prompt", "name": "B_ladder_prompt", "x": 330, "y": 240,
              "settings": {"symbol": "B_ladder_prompt", "clip": "rolled", "gate": "seen_c12", "target": "s1",
                           "message": "Out of reach: something with a hook?"},
-             "children": [{"name": "hintbox", "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
+             "children": [{"name": "hintbox", "input": False, "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
+                                                       "color": INK, "align": "center", "bold": True}}]}
+    # (the prompts' message fields take no taps, so that they hide nothing under them)
+    # the ladder down, a tap on it climbs to the lookout as a tap on the lookout does
+    climb = {"kind": "gate_prompt", "name": "B_climb_prompt", "x": 330, "y": 240,
+             "settings": {"symbol": "B_climb_prompt", "clip": "ladder_down", "gate": "seen_c12", "target": "s35",
+                          "message": "Out of reach: something with a hook?"},
+             "children": [{"name": "hintbox", "input": False, "art": {"text": "", "box": [-120, -24, 240, 48], "size": 17,
                                                        "color": INK, "align": "center", "bold": True}}]}
     coil_key = lying("coil_key", 1, 400 + 0.45 * (360 - 155) / 2, 372 + 0.45 * (250 - 130) / 2, 0.45 * 84 / 2)
-    scene("s1", bgf, [ladder, nest, prompt, reach, coil_key, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
+    scene("s1", bgf, [ladder, prop("mast", 370, 136, 20, 244), nest, prompt, reach, climb, coil_key, zoom(12, 400, 372, 92, 56), zoom(18, 440, 290, 124, 60),
                       arrow(2, 140, 290, "up"), arrow(6, 630, 322, "right")])
 
     # ---- s2: the keeper's room
@@ -896,8 +913,8 @@ def rooms():
     bg += g(60, 150, 0.7, telescope_body()) + g(250, 240, 0.6, chest_body()) + g(270, 60, 0.6, sampler_body())
     bg += g(LOCKER_X, 80, 0.6, locker_body()) + g(LOCKER_X, 80, 0.6, locker_front()) + stairs(590, 330)
     bgf = scene_svg("s3.svg", bg)
-    scene("s3", bgf, [opened_view("lens_in", ["h2"], 50, 240, 30, 30, circle(15, 15, 12, "#bfe3f0", AMBER_E, 3)
-                                  + f'<path d="M9 12 a7 7 0 0 1 6 -5" stroke="{WHITE}" stroke-width="2" fill="none"/>'),
+    scene("s3", bgf, [prop("porthole", 90, 50, 120, 120),
+                      opened_view("lens_in", ["h2"], 200, 185, 45, 60, g(60 - 200, 150 - 185, 0.7, telescope_lens())),
                       *with_prize("chest_open", ["code_c3"], 246, 240, 202, 124, g(4, 0, 0.48, chest_lid_up()), 3,
                                   100, 19.2, 38.4, before=g(4, 0, 0.48, chest_lid_shut() + lock_buttons(["anchor"] * 4, 80, 190, 80, 62)),
                                   ground=bg),
@@ -925,14 +942,14 @@ def rooms():
     desk = [opened_view("desk_open", ["code_c7"], 273, 346, 165, 67, drawer_at(True, True), drawer_at(False, False)),
             opened_view("desk_open_emptied", ["t4"], 273, 346, 165, 67, drawer_at(True, False))]
     bell = [lying("dials_bell", 14, 270 + 0.5 * 430, 50 + 0.5 * 150, 48), hidden_until("dials_bell_hidden", ["code_c11"], 461, 101, 48, 48, bg)]
-    scene("s4", bgf, desk + [
+    scene("s4", bgf, [prop("window", 68, 28, 144, 124)] + desk + [
                       *dark_prize("cabinet_open", ["door3"], CAB_X + 8, 68, 117, 128, "#2a1f16", DECK_D, "left", 12, 58, 69, 50), *bell,
                       lying("crate_glass", 9, 60 + 0.55 * (355 - 135) / 2.2, 270 + 0.55 * (142 - 80) / 2.2, 0.55 * 96 / 2.2),
                       opened_view("dials_set", ["code_c11"], 290, 83, 140, 40, dials_at([str(t) for t in TARGETS["B_lock_c11"]]),
                                   dials_at(["1"] * 3)), *dial_gates(270, 50, 0.5, "_room"),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
-                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 180, 146),
+                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 240, 146),
                       zoom(28, CAB_X, 60, 132, 143), zoom(27, 60, 270, 110, 80),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
@@ -1025,6 +1042,15 @@ def swing(side, start, end, to=0.06, fade=None):
             [end, {key: to, "alpha": 0}]]
 
 
+def off_until(x, start, keys):
+    """Motion keys of a part that stays off the scene until frame `start`, where it stands at x: a part at opacity
+    0 would still take taps, and a part with words of its own says them only once it shows."""
+    before = [[f, dict(k, x=-3000)] for f, k in keys if f < start]
+    last = dict(next(k for f, k in reversed(keys) if f < start), x=-3000) if before else None
+    out = before + ([[start - 1, last]] if last and before[-1][0] < start - 1 else [])
+    return out + [[f, dict(k, x=x)] for f, k in keys if f >= start]
+
+
 def prop(name, x, y, w, h):
     """A thing drawn in the scene's picture that takes no item: tapped, it says its words (the captions' things)."""
     return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
@@ -1037,7 +1063,7 @@ def close_up(label, bg, kids):
 def ground_floor():
     # ---- s12: the rope coil at the foot of the mast, the winding key on it
     close_up("s12", rocks_bg() + rect(0, 300, SCENE_W, 180, ROCK) + g(155, 130, 2.0, coil_body()),
-             [holder(1, 360, 250, 84)])
+             [prop("coil", 165, 170, 380, 180), holder(1, 360, 250, 84)])
 
     # ---- s13: the ship's clock (B_board1): the winding key opens its little door (B_leaf), the lens inside
     flap = write("clock_door.svg", svg(140, 60, clock_door()))
@@ -1045,10 +1071,11 @@ def ground_floor():
                                                       "motion": {"door": swing("bottom", 4, 30, -0.15),
                                                                  "obj_mc2": appear(12, 30)}},
                  None, [world_item(2, 70, 30, 60), hinged("door", flap, 0, 0, 140, 60, "bottom")])
+    wound = {"name": "clock_wound", "from": 2, "to": 2, "art": {"rect": [32, 17, 156, 156], "fill": "#00000000"}}
     key_in = {"name": "key", "from": 2, "to": 2, "x": 80, "y": 120, "rotation": 30, "art": item_art(1, 40)}
     board1 = board("still_board", "board1", 215, 20, 2,
                    {"symbol": "B_board1", "item": 1, "nested": {"clip": "leaf", "done": ["seen_c2"]}},
-                   picture("clock.svg", clock_body(), 220, 260), [key_in, leaf], scale=1.4)
+                   picture("clock.svg", clock_body(), 220, 260), [wound, key_in, leaf], scale=1.4)
     close_up("s13", wall(480) + lamp_glow(355, 230, 260), [board1])
 
     # ---- s16: the cupboard (B_door1): open, it shows how many times to tap each button of the signal box
@@ -1065,13 +1092,14 @@ def ground_floor():
     close_up("s17", wall(480) + g(55, 120, 2.0, shelf_body()), [prop("shelf_things", 120, 150, 470, 130), holder(6, 390, 222, 90)])
 
     # ---- s18, s19: the gull sign and the fishing net (clues 4 and 5: the gulls and the fish to count)
-    close_up("s18", rocks_bg() + rect(0, 330, SCENE_W, 150, ROCK) + g(50, 60, 1.8, sign_body()), [])
-    close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [])
+    close_up("s18", rocks_bg() + rect(0, 330, SCENE_W, 150, ROCK) + g(50, 60, 1.8, sign_body()), [prop("sign", 50, 60, 612, 252)])
+    close_up("s19", wall(480) + g(100, 20, 1.7, net_body()), [prop("net", 117, 37, 476, 340)])
 
     # ---- s37: the pot on the window sill (B_plant): the seeds grow into a plant with four flowers
     spots = FLOWER_SPOTS
     stem = picture("plant_stem.svg", plant_stem_body(), 120, 300)
-    motion = {"stem": [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}], [50, {"scaleY": 1, "alpha": 1}]],
+    motion = {"plant_stem": off_until(295, 12, [[1, {"scaleY": 0.02, "alpha": 0}], [12, {"scaleY": 0.02, "alpha": 1}],
+                                                [50, {"scaleY": 1, "alpha": 1}]]),
               "seeds": passing(355, [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]])}
     for k, n in enumerate(spots):
         motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
@@ -1084,13 +1112,13 @@ def ground_floor():
                                                         f'fill="none" stroke="{OUTLINE}" stroke-width="2"/>')))
     plant = board("item_board", "plant", 0, 0, 88, {"symbol": "B_plant", "item": 15, "reveal": [19, 20, 21, 22], "motion": motion},
                   {"rect": [220, 60, 270, 330], "fill": "#00000000"},
-                  [{"name": "stem", "x": 295, "y": 306, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
+                  [{"name": "plant_stem", "x": 295, "y": 306, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
                    {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
                   + [{"name": "potfront", "x": 248, "y": 294, "art": art(pot_front, 220, 90)}]
                   + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
     sill = wall(480) + window_arch(155, 106, 400, 260, "sill37") + raised(90, 378, 530, 34, WASH_D, 6)
     sill += pot_body + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4)
-    close_up("s37", sill, [plant])
+    close_up("s37", sill, [prop("window", 155, 106, 400, 260), plant])
 
     # ---- s38: the vase (B_board11): the four flowers stand in it, and a card slides out from under it, the last clue
     # each flower comes down into its hole in the vase's lid, its stem standing in it and filling it
@@ -1123,12 +1151,15 @@ def upper_floors():
                                   + rect(19, 190, 292, 121, "url(#sea)") + '</g>'
                                   + circle(165, 165, 146, "none", NIGHT, 4)
                                   + '<g transform="translate(33 135)">' + code_row(face_code("B_lock_c3"), 0, 0, 60, 8) + '</g>'))
-    board2 = board("still_board", "board2", 21, 50, 2, {"symbol": "B_board2", "item": 2, "sets": [3]},
-                   picture("telescope.svg", telescope_body(), 240, 300),
-                   [{"name": "lens", "from": 2, "to": 2, "x": 8, "y": 150, "art": item_art(2, 46)},
-                    {"name": "view", "from": 2, "to": 2, "x": 250, "y": -40, "art": art(view, 330, 330)}], scale=1.15)
-    # the porthole above the telescope, where the store room has it (its room drawing at 0.7, this one at 1.15)
-    close_up("s14", zoom_wall(400) + porthole(169, -16, 82, "p14"), [board2])
+    tx, ty, ts = SCOPE_AT
+    board2 = board("still_board", "board2", tx, ty, 2, {"symbol": "B_board2", "item": 2, "sets": [3]},
+                   picture("telescope.svg", telescope_body(), 260, 300),
+                   [{"name": "lens", "from": 2, "to": 2, "art": picture("telescope_lens.svg", telescope_lens(), 260, 300)},
+                    {"name": "scope_lensed", "from": 2, "to": 2, "art": {"rect": [0, 70, 250, 110], "fill": "#00000000"}},
+                    {"name": "scope_view", "from": 2, "to": 2, "x": 280, "y": -40, "art": art(view, 330, 330)}], scale=ts)
+    # the porthole above the telescope, where the store room has it (its room drawing at 0.7 at (60, 150))
+    close_up("s14", zoom_wall(370) + porthole(tx + ts * 90 / 0.7, ty - ts * 40 / 0.7, ts * 50 / 0.7, "p14"),
+             [prop("porthole", tx + ts * 90 / 0.7 - 70, ty - ts * 40 / 0.7 - 70, 140, 140), board2])
 
     # ---- s15: the sea chest (B_lock_c3), the tin inside
     chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
@@ -1163,7 +1194,7 @@ def upper_floors():
     close_up("s26", zoom_wall(400), [board5])
 
     # ---- s21: the shell shelf (clue 7: the shells to count)
-    close_up("s21", wall(480) + g(15, 60, 1.9, shells_body()), [])
+    close_up("s21", wall(480) + g(15, 60, 1.9, shells_body()), [prop("shells", 15, 60, 646, 323)])
 
     # ---- s25: the signal desk (B_count_c7): four pads, and a drawer that slides open on the boat hook
     counts, icons = COUNT_C7
@@ -1188,7 +1219,7 @@ def upper_floors():
     close_up("s25", zoom_wall(420), [count7])
 
     # ---- s27: the crate of lamp glasses, the red one in the straw
-    close_up("s27", zoom_wall(360) + g(135, 80, 2.2, crate_body()), [holder(9, 355, 142, 96)])
+    close_up("s27", zoom_wall(360) + g(135, 80, 2.2, crate_body()), [prop("glass_crate", 135, 146, 440, 242), holder(9, 355, 142, 96)])
 
     # ---- s28: the wall cabinet (B_door3), the small bell inside
     door3 = door(3, 235, 40, 6, picture("cabinet.svg", cabinet_body(), 240, 260),
@@ -1225,7 +1256,8 @@ def gallery():
     fx, fy = from_room(624, 98)
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
     close_up("s36", gallery_bg(300) + g(mx, my, 0.4 * k, mast_body()) + g(195, 60, 2.0, bucket_body()),
-             [opened_view("bucket_flags", ["h8"], 410, 0, 300, 170, g(fx - 410, fy, k, hoisted)), holder(11, 355, 110, 96)])
+             [prop("bucket", 235, 120, 240, 240), opened_view("bucket_flags", ["h8"], 410, 0, 300, 170, g(fx - 410, fy, k, hoisted)),
+              holder(11, 355, 110, 96)])
 
     # ---- s30 to s32: the signal lamps (B_board6 to B_board8): each lit by its glass shows its number
     for label, n, name in (("s30", 9, "board6"), ("s31", 10, "board7"), ("s32", 11, "board8")):
@@ -1234,9 +1266,9 @@ def gallery():
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
         node = board("item_board", name, 255, 146, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
-            "lit": appear(8, 14), "number": appear(14, 24)}},
+            "lamp_lit": off_until(40, 8, appear(8, 14)), "number": appear(14, 24)}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
-            [{"name": "lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
+            [{"name": "lamp_lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
              {"name": "number", "x": LAMP_CARD[0], "y": LAMP_CARD[1], "art": art(number["svg"], *LAMP_CARD[2:])},
              {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}])
         close_up(label, gallery_bg(300), [node])
@@ -1291,7 +1323,8 @@ def boathouse():
                 [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]]),
         "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
         picture("hatch.svg", hatch_body(), 300, 140),
-        [world_item(13, 150, 80, 90), hinged("lid", lid, 0, -10, 300, 150, "top"),
+        [{"name": "hatch_hole", "from": 46, "to": 50, "art": {"rect": [0, 0, 300, 140], "fill": "#00000000"}},
+         world_item(13, 150, 80, 90), hinged("lid", lid, 0, -10, 300, 150, "top"),
          {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)},
          {"name": "caption", "from": 1, "to": 1, "x": 150, "y": -50, "art": art(write("hatch_caption.svg", svg(
              200, 40, card(2, 2, 196, 36, CREAM) + text("Rusted shut.", 100, 27, 20, RUST_D))), 200, 40, -100, -20)}],
@@ -1311,11 +1344,12 @@ def boathouse():
     board4 = board("item_board", "board4", 205, 40, 91, {"symbol": "B_board4", "item": 6, "reveal": [17], "motion": {
         "crank": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [80, {"alpha": 1, "rotation": 1440}]],
         "rope": [[1, {"scaleY": 1}], [8, {"scaleY": 1}], [80, {"scaleY": 0.36}]],
-        "crate": [[1, {"y": 250, "alpha": 0}], [8, {"y": 250, "alpha": 1}], [80, {"y": 160, "alpha": 1}]],
+        "winch_crate": off_until(70, 8, [[1, {"y": 250, "alpha": 0}], [8, {"y": 250, "alpha": 1}], [80, {"y": 160, "alpha": 1}]]),
         "obj_mc17": appear(80, 90)}},
         picture("winch.svg", winch_body(), 300, 300),
-        [{"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 220]}},
-         {"name": "crate", "x": 70, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
+        [{"name": "winch_wound", "from": 91, "to": 91, "art": {"rect": [30, 30, 240, 220], "fill": "#00000000"}},
+         {"name": "rope", "x": 145, "y": 80, "art": {"svg": rope, "box": [0, 0, 10, 220]}},
+         {"name": "winch_crate", "x": -3000, "y": 250, "alpha": 0, "art": art(crate, 160, 110)},
          world_item(17, 150, 150, 90),
          {"name": "crank", "x": 250, "y": 80, "art": {"svg": "art/item6.svg", "box": [-16, -11, 60, 60]}}])
     close_up("s24", boathouse_bg(480), [board4])
@@ -1545,17 +1579,37 @@ CAPTIONS = {
     "board6": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
     "board7": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
     "board8": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
-    "ladder": ("Out of reach: something with a hook?", None),
+    "ladder": ("Out of reach: something with a hook?", "The rope ladder is rolled up out of reach."),
     "fdoor": ("The gate wants its big key.", "The sea gate is locked."),
     "board9": ("The line takes the signal flags.", "The mast's line hangs bare."),
     "board12": ("The tin wants a small key.", "The tin has a small keyhole."),
-    "board10": ("The frame takes bells.", "Three hooks wait for bells."),
-    "board11": ("The vase wants flowers.", "The vase stands empty."),
+    "board10": ("The frame takes bells.", "Empty hooks wait for their bells."),
+    "board11": ("The vase wants flowers.", "Holes in the vase's lid wait for flowers."),
     # props that take nothing, with a word for a curious tap
     "shelf_things": (None, "Tea tins and a saucer: nothing of use."),
     "sampler": (None, "A stitched ship sailing under its stars."),
     "toolbox": (None, "Old rusty tools: none of them is needed."),
-    "great_lamp": (None, "The great lamp stands cold and dark."),
+    "great_lamp": (None, "The great lamp shines out over the sea."),
+    "mast": (None, "A tall mast, the lookout at its top."),
+    "coil": (None, "A coil of stiff old rope."),
+    "sign": (None, "Gulls painted on the keeper's sign."),
+    "net": (None, "An old net with its catch of wooden fish."),
+    "shells": (None, "The keeper's shells, in a row on the shelf."),
+    "porthole": (None, "Grey sea, out to the far headland."),
+    "window": (None, "The sea, and a headland far off."),
+    "glass_crate": (None, "A crate of straw for the lamp glasses."),
+    "bucket": (None, "A tin bucket for the rain."),
+    "clock_wound": (None, "The clock ticks on, wound with its key."),
+    "scope_lensed": (None, "Through the lens: four signs, far off."),
+    "scope_view": (None, "Through the lens: four signs, far off."),
+    "hatch_hole": (None, "Cold sea water laps under the floor."),
+    "winch_crate": (None, "A crate, hauled up out of the sea."),
+    "winch_wound": (None, "The winch is wound up tight."),
+    "lamp_lit": (None, "Lit, the lamp shows its number above."),
+    "plant_stem": (None, "The seeds grew into a tall plant."),
+    "obj12": (None, "The small bell hangs on its hook."),
+    "obj13": (None, "The middle bell hangs on its hook."),
+    "obj14": (None, "The large bell hangs on its hook."),
 }
 
 
