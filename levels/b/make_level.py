@@ -344,11 +344,16 @@ LOCKER_X, CAB_X = 452, 516
 CUP_X, CUP_Y, CUP_S = 205, 66, 0.58
 # The vase on the keeper's table: its close-up's drawing at this scale, its (0, 0) here in the table's box.
 VASE_ON_TABLE = (90, 4, 0.4)
+# How far the trap hatch's raised lid stands above its hole: a share of its depth, and that in the boathouse.
+HATCH_RAISED = 0.62
+HATCH_UP = round(0.6 * 140 * HATCH_RAISED, 1)
 # The telescope's close-up: the corner and scale of its drawing, framed with the porthole above it whole and the
 # view through its lens beside it.
 SCOPE_AT = (96, 132, 0.85)
 # Where each flower stands on the grown plant, in the pot's close-up.
 FLOWER_SPOTS = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
+# How far below a flower's centre (76 across) the foot of its stem stands, where its branch of the plant ends.
+FLOWER_FOOT = 33
 
 
 def clue14_body():  # 270 x 80: the card under the vase, the code of the GATE KEY box
@@ -597,6 +602,32 @@ def hatch_lid():  # 300 x 140, hinged at its top: iron straps, hinges and a lock
         + rust([(48, 6, 9), (248, 4, 10), (30, 27, 6), (205, 26, 7), (138, 62, 7), (164, 80, 6), (90, 112, 7), (262, 113, 6)]))
 
 
+def lid_underside(w, h, face, edge, inset=0.05, hinges=(), extra=""):
+    """A lid's inside as it stands raised on its hinges along its bottom edge, leaning back: a panel narrowing a
+    little towards its far edge (w x h, the hinge line at the bottom), its rim in `edge`, and a hinge strap (x, width)
+    each."""
+    d = w * inset
+    outer = [(0, h), (w, h), (w - d, 0), (d, 0)]
+    inner = [(10, h - 8), (w - 10, h - 8), (w - d - 8, 10), (d + 8, 10)]
+    straps = "".join(rect(x, h - 14, sw, 22, IRON, 4, NIGHT, 1.5) + circle(x + sw / 2, h - 3, 4, IRON_L) for x, sw in hinges)
+    return poly(outer, edge, OUTLINE, 2.5) + poly(inner, face) + extra + straps
+
+
+def strongbox_underside():  # 480 x 112: the iron strongbox's lid raised, its riveted inside
+    rivets = "".join(circle(x, y, 4.5, IRON_L, NIGHT, 1.5) for x, y in ((40, 24), (440, 24), (30, 92), (450, 92)))
+    return lid_underside(480, 112, "#262c34", IRON_L, 0.08, hinges=((80, 44), (356, 44)),
+                         extra=poly([(60, 86), (420, 86), (400, 30), (80, 30)], "none", IRON, 2) + rivets)
+
+
+def hatch_underside():  # 300 x 140: the trap hatch's lid raised, its planks and battens seen from below, rusted
+    planks = "".join(f'<line x1="{x}" y1="134" x2="{15 + x * 270 / 300:.1f}" y2="8" stroke="{DECK_D}" stroke-width="2"/>'
+                     for x in (75, 150, 225))
+    battens = (poly([(12, 112), (288, 112), (287, 98), (13, 98)], "#5a4128") + poly([(20, 42), (280, 42), (279, 28), (21, 28)], "#5a4128")
+               + f'<path d="M34 100 L266 42" stroke="#5a4128" stroke-width="12" stroke-linecap="round"/>')
+    return lid_underside(300, 140, "#7d5f40", DECK_D, hinges=((36, 34), (230, 34)),
+                         extra=planks + battens + rust([(52, 130, 8), (246, 131, 9), (150, 70, 6), (40, 36, 5), (262, 104, 6)]))
+
+
 def toollocker_body():  # 200 x 340
     return shadow(rect(0, 0, 200, 340, IRON, 8), 6) + rect(0, 0, 200, 340, IRON, 8, NIGHT) + rect(12, 12, 176, 316, "#1d2228", 6) \
         + rect(12, 170, 176, 8, IRON_L)
@@ -640,7 +671,8 @@ def gate_leaf(right):  # 196 x 412, hinged on its outer edge
         f'<line x1="{x}" y1="6" x2="{x}" y2="406" stroke="{BLUE_D}" stroke-width="3"/>' for x in (49, 98, 147))
     out += rect(6, 60, 184, 22, "url(#iron)", 4) + rect(6, 330, 184, 22, "url(#iron)", 4)
     if right:
-        out += raised(-30, 170, 60, 80, "url(#brass)", 10, AMBER_E) + circle(0, 200, 8, NIGHT) + rect(-3, 200, 6, 24, NIGHT, 2)
+        out += (raised(-30, 170, 60, 80, "#c3c9d2", 10, IRON) + rect(-24, 176, 48, 10, "#e4e8ee", 5)
+                + circle(0, 200, 8, NIGHT) + rect(-3, 200, 6, 24, NIGHT, 2))
     return out
 
 
@@ -726,6 +758,16 @@ def swing_out(side, start, end, to=-LEAF_OUT):
     front = [[1, {key: 1, "alpha": 1}], [start, {key: 1, "alpha": 1}], [mid, {key: 0.02, "alpha": 1}], [end, {key: 0.02, "alpha": 0}]]
     back = [[1, {key: -0.02, "alpha": 0}], [mid, {key: -0.02, "alpha": 0}], [end, {key: to, "alpha": 1}]]
     return front, back
+
+
+def lid_motion(start, end, raised, lid="lid", fold="top"):
+    """A lid opening on its hinges: its top folds onto its hinge line (at its `fold` edge), then its inside (`lid`_in,
+    hinged along its bottom) rises from that line to stand `raised` of its height, leaning back."""
+    mid = max(start + 1, round(start + (end - start) * 0.55))
+    return {lid: [[1, {"scaleY": 1, "alpha": 1}], [start, {"scaleY": 1, "alpha": 1}], [mid, {"scaleY": 0.02, "alpha": 1}],
+                  [mid + 1, {"scaleY": 0.02, "alpha": 0}]],
+            lid + "_in": [[1, {"scaleY": 0.02, "alpha": 0}], [mid, {"scaleY": 0.02, "alpha": 0}], [mid + 1, {"scaleY": 0.08, "alpha": 1}],
+                          [end, {"scaleY": raised, "alpha": 1}]]}
 
 
 def door_motion(side, start, end, leaf="leaf", label=None, fade=None):
@@ -829,8 +871,9 @@ def rooms():
                                             + "".join(f'<path d="M{12 + i * 11} 8 q 5 15 0 30" stroke="{ROPE_D}" stroke-width="1.5" '
                                                       f'fill="none"/>' for i in range(6))
                                             + rect(20, 3, 7, 40, RED, 2, RED_D, 1.5) + rect(53, 3, 7, 40, RED, 2, RED_D, 1.5)))
-    rope = write("ladder_down.svg", svg(80, 250, ropes.format(0, 250)
-                                        + "".join(rect(8, 12 + i * 28, 64, 9, DECK_L, 3, DECK_D, 1.5) for i in range(9))))
+    rope = write("ladder_down.svg", svg(80, 272, f'<ellipse cx="40" cy="266" rx="40" ry="5" fill="{NIGHT}" opacity="0.3"/>'
+                                        + ropes.format(0, 268)
+                                        + "".join(rect(8, 12 + i * 28, 64, 9, DECK_L, 3, DECK_D, 1.5) for i in range(10))))
     ladder = board("item_board", "ladder", 288, 112, 50, {"symbol": "B_ladder", "item": 4, "sets": [12], "motion": {
         # gone from the scene once unrolled, so that the roll's tap (below) is no longer there to take
         "rolled": [[1, {"alpha": 1, "x": 0}], [12, {"alpha": 1, "x": 0}], [16, {"alpha": 0, "x": 0}], [17, {"alpha": 0, "x": -3000}]],
@@ -838,7 +881,7 @@ def rooms():
                  [18, {"alpha": 0, "x": 60, "y": 40}]],
         "ladder_down": [[1, {"scaleY": 0.04, "alpha": 0}], [14, {"scaleY": 0.04, "alpha": 1}], [46, {"scaleY": 1, "alpha": 1}]]}},
         {"rect": [0, -90, 180, 350], "fill": "#00000000"},
-        [{"name": "ladder_down", "x": 0, "y": 20, "art": art(rope, 80, 250)},
+        [{"name": "ladder_down", "x": 0, "y": 20, "art": art(rope, 80, 272)},
          {"name": "rolled", "x": 0, "y": 0, "art": art(rolled, 80, 96)},
          {"name": "hook", "x": 120, "y": 200, "art": item_art(4, 60)}])
     # a tap on the rolled ladder says why it stays up; the ladder down, the roll is gone and never leads on
@@ -993,8 +1036,10 @@ def rooms():
                       # the winch's rope down into the water, wound up short once the crank has turned it
                       opened_view("winch_rope_room", ["h6"], 390, 200, 10, 110, g(2.5, 0, 0.5, winch_rope(0.36)),
                                   g(2.5, 0, 0.5, winch_rope())),
-                      *with_prize("hatch_open", ["h5"], 90, 290, 180, 84, rect(0, 0, 180, 84, "#1a1410", 5)
-                                  + rect(0, 0, 180, 10, DECK, 3, DECK_D, 1.5), 13, 90, 48, 54),
+                      *with_prize("hatch_open", ["h5"], 90, 290 - HATCH_UP, 180, 84 + HATCH_UP,
+                                  g(0, HATCH_UP, 1, rect(0, 0, 180, 84, "#1a1410", 5))
+                                  + g(0, 0, 0.6, f'<g transform="scale(1 {HATCH_RAISED})">{hatch_underside()}</g>'),
+                                  13, 90, 48 + HATCH_UP, 54),
                       *with_prize("crate_up", ["h6"], 355, 212, 80, 83, g(37.5, -12, 0.5, winch_rope(0.36)) + g(0, 28, 1, crate), 17, 40, 23,
                                   45, ground=bg),
                       # the crank on the winch's axle, where its close-up leaves it
@@ -1103,7 +1148,7 @@ def ground_floor():
               "seeds": passing(355, [[1, {"alpha": 0, "y": 150}], [2, {"alpha": 1, "y": 150}], [10, {"alpha": 1, "y": 250}], [12, {"alpha": 0, "y": 250}]])}
     for k, n in enumerate(spots):
         motion[f"obj_mc{n}"] = [[1, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}], [50 + k * 8, {"alpha": 0, "scaleX": 0.1, "scaleY": 0.1}],
-                                [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
+                                [51 + k * 8, {"alpha": 1, "scaleX": 0.12, "scaleY": 0.12}], [62 + k * 8, {"alpha": 1, "scaleX": 1, "scaleY": 1}]]
     pot_body = f'<path d="M250 380 l22 -80 h166 l22 80 z" fill="{CORAL_E}" stroke="{OUTLINE}" stroke-width="3" transform="translate(0 -2)"/>'
     pot_front = write("pot_front.svg", svg(220, 90, g(-248, -294, 1, '<clipPath id="belowsoil"><rect x="240" y="310" width="240" height="80"/>'
                                                       '</clipPath><g clip-path="url(#belowsoil)">' + pot_body + '</g>'
@@ -1115,7 +1160,8 @@ def ground_floor():
                   [{"name": "plant_stem", "x": 295, "y": 306, "art": {"svg": stem["svg"], "box": [0, -300, 120, 300]}},
                    {"name": "seeds", "x": 355, "y": 150, "art": item_art(15, 70)}]
                   + [{"name": "potfront", "x": 248, "y": 294, "art": art(pot_front, 220, 90)}]
-                  + [world_item(n, x, y, 76) for n, (x, y) in spots.items()])
+                  + [{"name": f"obj_mc{n}", "x": x, "y": y + FLOWER_FOOT, "art": {"svg": f"art/item{n}.svg", "box": [-38, -38 - FLOWER_FOOT, 76, 76]}}
+                     for n, (x, y) in spots.items()])
     sill = wall(480) + window_arch(155, 106, 400, 260, "sill37") + raised(90, 378, 530, 34, WASH_D, 6)
     sill += pot_body + rect(262, 296, 186, 24, CORAL, 8, OUTLINE) + rect(272, 300, 166, 10, "#4a3222", 4)
     close_up("s37", sill, [prop("window", 155, 106, 400, 260), plant])
@@ -1321,10 +1367,11 @@ def boathouse():
     board3 = board("item_board", "board3", 105, 140, 50, {"symbol": "B_board3", "item": 5, "reveal": [13], "motion": {
         "can": passing(260, [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [10, {"alpha": 1, "rotation": -50}],
                 [18, {"alpha": 1, "rotation": -50}], [22, {"alpha": 0, "rotation": 0}]]),
-        "lid": swing("top", 22, 46, 0.08), "obj_mc13": appear(28, 46)}},
+        **lid_motion(22, 46, HATCH_RAISED), "obj_mc13": appear(28, 46)}},
         picture("hatch.svg", hatch_body(), 300, 140),
         [{"name": "hatch_hole", "from": 46, "to": 50, "art": {"rect": [0, 0, 300, 140], "fill": "#00000000"}},
          world_item(13, 150, 80, 90), hinged("lid", lid, 0, -10, 300, 150, "top"),
+         hinged("lid_in", picture("hatch_lid_in.svg", hatch_underside(), 300, 140)["svg"], 0, -140, 300, 140, "bottom"),
          {"name": "can", "x": 260, "y": -20, "art": item_art(5, 80)},
          {"name": "caption", "from": 1, "to": 1, "x": 150, "y": -50, "art": art(write("hatch_caption.svg", svg(
              200, 40, card(2, 2, 196, 36, CREAM) + text("Rusted shut.", 100, 27, 20, RUST_D))), 200, 40, -100, -20)}],
@@ -1439,9 +1486,11 @@ def windows():
                                          + rect(4, 44, 222, 82, CREAM_S, 8, RIM_D, 2) + circle(70, 56, 5, "none", RIM_D, 2)
                                          + scratches))
     lock13 = code_lock("B_lock_c13", 20, 70, art(sbox, 460, 330), {"x": 95, "y": 240, "dx": 90}, 15,
-                       [world_item(15, 230, 200, 90), {"name": "lid", "x": -10, "y": 0, "art": art(slid, 480, 130)}],
+                       [world_item(15, 230, 200, 90), hinged("lid", slid, -10, 0, 480, 130, "bottom"),
+                        hinged("lid_in", picture("strongbox_lid_in.svg", strongbox_underside(), 480, 112)["svg"], -10, 6, 480, 112,
+                               "bottom")],
                        reveal=[15], uses=16, size=64, sound="button2", gates=["seen_c13"], reset=[420, 300],
-                       motion={"lid": [[1, {"y": 0, "scaleY": 1}], [14, {"y": 64, "scaleY": 0.36}]], "obj_mc15": appear(6, 14)})
+                       motion=dict(lid_motion(4, 14, 1), obj_mc15=appear(6, 14)))
     lock13["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     lock13["scale"] = 0.85
     clue13 = {"name": "clue13", "x": 420, "y": 112, "rotation": 4, "art": art(tag, 230, 130)}
