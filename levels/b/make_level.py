@@ -619,6 +619,21 @@ def strongbox_underside():  # 480 x 112: the iron strongbox's lid raised, its ri
                          extra=poly([(60, 86), (420, 86), (400, 30), (80, 30)], "none", IRON, 2) + rivets)
 
 
+def nestbox_underside():  # 200 x 110: the lookout's box lid raised, plain boards and a batten
+    boards = "".join(f'<line x1="{x}" y1="104" x2="{6 + x * 188 / 200:.1f}" y2="6" stroke="{DECK_D}" stroke-width="2"/>' for x in (66, 133))
+    return lid_underside(200, 110, "#7d5f40", DECK_D, 0.06, hinges=((30, 26), (144, 26)),
+                         extra=boards + poly([(14, 62), (186, 62), (184, 50), (16, 50)], "#5a4128"))
+
+
+def signalbox_underside():  # 540 x 60: the signal box's lid raised, its inside of plain wood
+    return lid_underside(540, 60, "#8a6a48", DECK_D, 0.03, hinges=((90, 40), (410, 40)))
+
+
+def tin_underside():  # 420 x 70: the blue tin's lid raised, its painted inside
+    return lid_underside(420, 70, BLUE_D, BLUE_L, 0.04, hinges=((80, 28), (312, 28)),
+                         extra=poly([(40, 52), (380, 52), (370, 20), (50, 20)], "none", BLUE, 2))
+
+
 def hatch_underside():  # 300 x 140: the trap hatch's lid raised, its planks and battens seen from below, rusted
     planks = "".join(f'<line x1="{x}" y1="134" x2="{15 + x * 270 / 300:.1f}" y2="8" stroke="{DECK_D}" stroke-width="2"/>'
                      for x in (75, 150, 225))
@@ -1347,12 +1362,13 @@ def gallery():
         "obj12": [[1, {"rotation": 0}], [4, {"rotation": 14}], [10, {"rotation": -14}], [16, {"rotation": 0}]],
         "obj13": [[1, {"rotation": 0}], [6, {"rotation": -14}], [12, {"rotation": 14}], [18, {"rotation": 0}]],
         "obj14": [[1, {"rotation": 0}], [8, {"rotation": 14}], [14, {"rotation": -14}], [20, {"rotation": 0}]],
-        "lid": swing("top", 16, 30, 0.06), "obj_mc16": appear(18, 30)}},
+        **lid_motion(16, 30, 0.6), "obj_mc16": appear(18, 30)}},
         art(frame, 500, 260),
         [{"name": f"obj{n}", "x": x, "y": 80, "children": [{"name": "bell", "y": bell_drop(n, size), "art": item_art(n, size)}]}
          for n, x, size in ((12, 130, 64), (13, 250, 80), (14, 370, 96))]
         + [{"name": "box", "x": 150, "y": 250, "art": art(box, 200, 110)}, world_item(16, 250, 305, 84),
-           hinged("lid", lid10, 150, 250, 200, 110, "top")])
+           hinged("lid", lid10, 150, 250, 200, 110, "top"),
+           hinged("lid_in", picture("nestbox_lid_in.svg", nestbox_underside(), 200, 110)["svg"], 150, 140, 200, 110, "bottom")])
     nest_bg = rect(0, 0, SCENE_W, 480, "url(#sky)") + rect(0, 360, SCENE_W, 120, "url(#sea)")
     nest_bg += (f'<path d="M0 300 h710 v180 h-710 z" fill="{DECK}"/>'
                 + "".join(f'<line x1="{x}" y1="300" x2="{x - 30}" y2="480" stroke="{DECK_D}" stroke-width="3"/>' for x in range(40, 760, 60))
@@ -1455,10 +1471,11 @@ def windows():
               "settings": {"symbol": "B_count_c1", "targets": counts, "gates": ["seen_c1"], "solved": "code_c1", "usesUp": 17,
                            "reveal": [7], "layout": {"x": 95, "y": 190, "dx": 110, "size": 64},
                            "motion": dict({f"c{k}": fade for k in range(1, 5)},                                           **{f"n{k}": fade for k in range(1, 5)},
-                                          lid=[[1, {"y": 0, "scaleY": 1}], [12, {"y": 8, "scaleY": 0.5}]],
-                                          obj_mc7=appear(6, 13))},
+                                          **lid_motion(2, 12, 0.9), obj_mc7=appear(6, 13))},
               "art": art(box, 520, 300),
-              "children": icons_k + tallies + [world_item(7, 260, 205, 90), {"name": "lid", "x": -10, "y": 0, "art": art(lid, 540, 70)}]}
+              "children": icons_k + tallies + [world_item(7, 260, 205, 90), hinged("lid", lid, -10, 0, 540, 70, "bottom"),
+                                               hinged("lid_in", picture("signalbox_lid_in.svg", signalbox_underside(), 540, 60)["svg"],
+                                                      -10, -14, 540, 60, "bottom")]}
     close_up("s44", window_bg("The signal box"), [count1])
 
     # ---- s45: the blue tin (B_board12): the small key opens it, the brass token inside
@@ -1467,10 +1484,11 @@ def windows():
                                     + rect(207, 45, 6, 18, NIGHT, 2)))
     board12 = board("item_board", "board12", 155, 110, 20, {"symbol": "B_board12", "item": 7, "reveal": [18], "motion": {
         "key": passing(210, [[1, {"alpha": 0, "y": -30}], [2, {"alpha": 1, "y": -30}], [7, {"alpha": 1, "y": 40}], [9, {"alpha": 0, "y": 40}]]),
-        "lid": [[1, {"y": 40, "scaleY": 1}], [9, {"y": 40, "scaleY": 1}], [19, {"y": 14, "scaleY": 0.5}]],
+        **lid_motion(9, 19, 0.9),
         "obj_mc18": appear(10, 19)}},
         art(tin, 400, 260),
-        [world_item(18, 200, 160, 90), {"name": "lid", "x": -10, "y": 40, "art": art(tlid, 420, 90)},
+        [world_item(18, 200, 160, 90), hinged("lid", tlid, -10, 40, 420, 90, "bottom"),
+         hinged("lid_in", picture("tin_lid_in.svg", tin_underside(), 420, 70)["svg"], -10, -4, 420, 70, "bottom"),
          {"name": "key", "x": 210, "y": -30, "art": item_art(7, 60), "rotation": 90}])
     close_up("s45", window_bg("The blue tin"), [board12])
 
