@@ -397,12 +397,17 @@ def chest_lid_shut():  # the lid on the chest, in the sea chest lock's coordinat
     return g(-6, 14, 1.25, chest_lid())
 
 
-def chest_lid_inside():  # 412 x 88: the lid's inside, seen once it stands open
-    return rect(0, 8, 412, 72, DECK_D, 28, OUTLINE, 3) + rect(14, 18, 384, 52, "#5a4128", 22)
+def chest_lid_inside():  # 412 x 88: the lid's inside, seen once it stands raised on its hinges
+    return lid_underside(412, 88, "#5a4128", DECK_D, 0.05, hinges=((60, 40), (312, 40)),
+                         extra=poly([(14, 52), (398, 52), (397, 40), (15, 40)], "url(#iron)"))
 
 
-def chest_lid_up():  # the lid standing open on the chest's back edge, in the lock's coordinates
-    return f'<g transform="translate(-6 12) scale(1 0.6)">{chest_lid_inside()}</g>'
+# The sea chest's hinge line, in the lock's coordinates, and how far up its lid stands once raised.
+CHEST_HINGE, CHEST_RAISED = 70, 0.9
+
+
+def chest_lid_up():  # the lid standing raised on the chest's back edge, in the lock's coordinates
+    return f'<g transform="translate(-6 {CHEST_HINGE - 88 * CHEST_RAISED:.1f}) scale(1 {CHEST_RAISED})">{chest_lid_inside()}</g>'
 
 
 def chest_lid():  # 330 x 70
@@ -973,8 +978,8 @@ def rooms():
     bgf = scene_svg("s3.svg", bg)
     scene("s3", bgf, [prop("porthole", 90, 50, 120, 120),
                       opened_view("lens_in", ["h2"], 200, 185, 45, 60, g(60 - 200, 150 - 185, 0.7, telescope_lens())),
-                      *with_prize("chest_open", ["code_c3"], 246, 240, 202, 124, g(4, 0, 0.48, chest_lid_up()), 3,
-                                  100, 19.2, 38.4, before=g(4, 0, 0.48, chest_lid_shut() + lock_buttons(["anchor"] * 4, 80, 190, 80, 62)),
+                      *with_prize("chest_open", ["code_c3"], 246, 235, 202, 129, g(4, 5, 0.48, chest_lid_up()), 3,
+                                  100, 24.2, 38.4, before=g(4, 5, 0.48, chest_lid_shut() + lock_buttons(["anchor"] * 4, 80, 190, 80, 62)),
                                   ground=bg),
                       *dark_prize("locker_open", ["h18"], LOCKER_X, 80, 120, 204, "#1a2630", RED_D, "right", 8, 60, 102, 54),
                       zoom(14, 60, 150, 170, 210), zoom(15, 250, 250, 200, 110), zoom(20, 270, 60, 160, 120),
@@ -1225,16 +1230,14 @@ def upper_floors():
     # ---- s15: the sea chest (B_lock_c3), the tin inside
     chest = write("chest.svg", svg(400, 260, g(0, 0, 1.25, chest_body())))
     lid = write("chest_lid.svg", svg(412, 88, g(0, 0, 1.25, chest_lid())))
-    # opened, the lid stands up on the chest's back edge showing its inside
+    # opened, the lid folds onto the chest's back edge and stands raised there showing its inside
     lid_inside = write("chest_lid_inside.svg", svg(412, 88, chest_lid_inside()))
-    lid_up = [[1, {"scaleY": 1, "y": 14}], [2, {"scaleY": 1, "y": 14}], [10, {"scaleY": 0.6, "y": 12}]]
     lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
-                      [hinged("lid", lid, -6, 14, 412, 88, "top"), hinged("lidin", lid_inside, -6, 14, 412, 88, "top"),
+                      [{"name": "lid", "x": -6, "y": CHEST_HINGE, "art": {"svg": lid, "box": [0, 14 - CHEST_HINGE, 412, 88]}},
+                       {"name": "lid_in", "x": -6, "y": CHEST_HINGE, "art": {"svg": lid_inside, "box": [0, -88, 412, 88]}},
                        world_item(3, 200, 40, 80)],
                       reveal=[3], size=62, sound="button2", gates=["seen_c3"],
-                      motion={"lid": [[f, dict(k, alpha=1 if f < 10 else 0)] for f, k in lid_up],
-                              "lidin": [[f, dict(k, alpha=0 if f < 10 else 1)] for f, k in lid_up],
-                              "obj_mc3": appear(4, 10)})
+                      motion=dict(lid_motion(2, 10, CHEST_RAISED), obj_mc3=appear(4, 10)))
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
     close_up("s15", zoom_wall(400), [lock3])
 
