@@ -11,14 +11,16 @@ where the fuses, the fire and the brake must be seen to before the levers start 
 
 Rooms: s1 the sleeping car, s2 the dining car, s3 the luggage van, s4 the driver's cab. Zoom scenes:
   s12 the bunk (ticket)                 s13 the heating vent (board_vent)    s14 the suitcase (lock 1)
-  s15 the wash cabinet (door1)          s16 the picture puzzle (slide board) s17 the dining table (newspaper)
+  s15 the wash cabinet (door1, and in it board_torch: the battery goes in, the torch lights)
+  s16 the picture puzzle (slide board)  s17 the dining table (newspaper, clue 2 readable on the pad)
   s18 the order pad (clue 2)            s19 the service bells (count lock 4) s20 the till (lock 2)
   s21 the dining car clock (clue 3)     s22 the bar shelf (battery)          s23 the trunk (board_trunk)
   s24 the crate (board_crate)           s25 the mail rack (letter)           s26 the dark corner (board_dark)
   s27 the cab door (board_cab)          s28 the fuse box (fuses)             s29 the firebox (fire)
   s30 the brake wheel (board_brake)     s31 the driver's levers (lock 3, the end)
-Inner windows, opened from the inventory: s44 the ticket (clue 1), s45 the letter (clue 7), s46 the torch
-(board_torch: the battery goes in, the lit torch comes out).
+Inner windows, opened from the inventory: s44 the ticket (clue 1), s45 the letter (clue 7).
+Every view that shows a clue readably marks it seen (CLUES), so a lock gated on a clue opens for whoever read it
+anywhere: the ticket on the bunk, the order pad on the table, the clock in the dining car.
 """
 import math
 import os
@@ -70,8 +72,10 @@ TILE, TILE_GAP = 84, 4
 
 LABELS = {"s1": 16, "s2": 17, "s3": 18, "s4": 19, "s12": 20, "s13": 21, "s14": 22, "s15": 23, "s16": 24, "s17": 25,
           "s18": 27, "s19": 28, "s20": 31, "s21": 34, "s22": 35, "s23": 36, "s24": 37, "s25": 38, "s26": 39,
-          "s27": 40, "s28": 41, "s29": 42, "s30": 43, "s31": 44, "s44": 79, "s45": 80, "s46": 81}
-CLUES = {79: [1], 27: [2], 34: [3], 80: [7]}
+          "s27": 40, "s28": 41, "s29": 42, "s30": 43, "s31": 44, "s44": 79, "s45": 80}
+# Clue 1 the ticket (s12 on the bunk, s44), 2 the order pad (s17 on the table, s18), 3 the clock (s2, s21), 7 the
+# letter (s45): each view that shows one readably marks it, as its own close-up does.
+CLUES = {17: [3], 20: [1], 25: [2], 27: [2], 34: [3], 79: [1], 80: [7]}
 
 level = authoring.Level("D", 4, LABELS, FACES, TARGETS, TRAIN_DEFS)
 svg, write, scene_svg, scene = level.svg, level.write, level.scene_svg, level.scene
@@ -412,13 +416,23 @@ def fuse_body(band):
             + rect(46, 20, 10, 20, "url(#brass)", 3, AMBER_E, 1.5) + rect(24, 22, 12, 16, band, 1))
 
 
-def torch_body(lit):
+def torch_body(lit, capped=True):
+    """The torch, its lamp to the right: lit, it shines; not `capped`, its tail stands open for a battery."""
     out = ""
     if lit:
         out += f'<path d="M44 30 L60 10 L60 50 Z" fill="{GLOW}" opacity="0.8"/>'
     out += rect(6, 22, 30, 16, CORAL, 5, CORAL_E, 2) + poly([(36, 20), (46, 16), (46, 44), (36, 40)], STEEL, STEEL_E, 2)
     out += rect(14, 18, 8, 5, STEEL_E, 2) + circle(46, 30, 5, GLOW if lit else STEEL_L)
+    if capped:
+        out += rect(3, 23, 6, 14, CORAL_E, 2)
+    else:
+        out += rect(5, 24.5, 5, 11, "#1c1218", 2)
     return out
+
+
+def torch_cap():
+    """The torch's tail cap, off, in the torch's 60 x 60 units (the tail stands at x 6)."""
+    return rect(0, 0, 6, 14, CORAL_E, 2) + rect(1.5, 3, 3, 8, CORAL, 1)
 
 
 def item_body(n):
@@ -437,8 +451,8 @@ def item_body(n):
                 f'<path d="M8 56 L14 48" stroke="{CORAL_E}" stroke-width="6" stroke-linecap="round"/>')
     if n == 5:
         return key_body("url(#brass)", AMBER_E, "CAB", CORAL_L)
-    if n == 6:
-        return torch_body(False)
+    if n == 6:  # the torch, lit: the battery from the bar is in it
+        return torch_body(True)
     if n == 7:  # the oil can
         return (f'<path d="M12 30 h28 l4 22 h-36 z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2"/>'
                 + f'<path d="M16 30 l6 -10 h8 l6 10 z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2"/>'
@@ -462,13 +476,12 @@ def item_body(n):
     if n == 15:  # the battery
         return (rect(12, 20, 34, 20, TEAL, 4, TEAL_E, 2) + rect(46, 25, 5, 10, STEEL, 1, STEEL_E, 1) + rect(12, 20, 10, 20, NIGHT, 3)
                 + text("+", 34, 35, 12, WHITE))
-    if n == 16:
-        return torch_body(True)
     raise ValueError(n)
 
 
-# Items that open a close-up when tapped in the column: each wears a small lens in its corner.
-CLOSE_UPS = {1: "s44", 11: "s45", 6: "s46"}
+# Items that open a close-up when tapped in the column: each wears a small lens in its corner. Neither is dragged
+# anywhere: an item that must be dragged has no close-up, since a press on one opens it.
+CLOSE_UPS = {1: "s44", 11: "s45"}
 
 
 # The members of a group share one slot of the column; each is drawn smaller and off the slot's centre by its own
@@ -517,6 +530,11 @@ def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
     return authoring.board(kind, name, f"D_{name}", frames, art, children, motion, x, y, **settings)
 
 
+def prop(name, x, y, w, h):
+    """An unseen box over a prop drawn in a scene's picture, so that a tap on it gets the prop's words (PROP_WORDS)."""
+    return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
+
+
 def gone(start, end):
     """Fades a part out and then moves it off the scene, so that it takes no taps once gone."""
     return [[1, {"alpha": 1}], [start, {"alpha": 1}], [end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
@@ -533,12 +551,45 @@ def order_pad():
     return out
 
 
+# The torch on the wash cabinet's shelf (s15): its top left and size, and where its tail cap stands beside it.
+TORCH_AT = (245, 230, 110)
+CAP_AT = (229, 274)
+
+
+def torch_at(lit, capped, x=TORCH_AT[0], y=TORCH_AT[1], size=TORCH_AT[2]):
+    body = torch_body(lit, capped)
+    return f'<g transform="translate({x} {y}) scale({size / 60:.3f})">{shadow(body, 2, 0.4)}{body}</g>'
+
+
+def cap_art():
+    return f'<g transform="scale({TORCH_AT[2] / 60:.3f})">{torch_cap()}</g>'
+
+
+def soap_and_towel():
+    """The wash cabinet's bar of soap in its dish and its folded towel, on the shelf's right (s15's units)."""
+    return (shadow(rect(392, 276, 64, 24, STEEL_L, 10), 2) + rect(392, 286, 64, 14, STEEL_L, 7, STEEL_E, 1.5)
+            + rect(400, 270, 48, 20, WHITE, 8, SNOW_S, 1.5) + text("SOAP", 424, 285, 9, STEEL_E)
+            + shadow(rect(466, 250, 50, 50, TEAL, 6), 3) + rect(466, 250, 50, 50, TEAL_L, 6, TEAL_E, 1.5)
+            + rect(466, 266, 50, 6, WHITE, 0) + rect(466, 284, 50, 6, WHITE, 0) + rect(466, 250, 50, 10, TEAL, 6))
+
+
+def cabinet_interior():
+    """Inside the wash cabinet, as s15 draws it behind its door: the shelf, the soap and the towel."""
+    return rect(186, 76, 338, 298, "#1a120c", 6) + shelf(186, 300, 338) + soap_and_towel()
+
+
+def cabinet_torch(state):
+    """The torch on the shelf: "off" with its cap beside it, "lit", or None once taken."""
+    if state == "off":
+        return torch_at(False, False) + f'<g transform="translate({CAP_AT[0]} {CAP_AT[1]})">{cap_art()}</g>'
+    return torch_at(True, True) if state == "lit" else ""
+
+
 def cabinet_inside(torch):
-    """The open wash cabinet as the compartment sees it (s15, small): its shelf, soap and towel, and the torch
-    while it lies there."""
-    out = dark_open(120, 104) + rect(12, 76, 108, 5, WOOD_L, 2)
-    out += scenery(rect(17, 60, 14, 16, SNOW_S, 3) + rect(38, 65, 21, 11, TEAL_L, 3))
-    return out + (item_at(6, 58, 42, 34) if torch else "")
+    """The open wash cabinet as the compartment sees it (s15, small): what s15 shows inside, and the torch as it
+    lies there (`torch`: as cabinet_torch)."""
+    k = (120 / 338, 104 / 298)
+    return f'<g transform="scale({k[0]:.4f} {k[1]:.4f}) translate(-186 -76)">{cabinet_interior() + cabinet_torch(torch)}</g>'
 
 
 def till_open(key):
@@ -598,8 +649,9 @@ def rooms():
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
                     + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2) + item_at(2, 50, 27, 26)),
         opened_view("suitcase_emptied", ["t2"], 530, 40, 120, 64, rect(48, 25, 30, 32, "#3a1a12", 3)),
-        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, cabinet_inside(True)),
-        opened_view("cabinet_emptied", ["t6"], 540, 260, 120, 104, cabinet_inside(False)),
+        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, cabinet_inside("off")),
+        opened_view("cabinet_lit", ["h15"], 540, 260, 120, 104, cabinet_inside("lit")),
+        opened_view("cabinet_emptied", ["t6"], 540, 260, 120, 104, cabinet_inside(None)),
         until_taken("ticket_on_bunk", 1, 60, 268, 46),
         zoom(16, 56, 46, 190, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
         zoom(12, 24, 236, 300, 140), zoom(15, 524, 240, 152, 144),
@@ -644,7 +696,7 @@ def rooms():
     bg += lamp_glow(480, 40, 70) + circle(480, 40, 8, GLOW)
     scene("s3", scene_svg("s3.svg", bg), [
         until_taken("letter_in_rack", 11, 132, 88, 34),
-        opened_view("corner_lit_room", ["h16"], 300, 30, 150, 190, corner_lit_small(True)),
+        opened_view("corner_lit_room", ["h6"], 300, 30, 150, 190, corner_lit_small(True)),
         opened_view("corner_lit_room_emptied", ["t7"], 300, 30, 150, 190, corner_lit_small(False)),
         opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
                     f'<path d="M6 44 Q95 -8 184 44 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
@@ -721,19 +773,38 @@ def zooms():
                        x=145, y=200, item=2, reveal=[8])
     scene("s13", bgf, [captions(vent_board, "The vent grille is held by four screws", "Something lies in the duct")])
 
-    # ---- s15: the wash cabinet (door1): a tap opens it on a torch with no battery
+    # ---- s15: the wash cabinet (door1): a tap opens it on a torch with its tail cap off and no battery in it
+    # (board_torch); the battery from the bar goes in, the cap goes on and it lights, ready to take
     bg = panelling(0, 480) + shadow(rect(160, 50, 390, 350, WOOD, 10), 6) + rect(160, 50, 390, 350, "url(#wood)", 10, OUTLINE, 2)
-    bg += rect(186, 76, 338, 298, "#1a120c", 6) + shelf(186, 300, 338) + scenery(rect(210, 250, 40, 50, SNOW_S, 6) + rect(270, 262, 60, 38, TEAL_L, 6))
+    bg += cabinet_interior()
     bgf = scene_svg("s15.svg", bg)
+    tx, ty, tsize = TORCH_AT
+    off = write("torch_off.svg", svg(tsize, tsize, torch_at(False, False, 0, 0)))
+    cap = write("torch_cap.svg", svg(12, 26, cap_art()))
+    beam = write("torch_beam.svg", svg(220, 160, f'<path d="M0 80 L220 0 L220 160 Z" fill="{GLOW}" opacity="0.55"/>'))
+    k = tsize / 60
+    torch = board("item_board", "board_torch", 20, {"rect": [215, 226, 190, 74], "fill": "#00000000"},
+                  [{"name": "battery", "x": 170, "y": ty + 30 * k, "alpha": 0, "art": item_art(15, 70)},
+                   {"name": "torch_off", "x": tx, "y": ty, "art": {"svg": off, "box": [0, 0, tsize, tsize]}},
+                   {"name": "cap", "x": CAP_AT[0], "y": CAP_AT[1], "art": {"svg": cap, "box": [0, 0, 12, 26]}},
+                   {"name": "beam", "x": tx + 46 * k, "y": ty + 30 * k, "alpha": 0, "art": {"svg": beam, "box": [0, -80, 220, 160]}},
+                   world_item(6, tx + tsize / 2, ty + tsize / 2, tsize), prop("soap", 390, 266, 68, 36), prop("towel", 464, 248, 54, 54)],
+                  {"battery": [[1, {"alpha": 0, "x": 170}], [2, {"alpha": 1, "x": 170}], [7, {"alpha": 1, "x": 290}], [8, {"alpha": 0, "x": 290}]],
+                   "cap": [[1, {"x": CAP_AT[0], "y": CAP_AT[1], "alpha": 1}], [8, {"x": CAP_AT[0], "y": CAP_AT[1], "alpha": 1}],
+                           [11, {"x": tx + 3 * k, "y": ty + 23 * k, "alpha": 1}], [13, {"alpha": 0}], [14, {"x": -3000, "alpha": 0}]],
+                   "torch_off": gone(12, 15), "obj_mc6": appear(12, 15),
+                   "beam": [[1, {"alpha": 0}], [12, {"alpha": 0}], [15, {"alpha": 1}], [19, {"alpha": 0}]]},
+                  item=15, reveal=[6])
     leaf = write("cabinet_door.svg", svg(338, 298, rect(0, 0, 338, 298, "url(#wood)", 6, OUTLINE, 2)
                                          + rect(24, 24, 290, 250, "none", 8, WOOD_D, 4)
                                          + rect(60, 50, 218, 150, STEEL_L, 10, STEEL_E, 3)
                                          + shadow(circle(306, 150, 12, AMBER), 3) + circle(306, 150, 12, "url(#brass)", AMBER_E)))
+    # the torch stands off the scene until the door opens, so that nothing dropped on the shut door reaches it
     door1 = {"kind": "door_clip", "name": "D_door1", "x": 0, "y": 0, "frames": 15, "labels": {"end": 15},
-             "settings": {"symbol": "D_door1", "door": 1, "reveal": [6],
-                          "motion": {"leaf": swing(2, 14), "obj_mc6": appear(6, 14)}},
+             "settings": {"symbol": "D_door1", "door": 1,
+                          "motion": {"leaf": swing(2, 14), "board_torch": [[1, {"x": -3000}], [2, {"x": 0}]]}},
              "art": {"rect": [186, 76, 338, 298], "fill": "#00000000"},
-             "children": [world_item(6, 400, 262, 100), hinged("leaf", leaf, 186, 76, 338, 298)]}
+             "children": [captions(torch, "A torch with no battery in it", "The torch is lit"), hinged("leaf", leaf, 186, 76, 338, 298)]}
     scene("s15", bgf, [door1])
 
     # ---- s17: the dining table: the lamp, a plate, the newspaper and the waiter's order pad
@@ -847,11 +918,11 @@ def zooms():
     dark_board = board("item_board", "board_dark", 24, None,
                        [{"name": "lit", "x": 120, "y": 40, "alpha": 0, "art": {"svg": lit, "box": [0, 0, 470, 340]}},
                         world_item(7, 355, 220, 100),
-                        {"name": "torch", "x": 200, "y": 330, "alpha": 0, "art": item_art(16, 90)},
+                        {"name": "torch", "x": 200, "y": 330, "alpha": 0, "art": item_art(6, 90)},
                         {"name": "area", "x": 120, "y": 40, "art": {"rect": [0, 0, 470, 340], "fill": "#00000000"}}],
                        {"lit": appear(2, 12), "torch": [[1, {"alpha": 0}], [2, {"alpha": 1}], [12, {"alpha": 1}], [18, {"alpha": 0}]],
                         "obj_mc7": appear(8, 16), "area": [[1, {"x": 120}], [2, {"x": -3000}]]},
-                       item=16, reveal=[7])
+                       item=6, reveal=[7])
     scene("s26", bgf, [captions(dark_board, "Too dark to see a thing", "An oil can on the shelf")])
 
     # ---- s27: the door to the cab (board_cab): the cab key opens it, and the way to the cab
@@ -1023,21 +1094,6 @@ def windows():
     bg += text("- the shed master", 470, 350, 14, OUTLINE, weight="normal")
     scene("s45", scene_svg("s45.svg", bg), [label_text("caption", "A letter for the driver", [30, 14, 600, 30], 18)])
 
-    # ---- s46: the torch (board_torch): its battery cap is off; the battery goes in and it lights
-    bgf = scene_svg("s46.svg", table_bg)
-    big = write("torch_big.svg", svg(460, 200, f'<g transform="scale({460 / 60:.3f} {460 / 60:.3f}) translate(0 -15)">{torch_body(False)}</g>'))
-    beam = write("torch_beam.svg", svg(300, 300, f'<path d="M0 150 L300 0 L300 300 Z" fill="{GLOW}" opacity="0.6"/>'))
-    hole = write("torch_hole.svg", svg(60, 90, rect(0, 0, 60, 90, "#1c1218", 10)))
-    torch = board("item_board", "board_torch", 24, None,
-                  [{"name": "big", "x": 0, "y": 0, "art": {"svg": big, "box": [40, 140, 460, 200]}},
-                   {"name": "hole", "x": 60, "y": 196, "art": {"svg": hole, "box": [0, 0, 60, 90]}},
-                   {"name": "battery", "x": 90, "y": 240, "alpha": 0, "art": item_art(15, 90)},
-                   {"name": "beam", "x": 400, "y": 240, "alpha": 0, "art": {"svg": beam, "box": [0, -150, 300, 300]}},
-                   world_item(16, 290, 240, 260)],
-                  {"battery": [[1, {"alpha": 0, "x": 20}], [2, {"alpha": 1, "x": 20}], [8, {"alpha": 1, "x": 90}], [10, {"alpha": 0, "x": 90}]],
-                   "hole": gone(8, 10), "beam": [[1, {"alpha": 0}], [10, {"alpha": 0}], [13, {"alpha": 1}], [16, {"alpha": 1}], [20, {"alpha": 0}]], "big": gone(14, 18), "obj_mc16": appear(14, 20)},
-                  item=15, reveal=[16])
-    scene("s46", bgf, [captions(torch, "The torch has no battery", "The torch lights up")])
 
 
 # ---------------------------------------------------------------- hint pages: what to look at, then the answer
@@ -1047,13 +1103,14 @@ HINTS = [
         "Look closer at the picture on the wall, the suitcase on the rack, the vent under the window, the bunk and the wash cabinet.",
         "The arrow on the right leads to the dining car.",
     ]),
-    ("s12", "The bunk", ["Take the ticket from the blanket, then tap it in the column to read it."]),
+    ("s12", "The bunk", ["Take the ticket from the blanket: the three holes punched in it open the suitcase on the rack.",
+                         "Tap it in the column to read it close."]),
     ("s44", "The ticket", [
         "The guard punched three holes in it: they are the code of the suitcase on the rack.",
         "Moon, snowflake, star, in that order.",
     ]),
     ("s14", "The suitcase", [
-        "Its three wheels take the shapes punched in the ticket from the bunk.",
+        "Its three wheels take the shapes punched in the ticket on the bunk: look at the ticket first.",
         "Tap the wheels until they show moon, snowflake, star. Each tap moves a wheel one symbol on: sun, moon, star, snowflake, pine; the round arrow turns them back.",
         "Inside lies a screwdriver.",
     ]),
@@ -1061,10 +1118,9 @@ HINTS = [
         "Four screws hold its grille: drag the screwdriver from the suitcase onto it.",
         "Behind it lies a fuse.",
     ]),
-    ("s15", "The wash cabinet", ["Tap the cabinet's door to open it, and take the torch inside.",
-                                 "Tap the torch in the column: it has no battery yet."]),
-    ("s46", "The torch", ["The battery lies on the shelf over the bar in the dining car.",
-                          "Drag the battery onto the torch, take the lit torch and close the window."]),
+    ("s15", "The wash cabinet", ["Tap the cabinet's door to open it: the torch inside has no battery.",
+                                 "The battery lies on the shelf over the bar in the dining car.",
+                                 "Drag the battery onto the torch in the cabinet: it lights. Then take the torch."]),
     ("s16", "The picture puzzle", [
         "Tap a tile beside the gap to slide it into the gap. The postcard beside the frame shows the picture the tiles make.",
         "Put the top row right first (the moon's sky), then the left column; the last four tiles come round in a ring.",
@@ -1075,22 +1131,22 @@ HINTS = [
         "The arrows lead back to the sleeping car and on to the luggage van.",
     ]),
     ("s17", "The dining table", ["Take the newspaper: it is good for lighting a fire.",
-                                 "Look closer at the waiter's order pad."]),
+                                 "The waiter's order pad says how many of each dish table 4 ordered: ring the service bells as often."]),
     ("s18", "The order pad", ["It says how many of each dish table 4 ordered: 2 teas, 4 soups, 1 fish and 3 cakes.",
                               "Ring the service bells as many times each."]),
     ("s19", "The service bells", [
-        "Each bell push calls for the dish above it; the order pad on the table says how many of each.",
-        "Tap tea twice, soup four times, fish once and cake three times. A tap too many: leave the close-up and come back.",
+        "Each bell push calls for the dish above it. Read the waiter's order pad on the dining table first: it says how many of each.",
+        "Then tap tea twice, soup four times, fish once and cake three times. A tap too many: leave the close-up and come back.",
         "A drawer slides out with a fuse.",
     ]),
     ("s21", "The clock", ["It stopped when the train stopped: at twenty to twelve, 11:40.",
                           "The till on the bar opens at the hour the train stopped."]),
     ("s20", "The till", [
-        "The till opens at the hour the train stopped: the dining car's clock shows it.",
+        "The till opens at the hour the train stopped: look at the dining car's clock over the bells first.",
         "Set the wheels to 1 1 4 0. Each tap moves a wheel one number on from 0; the round arrow turns them back.",
         "The drawer holds the key of the cab.",
     ]),
-    ("s22", "The bar shelf", ["Take the battery: the torch from the wash cabinet needs it."]),
+    ("s22", "The bar shelf", ["Take the battery: the torch in the wash cabinet of the sleeping car needs it."]),
     ("s3", "The luggage van", [
         "Look closer at the mail rack, the dark corner, the trunk, the crate and the cab door.",
     ]),
@@ -1101,7 +1157,7 @@ HINTS = [
                           "Drag the key onto it: inside lie a crowbar and matches."]),
     ("s24", "The crate", ["The lid is nailed down: drag the crowbar from the trunk onto it.",
                           "Inside lie kindling and a fuse."]),
-    ("s26", "The dark corner", ["It is too dark to see: the torch from the wash cabinet needs its battery first.",
+    ("s26", "The dark corner", ["It is too dark to see: light the torch in the wash cabinet with the battery from the bar.",
                                 "Drag the lit torch onto the corner: an oil can stands on the shelf."]),
     ("s27", "The cab door", ["It takes the cab key from the till in the dining car.",
                              "Drag the key onto the door, then tap the arrow to go into the cab."]),
@@ -1138,15 +1194,17 @@ CAPTIONS = {
         "board_fire": {"refused": "That will not light a fire.", "needs": "Paper, kindling and a match."},
         "board_brake": {"refused": "The rust wants oil.", "needs": "The brake wheel has rusted fast."},
         "board_torch": {"refused": "The torch takes a battery.", "needs": "The torch has no battery."},
+        "soap": {"needs": "A bar of soap. Nothing hides under it."},
+        "towel": {"needs": "A clean towel, neatly folded."},
     },
 }
 NAMES = {"1": "Sleeping car ticket", "2": "Screwdriver", "3": "Van key", "4": "Crowbar", "5": "Cab key",
-         "6": "Torch, no battery", "7": "Oil can", "8": "Fuse", "9": "Fuse", "10": "Fuse", "11": "Letter for the driver",
-         "12": "Newspaper", "13": "Kindling", "14": "Matches", "15": "Battery", "16": "Torch"}
+         "6": "Torch", "7": "Oil can", "8": "Fuse", "9": "Fuse", "10": "Fuse", "11": "Letter for the driver",
+         "12": "Newspaper", "13": "Kindling", "14": "Matches", "15": "Battery"}
 
 
 def make():
-    for n in range(1, 17):
+    for n in range(1, 16):
         item_svg(n)
     level.symbol_files()
     rooms()
@@ -1156,22 +1214,21 @@ def make():
     settings = {
         "title": "The night train",
         "music": "nighttrain",
-        "totalObject": 16,
-        "items": authoring.column(column_art, 16),
+        "totalObject": 15,
+        "items": authoring.column(column_art, 15),
         "groups": authoring.groups(("bull", 8, 10, 3), ("cull", 12, 14, 3)),
         "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
         "drops": [
             authoring.drop("s13", 2, "board_vent"),
             authoring.drop("s23", 3, "board_trunk"),
             authoring.drop("s24", 4, "board_crate"),
-            authoring.drop("s26", 16, "board_dark"),
+            authoring.drop("s26", 6, "board_dark"),
             authoring.drop("s27", 5, "board_cab"),
             authoring.group_drop("s28", "bull", "board_fuses"),
             authoring.group_drop("s29", "cull", "board_fire"),
             authoring.drop("s30", 7, "board_brake"),
-            authoring.drop("s46", 15, "board_torch"),
+            authoring.drop("s15", 15, "board_torch"),
         ],
-        "closes": [{"window": "s46", "taken": 16}],
         "clues": authoring.clues(CLUES),
         "captions": CAPTIONS,
         "names": NAMES,

@@ -37,24 +37,42 @@ TEST(LevelD, TheLeversStayShutUntilTheFusesTheFireAndTheBrakeAreSeenTo) {
   EXPECT_EQ(last(ready)["label"], "gover");
 }
 
-TEST(LevelD, TheTorchIsUsedUpOnlyOnceItsLitTorchIsTaken) {
+TEST(LevelD, TheTorchLightsInTheOpenCabinetAndGoesToTheColumnAsOneItemThatDrags) {
   const std::string script = levelPlaythrough("d");
-  // The battery goes in; the window is closed before the lit torch is taken: the torch stays in the column.
-  std::string upToBattery = upTo(script, "drag panel_mc.obj15 board_torch") + "wait 1200\n";
-  GameRun closed = play("torch", upToBattery + "tap close_btn\nwait 300\ndump\n" +
-                                     "tap panel_mc.pre_mc\nwait 400\ntap panel_mc.obj6\nwait 300\n" +
-                                     "tap obj_mc16\nwait 1300\ntap close_btn\nwait 300\ndump\n");
-  ASSERT_EQ(closed.rc, 0) << closed.output;
-  ASSERT_GE(closed.lines.size(), 2u) << closed.output;  // after the script's own dumps
-  const json& before = closed.lines[closed.lines.size() - 2]["level"];
-  EXPECT_TRUE(has(before["h"], 15)) << "the battery is in";
-  EXPECT_TRUE(has(before["t"], 6));
-  EXPECT_FALSE(has(before["t"], 16));
-  EXPECT_TRUE(has(before["inventory"], json::array({6}))) << before;
-  // Opened again, it gives the lit torch, and only then is the torch used up.
-  const json& after = closed.lines.back()["level"];
-  EXPECT_TRUE(has(after["inventory"], json::array({16}))) << after;
-  EXPECT_FALSE(has(after["inventory"], json::array({6}))) << after;
+  // Before the wash cabinet is opened: the battery from the bar, let go on the shut door, reaches no torch.
+  std::string battery = before(script, "tap pMc15") +
+                        "tap arw2\nwait 800\ntap pMc22\nwait 50\ntap obj_mc15\nwait 1300\ntap bck_btn\nwait 50\n"
+                        "tap arw1\nwait 800\ntap pMc15\nwait 50\n";
+  GameRun r = play("torch", battery + "drag panel_mc.obj15 D_door1.leaf\nwait 1200\ndump\n" +
+                                "tap D_door1.leaf\nwait 900\ndrag panel_mc.obj15 board_torch\nwait 1200\n"
+                                "tap obj_mc6\nwait 1300\ntap panel_mc.obj6\nwait 300\ndump\n");
+  ASSERT_EQ(r.rc, 0) << r.output;
+  ASSERT_GE(r.lines.size(), 2u) << r.output;
+  const json& shut = r.lines[r.lines.size() - 2]["level"];
+  EXPECT_FALSE(has(shut["h"], 15)) << shut;
+  EXPECT_TRUE(has(shut["t"], 15)) << "the battery is still held";
+  // Open, the torch takes it and lights; taken, it is one item, and a press on it opens nothing.
+  const json& lit = last(r);
+  EXPECT_TRUE(has(lit["h"], 15));
+  EXPECT_TRUE(has(lit["inventory"], json::array({6}))) << lit;
+  EXPECT_FALSE(has(lit["inventory"], json::array({15}))) << lit;
+  EXPECT_EQ(lit["innerWindow"], false) << "the lit torch has no close-up, so it drags";
+}
+
+// A lock gated on a clue opens for a player who read the clue in any view that shows it readably.
+TEST(LevelD, TheBellsAndTheTillOpenForCluesReadInTheRoomAndOnTheTable) {
+  const std::string script = levelPlaythrough("d");
+  std::string order = taps("D_count_c4.c1", 2) + taps("D_count_c4.c2", 4) + taps("D_count_c4.c3", 1) +
+                      taps("D_count_c4.c4", 3) + "wait 1000\ndump\n";
+  // The order pad read on the table only, its own close-up never opened.
+  GameRun bells = play("bells-table", before(script, "tap pMc18") + "tap bck_btn\nwait 50\ntap pMc19\nwait 50\n" + order);
+  ASSERT_EQ(bells.rc, 0) << bells.output;
+  EXPECT_TRUE(has(last(bells)["code_c"], 4)) << last(bells);
+  // The dining car's clock read on the wall only, its close-up never opened.
+  std::string till = taps("D_lock_c2.b1", 1) + taps("D_lock_c2.b2", 1) + taps("D_lock_c2.b3", 4) + "wait 1200\ndump\n";
+  GameRun clock = play("till-room", before(script, "tap pMc21") + "tap pMc20\nwait 50\n" + till);
+  ASSERT_EQ(clock.rc, 0) << clock.output;
+  EXPECT_TRUE(has(last(clock)["code_c"], 2)) << last(clock);
 }
 
 TEST(LevelD, ThePicturePuzzleResumesWhereItsTilesWereLeft) {
