@@ -730,7 +730,7 @@ def back_room():
     scene("s23", bgf, [cup, title("The herb cupboard")])
 
     # ---- s24: the recipe pinned to the wall
-    bg = wall(480) + card(110, 40, 490, 360, CREAM)
+    bg = wall(480) + card(110, 50, 490, 350, CREAM)
     bg += text("REVEALING WATER", 355, 86, 24, INK)
     steps = [("1", "Lavender, sage and mint from the loft", "into the pot."), ("2", "Light the burner.", ""),
              ("3", "Set a flask under the spout", "and wait for the drops.")]
