@@ -459,7 +459,7 @@ def rooms():
     weighed = opened_view("scales_weighed", ["code_c2"], kx, ky, 120 * kk, 48 * kk,
                           hole + g(60 * kk - 30 * kk, 24 * kk - 30 * kk, kk, item_body(6)))
     weighed_emptied = opened_view("scales_weighed_emptied", ["t6"], kx, ky, 120 * kk, 48 * kk, hole)
-    scene("s1", bgf, [drawer_open, matches_gone, card_gone, scales(view=True), weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
+    scene("s1", bgf, [prop("tonics", 40, 150, 290, 60), drawer_open, matches_gone, card_gone, scales(view=True), weighed, weighed_emptied, lying("letter_view", 17, 304, 226, 40), lying("sill_view", 1, 566, 142, 28),
                       lying("pole_view", 14, 296, 66, 56),
                       zoom(12, 262, 292, 136, 56), zoom(13, 30, 40, 300, 90), zoom(14, 84, 176, 172, 116),
                       zoom(15, 590, 190, 110, 190), zoom(16, 492, 40, 166, 150), zoom(17, 298, 226, 96, 40),
@@ -575,7 +575,7 @@ def rooms():
                        + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
     cup4_emptied = opened_view("cellar_cupboard_view_emptied", ["t11"], 500, 120, 150, 230, cup_inside
                                + rect(0, 0, 18, 230, "url(#oak)", 4, OAK_D, 2))
-    scene("s4", bgf, [box_open, box_emptied, cup4, cup4_emptied, zoom(40, 300, 250, 150, 120), zoom(41, 500, 120, 150, 230), arrow(2, 340, 90, "up")])
+    scene("s4", bgf, [prop("barrels", 92, 318, 176, 82), prop("cellar_rack", 80, 0, 140, 200), box_open, box_emptied, cup4, cup4_emptied, zoom(40, 300, 250, 150, 120), zoom(41, 500, 120, 150, 230), arrow(2, 340, 90, "up")])
 
 
 # ---------------------------------------------------------------- the shop's close-ups
@@ -637,7 +637,8 @@ def shop():
     bg += "".join(circle(160 + i * 90, 70 + (i * 37) % 90, 2.5, WHITE) for i in range(5))
     bg += rect(80, 330, 550, 36, OAK_L, 6, OAK_D, 3)
     bg += "".join(seedling(x, 332, 1.0) for x in (150, 480))
-    scene("s16", scene_svg("s16.svg", bg), [holder(1, 340, 305, 70), title("The shop window")])
+    scene("s16", scene_svg("s16.svg", bg), [prop("seedlings", 150, 230, 70, 102), prop("seedlings2", 480, 230, 70, 102),
+                                            holder(1, 340, 305, 70), title("The shop window")])
 
     # ---- s17: the counter top: the letter Mistress Hollin left, by the till
     bg = wall(480) + rect(0, 250, SCENE_W, 230, "url(#oak)") + rect(0, 238, SCENE_W, 24, OAK_L, 6, OAK_D, 2)
@@ -970,6 +971,11 @@ CAPTIONS = {
         "hatch": {"refused": "That does not reach the ladder.", "needs": "The ladder is up there: something with a hook?"},
         "rusty": {"refused": "The hinges want oil, not that.", "needs": "The hinges are rusted fast."},
         "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked: the brass front-door key opens it."},
+        "tonics": {"needs": "Tonics for sale: none is in the recipe."},
+        "barrels": {"needs": "Barrels of vinegar, sealed tight."},
+        "cellar_rack": {"needs": "Empty racks, waiting for the autumn."},
+        "seedlings": {"needs": "Seedlings, only just sprouting."},
+        "seedlings2": {"needs": "Seedlings, only just sprouting."},
         "mortar": {"needs": "A clean mortar: nothing wants grinding."},
         "tinctures": {"needs": "The shop's tinctures: none is in the recipe."},
         "blank_card": {"refused": "Hidden ink wants revealing water.", "needs": "Blank: hidden ink wants revealing water."},
