@@ -1012,7 +1012,7 @@ def rooms():
                                   dials_at(["1"] * 3)), *dial_gates(270, 50, 0.5, "_room"),
                       opened_view("dials_ready_room", LAMP_GATES, 280, 164, 160, 30, ready_plate(True, 160, 30),
                                   ready_plate(False, 160, 30)),
-                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 240, 146),
+                      zoom(21, 40, 185, 170, 75), zoom(25, 240, 250, 231, 135), zoom(34, 270, 50, 226, 146),
                       zoom(28, CAB_X, 60, 132, 143), zoom(27, 60, 270, 110, 80),
                       arrow(3, 400, 420, "down"), arrow(5, 672, 190, "up")])
 
@@ -1064,7 +1064,7 @@ def rooms():
                                   45, ground=bg),
                       # the crank on the winch's axle, where its close-up leaves it
                       opened_view("crank_on", ["h6"], 437, 194.5, 30, 30, g(0, 0, 0.5, item_body(6))),
-                      zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 290, 180, 84),
+                      zoom(23, 80, 40, 120, 204), zoom(39, 230, 60, 105, 84), zoom(22, 90, 246, 180, 128),
                       zoom(24, 320, 160, 150, 150), zoom(40, 490, 40, 210, 220),
                       arrow(1, 40, 250, "left")])
 
