@@ -345,9 +345,13 @@ def office_door(x, y, w, h):
 
 
 def fuse_box(x, y, w, h):
+    """The fuse box: its FUSES label, the lamp of the night latch's circuit at the top right (unlit), and three
+    sockets, the middle one (the night latch's) empty."""
     out = shadow(rect(x, y, w, h, IRON, 6), 4) + rect(x, y, w, h, "url(#steel)", 6, NIGHT, 2)
-    out += rect(x + w * 0.1, y + h * 0.08, w * 0.8, h * 0.18, "#fdf6b0", 3, NIGHT, 1)
-    out += text("FUSES", x + w / 2, y + h * 0.22, h * 0.12, NIGHT)
+    out += rect(x + w * 0.08, y + h * 0.08, w * 0.62, h * 0.18, "#fdf6b0", 3, NIGHT, 1)
+    out += text("FUSES", x + w * 0.39, y + h * 0.215, h * 0.11, NIGHT)
+    lx, ly, lr = fuse_lamp_at(x, y, w, h)
+    out += circle(lx, ly, lr * 1.2, IRON, NIGHT, 1) + circle(lx, ly, lr, "#3a2a2e", NIGHT, 1)
     for i in range(3):
         sx, sy, sw, sh = x + w * (0.15 + i * 0.26), y + h * 0.38, w * 0.18, h * 0.44
         out += rect(sx, sy, sw, sh, "#2a2f38", 4, NIGHT, 1.5)
@@ -358,6 +362,28 @@ def fuse_box(x, y, w, h):
     return out
 
 
+def fuse_lamp_at(x, y, w, h):
+    """Where the fuse box's lamp sits: its centre and radius."""
+    return x + w * 0.85, y + h * 0.17, w * 0.065
+
+
+def mini(body, x0, y0, k, X, Y):
+    """A close-up's drawing set into a room view: the close-up's point (x0, y0) at the room's (X, Y), k times as
+    large, so that the room shows what its close-up holds, where it holds it."""
+    return f'<g transform="translate({X:.1f} {Y:.1f}) scale({k}) translate({-x0:.1f} {-y0:.1f})">{body}</g>'
+
+
+def vig_at(x, y):
+    """The scene's vignette as it lies over a room view placed at (x, y), for views that cover the picture."""
+    return f'<g transform="translate({-x} {-y})">{authoring.vignette()}</g>'
+
+
+def escutcheon(cx, cy):
+    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22"/>', 3)
+            + f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
+            + circle(cx, cy - 5, 5, NIGHT) + poly([(cx - 3, cy - 3), (cx + 3, cy - 3), (cx + 5, cy + 11), (cx - 5, cy + 11)], NIGHT))
+
+
 def latch_panel(x, y, w, h):
     out = shadow(rect(x, y, w, h, IRON, 8), 5) + rect(x, y, w, h, "url(#steel)", 8, NIGHT, 2)
     return out + rect(x + 10, y + 10, w - 20, h - 20, "#22263c", 6)
@@ -366,7 +392,7 @@ def latch_panel(x, y, w, h):
 def dig_pit(x, y, w, h, lit):
     out = f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2}" ry="{h / 2}" fill="#c9a66b" stroke="{OAK_D}" stroke-width="6"/>'
     out += f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2 - 20}" ry="{h / 2 - 14}" fill="#b48f55"/>'
-    out += "".join(circle(x + w * fx, y + h * fy, 5, "#8f6f3c") for fx, fy in ((0.2, 0.5), (0.35, 0.7), (0.7, 0.35), (0.8, 0.6), (0.55, 0.8)))
+    out += "".join(circle(x + w * fx, y + h * fy, w * 0.024, "#8f6f3c") for fx, fy in ((0.2, 0.5), (0.35, 0.7), (0.7, 0.35), (0.8, 0.6), (0.55, 0.8)))
     if not lit:
         out += f'<ellipse cx="{x + w / 2}" cy="{y + h / 2}" rx="{w / 2 + 6}" ry="{h / 2 + 6}" fill="{NIGHT}" opacity="0.86"/>'
     return out
@@ -510,6 +536,77 @@ def caption(name, t):
     return label_text(name, t, [30, 14, 600, 30], 18)
 
 
+# The fuse box as its close-up s16 draws it; the hall shows the same drawing, smaller.
+FUSE_AT = (170, 40, 370, 380)
+FUSE_BOX = (fuse_box(*FUSE_AT) + rect(300, 190, 110, 170, "#121520", 6) + text("NIGHT LATCH", 355, 386, 16, NIGHT))
+FUSE_FITTED = (rect(18, 20, 44, 110, "url(#glass)", 8, NIGHT, 2)
+               + rect(14, 0, 52, 28, "url(#brass)", 4, AMBER_E, 2) + rect(14, 122, 52, 28, "url(#brass)", 4, AMBER_E, 2)
+               + f'<path d="M40 28 V122" stroke="{IRON}" stroke-width="3"/>')
+HALL_FUSES = (566, 80, 0.2)  # where the hall shows the fuse box, and how small
+
+
+def fuse_lamp(cx, cy, r):
+    return circle(cx, cy, r, "#7ef08a", WHITE, 2) + circle(cx - r * 0.35, cy - r * 0.35, r * 0.3, WHITE)
+
+
+# The night-latch panel as its close-up s31 draws it; the office shows the same drawing, smaller.
+PANEL_BG = latch_panel(90, 54, 530, 366) + text("NIGHT LATCH", 210, 92, 18, AMBER_L)
+BATTERY = rect(8, 10, 44, 64, CORAL, 6, CORAL_E, 2) + rect(22, 2, 16, 10, IRON_L, 2) + text("+", 30, 50, 24, WHITE)
+LATCH = rect(4, 10, 52, 64, "url(#steel)", 6, NIGHT, 2) + rect(14, 36, 32, 12, NIGHT, 3) + text("LATCH", 30, 66, 10, NIGHT)
+COVER = (shadow(rect(0, 0, 420, 300, IRON, 10), 5) + rect(0, 0, 420, 300, "url(#steel)", 10, NIGHT, 2)
+         + "".join(circle(x, y, 7, IRON, NIGHT, 1.5) for x in (20, 400) for y in (20, 280))
+         + escutcheon(210, 150) + text("STAFF ONLY", 210, 90, 22, NIGHT))
+POWER_ON = text("POWER ON", 556, 94, 14, "#7ef08a", anchor="end") + circle(586, 88, 14, "#7ef08a", WHITE, 2)
+NO_POWER = text("NO POWER: see the fuse box", 556, 94, 14, CORAL, anchor="end") + circle(586, 88, 14, "#4a1f24", IRON_L, 2)
+GRID_AT, TILE = (205, 130), 60            # the tile board's grid in s31, and the side of a tile
+WIRE_START, WIRE_END = [0, 1, "left"], [4, 2, "right"]
+WIRE_COLORS = {"tile": "#2b3050", "pipe": "#8d93a8", "lit": "#ffd27a"}
+# The joined wire: each tile it runs through (column, row) and the sides it joins (0 up, 1 right, 2 down, 3 left).
+WIRE_PATH = [((0, 1), (3, 1)), ((1, 1), (3, 0)), ((1, 0), (2, 1)), ((2, 0), (3, 1)), ((3, 0), (3, 2)),
+             ((3, 1), (0, 2)), ((3, 2), (0, 1)), ((4, 2), (3, 1))]
+OFFICE_PANEL = (482, 68, 0.3)  # where the office shows the panel's (90, 54), and how small
+SIDES = {"up": 0, "right": 1, "down": 2, "left": 3}
+OPEN = {"I": (0, 2), "L": (0, 1), "T": (0, 1, 2), "X": (0, 1, 2, 3)}
+
+
+def arms(sides, width, color, grow=0):
+    """Pipe arms from a tile's centre out to the given sides, and its round centre, as the tile board draws them;
+    `grow` reaches them that much further."""
+    h, w = TILE / 2 + grow, width / 2
+    boxes = {0: (-w, -h, width, h + w), 1: (-w, -w, h + w, width), 2: (-w, -w, width, h + w), 3: (-h, -w, h + w, width)}
+    out = "".join(rect(*boxes[s], color, w * 0.6) for s in sides)
+    return out + rect(-w * 1.2, -w * 1.2, width * 1.2, width * 1.2, color, w * 1.2)
+
+
+def tile_cell(i, turns, grow=0):
+    """Tile i of the wire board turned `turns` quarter turns, as s31 shows it, in the close-up's coordinates: its
+    cell, the tile's face and its pipe; `grow` widens the cell and its pipe that much past its edges, so that a
+    tile drawn over another hides it whole."""
+    c, r = i % 5, i // 5
+    cx, cy = GRID_AT[0] + (c + 0.5) * TILE, GRID_AT[1] + (r + 0.5) * TILE
+    shape = TILES[i]
+    out = rect(cx - TILE / 2 - grow, cy - TILE / 2 - grow, TILE + 2 * grow, TILE + 2 * grow, "#22263c")
+    out += rect(cx - TILE / 2 + 2, cy - TILE / 2 + 4, TILE - 4, TILE - 4, NIGHT, TILE * 0.16, extra='opacity="0.33"')
+    if shape == ".":
+        return out + rect(cx - TILE / 2 + 2, cy - TILE / 2 + 2, TILE - 4, TILE - 4, WIRE_COLORS["tile"], TILE * 0.16, extra='opacity="0.6"')
+    out += rect(cx - TILE / 2 + 2, cy - TILE / 2 + 2, TILE - 4, TILE - 4, WIRE_COLORS["tile"], TILE * 0.16)
+    sides = [(s + turns) % 4 for s in OPEN[shape]]
+    return out + f'<g transform="translate({cx} {cy})">{arms(sides, TILE * 0.3, WIRE_COLORS["pipe"], grow)}</g>'
+
+
+def terminal(end, lit):
+    """The wire board's source or sink: a stub of pipe into the grid and a round terminal, its glow when lit."""
+    c, r, side = end
+    d = {"up": (0, -1), "right": (1, 0), "down": (0, 1), "left": (-1, 0)}[side]
+    cx = GRID_AT[0] + (c + 0.5) * TILE + d[0] * TILE * 0.72
+    cy = GRID_AT[1] + (r + 0.5) * TILE + d[1] * TILE * 0.72
+    w, stub = TILE * 0.3, TILE * 0.26
+    box = ((-stub if d[0] > 0 else 0), -w / 2, stub, w) if d[0] else (-w / 2, (-stub if d[1] > 0 else 0), w, stub)
+    out = rect(cx + box[0], cy + box[1], box[2], box[3], WIRE_COLORS["pipe"])
+    out += circle(cx, cy, TILE * 0.2, WIRE_COLORS["pipe"])
+    return out + (circle(cx, cy, TILE * 0.12, WIRE_COLORS["lit"]) if lit else "")
+
+
 # ---------------------------------------------------------------- rooms
 
 
@@ -528,7 +625,8 @@ def rooms():
     bg += rect(478, 194, 29, 11, CREAM, 2, RIM, 0.8) + text("LOCKER CODE", 492.5, 201, 3.6, INK)
     bg += "".join(rect(477 + i * 8, 240, 7, 7, CREAM, 1.5, RIM_D, 0.6) + sym_at(FACES["F_lock_c1"][0], 480.5 + i * 8, 243.5, 5, INK)
                   for i in range(4))
-    bg += fuse_box(572, 80, 60, 80)
+    fx, fy, fk = HALL_FUSES
+    bg += mini(FUSE_BOX, 170, 40, fk, fx, fy)
     bg += office_door(562, 200, 80, 175)
     bg += f'<ellipse cx="627.6" cy="298" rx="4" ry="6.5" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(627.6, 296.5, 1.4, NIGHT)
     bg += scenery(rope_post(265, 380) + rope_post(425, 380) + rope(265, 425, 384), 0.8)
@@ -537,11 +635,13 @@ def rooms():
         # locker 2 open (s13): its shelf and the key on it while it is there; the note above stays
         opened_view("locker_open", ["code_c1"], 475, 170, 35, 150, locker_inside(True)),
         opened_view("locker_emptied", ["t3"], 475, 170, 35, 150, locker_inside(False)),
-        opened_view("fuse_in", ["h5"], 572, 80, 60, 80, rect(24, 30, 12, 34, "url(#glass)", 3, NIGHT, 1) + circle(30, 20, 5, "#7ef08a")),
+        # the fuse in its socket and the lamp lit, as s16 has them
+        opened_view("fuse_in", ["h5"], fx, fy, 370 * fk, 380 * fk,
+                    mini(f'<g transform="translate(315 200)">{FUSE_FITTED}</g>' + fuse_lamp(*fuse_lamp_at(*FUSE_AT)), 170, 40, fk, 0, 0)),
         opened_view("office_open", ["h10"], 562, 200, 80, 175, rect(0, 0, 80, 175, "#0d0f22", 4)
                     + f'<polygon points="0,0 22,8 22,168 0,175" fill="{OAK}"/>' + lamp_glow(52, 80, 54)),
         zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
-        zoom(15, 265, 60, 160, 310), zoom(16, 566, 70, 72, 100),
+        zoom(15, 265, 60, 160, 310), zoom(16, 560, 74, 86, 88),
         zoom(17, 556, 196, 86, 182),
         arrow(2, 676, 330, "right"), arrow(3, 36, 330, "left"),
     ])
@@ -616,22 +716,12 @@ def rooms():
     bg += rect(420, 220, 20, 50, IRON, 4) + poly([(400, 220), (460, 220), (450, 200), (410, 200)], AMBER)
     bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
     # the specimen card pinned to the shelf (s30): drawer 7's four shapes, left to right
-    card7 = [FACES["F_lock_c3"][t - 1] for t in TARGETS["F_lock_c3"]]
-    bg += rect(234, 66, 28, 38, CREAM, 2, RIM, 1.5) + text("DRAWER 7", 248, 74, 3.8, INK)
-    bg += "".join(sym_at(sh, 242 + (i % 2) * 12, 84 + (i // 2) * 12, 8, INK) for i, sh in enumerate(card7))
-    bg += latch_panel(480, 70, 170, 140) + text("NIGHT LATCH", 537, 98, 10, AMBER_L)
-    bg += text("NO POWER", 608, 97, 6.5, CORAL) + circle(636, 94, 4, "#5a1a1a", NIGHT, 1)
-    # the cover stands inside the panel's frame, under its NIGHT LATCH band, as s31 has it
-    shut_cover = (rect(14, 38, 142, 96, "url(#steel)", 6, NIGHT, 1.5) + escutcheon(85, 96)
-                  + text("STAFF ONLY", 85, 62, 11, NIGHT))
-    wires = rect(8, 8, 154, 124, "#22263c", 6) + "".join(
-        rect(18 + c * 27, 34 + r * 23, 25, 21, "#2b3050", 3) for r in range(4) for c in range(5))
+    bg += mini(specimen_card(), 480, 60, 0.24, 234, 62)
+    px, py, pk = OFFICE_PANEL
+    bg += mini(PANEL_BG, 90, 54, pk, px, py)
     scene("s4", scene_svg("s4.svg", bg), [
         until_taken("box_on_shelf", 12, 150, 226, 40),
-        opened_view("panel_open", ["h15"], 480, 70, 170, 140, wires
-                    + f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#8d93a8" stroke-width="6" fill="none"/>', shut_cover),
-        opened_view("panel_lit", ["code_c5"], 480, 70, 170, 140,
-                    f'<path d="M18 68 H72 V45 H126 V91 H152" stroke="#ffd27a" stroke-width="6" fill="none"/>'),
+        *office_panel(),
         # the safe as s29 shows it: the dial in its hole, then the strongroom below it open on the panel key
         opened_view("safe_dial", ["h13"], 500, 250, 130, 130, item_at(13, 65, 42, 30) + rect(24, 68, 82, 42, "#2a2f3a", 4, NIGHT, 1)
                     + "".join(rect(30 + i * 19, 76, 14, 18, CREAM, 2.5, RIM_D, 0.8) + text("0", 37 + i * 19, 90, 11, INK) for i in range(4))),
@@ -642,12 +732,58 @@ def rooms():
                     + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
         opened_view("drawer_emptied", ["t11"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
                     + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
-        zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 242, 262), zoom(31, 474, 64, 182, 152),
+        zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 264, 262), zoom(31, px - 6, py - 6, 530 * pk + 12, 366 * pk + 12),
         arrow(1, 36, 400 - 60, "left"),
     ])
 
 
 # ---------------------------------------------------------------- close-ups
+
+
+def specimen_card():
+    """The specimen card pinned to the bookshelf (clue 5), as s30 draws it: drawer 7's four shapes in a row."""
+    return (card(480, 60, 210, 240) + text("SPECIMEN", 585, 96, 16, INK) + text("DRAWER 7", 585, 118, 16, INK)
+            + code_row(face_code("F_lock_c3"), 498, 150, 38, 10)
+            + text("(left to right)", 585, 230, 13, INK, "normal") + text("- C. H.", 585, 270, 14, VELVET))
+
+
+def office_panel():
+    """What the office shows of its night-latch panel, drawn as s31 draws it: the power it has, its cover until the
+    panel key opens it, then the wire board, each tile as the player has turned it (its two `g` flags), the wire
+    aglow once joined, and the key card until it is taken."""
+    px, py, pk = OFFICE_PANEL
+
+    def at(name, done, box, body, before=None, cover=True):
+        """A view of the close-up's box (x, y, w, h) of the panel, set in the office."""
+        x, y, w, h = box
+        X, Y = px + (x - 90) * pk, py + (y - 54) * pk
+        vig = vig_at(round(X, 1), round(Y, 1)) if cover else ""
+        return opened_view(name, done, round(X, 1), round(Y, 1), round(w * pk, 1), round(h * pk, 1),
+                           mini(body, x, y, pk, 0, 0) + vig, None if before is None else mini(before, x, y, pk, 0, 0) + vig)
+
+    inner = (100, 104, 510, 306)
+    opened = (rect(*inner, "#22263c") + "".join(tile_cell(i, TURNS[i]) for i in range(20))
+              + f'<g transform="translate({GRID_AT[0] - 86} {GRID_AT[1] + 50})">{BATTERY}</g>'
+              + f'<g transform="translate({GRID_AT[0] + 330} {GRID_AT[1] + 110})">{LATCH}</g>'
+              + terminal(WIRE_START, True) + terminal(WIRE_END, False))
+    views = [at("panel_power", ["h5"], (300, 62, 310, 50), POWER_ON, NO_POWER, cover=False),
+             at("panel_open", ["h15"], inner, opened, rect(*inner, "#22263c") + f'<g transform="translate(145 110)">{COVER}</g>')]
+    # Each tile's turns are its stored quarter turns on top of its first: g(2i + 1) counts one, g(2i + 2) two.
+    for i, shape in enumerate(TILES):
+        if shape == ".":
+            continue
+        c, r = i % 5, i // 5
+        cell = (GRID_AT[0] + c * TILE - 2, GRID_AT[1] + r * TILE - 2, TILE + 4, TILE + 4)
+        one, two = f"g{2 * i + 1}", f"g{2 * i + 2}"
+        for k, done in ((1, [one]), (2, [two]), (3, [one, two])):
+            views.append(at(f"wire{i + 1}_{k}", done, cell, tile_cell(i, TURNS[i] + k, 2)))
+    glow = "".join(f'<g transform="translate({GRID_AT[0] + (c + 0.5) * TILE} {GRID_AT[1] + (r + 0.5) * TILE})">'
+                   f'{arms(sides, TILE * 0.2, WIRE_COLORS["lit"])}</g>' for (c, r), sides in WIRE_PATH)
+    views.append(at("panel_lit", ["code_c5"], inner, glow + terminal(WIRE_END, True), cover=False))
+    card = (GRID_AT[0] + 374 - 28, GRID_AT[1] + 236 - 28, 56, 56)
+    views.append(at("card_in_panel", ["code_c5"], card, item_at(16, card[0] + 28, card[1] + 28, 56), cover=False))
+    views.append(at("card_taken", ["t16"], card, rect(*card, "#22263c")))
+    return views
 
 
 def zooms():
@@ -713,15 +849,12 @@ def zooms():
     scene("s15", bgf, [captions(doors, "The night latch is down: its box takes a key card", "The way out")])
 
     # ---- s16: the fuse box (F_fusebox): the middle socket is empty
-    bg = wall() + fuse_box(170, 40, 370, 380)
-    bg += rect(300, 190, 110, 170, "#121520", 6) + text("NIGHT LATCH", 355, 386, 16, NIGHT)
-    bgf = scene_svg("s16.svg", bg)
-    fuse = write("fuse_fitted.svg", svg(80, 150, rect(18, 20, 44, 110, "url(#glass)", 8, NIGHT, 2)
-                                        + rect(14, 0, 52, 28, "url(#brass)", 4, AMBER_E, 2) + rect(14, 122, 52, 28, "url(#brass)", 4, AMBER_E, 2)
-                                        + f'<path d="M40 28 V122" stroke="{IRON}" stroke-width="3"/>'))
-    lamp = write("fuse_lamp.svg", svg(40, 40, circle(20, 20, 16, "#7ef08a", WHITE, 2) + circle(14, 14, 5, WHITE)))
+    bgf = scene_svg("s16.svg", wall() + FUSE_BOX)
+    fuse = write("fuse_fitted.svg", svg(80, 150, FUSE_FITTED))
+    lx, ly, lr = fuse_lamp_at(*FUSE_AT)
+    lamp = write("fuse_lamp.svg", svg(2 * lr + 8, 2 * lr + 8, fuse_lamp(lr + 4, lr + 4, lr)))
     box = board("item_board", "fusebox", 14, {"rect": [300, 190, 110, 170], "fill": "#00000000"},
-                [pic("fuse", fuse, 315, 200, 80, 150), pic("lamp", lamp, 480, 60, 40, 40)],
+                [pic("fuse", fuse, 315, 200, 80, 150), pic("lamp", lamp, lx - lr - 4, ly - lr - 4, 2 * lr + 8, 2 * lr + 8)],
                 {"fuse": [[1, {"alpha": 0, "y": 140}], [2, {"alpha": 0, "y": 140}], [10, {"alpha": 1, "y": 200}]],
                  "lamp": appear(11, 13)},
                 item=5)
@@ -741,12 +874,6 @@ def zooms():
                    dict(arrow(4, 355, 240, "up"), **{"from": 22, "to": 22})],
                   {"leaf": swing(6, 20)}, item=10)
     scene("s17", bgf, [captions(odoor, "The curator's office is locked", "The office is open: go in")])
-
-
-def escutcheon(cx, cy):
-    return (shadow(f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22"/>', 3)
-            + f'<ellipse cx="{cx}" cy="{cy}" rx="14" ry="22" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="2"/>'
-            + circle(cx, cy - 5, 5, NIGHT) + poly([(cx - 3, cy - 3), (cx + 3, cy - 3), (cx + 5, cy + 11), (cx - 5, cy + 11)], NIGHT))
 
 
 def gallery_zooms():
@@ -867,7 +994,7 @@ def history_zooms():
 
     # ---- s27: the dig pit (F_pit): too dark to see into; the torch lights it
     bg = wall(0, 160) + rect(0, 160, SCENE_W, 320, OAK_D) + dig_pit(60, 180, 590, 220, True)
-    bg += rope_post(40, 120) + rope_post(670, 120)
+    bg += text("DIG PIT", 355, 152, 34, CREAM_S)  # its sign, as the room shows it above the pit
     bgf = scene_svg("s27.svg", bg)
     dark = write("pit_dark.svg", svg(610, 240, f'<ellipse cx="305" cy="120" rx="305" ry="120" fill="{NIGHT}" opacity="0.92"/>'))
     beam = write("torch_beam.svg", svg(300, 200, f'<ellipse cx="150" cy="100" rx="150" ry="100" fill="url(#glow)"/>'))
@@ -919,38 +1046,25 @@ def office_zooms():
 
     # ---- s30: the bookshelf: the specimen card pinned to it (clue 5) and the wooden box on a shelf
     bg = wall() + authoring.bookshelf(60, 30, 400, 420, 3, OAK_L, OAK_D)
-    bg += card(480, 60, 210, 240) + text("SPECIMEN", 585, 96, 16, INK) + text("DRAWER 7", 585, 118, 16, INK)
-    bg += code_row(face_code("F_lock_c3"), 498, 150, 38, 10)
-    bg += text("(left to right)", 585, 230, 13, INK, "normal") + text("- C. H.", 585, 270, 14, VELVET)
+    bg += specimen_card()
     scene("s30", scene_svg("s30.svg", bg), [holder(12, 260, 400 - 86, 84)])
 
     # ---- s31: the night-latch panel: the cover takes the panel key (F_cover); under it, the tile board
-    bg = wall() + latch_panel(90, 54, 530, 366)
-    bg += text("NIGHT LATCH", 210, 92, 18, AMBER_L)
-    bgf = scene_svg("s31.svg", bg)
-    size = 60
-    tiles = {"kind": "tile_board", "name": "F_wires", "x": 205, "y": 130, "frames": 14, "labels": {"end": 14},
+    bgf = scene_svg("s31.svg", wall() + PANEL_BG)
+    tiles = {"kind": "tile_board", "name": "F_wires", "x": GRID_AT[0], "y": GRID_AT[1], "frames": 14, "labels": {"end": 14},
              "from": 12, "to": 12,
              "settings": {"symbol": "F_wires", "grid": [5, 4], "tiles": TILES, "turns": TURNS,
-                          "start": [0, 1, "left"], "end": [4, 2, "right"], "state": "g1", "solved": "code_c5",
+                          "start": WIRE_START, "end": WIRE_END, "state": "g1", "solved": "code_c5",
                           "gates": ["h5"], "sound": "button3", "reveal": [16],
-                          "layout": {"x": 0, "y": 0, "size": size},
-                          "colors": {"tile": "#2b3050", "pipe": "#8d93a8", "lit": "#ffd27a"},
+                          "layout": {"x": 0, "y": 0, "size": TILE}, "colors": WIRE_COLORS,
                           "motion": {"obj_mc16": [[1, {"alpha": 0, "y": 196}], [6, {"alpha": 0, "y": 196}], [13, {"alpha": 1, "y": 236}]]}},
              "children": [
-                 pic("battery", write("battery.svg", svg(60, 80, rect(8, 10, 44, 64, CORAL, 6, CORAL_E, 2) + rect(22, 2, 16, 10, IRON_L, 2)
-                                                          + text("+", 30, 50, 24, WHITE))), -86, 50, 60, 80),
-                 pic("latch", write("latch.svg", svg(60, 80, rect(4, 10, 52, 64, "url(#steel)", 6, NIGHT, 2) + rect(14, 36, 32, 12, NIGHT, 3)
-                                                      + text("LATCH", 30, 66, 10, NIGHT))), 330, 110, 60, 80),
+                 pic("battery", write("battery.svg", svg(60, 80, BATTERY)), -86, 50, 60, 80),
+                 pic("latch", write("latch.svg", svg(60, 80, LATCH)), 330, 110, 60, 80),
                  world_item(16, 374, 236, 56)]}
-    power = opened_view("power_lamp", ["h5"], 566, 68, 40, 40, circle(20, 20, 14, "#7ef08a", WHITE, 2),
-                        circle(20, 20, 14, "#4a1f24", IRON_L, 2))
-    no_power = opened_view("power_text", ["h5"], 310, 72, 250, 30, text("POWER ON", 246, 22, 14, "#7ef08a", anchor="end"),
-                           text("NO POWER: see the fuse box", 246, 22, 14, CORAL, anchor="end"))
-    cover_art = write("latch_cover.svg", svg(420, 300, shadow(rect(0, 0, 420, 300, IRON, 10), 5)
-                                             + rect(0, 0, 420, 300, "url(#steel)", 10, NIGHT, 2)
-                                             + "".join(circle(x, y, 7, IRON, NIGHT, 1.5) for x in (20, 400) for y in (20, 280))
-                                             + escutcheon(210, 150) + text("STAFF ONLY", 210, 90, 22, NIGHT)))
+    power = opened_view("power", ["h5"], 300, 62, 310, 50, f'<g transform="translate(-300 -62)">{POWER_ON}</g>',
+                        f'<g transform="translate(-300 -62)">{NO_POWER}</g>')
+    cover_art = write("latch_cover.svg", svg(420, 300, COVER))
     cover = board("item_board", "cover", 12, {"rect": [145, 110, 420, 300], "fill": "#00000000"},
                   [tiles, {"name": "lid", "x": 145, "y": 110, "art": {"svg": cover_art, "box": [0, 0, 420, 300]}}],
                   {"lid": [[1, {"y": 110, "alpha": 1}], [3, {"y": 110, "alpha": 1}], [10, {"y": 400, "alpha": 0}], [11, {"x": -3000, "alpha": 0}]]},
@@ -958,7 +1072,7 @@ def office_zooms():
     captions(tiles, "Join the wire from the battery to the latch", "The wire is joined to the latch")
     cover["children"].append(caption("caption", "The panel's cover is locked"))
     cover["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
-    scene("s31", bgf, [power, no_power, cover])
+    scene("s31", bgf, [power, cover])
 
 
 def windows():
