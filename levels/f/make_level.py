@@ -509,8 +509,15 @@ def door(n, frames, art, children, motion, **settings):
 
 
 def captions(node, shut, opened):
-    """The line at the top of a close-up, along the top of the scene whatever the widget's scale."""
-    return authoring.close_up_captions(node, shut, opened, [30 - node["x"], 14 - node["y"], 600, 30], 18)
+    """The line at the top of a close-up, kept in the widget `node` so that it follows what the widget does."""
+    x, y = node["x"], node["y"]
+    box = [30 - x, 14 - y, 600, 30]
+    last = node["frames"]
+    node["children"] += [label_text("caption", shut, box, 18), label_text("caption_open", opened, box, 18)]
+    node["settings"].setdefault("motion", {}).update({
+        "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
+        "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
+    return node
 
 
 def until_taken(name, n, x, y, size):
@@ -530,6 +537,11 @@ def placed_view(name, parts):
 
 def away(start, end):
     return [[1, {"alpha": 1}], [start, {"alpha": 1}], [end, {"alpha": 0}], [end + 1, {"alpha": 0, "x": -3000}]]
+
+
+def prop(name, x, y, w, h):
+    """An unseen box over a thing drawn in a scene's picture, so that a tap on it gets its words (PROP_WORDS)."""
+    return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
 
 
 def caption(name, t):
@@ -643,6 +655,7 @@ def rooms():
         zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
         zoom(15, 265, 60, 160, 310), zoom(16, 560, 74, 86, 88),
         zoom(17, 556, 196, 86, 182),
+        prop("hall_window", 40, 40, 90, 190),
         arrow(2, 676, 330, "right"), arrow(3, 36, 330, "left"),
     ])
 
@@ -671,6 +684,7 @@ def rooms():
         opened_view("portrait_off", ["h4"], 516, 46, 138, 170, niche + item_at(5, 69, 82, 40)),
         opened_view("niche_empty", ["t5"], 516, 46, 138, 170, niche),
         zoom(18, 30, 60, 480, 160), zoom(19, 520, 50, 130, 150), zoom(20, 110, 250, 280, 120), zoom(21, 500, 205, 110, 177),
+        prop("statue_head", 538, 168, 34, 32),  # the head stands in front of the portrait's frame
         arrow(1, 36, 330, "left"),
     ])
 
@@ -791,7 +805,8 @@ def zooms():
     bg = wall(0, 200) + rect(0, 200, SCENE_W, 280, "url(#oak)") + rect(0, 200, SCENE_W, 26, OAK_L, 4, OUTLINE, 1.5)
     bg += scenery(rect(480, 120, 150, 100, IRON, 8) + rect(494, 134, 122, 40, "#9fd8a6", 4) + text("0.00", 555, 162, 20, NIGHT), 0.7)
     bg += raised(60, 240, 170, 60, CREAM, 4) + text("ADMISSION FREE", 145, 276, 15, VELVET)
-    scene("s12", scene_svg("s12.svg", bg), [holder(1, 220, 318, 100), holder(2, 430, 330, 120)])
+    scene("s12", scene_svg("s12.svg", bg), [prop("till", 480, 120, 150, 100), prop("admission_sign", 60, 240, 170, 60),
+                                            holder(1, 220, 318, 100), holder(2, 430, 330, 120)])
 
     # ---- s13: the cloakroom lockers (F_lock_c1): four symbol dials on the middle locker
     bg = wall() + rect(0, 420, SCENE_W, 60, OAK_D)
@@ -809,7 +824,7 @@ def zooms():
                       motion={"leaf": swing(4, 14), "obj_mc3": appear(8, 15)})
     lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
     captions(lock1, "Four symbol dials on locker 2", "The locker is open")
-    scene("s13", bgf, [gates(lock1, ["seen_c1"])])
+    scene("s13", bgf, [prop("locker1", 100, 40, 170, 380), prop("locker3", 440, 40, 170, 380), gates(lock1, ["seen_c1"])])
 
     # ---- s14: the founder's sign: its small print is too small to read (F_signboard takes the lens)
     bg = wall()
@@ -914,14 +929,14 @@ def gallery_zooms():
     bg += rect(100, 300, 30, 100, OAK_D, 4) + rect(580, 300, 30, 100, OAK_D, 4)
     bg += scenery(shadow(rect(140, 170, 200, 74, "#4a5a3a", 14), 4) + rect(140, 170, 200, 74, "#4a5a3a", 14, OUTLINE, 2)
                   + f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="8" fill="none"/>' + text("NIGHT GUARD", 240, 216, 14, CREAM_S), 0.55)
-    scene("s20", scene_svg("s20.svg", bg), [holder(4, 460, 226, 100)])
+    scene("s20", scene_svg("s20.svg", bg), [prop("guard_bag", 140, 150, 200, 94), holder(4, 460, 226, 100)])
 
     # ---- s21: the statue's plinth: a fossil leg bone left on it as a paperweight
     bg = wall() + floor(430) + shadow(rect(200, 240, 310, 200, MARBLE, 6), 6) + rect(200, 240, 310, 200, "url(#marble)", 6, MARBLE_D, 2)
     bg += (f'<path d="M250 240 C246 150 300 70 355 60 C410 70 464 150 460 240 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="3"/>'
            + circle(355, 46, 36, MARBLE_L, MARBLE_D, 3))
     bg += raised(270, 330, 170, 50, "url(#brass)", 4) + text("THE NIGHT WATCHMAN", 355, 362, 13, INK)
-    scene("s21", scene_svg("s21.svg", bg), [holder(9, 470, 220, 90)])
+    scene("s21", scene_svg("s21.svg", bg), [prop("statue", 250, 10, 210, 230), holder(9, 470, 220, 90)])
 
 
 def history_zooms():
@@ -968,8 +983,11 @@ def history_zooms():
     glass = write("mineral_glass.svg", svg(386, 376, rect(0, 0, 386, 376, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
                                            + escutcheon(360, 188)))
     minerals = board("item_board", "minerals", 18, None,
-                     [world_item(6, 250, 360, 90), hinged("glass", glass, 162, 42, 386, 376)],
-                     {"glass": swing(4, 16)}, item=3, reveal=[6])
+                     [{"name": "crystals", "children": [prop(f"crystal{k + 1}", *box) for k, box in enumerate(
+                         [(226, 84, 48, 80), (436, 84, 48, 80), (330, 214, 40, 64), (452, 328, 36, 56)])]},
+                      world_item(6, 250, 360, 90), hinged("glass", glass, 162, 42, 386, 376)],
+                     {"glass": swing(4, 16), "crystals": [[1, {"x": -3000}], [17, {"x": -3000}], [18, {"x": 0}]]},
+                     item=3, reveal=[6])
     minerals["art"] = {"rect": [162, 42, 386, 376], "fill": "#00000000"}
     scene("s25", bgf, [captions(minerals, "The glass door is locked: a small brass lock", "The cabinet is open")])
 
@@ -1204,8 +1222,21 @@ CAPTIONS = {
     "F_door1": ("The desk drawer only wants pulling: tap it.", None),
     "F_door2": ("The box's clasp only wants lifting: tap it.", None),
 }
+# What the things that want nothing say when tapped.
+PROP_WORDS = {
+    "hall_window": "The moon is up. The window does not open.",
+    "till": "The till reads 0.00. Nobody paid tonight.",
+    "admission_sign": "Admission free: the Harrow is open to all.",
+    "locker1": "Locker 1 is locked; the code plate is on 2.",
+    "locker3": "Locker 3 is locked; the code plate is on 2.",
+    "guard_bag": "The guard's bag: a flask and a newspaper.",
+    "statue": "The Night Watchman, the museum's first guard.",
+    "statue_head": "The Night Watchman, the museum's first guard.",
+    "crystals": "Quartz, jasper and amethyst: pretty, no use.",
+}
 assert len(ITEM_NAMES) == 16 and all(len(v) <= 32 for v in ITEM_NAMES.values())
 assert all(t is None or 1 <= len(t) <= 48 for w in CAPTIONS.values() for t in w)
+assert all(1 <= len(t) <= 48 for t in PROP_WORDS.values())
 
 
 def make():
@@ -1222,25 +1253,25 @@ def make():
         "title": "The museum after hours",
         "music": "museum",
         "totalObject": 16,
-        "items": authoring.column(column_art, 16),
-        "groups": authoring.groups(("bull", 6, 9, 4)),
-        "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
+        "items": {str(n): column_art(n) for n in range(1, 17)},
+        "groups": [{"group": "bull", "items": [6, 9], "size": 4}],
+        "closeUps": [{"item": n, "hide": True, "window": w} for n, w in sorted(CLOSE_UPS.items())],
         "drops": [
-            authoring.drop("s27", 2, "pit"),
-            authoring.drop("s25", 3, "minerals"),
-            authoring.drop("s19", 4, "portrait"),
-            authoring.drop("s16", 5, "fusebox"),
-            authoring.group_drop("s23", "bull", "fossil"),
-            authoring.drop("s17", 10, "officedoor"),
-            authoring.drop("s29", 13, "safe"),
-            authoring.drop("s14", 14, "signboard"),
-            authoring.drop("s31", 15, "cover"),
-            authoring.drop("s15", 16, "doors"),
+            {"scene": "s27", "item": 2, "target": "pit", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s25", "item": 3, "target": "minerals", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s19", "item": 4, "target": "portrait", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s16", "item": 5, "target": "fusebox", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s23", "group": "bull", "target": "fossil", "frame": 1, "effect": {"part": True, "countDown": True}},
+            {"scene": "s17", "item": 10, "target": "officedoor", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s29", "item": 13, "target": "safe", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s14", "item": 14, "target": "signboard", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s31", "item": 15, "target": "cover", "frame": 1, "effect": {"play": 2}},
+            {"scene": "s15", "item": 16, "target": "doors", "frame": 1, "effect": {"play": 2}},
         ],
         "closes": [{"window": "s46", "taken": 13}],
-        "clues": authoring.clues(CLUES),
+        "clues": {str(f): v for f, v in sorted(CLUES.items())},
         "names": authoring.names(ITEM_NAMES),
-        "captions": authoring.captions(CAPTIONS, refused="Nothing in the museum wants that here.",
+        "captions": authoring.captions(dict(CAPTIONS, **{k: (None, v) for k, v in PROP_WORDS.items()}), refused="Nothing in the museum wants that here.",
                                        needs="Something from the museum belongs here."),
     }
     level.game_clip(113, settings, HINTS)
