@@ -298,11 +298,12 @@ def placed_over(backdrop, n, cx, cy, w, h, size):
     return {"svg": name, "box": [-size / 2, -size / 2, size, size]}
 
 
-def cabinet(x, y, w, h, glass=True):
+def cabinet(x, y, w, h, glass=True, shelves=None):
+    """A glass-fronted oak case; `shelves` are its shelves' heights from its top (default: two, a third apart)."""
     out = shadow(rect(x, y, w, h, OAK, 6), 6) + rect(x, y, w, h, "url(#oak)", 6, OUTLINE, 2)
     out += rect(x + 12, y + 12, w - 24, h - 24, "#1b1d36", 4)
-    for k in range(1, 3):
-        out += rect(x + 12, y + 12 + k * (h - 24) / 3 - 4, w - 24, 6, OAK_L, 2)
+    for sy in shelves if shelves is not None else [12 + k * (h - 24) / 3 - 4 for k in (1, 2)]:
+        out += rect(x + 12, y + sy, w - 24, 6, OAK_L, 2)
     if glass:
         out += rect(x + 12, y + 12, w - 24, h - 24, "url(#glass)", 4, extra='opacity="0.16"')
     return out
@@ -472,13 +473,6 @@ def locker_inside(key):
     return out + (item_at(3, 17.5, 66, 16) if key else "")
 
 
-def safe_inside(key):
-    """The safe opened (s29), in its 130 x 130 box: the dial still on its door, the strongroom below it open, the
-    panel key inside while it is there."""
-    out = item_at(13, 65, 42, 30) + rect(12, 66, 106, 52, "#121520", 6, IRON_L, 1.5) + rect(12, 66, 7, 52, IRON_L, 2)
-    return out + (item_at(15, 66, 92, 18) if key else "")
-
-
 def item_at(n, x, y, size):
     """Item n's drawing centred on (x, y) at `size`, for room views that show it in place."""
     k = size / 60
@@ -488,13 +482,10 @@ def item_at(n, x, y, size):
 # ---------------------------------------------------------------- widget helpers
 
 
-# The four bones share one slot of the column, drawn small in its four corners (clear of the count badge at its
-# top left) so that each can be pressed on its own: the centre and side of each picture.
-GROUP_PLACES = {6: (-9, -1, 27), 7: (13, -1, 27), 8: (-9, 21, 27), 9: (13, 21, 27)}
-
-
+# The four bones share one slot of the column, which shows the one on top whole: each is drawn centred, at the
+# size of every item.
 def column_art(n):
-    return authoring.column_art(n, GROUP_PLACES)
+    return item_art(n)
 
 
 def board(kind, name, frames, art, children, motion=None, x=0, y=0, **settings):
@@ -518,6 +509,24 @@ def captions(node, shut, opened):
         "caption": [[1, {"alpha": 1}], [2, {"alpha": 0}]],
         "caption_open": [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]})
     return node
+
+
+def shut_line(node, bg, label, shut, opened=None, at=0):
+    """The top line of a close-up whose receptacle `node` is what the magnifier outlines: the line it shows until
+    the receptacle plays stands beside it in the scene, so that the outline takes in only the receptacle, and from
+    the receptacle's second frame a patch of the close-up's picture `bg` (scene `label`) hides it; the line shown
+    once open is the receptacle's own. Returns the line, to go before the receptacle."""
+    x, y = node["x"], node["y"]
+    box = [30, 14, 600, 30]
+    patch = write(f"{label}_line.svg", svg(box[2], box[3], f'<g transform="translate({-box[0]} {-box[1]})">{bg}{authoring.vignette()}</g>'))
+    node["children"].insert(at, pic("line_cover", patch, box[0] - x, box[1] - y, box[2], box[3]))
+    motion = node["settings"].setdefault("motion", {})
+    motion["line_cover"] = [[1, {"alpha": 0}], [2, {"alpha": 1}]]
+    if opened:
+        last = node["frames"]
+        node["children"].append(label_text("caption_open", opened, [box[0] - x, box[1] - y, box[2], box[3]], 18))
+        motion["caption_open"] = [[1, {"alpha": 0}], [last - 1, {"alpha": 0}], [last, {"alpha": 1}]]
+    return label_text("caption", shut, box, 18)
 
 
 def until_taken(name, n, x, y, size):
@@ -544,8 +553,72 @@ def prop(name, x, y, w, h):
     return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
 
 
-def caption(name, t):
-    return label_text(name, t, [30, 14, 600, 30], 18)
+
+
+# The night guard's canvas bag on the bench, as the bench's close-up s20 draws it; the gallery shows it smaller.
+GUARD_BAG = (shadow(rect(140, 170, 200, 74, NIGHT, 14), 4)
+             + f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="9" fill="none" stroke-linecap="round"/>'
+             + rect(140, 170, 200, 74, "#46553a", 14, OUTLINE, 2) + rect(140, 170, 200, 30, "#56683f", 14, OUTLINE, 2)
+             + rect(140, 186, 200, 14, "#56683f") + f'<path d="M141 200 H339" stroke="{OUTLINE}" stroke-width="2"/>'
+             + rect(228, 192, 24, 16, "url(#brass)", 3, AMBER_E, 1.5) + rect(236, 197, 8, 6, OAK_D, 1)
+             + text("NIGHT GUARD", 240, 230, 14, CREAM_S))
+
+# The bird case as its close-up s24 draws it (its pads are the lock's), and its drawer shut or slid open; the
+# natural-history room shows the same drawing, smaller.
+BIRD_CASE = cabinet(40, 50, 630, 262, True, shelves=[98])
+for _i, _b in enumerate(BIRDS):
+    BIRD_CASE += (bird(_b, 130 + _i * 150, 118, 90) + raised(80 + _i * 150, 164, 100, 22, CREAM, 4)
+                  + text(_b.upper(), 130 + _i * 150, 179, 11, INK))
+BIRD_PADS = "".join(circle(130 + i * 150, 222, 22, TEAL, TEAL_E, 2) for i in range(4))
+BIRD_TRAY = (rect(10, 2, 280, 28, "#24170e") + rect(10, 0, 280, 5, OAK_D, 2)
+             + poly([(0, 30), (10, 0), (18, 0), (9, 30)], OAK) + poly([(300, 30), (290, 0), (282, 0), (291, 30)], OAK))
+BIRD_FRONT = rect(0, 0, 300, 60, OAK_L, 6, OUTLINE, 2) + rect(130, 24, 40, 10, "url(#brass)", 4)
+ROOM_BIRDS = (24, 70, 0.2)  # where the room shows the case's (40, 50), and how small
+
+
+def bird_drawer(open_, bone=False, front=True):
+    """The oak base under the bird case, its drawer shut or slid open (its tray showing, the leg bone in it)."""
+    out = rect(40, 312, 630, 98, "url(#oak)", 6, OUTLINE, 2)
+    if not front:
+        return out
+    if not open_:
+        return out + f'<g transform="translate(205 322)">{BIRD_FRONT}</g>'
+    return (out + f'<g transform="translate(205 316)">{BIRD_TRAY}</g>' + (item_at(8, 355, 322, 60) if bone else "")
+            + f'<g transform="translate(205 342)">{BIRD_FRONT}</g>')
+
+
+# The safe's door as its close-up s29 draws it, in its own box (358 x 348, at (176, 56) of the close-up): the dial in
+# its hole once fitted, the panel of number wheels; the strongroom behind it, and the door's inside face, which
+# stands out past the hinge once it has swung open. The office shows the same drawings, smaller.
+SAFE_AT, SAFE_DOOR_AT, SAFE_K = (160, 40, 390, 380), (176, 56), 1 / 3
+SAFE_DIAL = (circle(55, 55, 48, "url(#steel)", NIGHT, 3) + circle(55, 55, 30, IRON, NIGHT, 2) + rect(50, 8, 10, 16, CORAL, 2))
+
+
+def safe_door(dial, wheels=False):
+    out = (rect(0, 0, 358, 348, "url(#iron)", 8, NIGHT, 2) + rect(10, 10, 338, 328, "none", 6, IRON_L, 2)
+           + rect(340, 144, 10, 60, "url(#steel)", 4, NIGHT, 1.5) + circle(179, 94, 46, "#121520", IRON_L, 3)
+           + rect(29, 164, 300, 170, "url(#iron)", 8, NIGHT, 2) + rect(41, 176, 276, 146, "none", 6, IRON_L, 2))
+    if dial:
+        out += f'<g transform="translate(124 39)">{SAFE_DIAL}</g>'
+    if wheels:  # the wheels as the lock shows them on every visit, each on 0, and its turn-back button
+        out += "".join(rect(41 + i * 74, 196, 56, 56, CREAM, 10, RIM_D, 3) + text("0", 69 + i * 74, 238, 32, INK) for i in range(4))
+        out += circle(179, 296, 14, TEAL, WHITE, 2)
+    return out
+
+
+SAFE_INSIDE = (rect(0, 0, 358, 348, "#121520", 8, IRON_L, 3) + rect(8, 279, 342, 6, IRON_L, 2)
+               + rect(8, 8, 12, 332, IRON, 3))
+SAFE_BACK = (rect(0, 0, 358, 348, "url(#iron)", 8, NIGHT, 2) + rect(18, 18, 322, 312, "none", 6, IRON_L, 2)
+             + "".join(rect(352, 60 + k * 100, 20, 24, "url(#steel)", 4, NIGHT, 1.5) for k in range(3)))
+SAFE_SWUNG = -0.3  # the swung door's inside face, as wide as this part of itself, out past the hinge
+
+
+def safe_open_view(key):
+    """The safe swung open (s29), in the close-up's coordinates: the strongroom, the panel key while it is there,
+    and the door's inside face past its hinge."""
+    x, y = SAFE_DOOR_AT
+    return (f'<g transform="translate({x} {y})">{SAFE_INSIDE}</g>' + (item_at(15, 355, 305, 80) if key else "")
+            + f'<g transform="translate({x} {y}) scale({SAFE_SWUNG} 1)">{SAFE_BACK}</g>')
 
 
 # The fuse box as its close-up s16 draws it; the hall shows the same drawing, smaller.
@@ -660,7 +733,8 @@ def rooms():
     ])
 
     # ---- s2: the gallery: four paintings on the long wall, a crooked one, the guard's bench, a statue
-    bg = room_wall(370)
+    walls = room_wall(370)
+    bg = walls
     for i, (subject, plaque) in enumerate(GALLERY):
         bg += painting(40 + i * 120, 70, 90, 100, subject, plaque)
     bg += painting(530, 60, 110, 140, "portrait", crooked=-6)
@@ -668,21 +742,23 @@ def rooms():
     bg += '<g transform="rotate(-6 585 130)">' + "".join(circle(px, py, 3.5, IRON_L, NIGHT, 1) for px in (538, 632) for py in (68, 192)) + '</g>'
     bg += shadow(rect(120, 300, 260, 26, OAK, 6), 5) + rect(120, 300, 260, 26, "url(#oak)", 6, OUTLINE, 2)
     bg += rect(140, 326, 16, 44, OAK_D, 3) + rect(344, 326, 16, 44, OAK_D, 3)
-    bg += scenery(shadow(rect(150, 276, 64, 26, "#4a5a3a", 8), 3) + rect(150, 276, 64, 26, "#4a5a3a", 8, OUTLINE, 1.5)
-                  + f'<path d="M162 277 q20 -14 40 0" stroke="{OUTLINE}" stroke-width="2.5" fill="none"/>'
-                  + text("NIGHT GUARD", 182, 292, 6, CREAM), 0.55)
+    bg += mini(GUARD_BAG, 140, 170, 0.32, 150, 277)
     bg += shadow(rect(510, 270, 90, 110, MARBLE, 4), 5) + rect(510, 270, 90, 110, "url(#marble)", 4, MARBLE_D, 2)
     statue = (f'<path d="M530 270 C528 230 540 206 555 200 C570 206 582 230 580 270 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="2"/>'
               + circle(555, 186, 18, MARBLE_L, MARBLE_D, 2))
     bg += statue
-    bg += rect(530, 322, 50, 10, "url(#brass)", 2, AMBER_E, 0.8) + text("THE NIGHT WATCHMAN", 555, 329, 3.9, INK)
+    bg += rect(523, 321, 64, 13, "url(#brass)", 2, AMBER_E, 0.8) + text("THE NIGHT WATCHMAN", 555, 329.2, 3.8, INK)
     # Where the portrait hung: the wall and its niche, the statue's head still in front of them.
-    niche = (rect(0, 0, 138, 170, WALL) + rect(14, 14, 110, 142, WALL_L, 6, extra='opacity="0.35"') + rect(36, 40, 66, 84, "#141630", 6, WALL_D, 3)
-             + f'<g transform="translate(-516 -46)">{statue}</g>')
+    # The niche is s19's, scaled to the portrait as the gallery hangs it (110 wide where s19's is 260).
+    hole = rect(538.5, 79.2, 93, 101.5, "#141630", 3.4, WALL_D, 1.7)
+
+    def niche(fuse):
+        return (f'<g transform="translate(-516 -46)">{walls}{hole}{item_at(5, 585, 130, 42) if fuse else ""}{statue}'
+                f'{authoring.vignette()}</g>')
     scene("s2", scene_svg("s2.svg", bg), [
         until_taken("bag_on_bench", 4, 230, 268, 40), until_taken("bone_on_plinth", 9, 566, 238, 34),
-        opened_view("portrait_off", ["h4"], 516, 46, 138, 170, niche + item_at(5, 69, 82, 40)),
-        opened_view("niche_empty", ["t5"], 516, 46, 138, 170, niche),
+        opened_view("portrait_off", ["h4"], 516, 46, 138, 170, niche(True)),
+        opened_view("niche_empty", ["t5"], 516, 46, 138, 170, niche(False)),
         zoom(18, 30, 60, 480, 160), zoom(19, 520, 50, 130, 150), zoom(20, 110, 250, 280, 120), zoom(21, 500, 205, 110, 177),
         prop("statue_head", 538, 168, 34, 32),  # the head stands in front of the portrait's frame
         arrow(1, 36, 330, "left"),
@@ -691,9 +767,8 @@ def rooms():
     # ---- s3: the natural-history room: the fossil, the bird case, the mineral cabinet, the butterfly drawers, the pit
     bg = room_wall(370)
     bg += skeleton(210, 150, 0.55) + rect(170, 300, 300, 14, MARBLE_D, 4)
-    bg += cabinet(30, 60, 130, 140) + "".join(bird(b, 50 + i * 30, 120, 26) for i, b in enumerate(BIRDS))
-    # the bird case's name cards and pads (s24)
-    bg += "".join(rect(39 + i * 30, 150, 22, 7, CREAM, 1.5, RIM, 0.6) + circle(50 + i * 30, 166, 5, TEAL, TEAL_E, 1) for i in range(4))
+    bx, by, bk = ROOM_BIRDS
+    bg += mini(BIRD_CASE + BIRD_PADS + bird_drawer(False), 40, 50, bk, bx, by)
     bg += cabinet(510, 50, 150, 180) + crystal(547, 100, 0.8, TEAL_L) + crystal(623, 100, 0.8, CORAL) + crystal(583, 150, 0.65, AMBER_L) + crystal(627, 200, 0.55, "#b38ce0")
     bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
     bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
@@ -712,11 +787,13 @@ def rooms():
         opened_view("minerals_lock", ["h3"], 648, 131, 12, 18, "",
                     f'<ellipse cx="6" cy="9" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(6, 7.5, 1.5, NIGHT)),
         opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
-        opened_view("bird_drawer_open", ["code_c2"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5) + item_at(8, 65, 12, 20)),
-        opened_view("bird_drawer_emptied", ["t8"], 30, 196, 130, 30, rect(30, 0, 70, 24, OAK_L, 4, OUTLINE, 1.5)),
+        # the case's drawer slid open (s24), the leg bone in it while it is there
+        *[opened_view(name, done, bx, round(by + 262 * bk, 1), 630 * bk, 98 * bk,
+                      mini(bird_drawer(True, bone), 40, 312, bk, 0, 0) + vig_at(bx, round(by + 262 * bk, 1)))
+          for name, done, bone in (("bird_drawer_open", ["code_c2"], True), ("bird_drawer_emptied", ["t8"], False))],
         *outlines("room", 210, 150, 0.55),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
-        zoom(23, 150, 130, 310, 180), zoom(24, 24, 54, 142, 152), zoom(25, 504, 44, 162, 192),
+        zoom(23, 150, 130, 310, 180), zoom(24, bx - 6, by - 6, 630 * bk + 12, 360 * bk + 12), zoom(25, 504, 44, 162, 192),
         zoom(26, 464, 254, 182, 112), zoom(27, 36, 300, 220, 100),
         arrow(1, 684, 300, "right"),
     ])
@@ -728,7 +805,8 @@ def rooms():
     bg += rect(316, 296, 88, 40, "url(#oak)", 4, OUTLINE, 1.5) + rect(348, 312, 24, 7, "url(#brass)", 3, AMBER_E, 1)
     bg += text("TO DO", 335, 259, 6, INK) + text("lock up!", 335, 267, 5.5, INK, "normal")
     bg += rect(420, 220, 20, 50, IRON, 4) + poly([(400, 220), (460, 220), (450, 200), (410, 200)], AMBER)
-    bg += safe_box(500, 250, 130, 130) + circle(565, 292, 15, "#121520", IRON_L, 2)
+    sx, sy = 500, 250
+    bg += mini(safe_box(*SAFE_AT) + circle(355, 150, 46, "#121520", IRON_L, 3), 160, 40, SAFE_K, sx, sy)
     # the specimen card pinned to the shelf (s30): drawer 7's four shapes, left to right
     bg += mini(specimen_card(), 480, 60, 0.24, 234, 62)
     px, py, pk = OFFICE_PANEL
@@ -736,11 +814,12 @@ def rooms():
     scene("s4", scene_svg("s4.svg", bg), [
         until_taken("box_on_shelf", 12, 150, 226, 40),
         *office_panel(),
-        # the safe as s29 shows it: the dial in its hole, then the strongroom below it open on the panel key
-        opened_view("safe_dial", ["h13"], 500, 250, 130, 130, item_at(13, 65, 42, 30) + rect(24, 68, 82, 42, "#2a2f3a", 4, NIGHT, 1)
-                    + "".join(rect(30 + i * 19, 76, 14, 18, CREAM, 2.5, RIM_D, 0.8) + text("0", 37 + i * 19, 90, 11, INK) for i in range(4))),
-        opened_view("safe_open", ["code_c4"], 500, 250, 130, 130, safe_inside(True)),
-        opened_view("safe_emptied", ["t15"], 500, 250, 130, 130, safe_inside(False)),
+        # the safe as s29 shows it: its door with the dial in its hole and the wheels, then swung open on the panel key
+        opened_view("safe_dial", ["h13"], round(sx + 16 * SAFE_K, 1), round(sy + 16 * SAFE_K, 1), round(358 * SAFE_K, 1),
+                    round(348 * SAFE_K, 1), mini(safe_door(True, True), 0, 0, SAFE_K, 0, 0)),
+        *[opened_view(name, done, round(sx - 96 * SAFE_K, 1), round(sy + 16 * SAFE_K, 1), round(470 * SAFE_K, 1),
+                      round(348 * SAFE_K, 1), mini(safe_open_view(key), 64, 56, SAFE_K, 0, 0))
+          for name, done, key in (("safe_open", ["code_c4"], True), ("safe_emptied", ["t15"], False))],
         # the desk drawer pulled out (s28), the curator's notebook in it while it is there
         opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4) + item_at(11, 110, 30, 20)
                     + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
@@ -831,22 +910,24 @@ def zooms():
     bg += shadow(rect(110, 50, 490, 320, CREAM, 10), 6) + rect(110, 50, 490, 320, CREAM, 10, RIM, 4)
     bg += text("HARROW MUSEUM", 355, 130, 40, INK) + text("of art and natural history", 355, 170, 20, INK, "normal")
     bg += rect(200, 196, 310, 3, RIM) + text("Opened by its founder, Clara Harrow", 355, 236, 18, INK, "normal")
-    bg += "".join(rect(230 + (i % 5) * 52, 300 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"') for i in range(10))
     bgf = scene_svg("s14.svg", bg)
+    small = write("sign_small_print.svg", svg(280, 40, "".join(rect(10 + (i % 5) * 52, 10 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"')
+                                                            for i in range(10))))
     big = write("sign_read.svg", svg(330, 120, card(4, 4, 322, 110, WHITE) + lens(40, 58, 22)
                                      + text("Founded in", 190, 48, 20, INK, "normal") + text("1887", 190, 94, 40, VELVET)))
     sign = board("item_board", "signboard", 14, {"rect": [220, 290, 280, 40], "fill": "#00000000"},
-                 [pic("read", big, 190, 250, 330, 120)],
+                 [pic("small_print", small, 220, 290, 280, 40), pic("read", big, 190, 250, 330, 120)],
                  {"read": [[1, {"alpha": 0, "y": 300}], [2, {"alpha": 0, "y": 300}], [12, {"alpha": 1, "y": 250}]]},
                  item=14, sets=[4])
-    scene("s14", bgf, [captions(sign, "The small print at the bottom is too small to read", "The small print, through the lens")])
+    scene("s14", bgf, [shut_line(sign, bg, "s14", "The small print at the bottom is too small to read", "The small print, through the lens"), sign])
 
     # ---- s15: the front doors (F_doors): the key card in the latch box opens them: the way out
     bg = wall() + floor(440)
     bg += front_doors(180, 30, 350, 410)
     bgf = scene_svg("s15.svg", bg)
+    # a leaf as the doors' picture draws it, so that the leaves take over from the picture unseen as they open
     leafl = write("door_leaf_l.svg", svg(175, 410, rect(0, 0, 175, 410, "url(#oak)", 6, OUTLINE, 2)
-                                          + rect(14, 24, 119, 148, "url(#night)", 6, OAK_D, 4) + rect(14, 213, 119, 164, "none", 6, OAK_D, 4)))
+                                          + rect(28, 24.6, 119, 147.6, "url(#night)", 6, OAK_D, 4) + rect(28, 213.2, 119, 164, "none", 6, OAK_D, 4)))
     outside = write("outside.svg", svg(350, 410, rect(0, 0, 350, 410, "url(#night)") + circle(250, 90, 30, MOON)
                                        + rect(0, 300, 350, 110, "#232a4a") + lamp_glow(80, 200, 60) + rect(76, 200, 8, 120, IRON)
                                        + circle(80, 200, 10, GLOW)))
@@ -856,12 +937,12 @@ def zooms():
                    {"name": "leafR", "x": 530, "y": 30, "scaleX": -1, "art": {"svg": leafl, "box": [0, 0, 175, 410]}},
                    pic("latchbox", write("latch_box.svg", svg(90, 50, rect(0, 0, 90, 50, "url(#steel)", 6, NIGHT, 2)
                                                                 + rect(20, 18, 50, 6, NIGHT, 2) + circle(78, 12, 5, CORAL))), 310, 200, 90, 50)],
-                  {"outside": [[1, {"alpha": 0}], [6, {"alpha": 0}], [7, {"alpha": 1}]],
-                   "leafL": [[1, {"scaleX": 1}], [8, {"scaleX": 1}], [26, {"scaleX": 0.1}]],
-                   "leafR": [[1, {"scaleX": -1}], [8, {"scaleX": -1}], [26, {"scaleX": -0.1}]],
+                  {"outside": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
+                   "leafL": [[1, {"scaleX": 1, "alpha": 0}], [2, {"alpha": 1}], [8, {"scaleX": 1}], [26, {"scaleX": 0.1}]],
+                   "leafR": [[1, {"scaleX": -1, "alpha": 0}], [2, {"alpha": 1}], [8, {"scaleX": -1}], [26, {"scaleX": -0.1}]],
                    "latchbox": away(6, 8)},
                   item=16, cong=True)
-    scene("s15", bgf, [captions(doors, "The night latch is down: its box takes a key card", "The way out")])
+    scene("s15", bgf, [shut_line(doors, bg, "s15", "The night latch is down: its box takes a key card", "The way out"), doors])
 
     # ---- s16: the fuse box (F_fusebox): the middle socket is empty
     bgf = scene_svg("s16.svg", wall() + FUSE_BOX)
@@ -869,11 +950,12 @@ def zooms():
     lx, ly, lr = fuse_lamp_at(*FUSE_AT)
     lamp = write("fuse_lamp.svg", svg(2 * lr + 8, 2 * lr + 8, fuse_lamp(lr + 4, lr + 4, lr)))
     box = board("item_board", "fusebox", 14, {"rect": [300, 190, 110, 170], "fill": "#00000000"},
-                [pic("fuse", fuse, 315, 200, 80, 150), pic("lamp", lamp, lx - lr - 4, ly - lr - 4, 2 * lr + 8, 2 * lr + 8)],
+                [pic("socket", write("fuse_socket.svg", svg(110, 170, rect(0, 0, 110, 170, "#121520", 6))), 300, 190, 110, 170),
+                 pic("fuse", fuse, 315, 200, 80, 150), pic("lamp", lamp, lx - lr - 4, ly - lr - 4, 2 * lr + 8, 2 * lr + 8)],
                 {"fuse": [[1, {"alpha": 0, "y": 140}], [2, {"alpha": 0, "y": 140}], [10, {"alpha": 1, "y": 200}]],
                  "lamp": appear(11, 13)},
                 item=5)
-    scene("s16", bgf, [captions(box, "The night latch's fuse is missing", "The night latch has power")])
+    scene("s16", bgf, [shut_line(box, wall() + FUSE_BOX, "s16", "The night latch's fuse is missing", "The night latch has power"), box])
 
     # ---- s17: the office door (F_officedoor): locked; the office key opens it and the way in shows
     bg = wall() + floor(440) + office_door(230, 40, 250, 400)
@@ -888,7 +970,7 @@ def zooms():
                   [pic("beyond", inside, 230, 40, 250, 400), hinged("leaf", leaf, 230, 40, 250, 400),
                    dict(arrow(4, 355, 240, "up"), **{"from": 22, "to": 22})],
                   {"leaf": swing(6, 20)}, item=10)
-    scene("s17", bgf, [captions(odoor, "The curator's office is locked", "The office is open: go in")])
+    scene("s17", bgf, [shut_line(odoor, bg, "s17", "The curator's office is locked", "The office is open: go in"), odoor])
 
 
 def gallery_zooms():
@@ -922,74 +1004,74 @@ def gallery_zooms():
                                  [20, {"y": 300, "alpha": 0, "rotation": -8}], [21, {"x": -3000, "alpha": 0}]],
                           obj_mc5=appear(14, 21)),
                      item=4, reveal=[5])
-    scene("s19", bgf, [captions(portrait, "The portrait hangs crooked, held by four screws", "Behind the portrait, a niche")])
+    scene("s19", bgf, [shut_line(portrait, bg, "s19", "The portrait hangs crooked, held by four screws", "Behind the portrait, a niche"),
+                       portrait])
 
     # ---- s20: the guard's bench: the guard's tool bag with a screwdriver
     bg = wall(0, 300) + floor(300) + shadow(rect(60, 240, 590, 60, OAK, 8), 6) + rect(60, 240, 590, 60, "url(#oak)", 8, OUTLINE, 2)
     bg += rect(100, 300, 30, 100, OAK_D, 4) + rect(580, 300, 30, 100, OAK_D, 4)
-    bg += scenery(shadow(rect(140, 170, 200, 74, "#4a5a3a", 14), 4) + rect(140, 170, 200, 74, "#4a5a3a", 14, OUTLINE, 2)
-                  + f'<path d="M180 172 Q240 120 300 172" stroke="{OAK_D}" stroke-width="8" fill="none"/>' + text("NIGHT GUARD", 240, 216, 14, CREAM_S), 0.55)
+    bg += GUARD_BAG
     scene("s20", scene_svg("s20.svg", bg), [prop("guard_bag", 140, 150, 200, 94), holder(4, 460, 226, 100)])
 
     # ---- s21: the statue's plinth: a fossil leg bone left on it as a paperweight
     bg = wall() + floor(430) + shadow(rect(200, 240, 310, 200, MARBLE, 6), 6) + rect(200, 240, 310, 200, "url(#marble)", 6, MARBLE_D, 2)
     bg += (f'<path d="M250 240 C246 150 300 70 355 60 C410 70 464 150 460 240 Z" fill="{MARBLE_L}" stroke="{MARBLE_D}" stroke-width="3"/>'
            + circle(355, 46, 36, MARBLE_L, MARBLE_D, 3))
-    bg += raised(270, 330, 170, 50, "url(#brass)", 4) + text("THE NIGHT WATCHMAN", 355, 362, 13, INK)
+    bg += raised(245, 330, 220, 50, "url(#brass)", 4) + text("THE NIGHT WATCHMAN", 355, 361, 13, INK)
     scene("s21", scene_svg("s21.svg", bg), [prop("statue", 250, 10, 210, 230), holder(9, 470, 220, 90)])
 
 
 def history_zooms():
     # ---- s23: the fossil (F_fossil, the bull group): four loose bones go in their outlines; its jaw drops a key
-    bg = wall() + rect(0, 400, SCENE_W, 80, MARBLE_D) + rect(60, 380, 590, 24, MARBLE, 4, MARBLE_D, 2)
-    bg += skeleton(150, 90, 1.0)
+    bg = wall() + rect(0, 384, SCENE_W, 96, MARBLE_D) + rect(60, 362, 590, 24, MARBLE, 4, MARBLE_D, 2)
     bgf = scene_svg("s23.svg", bg)
+    bones = write("fossil_skeleton.svg", svg(480, 200, f'<g transform="translate(-70 -100)">{skeleton(150, 90, 1.0)}</g>'))
+    bg += skeleton(150, 90, 1.0)
     parts = [{"name": f"obj{n}", "x": 150 + px, "y": 90 + py, "art": placed_over(bg, n, 150 + px, 90 + py, w, h, max(w, h) * 1.1)}
              for n, (px, py, w, h) in BONE_PLACES.items()]
     # The whole skeleton and its outlines take a dropped bone, not only the parts already shown.
     fossil = board("group_board", "fossil", 24, {"rect": [40, 70, 590, 320], "fill": "#00000000"},
-                   parts + [world_item(10, 560, 150, 80)],
+                   [pic("skeleton", bones, 70, 100, 480, 200)] + parts + [world_item(10, 560, 150, 80)],
                    {"obj_mc10": [[1, {"alpha": 0, "y": 110}], [8, {"alpha": 0, "y": 110}], [20, {"alpha": 1, "y": 190}]],
                     "obj6": [[1, {"rotation": 0}], [4, {"rotation": 0}], [10, {"rotation": 14}], [16, {"rotation": 0}]]},
                    items=BONES, reveal=[10])
-    scene("s23", bgf, outlines("fossil", 150, 90, 1.0) + [captions(fossil, "Bones are missing from the fossil", "The fossil is whole again")])
+    scene("s23", bgf, outlines("fossil", 150, 90, 1.0) + [shut_line(fossil, bg, "s23", "Bones are missing from the fossil", "The fossil is whole again"),
+                                                        fossil])
 
     # ---- s24: the bird case (F_lock_c2): four pads under four birds; their counts open its drawer
-    bg = wall() + cabinet(40, 30, 630, 300, True)
-    for i, b in enumerate(BIRDS):
-        bg += bird(b, 130 + i * 150, 150, 110) + raised(90 + i * 150, 240, 80, 24, CREAM, 4) + text(b.upper(), 130 + i * 150, 257, 11, INK)
-    bg += rect(40, 330, 630, 90, "url(#oak)", 6, OUTLINE, 2)
-    bgf = scene_svg("s24.svg", bg)
-    drawer = write("bird_drawer.svg", svg(300, 70, rect(0, 0, 300, 70, OAK_L, 6, OUTLINE, 2) + rect(130, 28, 40, 10, "url(#brass)", 4)))
+    bgf = scene_svg("s24.svg", wall() + BIRD_CASE + bird_drawer(False, front=False))
+    tray = write("bird_drawer_tray.svg", svg(300, 30, BIRD_TRAY))
+    front = write("bird_drawer.svg", svg(300, 60, BIRD_FRONT))
     # Under each pad, the taps it has had this visit.
-    tallies = [{"name": f"n{k + 1}", "x": 130 + k * 150, "y": 331,
+    tallies = [{"name": f"n{k + 1}", "x": 130 + k * 150, "y": 270,
                 "art": {"text": "", "box": [-30, -10, 60, 20], "size": 16, "color": AMBER_L, "align": "center", "bold": True}}
                for k in range(4)]
     lock2 = board("count_lock", "F_lock_c2", 16, None,
-                  [world_item(8, 355, 375, 70), {"name": "drawer", "x": 205, "y": 340, "art": {"svg": drawer, "box": [0, 0, 300, 70]}}]
+                  [pic("tray", tray, 205, 316, 300, 30), world_item(8, 355, 322, 60),
+                   {"name": "drawer", "x": 205, "y": 322, "art": {"svg": front, "box": [0, 0, 300, 60]}}]
                   + tallies,
-                  {"drawer": [[1, {"y": 340}], [3, {"y": 340}], [12, {"y": 420, "alpha": 0}], [13, {"x": -3000, "alpha": 0}]],
-                   "obj_mc8": appear(6, 14)},
+                  {"drawer": [[1, {"y": 322}], [3, {"y": 322}], [12, {"y": 342}]],
+                   "tray": appear(3, 8), "obj_mc8": appear(6, 14)},
                   targets=BIRD_COUNT, solved="code_c2", gates=["seen_c2"], reveal=[8],
-                  layout={"x": 130, "y": 296, "dx": 150, "size": 44})
+                  layout={"x": 130, "y": 222, "dx": 150, "size": 44})
     lock2["name"] = "F_lock_c2"
     lock2["settings"]["symbol"] = "F_lock_c2"
     scene("s24", bgf, [captions(lock2, "A pad under each bird", "The case's drawer slides open")])
 
     # ---- s25: the mineral cabinet (F_minerals): its glass door's lock takes the small brass key
-    bg = wall() + cabinet(150, 30, 410, 400, False)
-    bg += crystal(250, 130, 2, TEAL_L) + crystal(460, 130, 2, CORAL) + crystal(350, 250, 1.6, AMBER_L) + crystal(470, 360, 1.4, "#b38ce0")
+    bg = wall() + cabinet(150, 52, 410, 380, False)
+    bg += crystal(250, 152, 2, TEAL_L) + crystal(460, 152, 2, CORAL) + crystal(350, 268, 1.6, AMBER_L) + crystal(470, 376, 1.4, "#b38ce0")
     bgf = scene_svg("s25.svg", bg)
-    glass = write("mineral_glass.svg", svg(386, 376, rect(0, 0, 386, 376, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
-                                           + escutcheon(360, 188)))
+    glass = write("mineral_glass.svg", svg(386, 356, rect(0, 0, 386, 356, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
+                                           + escutcheon(360, 178)))
     minerals = board("item_board", "minerals", 18, None,
                      [{"name": "crystals", "children": [prop(f"crystal{k + 1}", *box) for k, box in enumerate(
-                         [(226, 84, 48, 80), (436, 84, 48, 80), (330, 214, 40, 64), (452, 328, 36, 56)])]},
-                      world_item(6, 250, 360, 90), hinged("glass", glass, 162, 42, 386, 376)],
-                     {"glass": swing(4, 16), "crystals": [[1, {"x": -3000}], [17, {"x": -3000}], [18, {"x": 0}]]},
+                         [(226, 106, 48, 80), (436, 106, 48, 80), (330, 232, 40, 64), (452, 344, 36, 56)])]},
+                      world_item(6, 250, 355, 90), hinged("glass", glass, 162, 64, 386, 356)],
+                     {"glass": swing(4, 16), "crystals": [[1, {"x": -3000, "alpha": 0}], [17, {"x": -3000, "alpha": 0}], [18, {"x": 0, "alpha": 1}]]},
                      item=3, reveal=[6])
-    minerals["art"] = {"rect": [162, 42, 386, 376], "fill": "#00000000"}
-    scene("s25", bgf, [captions(minerals, "The glass door is locked: a small brass lock", "The cabinet is open")])
+    minerals["art"] = {"rect": [162, 64, 386, 356], "fill": "#00000000"}
+    scene("s25", bgf, [shut_line(minerals, bg, "s25", "The glass door is locked: a small brass lock", "The cabinet is open"), minerals])
 
     # ---- s26: the butterfly drawer (F_lock_c3): four shape buttons on its front
     bg = wall() + shadow(rect(80, 60, 550, 340, OAK, 8), 6) + rect(80, 60, 550, 340, "url(#oak)", 8, OUTLINE, 2)
@@ -1019,7 +1101,7 @@ def history_zooms():
     pit = board("item_board", "pit", 16, {"rect": [50, 170, 610, 240], "fill": "#00000000"},
                 [pic("beam", beam, 200, 190, 300, 200), pic("dark", dark, 50, 170, 610, 240), world_item(7, 300, 300, 90)],
                 {"dark": away(3, 12), "beam": appear(3, 10), "obj_mc7": appear(8, 15)}, item=2, reveal=[7])
-    scene("s27", bgf, [captions(pit, "The dig pit is too dark to see into", "The torch lights up the dig pit")])
+    scene("s27", bgf, [shut_line(pit, bg, "s27", "The dig pit is too dark to see into", "The torch lights up the dig pit"), pit])
 
 
 def office_zooms():
@@ -1038,29 +1120,33 @@ def office_zooms():
     scene("s28", bgf, [captions(drawer_door, "The desk drawer has a brass pull", "The drawer is open")])
 
     # ---- s29: the safe (F_safe takes the dial; inside it, F_lock_c4: four number wheels)
-    bg = wall() + floor(440) + safe_box(160, 40, 390, 380)
-    bg += circle(355, 150, 46, "#121520", IRON_L, 3)
+    bg = wall() + floor(440) + safe_box(*SAFE_AT) + circle(355, 150, 46, "#121520", IRON_L, 3)
     bgf = scene_svg("s29.svg", bg)
-    dial = write("safe_dial_fitted.svg", svg(110, 110, circle(55, 55, 48, "url(#steel)", NIGHT, 3) + circle(55, 55, 30, IRON, NIGHT, 2)
-                                             + rect(50, 8, 10, 16, CORAL, 2)))
-    inside = write("safe_inside.svg", svg(300, 170, rect(0, 0, 300, 170, "#121520", 8, IRON_L, 3)))
-    sdoor = write("safe_door.svg", svg(300, 170, rect(0, 0, 300, 170, "url(#iron)", 8, NIGHT, 2) + rect(12, 12, 276, 146, "none", 6, IRON_L, 2)))
+    dial = write("safe_dial_fitted.svg", svg(110, 110, SAFE_DIAL))
+    inside = write("safe_inside.svg", svg(358, 348, SAFE_INSIDE))
+    sdoor = write("safe_door.svg", svg(358, 348, safe_door(True)))
+    back = write("safe_door_back.svg", svg(372, 348, SAFE_BACK))
+    dx, dy = SAFE_DOOR_AT
     lock4 = code_lock("F_lock_c4", 0, 0, None, {"x": 245, "y": 280, "dx": 74}, 16,
-                      [hinged("inside", inside, 205, 220, 300, 170), world_item(15, 355, 305, 80),
-                       hinged("door", sdoor, 205, 220, 300, 170)],
+                      [hinged("inside", inside, dx, dy, 358, 348), world_item(15, 355, 305, 80),
+                       hinged("door", sdoor, dx, dy, 358, 348),
+                       dict(hinged("door_back", back, dx, dy, 372, 348), scaleX=-0.03, alpha=0)],
                       reveal=[15], numbers=True, size=56, sound="button2", reset=[355, 352],
-                      motion={"door": swing(4, 14), "obj_mc15": appear(8, 15)})
+                      motion={"door": [[1, {"scaleX": 1}], [4, {"scaleX": 1}], [10, {"scaleX": 0.03, "alpha": 1}],
+                                       [11, {"scaleX": 0.03, "alpha": 0, "x": -3000}]],
+                              "door_back": [[1, {"scaleX": -0.03, "alpha": 0}], [10, {"scaleX": -0.03, "alpha": 0}],
+                                            [11, {"scaleX": -0.06, "alpha": 1}], [15, {"scaleX": SAFE_SWUNG, "alpha": 1}]],
+                              "obj_mc15": appear(8, 15)})
     lock4["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
     lock4["from"], lock4["to"] = 12, 12
     gates(lock4, ["seen_c3", "seen_c4"])
     safe = board("item_board", "safe", 12, {"rect": [300, 95, 110, 110], "fill": "#00000000"},
-                 [pic("dial", dial, 300, 95, 110, 110), lock4],
+                 [pic("hole", write("safe_hole.svg", svg(110, 110, circle(55, 55, 46, "#121520", IRON_L, 3))), 300, 95, 110, 110),
+                  pic("dial", dial, 300, 95, 110, 110), lock4],
                  {"dial": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1}], [11, {"alpha": 1}]]}, item=13)
     # The dial's line shows until the dial is in; the wheels then say theirs, and the open safe its own.
     captions(lock4, "Four number wheels: the safe's code", "The safe is open")
-    safe["children"].append(caption("caption", "The safe has lost its dial"))
-    safe["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
-    scene("s29", bgf, [safe])
+    scene("s29", bgf, [shut_line(safe, bg, "s29", "The safe has lost its dial", at=2), safe])
 
     # ---- s30: the bookshelf: the specimen card pinned to it (clue 5) and the wooden box on a shelf
     bg = wall() + authoring.bookshelf(60, 30, 400, 420, 3, OAK_L, OAK_D)
@@ -1088,9 +1174,7 @@ def office_zooms():
                   {"lid": [[1, {"y": 110, "alpha": 1}], [3, {"y": 110, "alpha": 1}], [10, {"y": 400, "alpha": 0}], [11, {"x": -3000, "alpha": 0}]]},
                   item=15)
     captions(tiles, "Join the wire from the battery to the latch", "The wire is joined to the latch")
-    cover["children"].append(caption("caption", "The panel's cover is locked"))
-    cover["settings"]["motion"]["caption"] = [[1, {"alpha": 1}], [2, {"alpha": 0}]]
-    scene("s31", bgf, [power, cover])
+    scene("s31", bgf, [power, shut_line(cover, wall() + PANEL_BG, "s31", "The panel's cover is locked"), cover])
 
 
 def windows():

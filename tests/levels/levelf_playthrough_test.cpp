@@ -100,11 +100,12 @@ TEST_F(LevelFPlaythrough, TheSafeShowsItsWheelsWithItsDialAndOpensOnTheReadYear)
 }
 
 // A bone goes in wherever on the fossil it is let go: over the body, the tail, a leg or its own outline; all four
-// in, the jaw drops the office key.
+// in, the jaw drops the office key. The bones' slot shows the one on top of the column's stack, and a drag takes
+// it: the hind leg, then the front leg, the tail and the skull.
 TEST_F(LevelFPlaythrough, BonesGoInWhereverTheyAreDroppedOnTheFossil) {
   ASSERT_TRUE(played("fossil", upTo(script, "tap pMc23") + "wait 50\n"
-                               "drag panel_mc.obj8 300,200\nwait 900\ndrag panel_mc.obj6 120,260\nwait 900\n"
-                               "drag panel_mc.obj7 66,266\nwait 900\ndrag panel_mc.obj9 270,320\nwait 1900\n"
+                               "drag panel_mc.obj9 300,200\nwait 900\ndrag panel_mc.obj8 120,260\nwait 900\n"
+                               "drag panel_mc.obj7 66,266\nwait 900\ndrag panel_mc.obj6 270,320\nwait 1900\n"
                                "tap obj_mc10\nwait 1300\ndump\n", {.leastDumps = 1}));
   const json& l = dumps.back()["level"];
   for (int bone : {6, 7, 8, 9}) EXPECT_TRUE(has(l["h"], bone)) << "bone " << bone;
