@@ -229,8 +229,25 @@ bool fastBlendAvailable() {
 }
 
 void blendSolid(std::uint8_t* data, int stride, const PixelBox& box, std::uint32_t colour) {
-  for (int y = box.y; y < box.y + box.h; ++y)
-    blendRowAvx2(data + std::ptrdiff_t(y) * stride + box.x * 4, box.w, colour);
+  if (fastBlendAvailable()) {
+    for (int y = box.y; y < box.y + box.h; ++y)
+      blendRowAvx2(data + std::ptrdiff_t(y) * stride + box.x * 4, box.w, colour);
+    return;
+  }
+  unsigned inv = 255 - (colour >> 24);
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    std::uint8_t* p = data + std::ptrdiff_t(y) * stride + box.x * 4;
+    for (int i = 0; i < box.w * 4; ++i) {
+      unsigned v = ((colour >> (8 * (i & 3))) & 0xff) + div255(p[i] * inv);
+      p[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+  }
+}
+
+std::uint32_t pixelAtOpacity(std::uint32_t pixel, unsigned alpha) {
+  std::uint32_t out = 0;
+  for (int k = 0; k < 32; k += 8) out |= std::uint32_t(div255(((pixel >> k) & 0xff) * alpha)) << k;
+  return out;
 }
 
 void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcStride, int dx,

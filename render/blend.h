@@ -12,8 +12,11 @@ namespace kh {
 
 // Whether blendSolid and blendRaster are available on this machine.
 bool fastBlendAvailable();
-// Premultiplied ARGB32 `colour` over `box` (inside the buffer) of an ARGB32 buffer.
+// Premultiplied ARGB32 `colour` over `box` (inside the buffer) of an ARGB32 buffer (on any machine).
 void blendSolid(std::uint8_t* data, int stride, const PixelBox& box, std::uint32_t colour);
+// A premultiplied pixel at opacity `alpha` (0-255), each channel rounded as pixman rounds: blendSolid of it is
+// blendRaster of a raster of that pixel at that opacity, to the bit.
+std::uint32_t pixelAtOpacity(std::uint32_t pixel, unsigned alpha);
 // An opacity (0-1) as the byte cairo hands pixman for it.
 inline unsigned opacityByte(double alpha) {
   double a = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;

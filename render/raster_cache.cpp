@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "render/draw_art.h"
@@ -35,7 +36,23 @@ std::string contentKey(const SvgArt& art) {
   return art.path() + buf;
 }
 
-std::size_t bytesOf(const Raster& r) { return r.surface ? rasterBytes(r.box) : 0; }
+std::size_t bytesOf(const Raster& r) { return !r.surface ? 0 : r.compact ? 4 : rasterBytes(r.box); }
+
+// The one pixel every pixel of `s` holds, if they are all the same.
+// Only reads its pixels (they are finished), so another thread may draw with it meanwhile.
+std::optional<std::uint32_t> onlyPixel(cairo_surface_t* s) {
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  if (!data || w <= 0 || h <= 0) return std::nullopt;
+  std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(data);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] != first) return std::nullopt;
+  }
+  return first;
+}
 
 // Lets a raster's pixels go, leaving it with nothing to draw.
 void dropSurface(Raster& r) {
@@ -387,7 +404,9 @@ void paint(Raster& r, const Art& art, const Matrix& m, SvgLibrary& svgs, bool de
     case Art::Kind::Text: drawText(cr, static_cast<const TextArt&>(art)); break;
     case Art::Kind::Svg: {
       auto& svg = static_cast<const SvgArt&>(art);
-      drawn = svgs.draw(cr, svg.path(), svg.bounds());
+      drawn = (rasterBytes(r.box) > kBandedSvgBytes &&
+               svgs.drawInBands(r.surface, Matrix::translate(-r.box.x, -r.box.y) * m, svg.path(), svg.bounds())) ||
+              svgs.draw(cr, svg.path(), svg.bounds());
       if (!drawn && debug) drawMissingBox(cr, svg.bounds());
       break;
     }
@@ -408,6 +427,7 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
   auto r = reuse ? std::move(reuse) : std::make_shared<Raster>();
   r->box = box;
   r->opaque = false;
+  r->compact = false;
   bool fits = r->surface && cairo_image_surface_get_width(r->surface) == box.w &&
               cairo_image_surface_get_height(r->surface) == box.h;
   if (!fits) {
@@ -461,6 +481,20 @@ std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m) {
   PixelBox box = stretchedBox(m, sw, sh);
   if (box.w <= 0 || box.h <= 0 || box.w > kMaxSide || box.h > kMaxSide) return r;
   r->box = box;
+  if (auto pixel = onlyPixel(source.surface)) {
+    // Filtered with its edges extended, a picture of one colour is that colour at every pixel of the box.
+    r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) {
+      dropSurface(*r);
+      return r;
+    }
+    *reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(r->surface)) = *pixel;
+    cairo_surface_mark_dirty(r->surface);
+    r->pattern = cairo_pattern_create_for_surface(r->surface);
+    r->compact = true;
+    r->opaque = (*pixel >> 24) == 0xff;
+    return r;
+  }
   r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
   if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) {
     dropSurface(*r);

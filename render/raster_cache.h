@@ -39,6 +39,9 @@ struct Raster {
   cairo_pattern_t* pattern = nullptr;
   PixelBox box;         // where pixel (0,0) sits at the output scale, in the art's coordinates
   bool opaque = false;  // every pixel fully opaque
+  // Every pixel of the box the same: the surface holds that one pixel (a stretched picture of one colour, such
+  // as a full-screen cover, which would otherwise take a screen's worth of memory). Drawn only at whole pixels.
+  bool compact = false;
   std::uint64_t used = 0;
   // The pattern the thread of band `band` of a banded composite draws with: band 0 draws with `pattern`, each
   // other band with one of its own over the same pixels, since cairo's patterns and surfaces are not shared
@@ -54,6 +57,9 @@ struct Raster {
 // scale that stays within it, and stretched when drawn. librsvg needs several surfaces of a picture's full size
 // while it draws one with filters, so this bounds what a 4K scene costs to make, not only to keep.
 inline constexpr std::size_t kMaxSvgRasterBytes = std::size_t(8) << 20;
+// An SVG raster above this many bytes whose file has filters is drawn in bands (SvgLibrary::drawInBands), which
+// bounds librsvg's own surfaces by the band's size instead of the picture's.
+inline constexpr std::size_t kBandedSvgBytes = std::size_t(4) << 20;
 // The fractions of the output scale (sx, sy) that an SVG raster of `bounds` is made at: 1, or less for big art,
 // chosen along each axis so the art spans whole raster pixels (a picture that fills its box stays opaque to its
 // edges).
@@ -71,7 +77,8 @@ std::shared_ptr<Raster> rasterise(const Art& art, const Matrix& m, SvgLibrary& s
 
 // `source` drawn through `m` (its pixels to the new raster's, filtered as a stretched raster is drawn, its edge
 // pixels extended) into a new raster of the pixels whose centres it covers (stretchedBox): the stretched form of
-// a big picture, made once instead of in every frame. Safe on any thread while `source` lives.
+// a big picture, made once instead of in every frame; compact when every pixel of `source` is the same. Safe on
+// any thread while `source` lives.
 std::shared_ptr<Raster> stretchRaster(const Raster& source, const Matrix& m);
 // The pixels whose centres the w x h raster covers drawn through `m` (upright): its box rounded to the nearest.
 PixelBox stretchedBox(const Matrix& m, int w, int h);

@@ -238,6 +238,25 @@ void Renderer::Impl::draw(int band, cairo_t* c, const DrawOp& op, bool replace, 
     cairo_fill(c);
     return;
   }
+  if (op.raster->compact) {
+    // One pixel standing for every pixel of its box, drawn at whole pixels: filled with it, or blended, as
+    // copying or blending a raster of it would.
+    unsigned alpha = op.alpha >= 1 ? 255 : opacityByte(op.alpha);
+    PixelBox box = intersect(area, {int(op.m.tx), int(op.m.ty), op.raster->box.w, op.raster->box.h});
+    if (box.empty() || (alpha == 0 && !replace)) return;
+    std::uint32_t colour =
+        pixelAtOpacity(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(op.raster->surface)),
+                       alpha);
+    writePixels(c, box, [&](std::uint8_t* data, int stride) {
+      if (replace || (colour >> 24) == 0xff) {
+        for (int y = box.y; y < box.y + box.h; ++y)
+          std::fill_n(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + box.x, box.w, colour);
+      } else {
+        blendSolid(data, stride, box, colour);
+      }
+    });
+    return;
+  }
   if (op.snapped && !replace && !(op.alpha >= 1 && op.raster->opaque) && fastBlendAvailable()) {
     // Blended at whole pixels (at an opacity of 255, pixman's OVER to the bit).
     unsigned alpha = op.alpha >= 1 ? 255 : opacityByte(op.alpha);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/blend.h"
 #include "render/draw_list.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
@@ -281,6 +282,60 @@ TEST(Stretched, ABigPictureIsCopiedFromItsStretchedFormUnlessItMovesAndLooksTheS
       for (int s = 0; s < 32; s += 8) far += std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)) > 2;
     }
   EXPECT_EQ(far, 0) << "channels that moved by more than 2";
+}
+
+// A full-screen cover of one colour above the raster cap is held as one pixel once stretched, not as a screen of
+// pixels, and draws the pixels its full stretched form would: the colour over what lies beneath at the cover's
+// opacity, as pixman blends.
+TEST(Stretched, APictureOfOneColourIsHeldAsOnePixelAndDrawsAsItsFullFormWould) {
+  TempSvg files;
+  std::string room = files.write(
+      "room.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='800' height='480'><defs><linearGradient id='g' x1='0' y1='0' "
+      "x2='1' y2='1'><stop offset='0' stop-color='#3d5a80'/><stop offset='1' stop-color='#e8c170'/>"
+      "</linearGradient></defs><rect width='800' height='480' fill='url(#g)'/></svg>");
+  std::string cover = files.write(
+      "cover.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='800' height='480'><rect width='800' height='480' "
+      "fill='#0b0f1a'/></svg>");
+  constexpr int kW = 2560, kH = 1600;
+  constexpr std::uint32_t kCover = 0xff0b0f1a;
+  Stage stage;
+  stage.root().addChild(std::make_shared<Clip>())->setArt(std::make_shared<SvgArt>(room, Rect{0, 0, 800, 480}));
+  Clip* shade = stage.root().addChild(std::make_shared<Clip>());
+  shade->setArt(std::make_shared<SvgArt>(cover, Rect{0, 0, 800, 480}));
+  shade->setVisible(false);
+
+  Renderer r{kW, kH};
+  r.setThreads(1);
+  ASSERT_TRUE(r.render(stage));
+  std::size_t stride = std::size_t(r.stride() / 4);
+  std::vector<std::uint32_t> beneath(r.pixels(), r.pixels() + stride * kH);
+  std::size_t bytesBeneath = r.rasterBytes();
+
+  auto div255 = [](unsigned t) { return (t + 0x80 + ((t + 0x80) >> 8)) >> 8; };
+  for (double alpha : {0.37, 1.0}) {
+    SCOPED_TRACE(alpha);
+    shade->setVisible(true);
+    shade->setAlpha(alpha);
+    ASSERT_TRUE(r.render(stage, true));
+    unsigned a = alpha >= 1 ? 255 : opacityByte(alpha);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        std::uint32_t under = beneath[std::size_t(y) * stride + x], want = 0;
+        unsigned sa = div255((kCover >> 24) * a);
+        for (int k = 0; k < 32; k += 8) {
+          unsigned v = div255(((kCover >> k) & 0xff) * a) + div255(((under >> k) & 0xff) * (255 - sa));
+          want |= std::min(v, 255u) << k;
+        }
+        wrong += r.pixels()[std::size_t(y) * stride + x] != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  // The cover costs its smaller plain raster (within the cap), not another screen of pixels for its stretched
+  // form.
+  EXPECT_LE(r.rasterBytes(), bytesBeneath + kMaxSvgRasterBytes);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "render/renderer.h"
+#include "render/svg_library.h"
 #include "runtime/stage.h"
 #include "support/render_shapes.h"
 
@@ -358,6 +359,70 @@ TEST_F(RendererTest, OnlyWhatOpaqueStepsHideWhollyIsSkipped) {
   EXPECT_EQ(at(105, 5), kRed);
   EXPECT_EQ(at(95, 5), kBlue);
   EXPECT_EQ(at(150, 50), kBlack);
+}
+
+}  // namespace
+}  // namespace kh
+
+namespace kh {
+namespace {
+
+// A big picture with filters is drawn in bands, each with a margin of its filters' reach: its pixels are within
+// a step of rounding of the picture drawn whole (a blur or a shadow crossing a band's edge included); files whose
+// filters a band could change are drawn whole.
+TEST(SvgBands, ABigPictureWithFiltersDrawnInBandsLooksAsDrawnWhole) {
+  TempDir files;
+  std::string panel = files.write(
+      "panel.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='640' height='400' viewBox='0 0 640 400'><defs>"
+      "<filter id='shadow' x='-8%' y='-8%' width='116%' height='116%' color-interpolation-filters='sRGB'>"
+      "<feGaussianBlur in='SourceAlpha' stdDeviation='3.5'/><feOffset dx='0' dy='4' result='off'/>"
+      "<feFlood flood-color='#0b0f1a' flood-opacity='0.45'/><feComposite in2='off' operator='in'/>"
+      "<feMerge><feMergeNode/><feMergeNode in='SourceGraphic'/></feMerge></filter>"
+      "<filter id='glow' x='-50%' y='-50%' width='200%' height='200%'><feGaussianBlur stdDeviation='8'/></filter>"
+      "<linearGradient id='rim' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#dcb77a'/>"
+      "<stop offset='1' stop-color='#c99a5b'/></linearGradient></defs>"
+      "<g filter='url(#shadow)'><rect x='8' y='10' width='624' height='378' rx='24' fill='url(#rim)'/></g>"
+      "<g transform='translate(40 20) scale(1.5)'><circle cx='200' cy='120' r='70' fill='#ffd27a' opacity='0.5' "
+      "filter='url(#glow)'/></g>"
+      "<rect x='100' y='95' width='440' height='12' fill='#3d5a80' filter='url(#glow)'/></svg>");
+  constexpr int kW = 1892, kH = 1108;
+  Matrix m = Matrix::scale(kW / 640.0, kH / 400.0);
+  Rect box{0, 0, 640, 400};
+  SvgLibrary svgs;
+  auto surface = [] { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH); };
+  cairo_surface_t* whole = surface();
+  cairo_t* cr = cairo_create(whole);
+  cairo_scale(cr, m.a, m.d);
+  ASSERT_TRUE(svgs.draw(cr, panel, box));
+  cairo_destroy(cr);
+  cairo_surface_flush(whole);
+  cairo_surface_t* banded = surface();
+  ASSERT_TRUE(svgs.drawInBands(banded, m, panel, box));
+
+  const unsigned char* a = cairo_image_surface_get_data(whole);
+  const unsigned char* b = cairo_image_surface_get_data(banded);
+  std::size_t bytes = std::size_t(cairo_image_surface_get_stride(whole)) * kH;
+  int worst = 0;
+  for (std::size_t i = 0; i < bytes; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+  EXPECT_LE(worst, 1) << "the largest step between a band's pixel and the whole picture's";
+  cairo_surface_destroy(whole);
+  cairo_surface_destroy(banded);
+
+  // Whole instead: no filters, a filter whose reach is not bounded here, lengths relative to the view box.
+  for (const char* body :
+       {"<rect width='640' height='400' fill='#3d5a80'/>",
+        "<defs><filter id='f'><feMorphology radius='4'/></filter></defs><rect width='640' height='400' filter='url(#f)'/>",
+        "<defs><filter id='f'><feGaussianBlur stdDeviation='3'/></filter></defs>"
+        "<rect width='50%' height='400' filter='url(#f)'/>"}) {
+    SCOPED_TRACE(body);
+    std::string file = files.write("other.svg", std::string("<svg xmlns='http://www.w3.org/2000/svg' width='640' "
+                                                            "height='400' viewBox='0 0 640 400'>") + body + "</svg>");
+    SvgLibrary fresh;
+    cairo_surface_t* s = surface();
+    EXPECT_FALSE(fresh.drawInBands(s, m, file, box));
+    cairo_surface_destroy(s);
+  }
 }
 
 }  // namespace
