@@ -1330,10 +1330,10 @@ def gallery():
         lit = picture(f"lamp_lit{n}.svg", circle(60, 60, 46, c) + circle(60, 60, 30, light) + circle(48, 46, 10, WHITE), 120, 120)
         node = board("item_board", name, 255, 146, 25, {"symbol": "B_" + name, "item": n, "sets": [{9: 8, 10: 9, 11: 10}[n]], "motion": {
             "glass": passing(100, [[1, {"alpha": 0, "y": 20}], [2, {"alpha": 1, "y": 20}], [8, {"alpha": 1, "y": 110}], [10, {"alpha": 0, "y": 110}]]),
-            "lamp_lit": off_until(40, 8, appear(8, 14)), "number": appear(14, 24)}},
+            "lamp_lit": off_until(40, 8, appear(8, 14)), "lamp_number": off_until(LAMP_CARD[0], 14, appear(14, 24))}},
             picture(f"lamp{n}.svg", lamp_body(n), 200, 260),
             [{"name": "lamp_lit", "x": 40, "y": 50, "art": art(lit["svg"], 120, 120)},
-             {"name": "number", "x": LAMP_CARD[0], "y": LAMP_CARD[1], "art": art(number["svg"], *LAMP_CARD[2:])},
+             {"name": "lamp_number", "x": -3000, "y": LAMP_CARD[1], "art": art(number["svg"], *LAMP_CARD[2:])},
              {"name": "glass", "x": 100, "y": 20, "art": item_art(n, 70)}])
         close_up(label, gallery_bg(300), [node])
 
@@ -1341,15 +1341,15 @@ def gallery():
     flags = []
     for i, n in enumerate(FLAG_ORDER):
         c = LAMP_COLOURS[n][0]
-        flags.append({"name": f"flag{i + 1}", "x": 118, "y": 250, "art": picture(f"flag{n}.svg", flag_body(n, i + 1), 220, 80)
+        flags.append({"name": f"flag{i + 1}", "x": -3000, "y": 250, "art": picture(f"flag{n}.svg", flag_body(n, i + 1), 220, 80)
             | {"box": [-64, 0, 220, 80]}})
     motion = {}
     for i in range(3):
         start = 2 + i * 30
         # each flag stays out of sight until its turn, so that it shows on the line only when the one before is up
         wait = [[start - 1, {"alpha": 0, "y": 250}]] if start > 2 else []
-        motion[f"flag{i + 1}"] = ([[1, {"alpha": 0, "y": 250}]] + wait
-                                  + [[start, {"alpha": 1, "y": 250}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]])
+        motion[f"flag{i + 1}"] = off_until(118, start, [[1, {"alpha": 0, "y": 250}]] + wait
+                                           + [[start, {"alpha": 1, "y": 250}], [start + 28, {"alpha": 1, "y": 30 + i * 96}]])
     board9 = board("item_board", "board9", 330, 20, 99, {"symbol": "B_board9", "item": 8, "sets": [11], "motion": motion},
                    picture("mast.svg", mast_body(), 200, 420), flags)
     close_up("s33", gallery_bg(300), [board9])
@@ -1677,6 +1677,14 @@ CAPTIONS = {
     "winch_wound": (None, "The winch is wound up tight."),
     "lamp_lit": (None, "Lit, the lamp shows its number above."),
     "plant_stem": (None, "The seeds grew into a tall plant."),
+    "lamp_number": (None, "Lit, the lamp shows this number."),
+    "flag1": (None, "Flag 1 flies at the top of the line."),
+    "flag2": (None, "Flag 2 flies in the middle of the line."),
+    "flag3": (None, "Flag 3 flies at the foot of the line."),
+    "obj19": (None, "The red flower stands in the vase."),
+    "obj20": (None, "The yellow flower stands in the vase."),
+    "obj21": (None, "The white flower stands in the vase."),
+    "obj22": (None, "The purple flower stands in the vase."),
     "obj12": (None, "The small bell hangs on its hook."),
     "obj13": (None, "The middle bell hangs on its hook."),
     "obj14": (None, "The large bell hangs on its hook."),
