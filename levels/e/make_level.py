@@ -185,10 +185,16 @@ def item_body(n):
     raise ValueError(n)
 
 
-def item_svg(n):
-    body = item_body(n)
+def card_code_body():
+    """The card once brushed with revealing water: the strongbox's number stands on it in teal ink."""
+    code = "".join(str(TARGETS["E_lock_c3"][i]) for i in range(4))
+    return rect(8, 14, 44, 32, CREAM, 4, RIM, 2) + text(code, 30, 36, 14, TEAL_E)
+
+
+def item_svg(n, name=None, body=None):
+    body = item_body(n) if body is None else body
     badge = lens(50, 50, 9) if n in CLOSE_UPS else ""
-    return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
+    return write(name or f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
 # ---------------------------------------------------------------- scene pieces
@@ -959,7 +965,7 @@ HINTS = [
 # What the column calls each item, and the words the level says when a drop or a tap gets nowhere.
 NAMES = {1: "1-dram brass weight", 2: "2-dram brass weight", 3: "4-dram brass weight", 4: "8-dram brass weight",
          5: "Poppy seed, seven drams", 6: "Iron cellar key", 7: "Lavender bundle", 8: "Sage bundle", 9: "Mint bundle",
-         10: "Box of matches", 11: "Empty flask", 12: "Flask of revealing water", 13: "Blank card", 14: "Hook pole",
+         10: "Box of matches", 11: "Empty flask", 12: "Flask of revealing water", 13: "Mistress Hollin's card", 14: "Hook pole",
          15: "Brass front-door key", 16: "Oil can", 17: "Mistress Hollin's letter"}
 CAPTIONS = {
     "refused": "That is no use here.",
@@ -988,6 +994,7 @@ assert all(len(t) <= 48 for w in CAPTIONS["things"].values() for t in w.values()
 def make():
     for n in range(1, 18):
         item_svg(n)
+    item_svg(13, "item13_code.svg", card_code_body())
     level.symbol_files()
     rooms()
     shop()
@@ -1001,6 +1008,7 @@ def make():
         "totalObject": 17,
         "items": authoring.column(item_art, 17),
         "groups": authoring.groups(("bull", 7, 9, 3)),
+        "looks": {"13": [{"when": ["seen_c3"], "art": dict(item_art(13), svg="art/item13_code.svg")}]},
         "closeUps": authoring.close_ups(sorted(CLOSE_UPS.items())),
         "drops": [
             {"scene": "s14", "items": [1, 5], "target": "scales", "frame": 1},
