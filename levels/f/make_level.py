@@ -576,6 +576,12 @@ BIRD_FRONT = rect(0, 0, 300, 60, OAK_L, 6, OUTLINE, 2) + rect(130, 24, 40, 10, "
 ROOM_BIRDS = (24, 70, 0.2)  # where the room shows the case's (40, 50), and how small
 
 
+def drawer_tray(w, h):
+    """The inside of a drawer pulled out, seen from above its front: its dark bottom, its back and its sides."""
+    return (rect(10, 2, w - 20, h - 2, "#24170e") + rect(10, 0, w - 20, 5, OAK_D, 2)
+            + poly([(0, h), (10, 0), (18, 0), (9, h)], OAK) + poly([(w, h), (w - 10, 0), (w - 18, 0), (w - 9, h)], OAK))
+
+
 def bird_drawer(open_, bone=False, front=True):
     """The oak base under the bird case, its drawer shut or slid open (its tray showing, the leg bone in it)."""
     out = rect(40, 312, 630, 98, "url(#oak)", 6, OUTLINE, 2)
@@ -791,6 +797,11 @@ def rooms():
         *[opened_view(name, done, bx, round(by + 262 * bk, 1), 630 * bk, 98 * bk,
                       mini(bird_drawer(True, bone), 40, 312, bk, 0, 0) + vig_at(bx, round(by + 262 * bk, 1)))
           for name, done, bone in (("bird_drawer_open", ["code_c2"], True), ("bird_drawer_emptied", ["t8"], False))],
+        # drawer 7 pulled out on its tray (s26), the lens in it while it is there
+        *[opened_view(name, done, 478, 266, 154, 40, f'<g transform="translate(4 4)">{drawer_tray(146, 9)}</g>'
+                      + (item_at(14, 77, 9, 20) if lens else "") + rect(4, 13, 146, 22, OAK_L, 3, OUTLINE, 1)
+                      + rect(69, 21, 16, 6, "url(#brass)", 2))
+          for name, done, lens in (("butterfly_open", ["code_c3"], True), ("butterfly_emptied", ["t14"], False))],
         *outlines("room", 210, 150, 0.55),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
         zoom(23, 150, 130, 310, 180), zoom(24, bx - 6, by - 6, 630 * bk + 12, 360 * bk + 12), zoom(25, 504, 44, 162, 192),
@@ -821,10 +832,10 @@ def rooms():
                       round(348 * SAFE_K, 1), mini(safe_open_view(key), 64, 56, SAFE_K, 0, 0))
           for name, done, key in (("safe_open", ["code_c4"], True), ("safe_emptied", ["t15"], False))],
         # the desk drawer pulled out (s28), the curator's notebook in it while it is there
-        opened_view("drawer_open", ["door1"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4) + item_at(11, 110, 30, 20)
-                    + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
-        opened_view("drawer_emptied", ["t11"], 250, 284, 220, 60, rect(70, 14, 80, 40, OAK_D, 4)
-                    + rect(66, 40, 88, 20, OAK_L, 4, OUTLINE, 1.5)),
+        *[opened_view(name, done, 312, 290, 96, 60, f'<g transform="translate(4 3)">{drawer_tray(88, 10)}</g>'
+                      + (item_at(11, 48, 9, 18) if book else "") + rect(4, 15, 88, 40, "url(#oak)", 4, OUTLINE, 1.5)
+                      + rect(36, 31, 24, 7, "url(#brass)", 3, AMBER_E, 1))
+          for name, done, book in (("drawer_open", ["door1"], True), ("drawer_emptied", ["t11"], False))],
         zoom(28, 240, 240, 240, 140), zoom(29, 494, 244, 142, 140), zoom(30, 24, 44, 264, 262), zoom(31, px - 6, py - 6, 530 * pk + 12, 366 * pk + 12),
         arrow(1, 36, 400 - 60, "left"),
     ])
@@ -1083,10 +1094,11 @@ def history_zooms():
     bg += text("SPECIMEN DRAWER 7", 355, 300, 16, AMBER_L)
     bgf = scene_svg("s26.svg", bg)
     front = write("butterfly_front.svg", svg(490, 90, rect(0, 0, 490, 90, OAK_L, 6, OUTLINE, 2)))
+    tray = write("butterfly_tray.svg", svg(490, 26, drawer_tray(490, 26)))
     lock3 = code_lock("F_lock_c3", 0, 0, None, {"x": 265, "y": 355, "dx": 60}, 16,
-                      [world_item(14, 355, 350, 80), pic("front", front, 110, 310, 490, 90)],
+                      [pic("tray", tray, 110, 306, 490, 26), world_item(14, 355, 322, 64), pic("front", front, 110, 310, 490, 90)],
                       reveal=[14], size=46, sound="button2", reset=[530, 355],
-                      motion={"front": [[1, {"y": 310}], [4, {"y": 310}], [13, {"y": 400, "alpha": 0}], [14, {"x": -3000, "alpha": 0}]],
+                      motion={"front": [[1, {"y": 310}], [4, {"y": 310}], [13, {"y": 332}]], "tray": appear(4, 8),
                               "obj_mc14": appear(8, 15)})
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
     captions(lock3, "Four shape buttons on the drawer", "The drawer is open")
@@ -1109,13 +1121,14 @@ def office_zooms():
     bg = wall(0, 200) + rect(0, 200, SCENE_W, 280, "url(#oak)") + rect(0, 200, SCENE_W, 24, OAK_L, 4, OUTLINE, 1.5)
     bg += raised(60, 120, 120, 90, CREAM, 3) + text("TO DO", 120, 150, 14, INK) + text("lock up!", 120, 176, 14, INK, "normal")
     bg += lamp_glow(560, 140, 120) + rect(550, 110, 16, 100, IRON, 4) + poly([(520, 110), (600, 110), (585, 80), (535, 80)], AMBER)
-    bg += rect(160, 240, 390, 150, OAK_D, 6)
+    bg += rect(160, 232, 390, 130, OAK_D, 6)
     bgf = scene_svg("s28.svg", bg)
-    drawer = write("desk_drawer.svg", svg(390, 150, rect(0, 0, 390, 150, "url(#oak)", 6, OUTLINE, 2) + rect(20, 20, 350, 110, "none", 6, OAK_D, 3)
-                                          + rect(165, 66, 60, 14, "url(#brass)", 6, AMBER_E, 1.5)))
-    drawer_door = door(1, 16, {"rect": [160, 240, 390, 150], "fill": "#00000000"},
-                       [world_item(11, 355, 310, 90), pic("front", drawer, 160, 240, 390, 150)],
-                       {"front": [[1, {"y": 240}], [2, {"y": 240}], [12, {"y": 380, "alpha": 0}], [13, {"x": -3000, "alpha": 0}]],
+    drawer = write("desk_drawer.svg", svg(390, 130, rect(0, 0, 390, 130, "url(#oak)", 6, OUTLINE, 2) + rect(20, 18, 350, 94, "none", 6, OAK_D, 3)
+                                          + rect(165, 58, 60, 14, "url(#brass)", 6, AMBER_E, 1.5)))
+    tray = write("desk_tray.svg", svg(390, 34, drawer_tray(390, 34)))
+    drawer_door = door(1, 16, {"rect": [160, 232, 390, 130], "fill": "#00000000"},
+                       [pic("tray", tray, 160, 228, 390, 34), world_item(11, 355, 252, 60), pic("front", drawer, 160, 232, 390, 130)],
+                       {"front": [[1, {"y": 232}], [2, {"y": 232}], [12, {"y": 262}]], "tray": appear(2, 6),
                         "obj_mc11": appear(6, 14)}, reveal=[11])
     scene("s28", bgf, [captions(drawer_door, "The desk drawer has a brass pull", "The drawer is open")])
 
