@@ -107,24 +107,48 @@ def ceiling():
     return rect(0, 0, SCENE_W, 18, WOOD_D) + rect(0, 16, SCENE_W, 5, "url(#brass)")
 
 
-def night(x, y, w, h, moon=True, signal=False, cid=None):
-    """The night outside a window: stars, snowy hills, pines, falling snow."""
+# The cab's front window as one pattern of stars, pines and snowflakes, placed by fractions of the window, so that
+# the cab and the levers' close-up show the same sky at their two sizes.
+CAB_STARS = [(0.05, 0.12), (0.14, 0.3), (0.22, 0.08), (0.31, 0.22), (0.38, 0.05), (0.45, 0.28), (0.58, 0.1),
+             (0.64, 0.33), (0.7, 0.06), (0.9, 0.12), (0.95, 0.3), (0.27, 0.4), (0.86, 0.42)]
+CAB_PINES = [0.06, 0.2, 0.34, 0.63, 0.8, 0.93]
+CAB_FLAKES = [(0.1, 0.5), (0.18, 0.2), (0.29, 0.62), (0.41, 0.45), (0.52, 0.18), (0.57, 0.58), (0.68, 0.4),
+              (0.76, 0.66), (0.84, 0.25), (0.97, 0.55)]
+
+
+def night(x, y, w, h, moon=True, signal=False, cid=None, fixed=False):
+    """The night outside a window: stars, snowy hills, pines, falling snow; `fixed`: the cab window's pattern, the
+    same at any size."""
     cid = cid or f"n{x}_{y}"
     inner = rect(x, y, w, h, "url(#sky)")
-    for i in range(int(w / 18)):
-        inner += circle(x + (i * 53) % w, y + (i * 31) % (h * 0.5) + 6, 1.2 + (i % 3) * 0.5, WHITE)
+    if fixed:
+        inner += "".join(circle(x + fx * w, y + fy * h, 1.2 + (i % 3) * 0.5 * h / 120, WHITE) for i, (fx, fy) in enumerate(CAB_STARS))
+    else:
+        for i in range(int(w / 18)):
+            inner += circle(x + (i * 53) % w, y + (i * 31) % (h * 0.5) + 6, 1.2 + (i % 3) * 0.5, WHITE)
     if moon:
         inner += circle(x + w * 0.78, y + h * 0.25, min(w, h) * 0.1, "#fdf3c8") + lamp_glow(x + w * 0.78, y + h * 0.25, min(w, h) * 0.25)
     inner += f'<path d="M{x} {y + h * 0.7} Q{x + w * 0.3} {y + h * 0.5} {x + w * 0.6} {y + h * 0.68} T{x + w} {y + h * 0.62} V{y + h} H{x} Z" fill="{SNOW_S}"/>'
-    for i in range(int(w / 40)):
-        px = x + 12 + i * 40 + (i % 2) * 12
-        py = y + h * (0.66 + (i % 3) * 0.04)
-        inner += poly([(px, py - 26), (px + 10, py), (px - 10, py)], "#1f3b3a")
+    if fixed:
+        k = h / 120
+        for i, fx in enumerate(CAB_PINES):
+            px, py = x + fx * w, y + h * (0.66 + (i % 3) * 0.04)
+            inner += poly([(px, py - 26 * k), (px + 10 * k, py), (px - 10 * k, py)], "#1f3b3a")
+    else:
+        for i in range(int(w / 40)):
+            px = x + 12 + i * 40 + (i % 2) * 12
+            py = y + h * (0.66 + (i % 3) * 0.04)
+            inner += poly([(px, py - 26), (px + 10, py), (px - 10, py)], "#1f3b3a")
     if signal:
-        inner += rect(x + w * 0.5 - 3, y + h * 0.35, 6, h * 0.4, IRON) + circle(x + w * 0.5, y + h * 0.35, 8, CORAL) + lamp_glow(x + w * 0.5, y + h * 0.35, 26)
+        k = h / 120
+        inner += (rect(x + w * 0.5 - 3 * k, y + h * 0.35, 6 * k, h * 0.4, IRON) + circle(x + w * 0.5, y + h * 0.35, 8 * k, CORAL)
+                  + lamp_glow(x + w * 0.5, y + h * 0.35, 26 * k))
     inner += f'<path d="M{x} {y + h * 0.9} H{x + w} V{y + h} H{x} Z" fill="{SNOW}"/>'
-    for i in range(int(w / 14)):
-        inner += circle(x + (i * 37) % w, y + (i * 59) % h, 1.6, WHITE, None)
+    if fixed:
+        inner += "".join(circle(x + fx * w, y + fy * h, 1.6 * h / 120, WHITE, None) for fx, fy in CAB_FLAKES)
+    else:
+        for i in range(int(w / 14)):
+            inner += circle(x + (i * 37) % w, y + (i * 59) % h, 1.6, WHITE, None)
     out = f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{w}" height="{h}" rx="14"/></clipPath>'
     out += f'<g clip-path="url(#{cid})">{inner}</g>'
     return out + rect(x, y, w, h, "none", 14, "url(#brass)", 8)
@@ -154,10 +178,19 @@ def cabinet(x, y, w, h):
     return out
 
 
-def vent(x, y, w, h):
+def screw_head(cx, cy, r):
+    """A steel screw head with its slot, as the vent grille's four screws are drawn."""
+    return circle(cx, cy, r, "url(#steel)", NIGHT, max(1, r * 0.18)) + f'<path d="M{cx - r * 0.64:.1f} {cy} h{r * 1.28:.1f}" stroke="{NIGHT}" stroke-width="{r * 0.27:.1f}"/>'
+
+
+def vent(x, y, w, h, screws=True):
+    """The heating vent's brass grille; `screws`: its four corner screws drawn on it (the close-up has them apart)."""
     out = rect(x, y, w, h, "url(#brass)", 5, AMBER_E, 2)
     out += "".join(rect(x + 10 + i * (w - 20) / 7, y + 6, (w - 20) / 7 - 5, h - 12, "#2a1c14", 2) for i in range(7))
-    return out + "".join(circle(cx, cy, 3, AMBER_E) for cx in (x + 5, x + w - 5) for cy in (y + 5, y + h - 5))
+    if not screws:
+        return out + "".join(circle(cx, cy, 3, AMBER_E) for cx in (x + 5, x + w - 5) for cy in (y + 5, y + h - 5))
+    r = max(3, h * 0.1)
+    return out + "".join(screw_head(cx, cy, r) for cx in (x + w * 0.043, x + w * 0.957) for cy in (y + h * 0.11, y + h * 0.89))
 
 
 def frame_grid(x, y, size):
@@ -171,6 +204,12 @@ def table(x, y, w, h):
     out += rect(x + w / 2 - 10, y + 24, 20, h - 24, WOOD_D, 3) + rect(x + w / 2 - 40, y + h - 10, 80, 10, WOOD_D, 4)
     out += rect(x, y, w, 26, CLOTH, 6, SNOW_S, 2) + rect(x, y + 20, w, 14, CLOTH, 4)
     return out
+
+
+def china_plate(cx, cy, r):
+    """A china plate on the tablecloth, seen from above: white with a blue rim and a dropped shadow."""
+    return (shadow(circle(cx, cy, r, WHITE), max(2, r * 0.08)) + circle(cx, cy, r, WHITE, STEEL_L, max(1, r * 0.06))
+            + circle(cx, cy, r * 0.86, "none", "#6f8fb8", max(1, r * 0.05)) + circle(cx, cy, r * 0.62, "#f4f1ea", SNOW_S, max(1, r * 0.04)))
 
 
 def table_lamp(cx, y):
@@ -207,17 +246,32 @@ def bar_counter(x, y, w, h):
     return out + rect(x - 8, y, w + 16, 18, "url(#brass)", 6, AMBER_E, 1.5)
 
 
-def till(x, y, s=1.0):
-    """The brass till on the bar: a body with number keys and a cash drawer."""
+def till(x, y, s=1.0, code="0000", drawn=False, key=False):
+    """The brass till on the bar: its four number wheels showing `code`, its cash drawer shut, or `drawn` out on its
+    tray with the cab key lying in it while `key`."""
     w, h = 120 * s, 90 * s
     out = shadow(rect(x, y, w, h, AMBER, 8 * s), 4) + rect(x, y, w, h, "url(#brass)", 8 * s, AMBER_E, 2)
     out += rect(x + w * 0.15, y - h * 0.35, w * 0.7, h * 0.4, "url(#brass)", 6 * s, AMBER_E, 2)
     out += rect(x + w * 0.22, y - h * 0.28, w * 0.56, h * 0.24, "#1c1218", 3 * s)
-    # its four number wheels in their dark window, each on 0, as the close-up s20 has them
+    # its four number wheels in their dark window, as the close-up s20 has them
     out += rect(x + w * 0.1, y + h * 0.12, w * 0.8, h * 0.4, "#1c1218", 4 * s, AMBER_E, 1)
     out += "".join(rect(x + w * (0.14 + 0.19 * i), y + h * 0.16, w * 0.15, h * 0.32, CREAM, 3 * s, OUTLINE, 0.8)
-                   + text("0", x + w * (0.215 + 0.19 * i), y + h * 0.41, h * 0.24, INK) for i in range(4))
-    return out + rect(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
+                   + text(code[i], x + w * (0.215 + 0.19 * i), y + h * 0.41, h * 0.24, INK) for i in range(4))
+    if not drawn:
+        return out + rect(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
+    out += till_tray(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.24, key)
+    return out + rect(x - 6 * s, y + h * 0.96, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
+
+
+def till_tray(x, y, w, h, key):
+    """The inside of the till's drawer pulled out, (x, y, w, h): its dark floor between wooden sides, and the cab
+    key lying in it while `key`."""
+    out = rect(x, y, w, h, WOOD_D, 3) + rect(x + w * 0.04, y + h * 0.12, w * 0.92, h * 0.88, "#1a120c", 2)
+    out += rect(x + w * 0.3, y + h * 0.12, w * 0.02, h * 0.88, WOOD_D) + rect(x + w * 0.68, y + h * 0.12, w * 0.02, h * 0.88, WOOD_D)
+    if key:
+        size = h * 1.5
+        out += item_at(5, x + w / 2 - size / 2, y + h - size * 0.72, size)
+    return out
 
 
 def shelf(x, y, w):
@@ -250,11 +304,24 @@ def van(floor_y=390):
 
 def trunk(x, y, w, h):
     out = shadow(rect(x, y, w, h, TEAL_E, 8), 5) + rect(x, y + h * 0.3, w, h * 0.7, TEAL_E, 6, OUTLINE, 2)
-    out += f'<path d="M{x} {y + h * 0.32} Q{x + w / 2} {y - h * 0.1} {x + w} {y + h * 0.32} Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+    lid = f'M{x} {y + h * 0.32} Q{x + w / 2} {y - h * 0.1} {x + w} {y + h * 0.32} Z'
+    out += f'<path d="{lid}" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+    # the straps run over the lid's curve and down the front, no higher than the lid
+    out += f'<clipPath id="trunkstraps"><path d="{lid}"/><rect x="{x}" y="{y + h * 0.3}" width="{w}" height="{h * 0.7}"/></clipPath>'
+    out += '<g clip-path="url(#trunkstraps)">'
     for fx in (0.12, 0.88):
-        out += rect(x + w * fx - 6, y + h * 0.1, 12, h * 0.9, "url(#brass)", 2, AMBER_E, 1)
+        out += rect(x + w * fx - 6, y, 12, h, "url(#brass)", 2, AMBER_E, 1)
+    out += "</g>"
     out += rect(x + w / 2 - 14, y + h * 0.3, 28, 34, "url(#iron)", 4, NIGHT, 1.5) + circle(x + w / 2, y + h * 0.3 + 14, 4, NIGHT)
     return out
+
+
+def trunk_lid_open(w, h):
+    """The trunk's lid swung up and back, seen from the front: its dark lining in the teal shell, a strap at each
+    side, in a w x h box whose foot is the trunk's back edge."""
+    out = rect(w * 0.03, 0, w * 0.94, h, TEAL, h * 0.18, OUTLINE, 2) + rect(w * 0.07, h * 0.1, w * 0.86, h * 0.86, "#17423d", h * 0.12)
+    out += rect(w * 0.11, h * 0.2, w * 0.78, h * 0.7, "none", h * 0.08, TEAL_E, 2)
+    return out + rect(w * 0.12 - w * 0.018, 0, w * 0.036, h, "url(#brass)", 2) + rect(w * 0.88 - w * 0.018, 0, w * 0.036, h, "url(#brass)", 2)
 
 
 def crate(x, y, w, h):
@@ -267,7 +334,13 @@ def crate(x, y, w, h):
 
 
 def mail_rack(x, y, w, h, letter=True):
-    out = shadow(rect(x, y, w, h, WOOD, 6), 4) + rect(x, y, w, h, "url(#wood)", 6, OUTLINE, 2)
+    """The van's mail rack: twelve pigeonholes, some with post in them, and a brass MAIL plate standing on its top;
+    the pigeonhole (2, 1) is the letter's."""
+    pw, ph = w * 0.22, h * 0.11
+    out = shadow(rect(x + w / 2 - pw / 2, y - ph * 0.8, pw, ph, AMBER, ph * 0.25), 2)
+    out += rect(x + w / 2 - pw / 2, y - ph * 0.8, pw, ph, "url(#brass)", ph * 0.25, AMBER_E, max(1, w / 300))
+    out += text("MAIL", x + w / 2, y - ph * 0.8 + ph * 0.72, ph * 0.6, OUTLINE)
+    out += shadow(rect(x, y, w, h, WOOD, 6), 4) + rect(x, y, w, h, "url(#wood)", 6, OUTLINE, 2)
     cw, ch = (w - 12) / 4, (h - 12) / 3
     for i in range(4):
         for j in range(3):
@@ -275,6 +348,12 @@ def mail_rack(x, y, w, h, letter=True):
             if (i + j) % 3 == 0 and not (i == 2 and j == 1):
                 out += rect(x + 6 + i * cw + 6, y + 6 + j * ch + ch * 0.4, cw - 12, ch * 0.5, CREAM_S, 1)
     return out
+
+
+def letter_place(x, y, w, h):
+    """The middle of the letter's pigeonhole (2, 1) of a mail rack at (x, y, w, h)."""
+    cw, ch = (w - 12) / 4, (h - 12) / 3
+    return x + 6 + 2.5 * cw, y + 6 + 1.5 * ch
 
 
 def cab_door(x, y, w, h):
@@ -292,12 +371,14 @@ def backhead(x, y, w, h, fittings=True):
     out += f'<path d="M{x} {y + h} V{y + w * 0.35} A{w / 2} {w * 0.35} 0 0 1 {x + w} {y + w * 0.35} V{y + h} Z" fill="url(#iron)" stroke="{NIGHT}" stroke-width="2"/>'
     if not fittings:
         return out
+    g = min(22, w * 0.12)  # the gauges' size, kept within the boiler's face and apart
     for i, gx in enumerate((0.3, 0.7)):
         cx, cy = x + w * gx, y + w * 0.3
-        out += circle(cx, cy, 22, "url(#brass)", AMBER_E, 2) + circle(cx, cy, 17, CREAM, OUTLINE, 1)
+        out += circle(cx, cy, g, "url(#brass)", AMBER_E, max(1, g / 11)) + circle(cx, cy, g * 0.77, CREAM, OUTLINE, 1)
         a = math.radians(200 + i * 40)
-        out += f'<line x1="{cx}" y1="{cy}" x2="{cx + 13 * math.cos(a):.1f}" y2="{cy + 13 * math.sin(a):.1f}" stroke="{CORAL_E}" stroke-width="2.5"/>'
-    out += rect(x + w * 0.1, y + w * 0.5, w * 0.8, 10, "url(#brass)", 4)
+        out += (f'<line x1="{cx}" y1="{cy}" x2="{cx + g * 0.6 * math.cos(a):.1f}" y2="{cy + g * 0.6 * math.sin(a):.1f}" '
+                f'stroke="{CORAL_E}" stroke-width="{max(1.2, g / 9):.1f}"/>')
+    out += rect(x + w * 0.1, y + w * 0.5, w * 0.8, max(4, min(10, w * 0.05)), "url(#brass)", 4)
     return out
 
 
@@ -308,6 +389,11 @@ def firebox_door(cx, cy, w, h, lit=False):
     else:
         out += rect(cx - w / 2, cy - h / 2, w, h, "#0d0906", 8, NIGHT, 2)
     return out
+
+
+# Where the newspaper, the kindling and the matches lie on the firebox's grate (s29, in the mouth's 360 x 240):
+# item, x, y, size, turn.
+FIRE_LAID = [(12, 110, 170, 110, -10), (13, 200, 168, 110, 0), (14, 280, 180, 80, 0)]
 
 
 def fuse_box(x, y, w, h):
@@ -334,6 +420,48 @@ def lever_panel(x, y, w, h, shapes=None):
         out += (rect(lx - 12, y + h * 0.48 - 12, 24, 24, CREAM, 5, RIM_D, 1.5)
                 + sym_at(FACES["D_lock_c3"][0], lx, y + h * 0.48, 16, INK))
     return out
+
+
+OPEN_LEAF = 0.32  # how wide a leaf swung open against the wall looks, for its width shut
+LEAF_RISE = 0.04  # how much taller its outer edge looks than its hinge, nearer the eye
+
+
+def open_leaf(w, h, face, trim, knob=True, window=False):
+    """A door or cabinet leaf swung open towards the viewer and back against the wall left of its hinge, seen
+    edge on: its inner face `face` in a `trim` frame, w x h its size shut. Drawn right of x 0 (its outer edge) to
+    its hinge at x W; returns the body and W."""
+    W, r = w * OPEN_LEAF, h * LEAF_RISE
+    out = shadow(poly([(W, r), (0, 0), (0, h + 2 * r), (W, h + r)], NIGHT), 4, 0.5)
+    out += poly([(W, r), (0, 0), (0, h + 2 * r), (W, h + r)], face, trim, 2)
+    # an inset panel, narrowing to the hinge as the leaf does
+    def at(fx, fy):
+        return (W * (1 - fx), r * fx + fy * (h + 2 * r * fx))
+    out += poly([at(0.14, 0.06), at(0.86, 0.08), at(0.86, 0.92), at(0.14, 0.94)], "none", trim, 2.5)
+    if window:
+        out += poly([at(0.2, 0.1), at(0.8, 0.11), at(0.8, 0.3), at(0.2, 0.31)], "url(#sky)", trim, 2)
+    if knob:
+        kx, ky = at(0.86, 0.52)
+        out += circle(kx + W * 0.04, ky, max(3, W * 0.07), "url(#brass)", AMBER_E, 1.5)
+    return out, W
+
+
+def open_leaf_node(name, file_name, x, y, w, h, face, trim, **kw):
+    """The open leaf as a part hung at the hinge (x, y), growing out to the left from scaleX 0 (swing_open)."""
+    body, W = open_leaf(w, h, face, trim, **kw)
+    r = h * LEAF_RISE
+    art = write(file_name, svg(round(W + 4, 1), round(h + 2 * r + 8, 1), f'<g transform="translate(2 2)">{body}</g>'))
+    return {"name": name, "x": x, "y": y, "scaleX": 0.02, "alpha": 0,
+            "art": {"svg": art, "box": [round(-W - 2, 1), round(-r - 2, 1), round(W + 4, 1), round(h + 2 * r + 8, 1)]}}
+
+
+def swing_open(start, end):
+    """Motion keys of a leaf swinging open: the shut leaf narrows to its hinge, then the open one (its inner face)
+    widens out to the left of it."""
+    mid = (start + end) // 2
+    return {"leaf": [[1, {"scaleX": 1, "alpha": 1}], [start, {"scaleX": 1, "alpha": 1}], [mid, {"scaleX": 0.02, "alpha": 1}],
+                     [mid + 1, {"scaleX": 0.02, "alpha": 0}]],
+            "leaf_open": [[1, {"scaleX": 0.02, "alpha": 0}], [mid, {"scaleX": 0.02, "alpha": 0}], [mid + 1, {"scaleX": 0.12, "alpha": 1}],
+                          [end, {"scaleX": 1, "alpha": 1}]]}
 
 
 def scenery(body, op=0.6):
@@ -484,14 +612,10 @@ def item_body(n):
 CLOSE_UPS = {1: "s44", 11: "s45"}
 
 
-# The members of a group share one slot of the column; each is drawn smaller and off the slot's centre by its own
-# offset (dx, dy, size), so that the slot shows every member taken, clear of the count badge in its top left.
-GROUP_PLACES = {8: (9, -7, 32), 9: (9, 4, 32), 10: (9, 15, 32),
-                12: (-6, 6, 32), 13: (8, -6, 32), 14: (10, 12, 28)}
-
-
 def column_art(n):
-    return authoring.column_art(n, GROUP_PLACES)
+    """Every item stands in the middle of its column slot at one size; a group's slot shows its top member, under
+    the count badge."""
+    return authoring.column_art(n, {})
 
 
 def item_svg(n):
@@ -585,17 +709,17 @@ def cabinet_torch(state):
     return torch_at(True, True) if state == "lit" else ""
 
 
+# The open wash cabinet as the compartment draws it: a box from (498, 250), the cabinet's inside at (540, 260).
+CABINET_BOX = (498, 250, 164, 124)
+
+
 def cabinet_inside(torch):
-    """The open wash cabinet as the compartment sees it (s15, small): what s15 shows inside, and the torch as it
-    lies there (`torch`: as cabinet_torch)."""
+    """The open wash cabinet as the compartment sees it (s15, small): what s15 shows inside, the torch as it lies
+    there (`torch`: as cabinet_torch), and its door swung open against the wall."""
     k = (120 / 338, 104 / 298)
-    return f'<g transform="scale({k[0]:.4f} {k[1]:.4f}) translate(-186 -76)">{cabinet_interior() + cabinet_torch(torch)}</g>'
-
-
-def till_open(key):
-    """The till's drawer pulled out (s20), in a box from (462, 222): the cab key on its front while it is there."""
-    out = rect(4, 14, 74, 16, "#1a120c", 3) + rect(0, 24, 82, 6, WOOD_L, 3)
-    return out + (item_at(5, 33, 3, 17) if key else "")
+    leaf, W = open_leaf(120, 104, "url(#wood)", WOOD_D)
+    return (f'<g transform="translate(42 10) scale({k[0]:.4f} {k[1]:.4f}) translate(-186 -76)">{cabinet_interior() + cabinet_torch(torch)}</g>'
+            + f'<g transform="translate({42 - W:.1f} {10 - 104 * LEAF_RISE:.1f})">{leaf}</g>')
 
 
 def bells_drawer(item):
@@ -604,16 +728,38 @@ def bells_drawer(item):
     return out + (item_at(10, 26, 2, 22) if item else "")
 
 
-def corner_lit_body():
-    """The dark corner of the van lit by the torch (s26), in its 470 x 340 box: a shelf, a crate and a box."""
-    return (rect(0, 0, 470, 340, "#3b2a1c", 10) + lamp_glow(235, 170, 260)
-            + shelf(30, 230, 410) + scenery(crate(60, 130, 100, 100) + rect(320, 170, 80, 60, STEEL_E, 8), 0.7))
+def corner_lit_body(w=470, h=340):
+    """The dark corner of the van lit by the torch, in a w x h box (s26: 470 x 340; the van: 150 x 190): a shelf
+    across it with a square crate and a tool box on it, laid out the same at any size."""
+    u = min(w / 470, h / 340)
+    sy = h * 0.68
+    out = rect(0, 0, w, h, "#3b2a1c", 10 * u) + lamp_glow(w / 2, h / 2, 0.55 * max(w, h))
+    out += shadow(rect(w * 0.06, sy, w * 0.88, 12 * u, WOOD_L, 3 * u), 3 * u) + rect(w * 0.06, sy, w * 0.88, 12 * u, WOOD_L, 3 * u, OUTLINE, 1.5 * u)
+    c = 100 * u
+    out += scenery(crate(w * 0.13, sy - c, c, c) + rect(w * 0.68, sy - 60 * u, 80 * u, 60 * u, STEEL_E, 8 * u)
+                   + rect(w * 0.68 + 28 * u, sy - 70 * u, 24 * u, 12 * u, "none", 4 * u, STEEL_E, 4 * u), 0.75)
+    return out
+
+
+def corner_can(w, h, size):
+    """Where the oil can stands on the lit corner's shelf: its top left, `size` across."""
+    return w * 0.5 - size / 2, h * 0.68 - size * 52 / 60
 
 
 def corner_lit_small(can):
     """The lit corner as the van sees it, in its 150 x 190 box, with the oil can on the shelf while it is there."""
-    out = f'<g transform="scale({150 / 470:.4f} {190 / 340:.4f})">{corner_lit_body()}</g>'
-    return out + (item_at(7, 61, 100, 28) if can else "")
+    size = 34
+    cx, cy = corner_can(150, 190, size)
+    return corner_lit_body(150, 190) + (item_at(7, cx, cy, size) if can else "")
+
+
+def cab_doorway_small():
+    """The open cab door as the van sees it, in a box from (518, 44): the doorway on the boiler's end (as s27 has
+    it) and the door swung back against the wall left of its hinge."""
+    inner = (rect(42, 16, 120, 320, "#120c08", 6) + f'<g opacity="0.85">{backhead(57, 75, 90, 261)}</g>'
+             + lamp_glow(102, 176, 90))
+    leaf, W = open_leaf(120, 320, "url(#iron)", NIGHT, window=True)
+    return inner + f'<g transform="translate({42 - W:.1f} {16 - 320 * LEAF_RISE:.1f})">{leaf}</g>'
 
 
 def dark_open(w, h):
@@ -628,7 +774,7 @@ def rooms():
     # wash cabinet
     bg = carriage(300, 390)
     bg += night(250, 50, 210, 150, cid="w1")
-    bg += vent(290, 222, 130, 34)
+    bg += vent(290, 211, 130, 34)
     bg += frame_grid(70, 60, 132)
     # the postcard of the express beside the puzzle (s16)
     bg += (f'<g transform="rotate(4 224 116)">' + shadow(rect(207, 96, 34, 40, CREAM, 2), 2) + rect(207, 96, 34, 40, CREAM, 2, RIM, 1)
@@ -640,25 +786,64 @@ def rooms():
     bg += cabinet(530, 250, 140, 124) + rect(555, 268, 80, 50, STEEL_L, 6, STEEL_E, 2)
     bg += lamp_glow(355, 24, 90)
     scene("s1", scene_svg("s1.svg", bg), [
-        puzzle_in_room(),
+        *puzzle_drawer_views(), puzzle_in_room(),
         # opened, each shows what its close-up holds until it is taken: the duct's fuse (s13), the screwdriver in the
         # suitcase (s14)
-        opened_view("vent_open", ["h2"], 290, 222, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5) + item_at(8, 53, 4, 26)),
-        opened_view("vent_emptied", ["t8"], 290, 222, 130, 34, rect(52, 3, 28, 28, "#1a120c", 3)),
+        opened_view("vent_open", ["h2"], 290, 211, 130, 34, rect(0, 0, 130, 34, "#1a120c", 5) + item_at(8, 53, 4, 26)),
+        opened_view("vent_emptied", ["t8"], 290, 211, 130, 34, rect(52, 3, 28, 28, "#1a120c", 3)),
         opened_view("suitcase_open", ["code_c1"], 530, 40, 120, 64,
                     rect(0, 18, 120, 46, CORAL_E, 8, OUTLINE, 2) + rect(6, 24, 108, 34, "#3a1a12", 5)
                     + poly([(0, 18), (120, 18), (110, 0), (10, 0)], CORAL, OUTLINE, 2) + item_at(2, 50, 27, 26)),
         opened_view("suitcase_emptied", ["t2"], 530, 40, 120, 64, rect(48, 25, 30, 32, "#3a1a12", 3)),
-        opened_view("cabinet_open", ["door1"], 540, 260, 120, 104, cabinet_inside("off")),
-        opened_view("cabinet_lit", ["h15"], 540, 260, 120, 104, cabinet_inside("lit")),
-        opened_view("cabinet_emptied", ["t6"], 540, 260, 120, 104, cabinet_inside(None)),
+        opened_view("cabinet_open", ["door1"], *CABINET_BOX, cabinet_inside("off")),
+        opened_view("cabinet_lit", ["h15"], *CABINET_BOX, cabinet_inside("lit")),
+        opened_view("cabinet_emptied", ["t6"], *CABINET_BOX, cabinet_inside(None)),
         until_taken("ticket_on_bunk", 1, 60, 268, 46),
-        zoom(16, 56, 46, 190, 160), zoom(13, 282, 214, 146, 50), zoom(14, 516, 30, 150, 86),
+        zoom(16, 56, 46, 190, 160), zoom(13, 282, 205, 146, 48), zoom(14, 516, 30, 150, 86),
         zoom(12, 24, 236, 300, 140), zoom(15, 524, 240, 152, 144),
         arrow(2, 676, 240, "right"),
     ])
 
     # ---- s2: the dining car: windows, the clock, a laid table, the service bells, the bar with its till and shelf
+    scene("s2", scene_svg("s2.svg", dining_car()), [
+        until_taken("paper_on_table", 12, 150, 222, 40),
+        until_taken("battery_on_shelf", 15, *BATTERY_AT),
+        *till_views(),
+        opened_view("bells_drawer", ["code_c4"], 318, 270, 74, 30, bells_drawer(True)),
+        opened_view("bells_drawer_emptied", ["t10"], 318, 270, 74, 30, bells_drawer(False)),
+        zoom(21, 306, 14, 98, 116), zoom(19, 284, 174, 142, 118), zoom(17, 24, 210, 236, 100),
+        zoom(20, 456, 188, 96, 72), zoom(22, 458, 112, 238, 76),
+        arrow(1, 36, 320, "left"), arrow(3, 676, 320, "right"),
+    ])
+
+    # ---- s3: the luggage van: the mail rack, the dark corner, the trunk, the crate, the door to the cab
+    rooms_van_and_cab()
+
+
+# The battery on the bar shelf (s2): its top left and size, standing on the shelf at y 190.
+BATTERY_AT = (630, 166, 36)
+# The till on the bar (s2) and the box its opened views draw in.
+TILL_AT, TILL_BOX = (470, 206, 0.55), (458, 180, 90, 90)
+
+
+def till_views(k=1.0, dx=0.0, dy=0.0):
+    """What the dining car shows of the till once open (1140 on its wheels, the drawer out, the cab key in it until
+    taken); k, dx, dy: the same drawn k times bigger at (dx, dy) plus k times its place (the bar shelf's close-up)."""
+    x0, y0, w, h = TILL_BOX
+    views = []
+    for name, done, key in (("till_open", ["code_c2"], True), ("till_emptied", ["t5"], False)):
+        tx, ty, ts = TILL_AT
+        body = till(tx - x0, ty - y0, ts, "1140", True, key)
+        node = opened_view(name, done, x0, y0, w, h, body)
+        if k != 1.0:
+            node = dict(node, name=name + "_shelf", x=round(dx + x0 * k, 1), y=round(dy + y0 * k, 1), scale=k)
+            node["settings"] = dict(node["settings"], symbol=f"D_{name}_shelf")
+        views.append(node)
+    return views
+
+
+def dining_car():
+    """The dining car's picture (s2), also the ground of the bar shelf's close-up (s22)."""
     bg = carriage(300, 390)
     bg += night(30, 44, 180, 130, moon=False, cid="w2a") + night(490, 44, 190, 130, cid="w2b")
     bg += station_clock(355, 80, 44)
@@ -669,24 +854,16 @@ def rooms():
     bg += "".join(dish(d, 312 + i * 29, 200, 20, OUTLINE) + circle(312 + i * 29, 240, 10, TEAL, TEAL_E, 2) for i, d in enumerate(BELLS))
     bg += rect(322, 272, 66, 16, "url(#wood)", 3, OUTLINE, 1.5) + rect(347, 278, 16, 4, "url(#brass)", 2)
     bg += table(30, 250, 220, 140) + table_lamp(200, 250)
-    bg += scenery(circle(80, 246, 14, CREAM, STEEL_L, 2)) + rect(110, 236, 34, 14, CREAM_S, 2, RIM, 1)
-    bg += bar_counter(450, 260, 240, 130) + till(470, 206, 0.55)
+    bg += china_plate(80, 246, 14) + rect(110, 236, 34, 14, CREAM_S, 2, RIM, 1)
+    bg += bar_counter(450, 260, 240, 130) + till(*TILL_AT)
     bg += shelf(460, 190, 230) + bottles(470, 190)
-    scene("s2", scene_svg("s2.svg", bg), [
-        until_taken("paper_on_table", 12, 150, 222, 40),
-        until_taken("battery_on_shelf", 15, 630, 154, 36),
-        opened_view("till_open", ["code_c2"], 462, 222, 82, 30, till_open(True)),
-        opened_view("till_emptied", ["t5"], 462, 222, 82, 30, till_open(False)),
-        opened_view("bells_drawer", ["code_c4"], 318, 270, 74, 30, bells_drawer(True)),
-        opened_view("bells_drawer_emptied", ["t10"], 318, 270, 74, 30, bells_drawer(False)),
-        zoom(21, 306, 14, 98, 116), zoom(19, 284, 174, 142, 118), zoom(17, 24, 210, 236, 100),
-        zoom(20, 456, 186, 96, 74), zoom(22, 570, 120, 126, 68),
-        arrow(1, 36, 320, "left"), arrow(3, 676, 320, "right"),
-    ])
+    return bg
 
+
+def rooms_van_and_cab():
     # ---- s3: the luggage van: the mail rack, the dark corner, the trunk, the crate, the door to the cab
     bg = van(390)
-    bg += mail_rack(40, 40, 190, 120)
+    bg += mail_rack(40, 52, 190, 114)
     bg += rect(300, 30, 150, 190, "#0d0906", 6, "#2a1c14", 4) + rect(310, 210, 130, 10, "#2a1c14")
     bg += trunk(40, 270, 190, 110) + crate(260, 250, 170, 130)
     # the trunk's padlock as s23 shows it: its shackle, marked VAN
@@ -695,11 +872,11 @@ def rooms():
     bg += cab_door(560, 60, 120, 320)
     bg += lamp_glow(480, 40, 70) + circle(480, 40, 8, GLOW)
     scene("s3", scene_svg("s3.svg", bg), [
-        until_taken("letter_in_rack", 11, 132, 88, 34),
+        until_taken("letter_in_rack", 11, round(letter_place(40, 52, 190, 114)[0] - 17), round(letter_place(40, 52, 190, 114)[1] - 14), 34),
         opened_view("corner_lit_room", ["h6"], 300, 30, 150, 190, corner_lit_small(True)),
         opened_view("corner_lit_room_emptied", ["t7"], 300, 30, 150, 190, corner_lit_small(False)),
         opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
-                    f'<path d="M6 44 Q95 -8 184 44 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
+                    trunk_lid_open(190, 46)
                     + rect(0, 44, 190, 74, TEAL_E, 6, OUTLINE, 2) + rect(10, 48, 170, 40, "#1a120c", 4)
                     + rect(17, 88, 12, 30, "url(#brass)", 2) + rect(161, 88, 12, 30, "url(#brass)", 2)
                     + item_at(4, 50, 50, 36) + item_at(14, 108, 52, 32)),
@@ -710,8 +887,7 @@ def rooms():
                     + item_at(13, 40, 4, 28) + item_at(9, 96, 4, 28)),
         opened_view("crate_kindling_taken", ["t13"], 260, 250, 170, 40, rect(38, 2, 32, 32, "#1a120c", 3)),
         opened_view("crate_fuse_taken", ["t9"], 260, 250, 170, 40, rect(94, 2, 32, 32, "#1a120c", 3)),
-        opened_view("cabdoor_open", ["h5"], 560, 60, 120, 320, rect(0, 0, 120, 320, "#120c08", 6)
-                    + f'<g opacity="0.9">{backhead(20, 60, 80, 230)}</g>'),
+        opened_view("cabdoor_open", ["h5"], 518, 44, 162, 356, cab_doorway_small()),
         zoom(25, 34, 34, 202, 132), zoom(26, 294, 24, 162, 202), zoom(23, 34, 236, 202, 150),
         zoom(24, 254, 240, 182, 146), zoom(27, 548, 50, 144, 336),
         arrow(2, 36, 220, "left"),
@@ -720,7 +896,7 @@ def rooms():
     # ---- s4: the driver's cab: the fuse box, the brake wheel, the boiler end with its firebox, the levers, the
     # front window on the snowy line
     bg = rect(0, 0, SCENE_W, 480, "#262b33") + rect(0, 390, SCENE_W, 90, "#1a1d22")
-    bg += night(470, 30, 220, 120, moon=True, signal=True, cid="w4")
+    bg += night(470, 30, 220, 120, moon=True, signal=True, cid="w4", fixed=True)
     bg += backhead(240, 40, 230, 350) + firebox_door(355, 320, 110, 70)
     bg += fuse_box(90, 50, 150, 150)
     bg += brake_wheel(130, 290, 52)
@@ -732,12 +908,17 @@ def rooms():
     bg += f'<g opacity="0.5">{rect(0, 386, 710, 6, STEEL_E)}</g>'
     brake_off = opened_view("brake_off", ["seen_c6"], 70, 230, 150, 180, circle(60, 60, 58, "#262b33") + brake_wheel(60, 60, 52, STEEL_L, 30)
                             + rect(2, 122, 46, 16, "#3f7a4c", 4, NIGHT, 1) + text("BRAKE OFF", 25, 133.5, 6.5, WHITE))
+    # as s29 has them: what is laid on the grate, each where it lies up close, then the fire
+    kx, ky = 110 / 320, 70 / 200
+    laid = placed_view("fire_laid", [(n, round(300 + (x - 20) * kx, 1), round(285 + (y - 20) * ky, 1), round(size * kx, 1), rot)
+                                     for n, x, y, size, rot in FIRE_LAID])
     fire = opened_view("fire_lit", ["seen_c5"], 300, 285, 110, 70, rect(0, 0, 110, 70, "url(#fire)", 8) + lamp_glow(55, 35, 70))
     scene("s4", scene_svg("s4.svg", bg), [
         placed_view("fuses_in", [(8, 121.5, 133, 44, 90), (9, 160.8, 133, 44, 90), (10, 200.2, 133, 44, 90)]),
-        fire, brake_off,
+        laid, fire, brake_off,
         zoom(28, 84, 44, 162, 162), zoom(30, 70, 226, 124, 170), zoom(29, 284, 270, 142, 110),
         zoom(31, 494, 184, 202, 142),
+        prop("cab_window", 470, 30, 220, 120),
         arrow(3, 36, 120, "left"),
     ])
 
@@ -750,13 +931,13 @@ def zooms():
     bg = panelling(0, 200) + rect(0, 200, SCENE_W, 280, "url(#plum)") + rect(0, 196, SCENE_W, 10, "url(#brass)")
     bg += rect(40, 150, 260, 120, CLOTH, 40, SNOW_S, 3) + f'<path d="M300 220 C420 190 560 240 710 210 V480 H300 Z" fill="{TEAL_E}"/>'
     bg += f'<path d="M300 260 C420 230 560 280 710 250" stroke="{TEAL}" stroke-width="10" fill="none"/>'
-    scene("s12", scene_svg("s12.svg", bg), [holder(1, 470, 300, 120)])
+    scene("s12", scene_svg("s12.svg", bg), [prop("pillow", 40, 150, 260, 120), holder(1, 470, 300, 120)])
 
     # ---- s13: the heating vent under the window (board_vent): four screws; behind the grille, a fuse
     bg = panelling(0, 480) + night(120, -40, 470, 170, cid="w13") + rect(100, 130, 510, 16, "url(#brass)", 4)
     bgf = scene_svg("s13.svg", bg)
     duct = write("vent_duct.svg", svg(420, 160, rect(0, 0, 420, 160, "#1a120c", 10) + rect(16, 16, 388, 128, "#2a1c14", 8)))
-    grille = write("vent_grille.svg", svg(420, 160, shadow(rect(2, 2, 416, 154, AMBER, 10), 4) + vent(2, 2, 416, 154)))
+    grille = write("vent_grille.svg", svg(420, 160, shadow(rect(2, 2, 416, 154, AMBER, 10), 4) + vent(2, 2, 416, 154, screws=False)))
     screw = write("screw.svg", svg(30, 30, circle(15, 15, 11, "url(#steel)", NIGHT, 2)
                                    + f'<path d="M8 15 h14" stroke="{NIGHT}" stroke-width="3"/>'))
     screws = [{"name": f"screw{i + 1}", "x": x, "y": y, "art": {"svg": screw, "box": [-15, -15, 30, 30]}}
@@ -771,7 +952,7 @@ def zooms():
                             grille=[[1, {"y": 0, "alpha": 1}], [11, {"y": 0, "alpha": 1}], [22, {"y": 200, "alpha": 0}],
                                     [23, {"x": -3000, "alpha": 0}]], obj_mc8=appear(16, 23)),
                        x=145, y=200, item=2, reveal=[8])
-    scene("s13", bgf, [captions(vent_board, "The vent grille is held by four screws", "Something lies in the duct")])
+    scene("s13", bgf, [captions(vent_board, "The vent grille is held by four screws", "The grille is off the duct")])
 
     # ---- s15: the wash cabinet (door1): a tap opens it on a torch with its tail cap off and no battery in it
     # (board_torch); the battery from the bar goes in, the cap goes on and it lights, ready to take
@@ -802,16 +983,17 @@ def zooms():
     # the torch stands off the scene until the door opens, so that nothing dropped on the shut door reaches it
     door1 = {"kind": "door_clip", "name": "D_door1", "x": 0, "y": 0, "frames": 15, "labels": {"end": 15},
              "settings": {"symbol": "D_door1", "door": 1,
-                          "motion": {"leaf": swing(2, 14), "board_torch": [[1, {"x": -3000}], [2, {"x": 0}]]}},
+                          "motion": dict(swing_open(2, 14), board_torch=[[1, {"x": -3000}], [2, {"x": 0}]])},
              "art": {"rect": [186, 76, 338, 298], "fill": "#00000000"},
-             "children": [captions(torch, "A torch with no battery in it", "The torch is lit"), hinged("leaf", leaf, 186, 76, 338, 298)]}
+             "children": [captions(torch, "A torch with no battery in it", "The torch is lit"), hinged("leaf", leaf, 186, 76, 338, 298),
+                          open_leaf_node("leaf_open", "cabinet_door_open.svg", 186, 76, 338, 298, "url(#wood)", WOOD_D)]}
     scene("s15", bgf, [door1])
 
     # ---- s17: the dining table: the lamp, a plate, the newspaper and the waiter's order pad
     bg = panelling(0, 190) + rect(0, 190, SCENE_W, 290, CLOTH) + rect(0, 186, SCENE_W, 10, "url(#brass)")
     bg += "".join(f'<line x1="{x}" y1="196" x2="{x}" y2="480" stroke="{SNOW_S}" stroke-width="1.5"/>' for x in range(0, SCENE_W, 40))
     bg += table_lamp(600, 250)
-    bg += scenery(circle(150, 250, 40, CREAM, STEEL_L, 3) + circle(150, 250, 26, "none", STEEL_L, 2), 0.75)
+    bg += china_plate(150, 250, 40)
     bg += raised(250, 226, 120, 150, CREAM, 4)
     bg += f'<g transform="translate(251 229) scale({118 / 370:.4f}) translate(-170 -20)">{order_pad()}</g>'
     scene("s17", scene_svg("s17.svg", bg), [holder(12, 470, 260, 110), zoom(18, 244, 220, 132, 162)])
@@ -846,22 +1028,33 @@ def zooms():
     bg += rect(170, 64, 370, 100, "#1c1218", 10, AMBER_E, 2) + text("CLOSED AT THE HOUR WE STOPPED", 355, 196, 15, OUTLINE)
     bgf = scene_svg("s20.svg", bg)
     drawer = write("till_drawer.svg", svg(420, 80, rect(0, 0, 420, 80, "url(#wood)", 8, OUTLINE, 2) + rect(180, 30, 60, 12, "url(#brass)", 5)))
+    # the drawer's inside, hidden behind its front until the front slides down; the cab key lies in it
+    tray = write("till_tray.svg", svg(420, 70, till_tray(0, 0, 420, 70, False)))
     lock2 = code_lock("D_lock_c2", 0, 0, None, {"x": 230, "y": 114, "dx": 84}, 20,
-                      [world_item(5, 355, 276, 80), pic("drawer", drawer, 145, 246, 420, 80)],
+                      [pic("tray", tray, 145, 246, 420, 70), world_item(5, 355, 282, 80), pic("drawer", drawer, 145, 246, 420, 80)],
                       reveal=[5], numbers=True, size=64, sound="button2",
                       motion={"drawer": [[1, {"y": 246}], [4, {"y": 246}], [16, {"y": 316}]], "obj_mc5": appear(10, 18)},
                       reset=[536, 222])
-    scene("s20", bgf, [gates(captions(lock2, "The till's four wheels", "The drawer opens"), ["seen_c3"])])
+    # opened, the wheels stay on the hour that opened them (the lock's own buttons rest on their first faces)
+    wheels = "".join(rect(198 + i * 84, 84, 64, 64, AMBER_E, 12) + rect(198 + i * 84, 82, 64, 63, RIM, 12)
+                     + rect(202 + i * 84, 86, 56, 55, CREAM, 10) + text(d, 230 + i * 84, 128, 34, INK) for i, d in enumerate("1140"))
+    scene("s20", bgf, [gates(captions(lock2, "The till's four wheels", "The drawer opens"), ["seen_c3"]),
+                       opened_view("till_wheels", ["code_c2"], 190, 76, 340, 80,
+                                   f'<g transform="translate(-190 -76)">{wheels}</g>')])
 
     # ---- s21: the dining car clock, close (clue 3): it stopped with the train
     bg = panelling(0, 480) + station_clock(355, 240, 150)
     bg += rect(205, 20, 300, 40, PLUM_D, 8) + text("STOPPED WITH THE TRAIN", 355, 47, 17, CREAM)
     scene("s21", scene_svg("s21.svg", bg), [])
 
-    # ---- s22: the bar shelf: bottles, glasses and a battery
-    k = 2.7  # the room's shelf (x 460..690 at y 190) scaled up to fill the view
-    bg = panelling(0, 480) + f'<g transform="translate({40 - 460 * k:.1f} {330 - 190 * k:.1f}) scale({k})">{shelf(460, 190, 230) + bottles(470, 190)}</g>'
-    scene("s22", scene_svg("s22.svg", bg), [holder(15, round(40 + (648 - 460) * k), round(330 + (172 - 190) * k), round(36 * k))])
+    # ---- s22: the bar shelf: the dining car's own picture made big round the shelf (x 460..690 at y 190), its
+    # window behind the bottles, the till's top below; the battery stands on the shelf
+    k, dx, dy = 2.7, 40 - 460 * 2.7, 360 - 190 * 2.7
+    bg = f'<g transform="translate({dx:.1f} {dy:.1f}) scale({k})">{dining_car()}</g>'
+    bx, by, bs = BATTERY_AT
+    scene("s22", scene_svg("s22.svg", bg), till_views(k, dx, dy) + [
+        prop("bottles", round(dx + 468 * k), round(dy + 122 * k), round(144 * k), round(68 * k)),
+        holder(15, round(dx + (bx + bs / 2) * k), round(dy + (by + bs / 2) * k), round(bs * k))])
 
     # ---- s23: the trunk (board_trunk): the van key opens its padlock; inside, a crowbar and matches
     bg = van(420)
@@ -869,7 +1062,11 @@ def zooms():
     inside = write("trunk_inside.svg", svg(440, 300, shadow(rect(4, 80, 432, 216, TEAL_E, 10), 6)
                                            + rect(4, 80, 432, 216, TEAL_E, 10, OUTLINE, 2) + rect(24, 96, 392, 184, "#1a120c", 8)))
     lid = write("trunk_lid.svg", svg(440, 110, f'<path d="M4 106 Q220 -20 436 106 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
-                                     + rect(50, 30, 16, 78, "url(#brass)", 3) + rect(374, 30, 16, 78, "url(#brass)", 3)))
+                                     + '<clipPath id="lidstraps"><path d="M4 106 Q220 -20 436 106 Z"/></clipPath>'
+                                     + '<g clip-path="url(#lidstraps)">' + rect(50, 0, 16, 110, "url(#brass)", 3) + rect(374, 0, 16, 110, "url(#brass)", 3)
+                                     + "</g>"))
+    # opened, the lid stands up behind the trunk: its lining seen from the front
+    lid_open = write("trunk_lid_open.svg", svg(440, 96, trunk_lid_open(440, 96)))
     front = write("trunk_front.svg", svg(440, 220, rect(4, 0, 432, 216, TEAL_E, 10, OUTLINE, 2)
                                          + rect(50, 0, 16, 216, "url(#brass)", 3) + rect(374, 0, 16, 216, "url(#brass)", 3)))
     padlock = write("padlock.svg", svg(70, 90, f'<path d="M16 40 V24 A19 19 0 0 1 54 24 V40" fill="none" stroke="{STEEL_E}" stroke-width="8"/>'
@@ -878,16 +1075,20 @@ def zooms():
     trunk_board = board("item_board", "board_trunk", 30, {"svg": inside, "box": [0, 0, 440, 300]},
                         [world_item(4, 140, 190, 110), world_item(14, 300, 200, 90),
                          {"name": "front", "x": 0, "y": 80, "art": {"svg": front, "box": [0, 0, 440, 220]}},
+                         {"name": "lid_open", "x": 0, "y": 82, "scaleY": 0.02, "alpha": 0, "art": {"svg": lid_open, "box": [0, -94, 440, 96]}},
                          {"name": "lid", "x": 0, "y": 80, "art": {"svg": lid, "box": [0, -106, 440, 110]}},
                          {"name": "padlock", "x": 185, "y": 60, "art": {"svg": padlock, "box": [0, 0, 70, 90]}},
                          {"name": "key", "x": 230, "y": 120, "alpha": 0, "art": item_art(3, 60)}],
                         {"key": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 90}], [12, {"alpha": 0, "rotation": 90}]],
                          "padlock": [[1, {"y": 60, "alpha": 1}], [8, {"y": 60, "alpha": 1}], [16, {"y": 240, "alpha": 0}], [17, {"x": -3000, "alpha": 0}]],
-                         "lid": [[1, {"scaleY": 1}], [12, {"scaleY": 1}], [24, {"scaleY": -0.35}]],
+                         "lid": [[1, {"scaleY": 1, "alpha": 1}], [12, {"scaleY": 1, "alpha": 1}], [18, {"scaleY": 0.02, "alpha": 1}],
+                                 [19, {"scaleY": 0.02, "alpha": 0}], [20, {"x": -3000, "alpha": 0}]],
+                         "lid_open": [[1, {"scaleY": 0.02, "alpha": 0}], [18, {"scaleY": 0.02, "alpha": 0}], [19, {"scaleY": 0.15, "alpha": 1}],
+                                      [26, {"scaleY": 1, "alpha": 1}]],
                          "front": [[1, {"alpha": 1}], [14, {"alpha": 1}], [22, {"alpha": 0}], [23, {"x": -3000, "alpha": 0}]],
                          "obj_mc4": appear(18, 28), "obj_mc14": appear(18, 28)},
                         x=135, y=60, item=3, reveal=[4, 14])
-    scene("s23", bgf, [captions(trunk_board, "A padlock marked VAN", "Inside: a crowbar and matches")])
+    scene("s23", bgf, [captions(trunk_board, "A padlock marked VAN", "The padlock is off and the lid up")])
 
     # ---- s24: the crate (board_crate): the crowbar prises its lid off; inside, kindling and a fuse
     bg = van(420)
@@ -904,12 +1105,12 @@ def zooms():
                                  [26, {"y": 260, "rotation": -20, "alpha": 0}], [27, {"x": -3000, "alpha": 0}]],
                          "obj_mc13": appear(18, 28), "obj_mc9": appear(18, 28)},
                         x=145, y=60, item=4, reveal=[13, 9])
-    scene("s24", bgf, [captions(crate_board, "The crate is nailed shut", "Inside: kindling and a fuse")])
+    scene("s24", bgf, [captions(crate_board, "The crate is nailed shut", "The crate's lid is off")])
 
     # ---- s25: the mail rack; a letter addressed to the driver in one of its pigeonholes
-    bg = van(420) + mail_rack(80, 30, 550, 360)
-    bg += text("MAIL", 355, 24, 16, CREAM)
-    scene("s25", scene_svg("s25.svg", bg), [holder(11, 355, 210, 110)])
+    bg = van(420) + mail_rack(80, 66, 550, 330)
+    lx, ly = letter_place(80, 66, 550, 330)
+    scene("s25", scene_svg("s25.svg", bg), [holder(11, round(lx), round(ly + 8), 100)])
 
     # ---- s26: the dark corner (board_dark): too dark to see; the lit torch shows an oil can on a shelf
     bg = van(420) + rect(120, 40, 470, 340, "#0d0906", 10, "#2a1c14", 6)
@@ -917,13 +1118,13 @@ def zooms():
     lit = write("corner_lit.svg", svg(470, 340, corner_lit_body()))
     dark_board = board("item_board", "board_dark", 24, None,
                        [{"name": "lit", "x": 120, "y": 40, "alpha": 0, "art": {"svg": lit, "box": [0, 0, 470, 340]}},
-                        world_item(7, 355, 220, 100),
+                        world_item(7, round(120 + corner_can(470, 340, 100)[0] + 50), round(40 + corner_can(470, 340, 100)[1] + 50), 100),
                         {"name": "torch", "x": 200, "y": 330, "alpha": 0, "art": item_art(6, 90)},
                         {"name": "area", "x": 120, "y": 40, "art": {"rect": [0, 0, 470, 340], "fill": "#00000000"}}],
                        {"lit": appear(2, 12), "torch": [[1, {"alpha": 0}], [2, {"alpha": 1}], [12, {"alpha": 1}], [18, {"alpha": 0}]],
                         "obj_mc7": appear(8, 16), "area": [[1, {"x": 120}], [2, {"x": -3000}]]},
                        item=6, reveal=[7])
-    scene("s26", bgf, [captions(dark_board, "Too dark to see a thing", "An oil can on the shelf")])
+    scene("s26", bgf, [captions(dark_board, "Too dark to see a thing", "The torch lights up the corner")])
 
     # ---- s27: the door to the cab (board_cab): the cab key opens it, and the way to the cab
     bg = van(420)
@@ -934,9 +1135,10 @@ def zooms():
     way = {"kind": "arrow_spot", "name": "arw4", "from": 30, "to": 30, "x": 355, "y": 240, "settings": {"dir": "up"}}
     cab_board = board("item_board", "board_cab", 30, {"svg": doorway, "box": [225, 10, 260, 400]},
                       [hinged("leaf", leaf, 225, 10, 260, 400),
+                       open_leaf_node("leaf_open", "cab_leaf_open.svg", 235, 20, 240, 380, "url(#iron)", NIGHT, window=True),
                        {"name": "key", "x": 440, "y": 234, "alpha": 0, "art": item_art(5, 60)}, way],
                       {"key": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 90}], [12, {"alpha": 0}]],
-                       "leaf": swing(10, 26)},
+                       **swing_open(10, 26)},
                       item=5)
     scene("s27", bgf, [captions(cab_board, "The cab door is locked", "The way into the driver's cab")])
 
@@ -954,22 +1156,22 @@ def zooms():
                   + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": 340, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
                   {f"lamp{i}": appear(4 + 3 * i, 8 + 3 * i) for i in range(3)},
                   x=135, y=60, items=[8, 9, 10], sets=[4])
-    scene("s28", bgf, [captions(fuses, "Three fuses are missing", "The cab's lamps are lit")])
+    scene("s28", bgf, [captions(fuses, "Each empty slot wants a fuse", "The cab's lamps are lit")])
 
     # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
     bg = rect(0, 0, SCENE_W, 480, "#262b33") + f'<g transform="translate(0 -60)">{backhead(60, 0, 590, 560, False)}</g>'
     bgf = scene_svg("s29.svg", bg)
-    mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10)))
+    # the grate at the foot of the mouth, where each thing laid in lies until the fire takes it
+    grate = rect(30, 204, 300, 8, IRON_L, 3) + "".join(rect(44 + i * 34, 200, 6, 18, IRON, 2) for i in range(9))
+    mouth = write("firebox_mouth.svg", svg(360, 240, rect(0, 0, 360, 240, "#1c1218", 14, NIGHT, 3) + rect(20, 20, 320, 200, "#0d0906", 10) + grate))
     flames = write("flames.svg", svg(320, 200, rect(0, 0, 320, 200, "url(#fire)", 10) + lamp_glow(160, 100, 200)
                                      + "".join(f'<path d="M{40 + i * 60} 200 C{20 + i * 60} 140 {70 + i * 60} 120 {60 + i * 60} 60 C{90 + i * 60} 110 {100 + i * 60} 150 {80 + i * 60} 200 Z" fill="#ffe08a" opacity="0.8"/>' for i in range(5))))
     fire = board("group_board", "board_fire", 20, {"svg": mouth, "box": [0, 0, 360, 240]},
                  [{"name": "flames", "x": 20, "y": 20, "alpha": 0, "art": {"svg": flames, "box": [0, 0, 320, 200]}},
-                  {"name": "obj12", "x": 110, "y": 170, "rotation": -10, "art": item_art(12, 110)},
-                  {"name": "obj13", "x": 200, "y": 180, "art": item_art(13, 110)},
-                  {"name": "obj14", "x": 280, "y": 150, "art": item_art(14, 80)}],
+                  *({"name": f"obj{n}", "x": x, "y": y, "rotation": rot, "art": item_art(n, size)} for n, x, y, size, rot in FIRE_LAID)],
                  {"flames": appear(3, 14), "obj12": gone(6, 14), "obj13": gone(8, 16), "obj14": gone(2, 8)},
                  x=175, y=110, items=[12, 13, 14], sets=[5])
-    scene("s29", bgf, [captions(fire, "The fire is out: it needs paper, kindling and a match", "The fire is lit")])
+    scene("s29", bgf, [captions(fire, "Paper, kindling and a match will light it", "The fire is lit")])
 
     # ---- s30: the brake wheel (board_brake): rusted fast until oiled
     bg = rect(0, 0, SCENE_W, 480, "#262b33") + rect(0, 400, SCENE_W, 80, "#1a1d22")
@@ -982,8 +1184,9 @@ def zooms():
     plate_off = write("brake_plate_off.svg", svg(160, 44, rect(0, 0, 160, 44, "#3f7a4c", 8, NIGHT, 2) + text("BRAKE OFF", 80, 29, 17, WHITE)))
     column = write("brake_column.svg", svg(60, 200, rect(14, 0, 32, 200, "url(#iron)", 6, NIGHT, 2)))
     drip = write("oil_drip.svg", svg(30, 40, f'<path d="M15 2 C20 12 26 20 26 27 A11 11 0 0 1 4 27 C4 20 10 12 15 2 Z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'))
-    brake = board("item_board", "board_brake", 40, {"svg": column, "box": [120, 170, 60, 200]},
-                  [{"name": "plate", "x": -190, "y": 300, "art": {"svg": plate, "box": [0, 0, 160, 44]}},
+    brake = board("item_board", "board_brake", 40, None,
+                  [{"name": "shaft", "x": 120, "y": 262, "art": {"svg": column, "box": [0, 0, 60, 140]}},
+                   {"name": "plate", "x": -190, "y": 300, "art": {"svg": plate, "box": [0, 0, 160, 44]}},
                    {"name": "plate_off", "x": -190, "y": 300, "alpha": 0, "art": {"svg": plate_off, "box": [0, 0, 160, 44]}},
                    {"name": "wheel", "x": 150, "y": 150, "art": {"svg": wheel, "box": [-150, -150, 300, 300]}},
                    {"name": "clean", "x": 150, "y": 150, "alpha": 0, "art": {"svg": clean, "box": [-150, -150, 300, 300]}},
@@ -1001,21 +1204,41 @@ def zooms():
     scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")])
 
     # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
-    bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 20, 590, 120, moon=True, signal=True, cid="w31")
-    bg += shadow(rect(110, 150, 490, 240, IRON, 14), 6) + rect(110, 150, 490, 240, "url(#iron)", 14, NIGHT, 2)
-    bg += "".join(rect(180 + i * 110, 180, 20, 180, "#1c1218", 8) for i in range(4))
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 12, 590, 160, moon=True, signal=True, cid="w31", fixed=True)
+    bg += shadow(rect(110, 182, 490, 218, IRON, 14), 6) + rect(110, 182, 490, 218, "url(#iron)", 14, NIGHT, 2)
+    bg += "".join(rect(180 + i * 110, 204, 20, 176, "#1c1218", 8) for i in range(4))
     bgf = scene_svg("s31.svg", bg)
     green = write("signal_green.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 10, "#7fe08a")))
-    lock3 = code_lock("D_lock_c3", 0, 0, None, {"x": 190, "y": 270, "dx": 110}, 20,
-                      [{"name": "go", "x": 355, "y": 62, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
-                      cong=True, size=70, sound="button2", motion={"go": appear(4, 16)}, reset=[560, 350])
+    lock3 = code_lock("D_lock_c3", 0, 0, None, {"x": 190, "y": 292, "dx": 110}, 20,
+                      [{"name": "go", "x": 355, "y": 68, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
+                      cong=True, size=70, sound="button2", motion={"go": appear(4, 16)}, reset=[560, 366])
     gates(lock3, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])
-    scene("s31", bgf, [captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
+    scene("s31", bgf, [prop("cab_window", 60, 12, 590, 160), captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
 
 
 def slide_settings():
     return {"symbol": "D_slide_c5", "cols": 3, "rows": 3, "tile": TILE, "spacing": TILE_GAP, "start": SLIDE_START,
             "tiles": [tile_art(k) for k in range(1, 10)], "solved": "code_c5"}
+
+
+# How far below the picture the little drawer stands once open (its top, under the frame's foot).
+TRAY_OUT = 8
+
+
+def puzzle_tray():
+    return rect(0, 0, 200, 60, "url(#brass)", 8, AMBER_E, 2) + rect(14, 10, 172, 40, "#1a120c", 6)
+
+
+def puzzle_drawer_views():
+    """The little drawer under the picture as the compartment shows it once open, the van key in it until taken."""
+    s = 3 * TILE + 2 * TILE_GAP
+    k = 132 / s
+    x, y = 70 + (s / 2 - 100) * k, 60 + (s + TRAY_OUT) * k
+    w, h = 200 * k, 60 * k
+    body = f'<g transform="scale({k:.4f})">{puzzle_tray()}</g>'
+    key = item_at(3, (100 - 30) * k, 0, 60 * k)
+    return [opened_view("puzzle_drawer", ["code_c5"], round(x, 1), round(y, 1), round(w, 1), round(h, 1), body + key),
+            opened_view("puzzle_drawer_emptied", ["t3"], round(x, 1), round(y, 1), round(w, 1), round(h, 1), body)]
 
 
 def puzzle_in_room():
@@ -1056,15 +1279,15 @@ def puzzles():
     s = 3 * TILE + 2 * TILE_GAP
     frame_art = write("puzzle_frame.svg", svg(s + 40, s + 40, shadow(rect(2, 2, s + 36, s + 36, RIM, 10), 6)
                                               + rect(2, 2, s + 36, s + 36, "url(#brass)", 10, AMBER_E, 2) + rect(16, 16, s + 8, s + 8, "#1a120c", 4)))
-    tray = write("puzzle_tray.svg", svg(200, 60, rect(0, 0, 200, 60, "url(#brass)", 8, AMBER_E, 2) + rect(14, 10, 172, 40, "#1a120c", 6)))
+    tray = write("puzzle_tray.svg", svg(200, 60, puzzle_tray()))
     slide = {"kind": "slide_board", "name": "D_slide_c5", "x": 110, "y": 66, "frames": 24, "labels": {"end": 24},
              "art": {"svg": frame_art, "box": [-20, -20, s + 40, s + 40]},
              "settings": dict(slide_settings(), **{
                           "reveal": [3],
                           "motion": {"tray": [[1, {"y": s - 40, "alpha": 0}], [8, {"y": s - 40, "alpha": 0}], [12, {"y": s - 40, "alpha": 1}],
-                                              [22, {"y": s + 26, "alpha": 1}]],
+                                              [22, {"y": s + TRAY_OUT, "alpha": 1}]],
                                      "obj_mc3": [[1, {"y": s - 10, "alpha": 0}], [12, {"y": s - 10, "alpha": 0}], [14, {"y": s - 10, "alpha": 1}],
-                                                 [22, {"y": s + 56, "alpha": 1}]]}}),
+                                                 [22, {"y": s + TRAY_OUT + 30, "alpha": 1}]]}}),
              "children": [{"name": "tray", "x": s / 2 - 100, "y": s - 40, "alpha": 0, "art": {"svg": tray, "box": [0, 0, 200, 60]}},
                           world_item(3, s / 2, s - 10, 60)]}
     scene("s16", bgf, [captions(slide, "Tap a tile beside the gap to slide it", "A little drawer opens under the picture")])
@@ -1190,12 +1413,15 @@ CAPTIONS = {
         "board_crate": {"refused": "The nails want prising out.", "needs": "The lid is nailed down."},
         "board_dark": {"refused": "It wants a light.", "needs": "Too dark to see a thing."},
         "board_cab": {"refused": "The cab door wants its own key.", "needs": "The cab door is locked."},
-        "board_fuses": {"refused": "The box takes fuses.", "needs": "Three fuses are missing."},
-        "board_fire": {"refused": "That will not light a fire.", "needs": "Paper, kindling and a match."},
+        "board_fuses": {"refused": "The box takes fuses.", "needs": "Each empty slot wants a fuse."},
+        "board_fire": {"refused": "That will not light a fire.", "needs": "Paper, kindling and a match will light it."},
         "board_brake": {"refused": "The rust wants oil.", "needs": "The brake wheel has rusted fast."},
         "board_torch": {"refused": "The torch takes a battery.", "needs": "The torch has no battery."},
         "soap": {"needs": "A bar of soap. Nothing hides under it."},
         "towel": {"needs": "A clean towel, neatly folded."},
+        "pillow": {"needs": "A soft pillow. Nothing under it."},
+        "bottles": {"needs": "Cordial and ginger beer. No use now."},
+        "cab_window": {"needs": "Snow on the line, and the signal ahead."},
     },
 }
 NAMES = {"1": "Sleeping car ticket", "2": "Screwdriver", "3": "Van key", "4": "Crowbar", "5": "Cab key",
