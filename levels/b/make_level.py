@@ -1116,6 +1116,11 @@ def off_until(x, start, keys):
     return out + [[f, dict(k, x=x)] for f, k in keys if f >= start]
 
 
+def opened(name, frame, x, y, w, h):
+    """The inside of something opened, which says its words (the captions' things) once it rests open on `frame`."""
+    return {"name": name, "from": frame, "to": frame, "art": {"rect": [x, y, w, h], "fill": "#00000000"}}
+
+
 def prop(name, x, y, w, h):
     """A thing drawn in the scene's picture that takes no item: tapped, it says its words (the captions' things)."""
     return {"name": name, "x": x, "y": y, "art": {"rect": [0, 0, w, h], "fill": "#00000000"}}
@@ -1135,7 +1140,8 @@ def ground_floor():
     leaf = board("item_board", "leaf", 40, 180, 34, {"symbol": "B_leaf", "done": ["seen_c2"], "reveal": [2], "sets": [2],
                                                       "motion": {"door": swing("bottom", 4, 30, -0.15),
                                                                  "obj_mc2": appear(12, 30)}},
-                 None, [world_item(2, 70, 30, 60), hinged("door", flap, 0, 0, 140, 60, "bottom")])
+                 None, [opened("clock_compartment", 34, 0, 0, 140, 60), world_item(2, 70, 30, 60),
+                        hinged("door", flap, 0, 0, 140, 60, "bottom")])
     wound = {"name": "clock_wound", "from": 2, "to": 2, "art": {"rect": [32, 17, 156, 156], "fill": "#00000000"}}
     key_in = {"name": "key", "from": 2, "to": 2, "x": 80, "y": 120, "rotation": 30, "art": item_art(1, 40)}
     board1 = board("still_board", "board1", 215, 20, 2,
@@ -1235,7 +1241,7 @@ def upper_floors():
     lock3 = code_lock("B_lock_c3", 155, 150, art(chest, 400, 260), {"x": 80, "y": 190, "dx": 80}, 11,
                       [{"name": "lid", "x": -6, "y": CHEST_HINGE, "art": {"svg": lid, "box": [0, 14 - CHEST_HINGE, 412, 88]}},
                        {"name": "lid_in", "x": -6, "y": CHEST_HINGE, "art": {"svg": lid_inside, "box": [0, -88, 412, 88]}},
-                       world_item(3, 200, 40, 80)],
+                       opened("chest_inside", 11, 0, 60, 400, 200), world_item(3, 200, 40, 80)],
                       reveal=[3], size=62, sound="button2", gates=["seen_c3"],
                       motion=dict(lid_motion(2, 10, CHEST_RAISED), obj_mc3=appear(4, 10)))
     lock3["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
@@ -1251,7 +1257,7 @@ def upper_floors():
         "token": passing(100, [[1, {"alpha": 0, "y": 240}], [2, {"alpha": 1, "y": 240}], [10, {"alpha": 1, "y": 160}], [12, {"alpha": 0, "y": 160}]]),
         **door_motion("right", 12, 32, "front", "label", 20), "obj_mc8": appear(14, 30)}},
         picture("locker.svg", locker_body(), 200, 340),
-        [world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
+        [opened("locker_inside", 34, 10, 10, 180, 320), world_item(8, 100, 170, 90), hinged("front", front, 0, 0, 200, 340, "right"),
          hinged("front_in", picture("locker_front_in.svg", leaf_back(200, 340, RED_D, 10), 200, 340)["svg"], 0, 0, 200, 340, "right"),
          hinged("label", front_label, 0, 0, 200, 340, "right"),
          {"name": "token", "x": 100, "y": 240, "art": item_art(18, 50)}])
@@ -1425,7 +1431,8 @@ def boathouse():
     kdoor = write("keybox_door.svg", svg(268, 208, keybox_door(False)))
     klabel = write("keybox_label.svg", svg(268, 208, KEYBOX_LABEL))
     lock14 = code_lock("B_lock_c14", 205, 70, art(kb, 300, 240), {"x": 52, "y": 130, "dx": 65}, 15,
-                       [world_item(23, 150, 120, 100), hinged("door", kdoor, 16, 16, 268, 208, "left"),
+                       [opened("keybox_inside", 15, 16, 16, 268, 208), world_item(23, 150, 120, 100),
+                        hinged("door", kdoor, 16, 16, 268, 208, "left"),
                         hinged("label", klabel, 16, 16, 268, 208, "left"),
                         hinged("door_in", picture("keybox_door_in.svg", leaf_back(268, 208, RED_D, 10), 268, 208)["svg"], 16, 16, 268, 208, "left")],
                        reveal=[23], size=56, sound="button2", gates=["seen_c14"],
@@ -1677,6 +1684,10 @@ CAPTIONS = {
     "winch_wound": (None, "The winch is wound up tight."),
     "lamp_lit": (None, "Lit, the lamp shows its number above."),
     "plant_stem": (None, "The seeds grew into a tall plant."),
+    "clock_compartment": (None, "The clock's little door hangs open."),
+    "chest_inside": (None, "The sea chest stands open."),
+    "locker_inside": (None, "The FLAGS locker stands open."),
+    "keybox_inside": (None, "The GATE KEY box stands open."),
     "lamp_number": (None, "Lit, the lamp shows this number."),
     "flag1": (None, "Flag 1 flies at the top of the line."),
     "flag2": (None, "Flag 2 flies in the middle of the line."),
