@@ -465,6 +465,16 @@ def item_svg(n):
     return write(f"item{n}.svg", svg(60, 60, shadow(body, 2, 0.4) + body + badge))
 
 
+LOCKER_BACK = rect(0, 0, 150, 230, "#3f5855", 4, NIGHT, 2) + rect(12, 12, 126, 206, "none", 4, "#2f4643", 3) + rect(60, 60, 30, 8, IRON_L, 3)
+
+
+OFFICE_BACK = (rect(0, 0, 250, 400, OAK_D, 6, OUTLINE, 2) + rect(30, 30, 190, 150, "none", 4, OAK, 3)
+               + rect(30, 210, 190, 160, "none", 4, OAK, 3))
+
+
+GLASS_BACK = rect(0, 0, 386, 356, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
+
+
 def locker_inside(key):
     """Locker 2 of the entrance hall opened, in its 35 x 150 box: a shelf, the key on it while it is there, and the
     LOCKER CODE note that stays above it."""
@@ -574,6 +584,20 @@ BIRD_TRAY = (rect(10, 2, 280, 28, "#24170e") + rect(10, 0, 280, 5, OAK_D, 2)
              + poly([(0, 30), (10, 0), (18, 0), (9, 30)], OAK) + poly([(300, 30), (290, 0), (282, 0), (291, 30)], OAK))
 BIRD_FRONT = rect(0, 0, 300, 60, OAK_L, 6, OUTLINE, 2) + rect(130, 24, 40, 10, "url(#brass)", 4)
 ROOM_BIRDS = (24, 70, 0.2)  # where the room shows the case's (40, 50), and how small
+
+
+def swing_out(front, back, start, mid, end, wide):
+    """Motion keys that swing a hinged door open towards the player: its front turns edge-on by `mid`, then its
+    inside face `back` (hinged at the same edge, drawn mirrored) stands out past the hinge, `wide` of its width."""
+    return {front: [[1, {"scaleX": 1}], [start, {"scaleX": 1}], [mid, {"scaleX": 0.03, "alpha": 1}],
+                    [mid + 1, {"scaleX": 0.03, "alpha": 0, "x": -3000}]],
+            back: [[1, {"scaleX": -0.03, "alpha": 0}], [mid, {"scaleX": -0.03, "alpha": 0}], [mid + 1, {"scaleX": -0.08, "alpha": 1}],
+                   [end, {"scaleX": -wide, "alpha": 1}]]}
+
+
+def back_leaf(name, file, x, y, w, h):
+    """A door's inside face, hinged where its front is, hidden until it swings out."""
+    return dict(hinged(name, file, x, y, w, h), scaleX=-0.03, alpha=0)
 
 
 def drawer_tray(w, h):
@@ -724,13 +748,15 @@ def rooms():
     scene("s1", scene_svg("s1.svg", bg), [
         until_taken("leaflet_on_desk", 1, 70, 262, 36), until_taken("torch_on_desk", 2, 190, 258, 40),
         # locker 2 open (s13): its shelf and the key on it while it is there; the note above stays
-        opened_view("locker_open", ["code_c1"], 475, 170, 35, 150, locker_inside(True)),
-        opened_view("locker_emptied", ["t3"], 475, 170, 35, 150, locker_inside(False)),
+        *[opened_view(name, done, 459, 170, 51, 150, f'<g transform="translate(16 0)">{locker_inside(key)}</g>'
+                      + f'<g transform="translate(16 0) scale(-0.105 0.652)">{LOCKER_BACK}</g>')
+          for name, done, key in (("locker_open", ["code_c1"], True), ("locker_emptied", ["t3"], False))],
         # the fuse in its socket and the lamp lit, as s16 has them
         opened_view("fuse_in", ["h5"], fx, fy, 370 * fk, 380 * fk,
                     mini(f'<g transform="translate(315 200)">{FUSE_FITTED}</g>' + fuse_lamp(*fuse_lamp_at(*FUSE_AT)), 170, 40, fk, 0, 0)),
-        opened_view("office_open", ["h10"], 562, 200, 80, 175, rect(0, 0, 80, 175, "#0d0f22", 4)
-                    + f'<polygon points="0,0 22,8 22,168 0,175" fill="{OAK}"/>' + lamp_glow(52, 80, 54)),
+        # the office door swung open into the hall (s17)
+        opened_view("office_open", ["h10"], 538, 200, 104, 175, rect(24, 0, 80, 175, "#0d0f22", 4) + lamp_glow(76, 80, 54)
+                    + f'<g transform="translate(24 0) scale(-0.096 0.4375)">{OFFICE_BACK}</g>'),
         zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
         zoom(15, 265, 60, 160, 310), zoom(16, 560, 74, 86, 88),
         zoom(17, 556, 196, 86, 182),
@@ -792,7 +818,8 @@ def rooms():
         # the glass door's small brass lock (s25), gone with the door once it is open
         opened_view("minerals_lock", ["h3"], 648, 131, 12, 18, "",
                     f'<ellipse cx="6" cy="9" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(6, 7.5, 1.5, NIGHT)),
-        opened_view("minerals_open", ["h3"], 510, 50, 150, 180, f'<polygon points="12,12 30,20 30,160 12,168" fill="url(#glass)" opacity="0.5"/>'),
+        # the glass door swung out past its hinge (s25)
+        opened_view("minerals_open", ["h3"], 482, 50, 178, 180, f'<g transform="translate(40 12) scale(-0.0913 0.438)">{GLASS_BACK}</g>'),
         # the case's drawer slid open (s24), the leg bone in it while it is there
         *[opened_view(name, done, bx, round(by + 262 * bk, 1), 630 * bk, 98 * bk,
                       mini(bird_drawer(True, bone), 40, 312, bk, 0, 0) + vig_at(bx, round(by + 262 * bk, 1)))
@@ -907,11 +934,12 @@ def zooms():
     leaf = write("locker_leaf.svg", svg(150, 230, rect(0, 0, 150, 230, "#4d6a66", 4, NIGHT, 2)
                                         + "".join(rect(14, 14 + k * 12, 122, 5, "#2f4643", 2) for k in range(4))
                                         + rect(10, 80, 130, 90, "#3b5552", 6, NIGHT, 1.5)))
+    leaf_back = write("locker_leaf_back.svg", svg(150, 230, LOCKER_BACK))
     lock1 = code_lock("F_lock_c1", 0, 0, None, {"x": 286, "y": 280, "dx": 46}, 16,
                       [hinged("inside", inside, 280, 150, 150, 230), world_item(3, 355, 230, 80),
-                       hinged("leaf", leaf, 280, 150, 150, 230)],
+                       hinged("leaf", leaf, 280, 150, 150, 230), back_leaf("leaf_back", leaf_back, 280, 150, 150, 230)],
                       reveal=[3], size=40, sound="button2", reset=[355, 330],
-                      motion={"leaf": swing(4, 14), "obj_mc3": appear(8, 15)})
+                      motion=dict(swing_out("leaf", "leaf_back", 4, 10, 14, 0.45), obj_mc3=appear(8, 15)))
     lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 4) for i in range(1, 5)})
     captions(lock1, "Four symbol dials on locker 2", "The locker is open")
     scene("s13", bgf, [prop("locker1", 100, 40, 170, 380), prop("locker3", 440, 40, 170, 380), gates(lock1, ["seen_c1"])])
@@ -975,12 +1003,14 @@ def zooms():
     leaf = write("office_leaf.svg", svg(250, 400, rect(0, 0, 250, 400, "url(#oak)", 6, OUTLINE, 2)
                                         + rect(35, 32, 180, 144, "#1b1d36", 4, OAK_D, 3) + text("CURATOR", 125, 112, 34, AMBER_L)
                                         + rect(35, 208, 180, 160, "none", 4, OAK_D, 3) + escutcheon(202, 222)))
+    leaf_back = write("office_leaf_back.svg", svg(250, 400, OFFICE_BACK))
     inside = write("office_beyond.svg", svg(250, 400, rect(0, 0, 250, 400, "#0d0f22") + lamp_glow(150, 180, 120)
                                             + rect(120, 250, 120, 80, OAK, 4) + rect(150, 190, 8, 60, IRON)))
     odoor = board("item_board", "officedoor", 22, {"rect": [230, 40, 250, 400], "fill": "#00000000"},
                   [pic("beyond", inside, 230, 40, 250, 400), hinged("leaf", leaf, 230, 40, 250, 400),
+                   back_leaf("leaf_back", leaf_back, 230, 40, 250, 400),
                    dict(arrow(4, 355, 240, "up"), **{"from": 22, "to": 22})],
-                  {"leaf": swing(6, 20)}, item=10)
+                  swing_out("leaf", "leaf_back", 6, 14, 20, 0.3), item=10)
     scene("s17", bgf, [shut_line(odoor, bg, "s17", "The curator's office is locked", "The office is open: go in"), odoor])
 
 
@@ -1078,8 +1108,9 @@ def history_zooms():
     minerals = board("item_board", "minerals", 18, None,
                      [{"name": "crystals", "children": [prop(f"crystal{k + 1}", *box) for k, box in enumerate(
                          [(226, 106, 48, 80), (436, 106, 48, 80), (330, 232, 40, 64), (452, 344, 36, 56)])]},
-                      world_item(6, 250, 355, 90), hinged("glass", glass, 162, 64, 386, 356)],
-                     {"glass": swing(4, 16), "crystals": [[1, {"x": -3000, "alpha": 0}], [17, {"x": -3000, "alpha": 0}], [18, {"x": 0, "alpha": 1}]]},
+                      world_item(6, 250, 355, 90), hinged("glass", glass, 162, 64, 386, 356),
+                      back_leaf("glass_back", write("mineral_glass_back.svg", svg(386, 356, GLASS_BACK)), 162, 64, 386, 356)],
+                     {**swing_out("glass", "glass_back", 4, 11, 16, 0.25), "crystals": [[1, {"x": -3000, "alpha": 0}], [17, {"x": -3000, "alpha": 0}], [18, {"x": 0, "alpha": 1}]]},
                      item=3, reveal=[6])
     minerals["art"] = {"rect": [162, 64, 386, 356], "fill": "#00000000"}
     scene("s25", bgf, [shut_line(minerals, bg, "s25", "The glass door is locked: a small brass lock", "The cabinet is open"), minerals])
