@@ -151,10 +151,10 @@ ClipPtr buildFurniture(const std::string& name, const LevelRules& rules) {
     for (int i = 1; i <= Inventory::totalBox; ++i) p->addChild(slotClip(i));
     for (int n = 1; n <= rules.totalObject; ++n) p->addChild(panelItemClip(n, rules));
     for (int i = 1; i <= Inventory::totalBox; ++i) p->addChild(slotTagClip(i));
-    auto pre = picture("pre_mc", "inv_page_up.svg", 56, 36, true);
-    pre->setPos(kSlotX, 74);
+    auto pre = picture("pre_mc", "inv_page_up.svg", 56, 32, true);
+    pre->setPos(kSlotX, 68);  // clear of the badge of a slot at the top of a later page
     pre->setHandCursor(true);
-    auto nex = picture("nex_mc", "inv_page_down.svg", 56, 36, true);
+    auto nex = picture("nex_mc", "inv_page_down.svg", 56, 32, true);
     nex->setPos(kSlotX, 376);
     nex->setHandCursor(true);
     p->addChild(pre);
