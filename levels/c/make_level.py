@@ -190,6 +190,19 @@ def counter(x, y, w, h):
     return out
 
 
+def counter_bell(cx, base_y, k):
+    """The shop's counter bell standing on the counter at base_y: a brass dome with its plunger on a dark wooden
+    base, 80 wide at k = 1 (its size on the counter's close-up)."""
+    def at(x, y):
+        return f"{cx + x * k:.1f} {base_y + y * k:.1f}"
+    base = rect(cx - 40 * k, base_y - 12 * k, 80 * k, 12 * k, WOOD_D, 5 * k, OUTLINE, max(0.8, 1.5 * k))
+    dome = f'<path d="M{at(-32, -12)} C{at(-32, -50)} {at(32, -50)} {at(32, -12)} Z" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="{max(0.8, 2 * k):.1f}"/>'
+    rim = rect(cx - 35 * k, base_y - 15 * k, 70 * k, 5 * k, AMBER_E, 2 * k)
+    glint = f'<path d="M{at(-18, -24)} C{at(-16, -34)} {at(-8, -39)} {at(0, -40)}" fill="none" stroke="{WHITE}" stroke-opacity="0.6" stroke-width="{max(0.8, 3 * k):.1f}" stroke-linecap="round"/>'
+    plunger = rect(cx - 3 * k, base_y - 50 * k, 6 * k, 10 * k, IRON_L, 1 * k) + circle(cx, base_y - 52 * k, 6 * k, "url(#iron)", NIGHT, max(0.6, 1.2 * k))
+    return shadow(base, 3 * k) + base + plunger + dome + rim + glint
+
+
 def shop_door(x, y, w, h, keys=True, frame=True):
     """The shop's front door: panelled walnut, a fan light, and a brass plate with three keyholes."""
     out = rect(x - 16, y - 16, w + 32, h + 16, WOOD_D, 10) if frame else ""
@@ -664,6 +677,20 @@ def panel_niche():
     return rect(4, 4, 392, 272, "#1c1218", 12) + rect(18, 18, 364, 244, "#2a1a20", 10)
 
 
+# Where the panel's four screws stand on its plate.
+PANEL_SCREWS = ((36, 36), (364, 36), (36, 244), (364, 244))
+
+
+def panel_plate():
+    return (shadow(rect(4, 4, 392, 268, SILVER, 12), 4) + rect(4, 4, 392, 268, "url(#silver)", 12, SILVER_E, 2)
+            + rect(24, 24, 352, 228, "none", 8, SILVER_E, 2) + text("MAKER'S PANEL", 200, 150, 22, SILVER_E))
+
+
+def panel_screw():
+    """One of the panel's screws, in a 40 x 40 box."""
+    return circle(20, 20, 15, "url(#iron)", NIGHT, 2) + f'<path d="M10 20 h20 M20 10 v20" stroke="{NIGHT}" stroke-width="3"/>'
+
+
 # The parts shelf's boxes, by shelf (0 the upper): left edge and width along the shelf from its left end, height,
 # colour; where the copper weight stands on the lower shelf.
 SHELF_BOXES = [(0, 30, 120, 80, CORAL), (0, 170, 90, 60, TEAL), (0, 440, 150, 90, "#8a6a44"),
@@ -691,7 +718,7 @@ def rooms():
     bg += dial(360, 24, 18, (3, 0), False)
     # on the window ledge, the two little clocks of the window's close-up, the hour hand between them
     bg += dial(89, 216, 12, (2, 50)) + dial(221, 216, 12, (7, 25))
-    bg += counter(140, 290, 310, 90) + scenery(sym_at("bell", 400, 272, 30, AMBER_E))
+    bg += counter(140, 290, 310, 90) + scenery(counter_bell(400, 290, 30 / 80))
     # the repair ticket lies on the counter left of the clock, as its close-up has it
     bg += (shadow(rect(156, 248, 76, 42, CREAM, 3), 2) + rect(156, 248, 76, 42, CREAM, 3, RIM, 1)
            + rect(172, 253, 44, 3, CORAL_E, 1) + "".join(rect(164, 261 + 6 * i, 60, 1.8, OUTLINE, 0.7) for i in range(4)))
@@ -716,23 +743,22 @@ def rooms():
 
     # ---- s2: the workbench: the screwed panel, the tool board, the lamp and the bench drawer
     bg = room_wall(300, 380)
-    bg += shadow(rect(90, 40, 150, 110, SILVER, 8), 4) + rect(90, 40, 150, 110, "url(#silver)", 8, SILVER_E, 2)
-    bg += "".join(circle(x, y, 6, "url(#iron)", NIGHT, 1.5) + f'<path d="M{x - 4} {y} h8 M{x} {y - 4} v8" stroke="{NIGHT}" stroke-width="1.5"/>'
-                  for x in (104, 226) for y in (54, 136))
     bg += rect(300, 36, 250, 180, "#c9a77a", 6, OUTLINE, 2) + "".join(
         circle(316 + i * 22, 52 + j * 22, 2.5, "#8a6a44") for i in range(11) for j in range(8))
     tx, ty, kx, ky = TOOL_ROOM
     bg += f'<g transform="translate({tx} {ty}) scale({kx} {ky})">{tool_things()}</g>'
-    bg += text("MAKER'S PANEL", 165, 99, 8.5, SILVER_E)
     bg += workbench(70, 250, 540, 130) + rect(260, 290, 170, 46, "url(#wood)", 5, OUTLINE, 2)
     bg += rect(268, 296, 154, 34, "none", 4, WOOD_D, 1.5) + escutcheon(345, 313, 0.42)
     bx, by, bk = BENCH_ROOM
     bg += lamp_glow(bx + 470 * bk, by + 200 * bk, 60) + f'<g transform="translate({bx} {by}) scale({bk})">{bench_things(False)}</g>'
     pk = (150 / 400, 110 / 280)
     niche = rect(0, 0, 400, 280, "#1c1218", 12) + panel_niche()
-    panel = [([], ""), (["h5"], niche + item_in(6, *PANEL_CRANK)), (["t6"], niche)]
+    # the plate with its screws and its shadow until it is taken off, then the bare niche as up close; the view
+    # stands a margin out from the panel, so that the plate's shadow goes with it
+    plate = panel_plate() + "".join(f'<g transform="translate({x - 20} {y - 20})">{panel_screw()}</g>' for x, y in PANEL_SCREWS)
+    panel = [([], plate), (["h5"], niche + item_in(6, *PANEL_CRANK)), (["t6"], niche)]
     scene("s2", scene_svg("s2.svg", bg), [
-        stages_view("panel_open", 90, 40, 150, 110, [(f, f'<g transform="scale({pk[0]:.4f} {pk[1]:.4f})">{b}</g>' if b else "")
+        stages_view("panel_open", 80, 30, 170, 130, [(f, f'<g transform="translate(10 10) scale({pk[0]:.4f} {pk[1]:.4f})">{b}</g>')
                                                      for f, b in panel]),
         until_taken("bench_hand", 2, bx + BENCH_HAND[0] * bk - 13, by + BENCH_HAND[1] * bk - 13, 26),
         until_taken("tool_gear", 12, tx + TOOL_GEAR[0] * kx - 17, ty + TOOL_GEAR[1] * ky - 17, 34),
@@ -897,12 +923,26 @@ def token_machine(x, y, w, h):
     out += f'<path d="M{x + w * 0.08} {y + h * 0.36} a{w * 0.42} {h * 0.34} 0 0 1 {w * 0.84} 0 z" fill="url(#glass)" fill-opacity="0.35" stroke="{WHITE}" stroke-width="2"/>'
     out += dial(x + w / 2, y + h * 0.22, w * 0.18, (6, 0), False)
     out += rect(x + w * 0.35, y + h * 0.5, w * 0.3, h * 0.07, "#1c1218", 3, AMBER_E, 2)
-    # the gear stamped on the token, in the middle of the slot, and what the machine asks for
-    out += gear_shape(x + w / 2, y + h * 0.535, h * 0.027, 8, "none", AMBER_L)
+    # the gear stamped on the token, outlined in the middle of the slot, and what the machine asks for
+    out += slot_gear(x + w / 2, y + h * 0.535, h * 0.027, False)
     out += text("ONE TOKEN", x + w / 2, y + h * 0.684, round(h * 0.042, 1), WHITE)
     out += rect(x + w * 0.2, y + h * 0.78, w * 0.6, h * 0.12, "#1c1218", 4, CORAL_E, 2)
     return out
 
+
+def slot_gear(cx, cy, r, lit):
+    """The gear on the token machine's slot: an outline drawn in lines that keep to its size, so that it reads as
+    one in the room as up close, or, `lit` once the token is in, the gold gear of the token filling it."""
+    if lit:
+        return gear_shape(cx, cy, r, 8, "url(#brass)", AMBER_E)
+    sw = r * 0.2
+    return (poly(star_points(cx, cy, r, r * 0.8, 8, -90), "none", AMBER_L, sw) + circle(cx, cy, r * 0.62, "none", AMBER_L, sw * 0.75)
+            + circle(cx, cy, r * 0.18, NIGHT))
+
+
+# The middle of the token machine's slot in its close-up's box (the machine drawn there at 20, 10, 260 x 380) and
+# its gear's radius.
+SLOT_GEAR = (150, 10 + 380 * 0.535, 380 * 0.027)
 
 # The token machine's tray in its close-up (the machine drawn in a 300 x 400 box): its flap, the flap folded
 # down, and where the pocket watch lies behind it.
@@ -916,12 +956,13 @@ def tray_flap():
 
 def tray_state(shut, watch):
     """The tray as its close-up shows it, in the machine's box: the flap up, or folded down with the watch in the
-    tray until it is taken."""
+    tray until it is taken, the slot's gear lit by the token in it."""
     fx, fy, _, fh = TRAY_FLAP
     if shut:
         return f'<g transform="translate({fx} {fy})">{tray_flap()}</g>'
     y, k = TRAY_FOLDED
-    return (item_in(8, *TRAY_WATCH) if watch else "") + f'<g transform="translate({fx} {y}) scale(1 {k})">{tray_flap()}</g>'
+    return (slot_gear(*SLOT_GEAR, True) + (item_in(8, *TRAY_WATCH) if watch else "")
+            + f'<g transform="translate({fx} {y}) scale(1 {k})">{tray_flap()}</g>')
 
 
 # The gear train's plate: dark steel, so that the brass and silver gears stand out on it, with brass rivets.
@@ -1075,13 +1116,13 @@ def zooms():
     # clock that has lost its hands, the bell at the end
     bg = wallpaper(0, 330) + rect(0, 344, SCENE_W, 136, "url(#wood)") + rect(0, 320, SCENE_W, 24, WOOD_L, 4, OUTLINE, 1.5)
     bg += "".join(rect(30 + i * 225, 362, 200, 150, "none", 8, WOOD_D, 4) for i in range(3))
-    bg += scenery(sym_at("bell", 560, 282, 70, AMBER_E) + rect(520, 312, 80, 8, WOOD_D, 4))
+    bg += scenery(counter_bell(560, 320, 1))
     # the repair ticket says how the clock's hands go on, and in which order
     bg += shadow(rect(60, 176, 230, 144, CREAM, 6), 3) + rect(60, 176, 230, 144, CREAM, 6, RIM, 2) + circle(78, 194, 5, "#2a1a20")
     bg += text("REPAIR TICKET", 175, 204, 16, CORAL_E)
     bg += "".join(text(t, 175, 232 + 20 * i, 14, OUTLINE) for i, t in enumerate(
         ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
-    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 522, 244, 78, 78), holder(3, 370, 264, 130)]
+    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 518, 254, 84, 68), holder(3, 370, 264, 130)]
           + [prop(f"counter_drawer{i + 1}", 30 + i * 225, 362, 200, 118) for i in range(3)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
@@ -1217,14 +1258,10 @@ def receptacles():
     bg = wallpaper()
     bgf = scene_svg("s16.svg", bg)
     niche = write("panel_niche.svg", svg(400, 280, panel_niche()))
-    plate = write("panel_plate.svg", svg(400, 280, shadow(rect(4, 4, 392, 268, SILVER, 12), 4)
-                                         + rect(4, 4, 392, 268, "url(#silver)", 12, SILVER_E, 2)
-                                         + rect(24, 24, 352, 228, "none", 8, SILVER_E, 2)
-                                         + text("MAKER'S PANEL", 200, 150, 22, SILVER_E)))
-    screw = write("screw.svg", svg(40, 40, circle(20, 20, 15, "url(#iron)", NIGHT, 2)
-                                   + f'<path d="M10 20 h20 M20 10 v20" stroke="{NIGHT}" stroke-width="3"/>'))
+    plate = write("panel_plate.svg", svg(400, 280, panel_plate()))
+    screw = write("screw.svg", svg(40, 40, panel_screw()))
     screws = [{"name": f"screw{i + 1}", "x": x, "y": y, "art": {"svg": screw, "box": [-20, -20, 40, 40]}}
-              for i, (x, y) in enumerate(((36, 36), (364, 36), (36, 244), (364, 244)))]
+              for i, (x, y) in enumerate(PANEL_SCREWS)]
     board3 = board("item_board", "board3", "C_board3", 20, {"svg": niche, "box": [0, 0, 400, 280]},
                    [world_item(6, *PANEL_CRANK), {"name": "plate", "x": 0, "y": 0, "art": {"svg": plate, "box": [0, 0, 400, 280]}}]
                    + screws + [{"name": "driver", "x": 60, "y": 60, "alpha": 0, "art": item_art(5, 90)}],
@@ -1265,11 +1302,14 @@ def receptacles():
     bgf = scene_svg("s18.svg", bg)
     machine = write("token_machine.svg", svg(300, 400, token_machine(20, 10, 260, 380)))
     flap = write("tray_flap.svg", svg(160, 50, tray_flap()))
+    lit = write("slot_gear_lit.svg", svg(24, 24, slot_gear(12, 12, SLOT_GEAR[2], True)))
     board5 = board("item_board", "board5", "C_board5", 30, {"svg": machine, "box": [0, 0, 300, 400]},
                    [{"name": "token", "x": 150, "y": 200, "alpha": 0, "art": item_art(7, 40)},
                     world_item(8, *TRAY_WATCH),
-                    {"name": "flap", "x": 72, "y": 306, "art": {"svg": flap, "box": [0, 0, 156, 46]}}],
+                    {"name": "flap", "x": 72, "y": 306, "art": {"svg": flap, "box": [0, 0, 156, 46]}},
+                    {"name": "slot_lit", "x": SLOT_GEAR[0], "y": SLOT_GEAR[1], "alpha": 0, "art": {"svg": lit, "box": [-12, -12, 24, 24]}}],
                    {"token": [[1, {"alpha": 0, "y": 200}], [2, {"alpha": 1, "y": 200}], [8, {"alpha": 0, "y": 213}]],
+                    "slot_lit": appear(7, 10),
                     # the flap folds down and stays, a strip under the tray, as the room shows it
                     "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}],
                              [26, {"scaleY": TRAY_FOLDED[1], "y": TRAY_FOLDED[0]}]],
