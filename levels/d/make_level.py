@@ -753,6 +753,19 @@ def corner_lit_small(can):
     return corner_lit_body(150, 190) + (item_at(7, cx, cy, size) if can else "")
 
 
+def crate_inside(part=None, cid=None):
+    """The crate opened, as the van sees it in its 170 x 130 box (s24's box made small): its sides, its dark inside
+    and the straw at the bottom; `part` (x, y, w, h): only that part of it, to lay over an item taken from there."""
+    body = rect(0, 0, 170, 130, "#a07a50", 4, OUTLINE, 2) + rect(8, 8, 154, 114, "#1a120c", 3) + rect(8, 84, 154, 38, "#c9b28a", 2)
+    if part is None:
+        return body
+    x, y, w, h = part
+    return f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{w}" height="{h}"/></clipPath><g clip-path="url(#{cid})">{body}</g>'
+
+
+CAB_K = 0.87  # the cab door's close-up (s27) drawn at this scale round the scene's middle, between caption and bar
+
+
 def cab_doorway_small():
     """The open cab door as the van sees it, in a box from (518, 44): the doorway on the boiler's end (as s27 has
     it) and the door swung back against the wall left of its hinge."""
@@ -875,18 +888,18 @@ def rooms_van_and_cab():
         until_taken("letter_in_rack", 11, round(letter_place(40, 52, 190, 114)[0] - 17), round(letter_place(40, 52, 190, 114)[1] - 14), 34),
         opened_view("corner_lit_room", ["h6"], 300, 30, 150, 190, corner_lit_small(True)),
         opened_view("corner_lit_room_emptied", ["t7"], 300, 30, 150, 190, corner_lit_small(False)),
-        opened_view("trunk_open", ["h3"], 40, 226, 190, 118,
-                    trunk_lid_open(190, 46)
-                    + rect(0, 44, 190, 74, TEAL_E, 6, OUTLINE, 2) + rect(10, 48, 170, 40, "#1a120c", 4)
-                    + rect(17, 88, 12, 30, "url(#brass)", 2) + rect(161, 88, 12, 30, "url(#brass)", 2)
-                    + item_at(4, 50, 50, 36) + item_at(14, 108, 52, 32)),
-        # the trunk's crowbar and matches (s23) and the crate's kindling and fuse (s24) until each is taken
-        opened_view("trunk_crowbar_taken", ["t4"], 40, 226, 190, 118, rect(48, 49, 40, 38, "#1a120c", 3)),
-        opened_view("trunk_matches_taken", ["t14"], 40, 226, 190, 118, rect(106, 49, 36, 38, "#1a120c", 3)),
-        opened_view("crate_open", ["h4"], 260, 250, 170, 40, rect(0, 0, 170, 36, "#1a120c", 3) + rect(120, -20, 60, 18, "#a07a50", 3, OUTLINE, 1.5, 'transform="rotate(-15 150 -10)"')
-                    + item_at(13, 40, 4, 28) + item_at(9, 96, 4, 28)),
-        opened_view("crate_kindling_taken", ["t13"], 260, 250, 170, 40, rect(38, 2, 32, 32, "#1a120c", 3)),
-        opened_view("crate_fuse_taken", ["t9"], 260, 250, 170, 40, rect(94, 2, 32, 32, "#1a120c", 3)),
+        # opened as up close: the lid standing up behind, the whole front of the trunk its dark inside, the
+        # crowbar and the matches in it until each is taken
+        opened_view("trunk_open", ["h3"], 40, 256, 190, 124,
+                    trunk_lid_open(190, 46) + rect(0, 47, 190, 77, TEAL_E, 6, OUTLINE, 2) + rect(10, 52, 170, 66, "#1a120c", 4)
+                    + item_at(4, 40, 66, 40) + item_at(14, 113, 73, 34)),
+        opened_view("trunk_crowbar_taken", ["t4"], 40, 256, 190, 124, rect(38, 64, 44, 44, "#1a120c", 3)),
+        opened_view("trunk_matches_taken", ["t14"], 40, 256, 190, 124, rect(111, 71, 38, 38, "#1a120c", 3)),
+        # opened as up close: the lid gone, the whole front the crate's dark inside with its straw, the kindling
+        # and the fuse in it until each is taken
+        opened_view("crate_open", ["h4"], 260, 250, 170, 130, crate_inside() + item_at(13, 35, 56, 44) + item_at(9, 104, 64, 36)),
+        opened_view("crate_kindling_taken", ["t13"], 260, 250, 170, 130, crate_inside((33, 54, 48, 48), "cratek")),
+        opened_view("crate_fuse_taken", ["t9"], 260, 250, 170, 130, crate_inside((102, 62, 40, 40), "cratef")),
         opened_view("cabdoor_open", ["h5"], 518, 44, 162, 356, cab_doorway_small()),
         zoom(25, 34, 34, 202, 132), zoom(26, 294, 24, 162, 202), zoom(23, 34, 236, 202, 150),
         zoom(24, 254, 240, 182, 146), zoom(27, 548, 50, 144, 336),
@@ -1140,6 +1153,7 @@ def zooms():
                       {"key": [[1, {"alpha": 0, "rotation": 0}], [2, {"alpha": 1, "rotation": 0}], [8, {"alpha": 1, "rotation": 90}], [12, {"alpha": 0}]],
                        **swing_open(10, 26)},
                       item=5)
+    cab_board.update(x=round(355 * (1 - CAB_K), 2), y=round(52 - 10 * CAB_K, 2), scale=CAB_K)
     scene("s27", bgf, [captions(cab_board, "The cab door is locked", "The way into the driver's cab")])
 
     # ---- s28: the fuse box (board_fuses, the bull group): three fuses light the cab's lamps
@@ -1260,10 +1274,18 @@ def puzzles():
     lid = write("suitcase_lid.svg", svg(480, 260, suitcase(4, 40, 472, 216).replace(
         rect(4 + 472 * 0.42, 40 + 216 * 0.38, 472 * 0.16, 216 * 0.24, "url(#brass)", 3, AMBER_E, 1.5),
         rect(120, 110, 240, 86, "url(#brass)", 10, AMBER_E, 2))))
+    # opened, the lid leans back behind the case, its lining towards the player, as the compartment shows it
+    lid_open = write("suitcase_lid_open.svg", svg(480, 78, poly([(4, 76), (476, 76), (446, 2), (34, 2)], CORAL, OUTLINE, 2)
+                                                 + poly([(26, 70), (454, 70), (430, 12), (50, 12)], "#3a1a12")
+                                                 + rect(226, 2, 28, 74, "#7a2a18")))
     lock1 = code_lock("D_lock_c1", 115, 110, {"svg": case_in, "box": [0, 0, 480, 260]}, {"x": 170, "y": 128, "dx": 70}, 20,
-                      [world_item(2, 240, 140, 110), {"name": "lid", "x": 0, "y": -36, "art": {"svg": lid, "box": [0, 0, 480, 260]}}],
+                      [world_item(2, 240, 140, 110),
+                       {"name": "lid_open", "x": 0, "y": 6, "scaleY": 0.02, "alpha": 0, "art": {"svg": lid_open, "box": [0, -76, 480, 78]}},
+                       {"name": "lid", "x": 0, "y": -36, "art": {"svg": lid, "box": [0, 0, 480, 260]}}],
                       reveal=[2], size=60, sound="button2",
                       motion={"lid": [[1, {"y": -36, "alpha": 1}], [6, {"y": -36, "alpha": 1}], [16, {"y": -300, "alpha": 0}], [17, {"x": -3000, "alpha": 0}]],
+                              "lid_open": [[1, {"scaleY": 0.02, "alpha": 0}], [10, {"scaleY": 0.02, "alpha": 0}], [11, {"scaleY": 0.1, "alpha": 1}],
+                                           [18, {"scaleY": 1, "alpha": 1}]],
                               "obj_mc2": appear(10, 18)}, reset=[420, 128])
     lock1["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 4)})
     scene("s14", bgf, [gates(captions(lock1, "The suitcase's clasp has three symbol wheels", "The suitcase is open"), ["seen_c1"])])
