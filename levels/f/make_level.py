@@ -651,6 +651,35 @@ def safe_open_view(key):
             + f'<g transform="translate({x} {y}) scale({SAFE_SWUNG} 1)">{SAFE_BACK}</g>')
 
 
+# The founder's sign as its close-up s14 draws it, and its small print; the hall shows the same, smaller.
+SIGN = (shadow(rect(110, 50, 490, 320, CREAM, 10), 6) + rect(110, 50, 490, 320, CREAM, 10, RIM, 4)
+        + text("HARROW MUSEUM", 355, 130, 40, INK) + text("of art and natural history", 355, 170, 20, INK, "normal")
+        + rect(200, 196, 310, 3, RIM) + text("Opened by its founder, Clara Harrow", 355, 236, 18, INK, "normal"))
+SMALL_PRINT = "".join(rect(230 + (i % 5) * 52, 300 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"') for i in range(10))
+
+# The butterfly case as its close-up s26 draws it: the pinned butterflies under glass, drawer 7 below them with
+# its four shape buttons (the lock's, each on its first shape) and its turn-back button; the room shows the same.
+BUTTERFLY_CASE = shadow(rect(80, 60, 550, 340, OAK, 8), 6) + rect(80, 60, 550, 340, "url(#oak)", 8, OUTLINE, 2)
+BUTTERFLY_CASE += rect(110, 90, 490, 180, "#1b1d36", 4)
+for _c, _x in ((CORAL, 180), (AMBER_L, 290), (TEAL_L, 410), ("#b38ce0", 520)):
+    BUTTERFLY_CASE += (f'<path d="M{_x} 180 C{_x - 40} 130 {_x - 50} 200 {_x} 190 C{_x + 50} 200 {_x + 40} 130 {_x} 180 Z" fill="{_c}"/>'
+                       + f'<path d="M{_x} 186 C{_x - 30} 230 {_x - 10} 236 {_x} 196 C{_x + 10} 236 {_x + 30} 230 {_x} 186 Z" fill="{_c}" opacity="0.8"/>'
+                       + rect(_x - 2, 160, 4, 44, NIGHT, 2))
+BUTTERFLY_CASE += rect(110, 90, 490, 180, "url(#glass)", 4, extra='opacity="0.12"') + text("SPECIMEN DRAWER 7", 355, 300, 16, AMBER_L)
+BUTTERFLY_FRONT = rect(0, 0, 490, 90, OAK_L, 6, OUTLINE, 2)
+BUTTERFLY_BUTTONS = ("".join(rect(242 + i * 60, 332, 46, 46, CREAM, 8, RIM_D, 2) + sym_at(FACES["F_lock_c3"][0], 265 + i * 60, 355, 33, INK)
+                             for i in range(4)) + circle(530, 355, 14, TEAL, WHITE, 2))
+ROOM_BUTTERFLIES = (470, 258, 0.309)  # where the room shows the case's (80, 60), and how small
+
+
+def butterfly_drawer(open_, lens=False):
+    """Drawer 7 of the butterfly case, shut with its buttons or slid out on its tray, the lens in it while there."""
+    if not open_:
+        return f'<g transform="translate(110 310)">{BUTTERFLY_FRONT}</g>' + BUTTERFLY_BUTTONS
+    return (rect(108, 302, 494, 98, "url(#oak)") + f'<g transform="translate(110 306)">{drawer_tray(490, 26)}</g>'
+            + (item_at(14, 355, 322, 64) if lens else "") + f'<g transform="translate(110 332)">{BUTTERFLY_FRONT}</g>')
+
+
 # The fuse box as its close-up s16 draws it; the hall shows the same drawing, smaller.
 FUSE_AT = (170, 40, 370, 380)
 FUSE_BOX = (fuse_box(*FUSE_AT) + rect(300, 190, 110, 170, "#121520", 6) + text("NIGHT LATCH", 355, 386, 16, NIGHT))
@@ -729,8 +758,7 @@ def rooms():
     # ---- s1: the entrance hall: the ticket desk, the lockers, the sign, the front doors, the fuse box, the office door
     bg = room_wall(380) + moon_window(40, 40, 90, 190)
     bg += front_doors(275, 70, 140, 300)
-    bg += raised(150, 60, 100, 70, CREAM, 4) + text("HARROW", 200, 90, 16, INK) + text("MUSEUM", 200, 110, 16, INK)
-    bg += rect(160, 118, 80, 4, INK, 1, extra='opacity="0.4"')
+    bg += mini(SIGN + SMALL_PRINT, 110, 50, 0.204, 150, 60)  # the founder's sign as s14 has it
     bg += desk(50, 290, 200, 90) + text("TICKETS", 150, 346, 16, AMBER_L)
     # on the desk as s12 has it: the ADMISSION FREE card and the till showing 0.00
     bg += rect(112, 272, 42, 15, CREAM, 2, RIM, 1) + text("ADMISSION FREE", 133, 281.5, 4.2, CORAL_E)
@@ -802,11 +830,8 @@ def rooms():
     bx, by, bk = ROOM_BIRDS
     bg += mini(BIRD_CASE + BIRD_PADS + bird_drawer(False), 40, 50, bk, bx, by)
     bg += cabinet(510, 50, 150, 180) + crystal(547, 100, 0.8, TEAL_L) + crystal(623, 100, 0.8, CORAL) + crystal(583, 150, 0.65, AMBER_L) + crystal(627, 200, 0.55, "#b38ce0")
-    bg += shadow(rect(470, 260, 170, 100, OAK, 6), 5) + rect(470, 260, 170, 100, "url(#oak)", 6, OUTLINE, 2)
-    bg += "".join(rect(482, 272 + k * 28, 146, 22, OAK_L, 3, OUTLINE, 1) + rect(547, 280 + k * 28, 16, 6, "url(#brass)", 2) for k in range(3))
-    # the top drawer as s26 has it: its four shape buttons beside the pull
-    bg += "".join(rect(572 + i * 12, 278, 9, 9, CREAM, 2, RIM_D, 0.6) + sym_at(FACES["F_lock_c3"][0], 576.5 + i * 12, 282.5, 6, INK)
-                  for i in range(4))
+    ux, uy, uk = ROOM_BUTTERFLIES
+    bg += mini(BUTTERFLY_CASE + butterfly_drawer(False), 80, 60, uk, ux, uy)
     bg += dig_pit(40, 320, 210, 80, False) + text("DIG PIT", 145, 310, 13, CREAM_S)
     scene("s3", scene_svg("s3.svg", bg), [
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
@@ -825,14 +850,13 @@ def rooms():
                       mini(bird_drawer(True, bone), 40, 312, bk, 0, 0) + vig_at(bx, round(by + 262 * bk, 1)))
           for name, done, bone in (("bird_drawer_open", ["code_c2"], True), ("bird_drawer_emptied", ["t8"], False))],
         # drawer 7 pulled out on its tray (s26), the lens in it while it is there
-        *[opened_view(name, done, 478, 266, 154, 40, f'<g transform="translate(4 4)">{drawer_tray(146, 9)}</g>'
-                      + (item_at(14, 77, 9, 20) if lens else "") + rect(4, 13, 146, 22, OAK_L, 3, OUTLINE, 1)
-                      + rect(69, 21, 16, 6, "url(#brass)", 2))
+        *[opened_view(name, done, round(ux + 28 * uk, 1), round(uy + 242 * uk, 1), round(494 * uk, 1), round(122 * uk, 1),
+                      mini(butterfly_drawer(True, lens), 108, 302, uk, 0, 0))
           for name, done, lens in (("butterfly_open", ["code_c3"], True), ("butterfly_emptied", ["t14"], False))],
         *outlines("room", 210, 150, 0.55),
         placed_view("bones_on", [(n, 210 + px * 0.55, 150 + py * 0.55, max(w, h) * 0.6) for n, (px, py, w, h) in BONE_PLACES.items()]),
         zoom(23, 150, 130, 310, 180), zoom(24, bx - 6, by - 6, 630 * bk + 12, 360 * bk + 12), zoom(25, 504, 44, 162, 192),
-        zoom(26, 464, 254, 182, 112), zoom(27, 36, 300, 220, 100),
+        zoom(26, ux - 6, uy - 4, 550 * uk + 12, 340 * uk + 10), zoom(27, 36, 300, 220, 100),
         arrow(1, 684, 300, "right"),
     ])
 
@@ -945,13 +969,9 @@ def zooms():
     scene("s13", bgf, [prop("locker1", 100, 40, 170, 380), prop("locker3", 440, 40, 170, 380), gates(lock1, ["seen_c1"])])
 
     # ---- s14: the founder's sign: its small print is too small to read (F_signboard takes the lens)
-    bg = wall()
-    bg += shadow(rect(110, 50, 490, 320, CREAM, 10), 6) + rect(110, 50, 490, 320, CREAM, 10, RIM, 4)
-    bg += text("HARROW MUSEUM", 355, 130, 40, INK) + text("of art and natural history", 355, 170, 20, INK, "normal")
-    bg += rect(200, 196, 310, 3, RIM) + text("Opened by its founder, Clara Harrow", 355, 236, 18, INK, "normal")
+    bg = wall() + SIGN
     bgf = scene_svg("s14.svg", bg)
-    small = write("sign_small_print.svg", svg(280, 40, "".join(rect(10 + (i % 5) * 52, 10 + (i // 5) * 12, 44, 4, INK, 1, extra='opacity="0.45"')
-                                                            for i in range(10))))
+    small = write("sign_small_print.svg", svg(280, 40, f'<g transform="translate(-220 -290)">{SMALL_PRINT}</g>'))
     big = write("sign_read.svg", svg(330, 120, card(4, 4, 322, 110, WHITE) + lens(40, 58, 22)
                                      + text("Founded in", 190, 48, 20, INK, "normal") + text("1887", 190, 94, 40, VELVET)))
     sign = board("item_board", "signboard", 14, {"rect": [220, 290, 280, 40], "fill": "#00000000"},
@@ -1116,15 +1136,9 @@ def history_zooms():
     scene("s25", bgf, [shut_line(minerals, bg, "s25", "The glass door is locked: a small brass lock", "The cabinet is open"), minerals])
 
     # ---- s26: the butterfly drawer (F_lock_c3): four shape buttons on its front
-    bg = wall() + shadow(rect(80, 60, 550, 340, OAK, 8), 6) + rect(80, 60, 550, 340, "url(#oak)", 8, OUTLINE, 2)
-    bg += rect(110, 90, 490, 180, "#1b1d36", 4)
-    for i, (c, x) in enumerate(((CORAL, 180), (AMBER_L, 290), (TEAL_L, 410), ("#b38ce0", 520))):
-        bg += (f'<path d="M{x} 180 C{x - 40} 130 {x - 50} 200 {x} 190 C{x + 50} 200 {x + 40} 130 {x} 180 Z" fill="{c}"/>'
-               + f'<path d="M{x} 186 C{x - 30} 230 {x - 10} 236 {x} 196 C{x + 10} 236 {x + 30} 230 {x} 186 Z" fill="{c}" opacity="0.8"/>'
-               + rect(x - 2, 160, 4, 44, NIGHT, 2))
-    bg += text("SPECIMEN DRAWER 7", 355, 300, 16, AMBER_L)
+    bg = wall() + BUTTERFLY_CASE
     bgf = scene_svg("s26.svg", bg)
-    front = write("butterfly_front.svg", svg(490, 90, rect(0, 0, 490, 90, OAK_L, 6, OUTLINE, 2)))
+    front = write("butterfly_front.svg", svg(490, 90, BUTTERFLY_FRONT))
     tray = write("butterfly_tray.svg", svg(490, 26, drawer_tray(490, 26)))
     lock3 = code_lock("F_lock_c3", 0, 0, None, {"x": 265, "y": 355, "dx": 60}, 16,
                       [pic("tray", tray, 110, 306, 490, 26), world_item(14, 355, 322, 64), pic("front", front, 110, 310, 490, 90)],
@@ -1289,7 +1303,7 @@ HINTS = [
     ("s20", "The guard's bench", ["Take the screwdriver beside the guard's bag."]),
     ("s21", "The statue", ["Take the fossil bone lying on the plinth: the fossil next door is missing it."]),
     ("s3", "The natural-history room", [
-        "Look closer at the fossil, the bird case, the mineral cabinet, the butterfly drawers and the dig pit."]),
+        "Look closer at the fossil, the bird case, the mineral cabinet, the butterfly case and the dig pit."]),
     ("s23", "The fossil", ["Four bones are missing: the skull, the tail and two leg bones.",
                            "They are in the mineral cabinet, the dig pit, the bird case's drawer and on the statue's plinth.",
                            "Drag each onto the fossil: its jaw drops the office key."]),
