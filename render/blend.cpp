@@ -56,24 +56,29 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint8_t* p, int pixels, s
     }
 }
 
-// s' = src * alpha / 255; dst = s' + dst * (255 - alpha of s') / 255, per channel: pixman's OVER with a solid
-// mask.
-__attribute__((target("avx2"))) void blendRasterRowAvx2(std::uint8_t* p, const std::uint8_t* s, int pixels,
-                                                        unsigned alpha) {
+// s' = src * alpha / 255; out = s' + under * (255 - alpha of s') / 255, per channel: pixman's OVER with a solid
+// mask (`under` may be `out`), over `rows` rows of `pixels`; the rows in one loop, as a small rectangle's rows are
+// short.
+__attribute__((target("avx2"))) void blendRasterRowsAvx2(std::uint8_t* out, std::ptrdiff_t outStride,
+                                                         const std::uint8_t* under, std::ptrdiff_t underStride,
+                                                         const std::uint8_t* s, std::ptrdiff_t srcStride, int pixels,
+                                                         int rows, unsigned alpha) {
   const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m256i zero = _mm256_setzero_si256();
-  int i = 0;
-  for (; i + 8 <= pixels; i += 8) {
-    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
-    __m256i sLo = mulLanes(_mm256_unpacklo_epi8(sv, zero), a), sHi = mulLanes(_mm256_unpackhi_epi8(sv, zero), a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), overLanes(sLo, sHi, d));
-  }
-  for (; i < pixels; ++i) {
-    unsigned sa = div255(s[i * 4 + 3] * alpha);
-    for (int k = 0; k < 4; ++k) {
-      unsigned v = div255(s[i * 4 + k] * alpha) + div255(p[i * 4 + k] * (255 - sa));
-      p[i * 4 + k] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+  for (int y = 0; y < rows; ++y, out += outStride, under += underStride, s += srcStride) {
+    int i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+      __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i * 4));
+      __m256i sLo = mulLanes(_mm256_unpacklo_epi8(sv, zero), a), sHi = mulLanes(_mm256_unpackhi_epi8(sv, zero), a);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), overLanes(sLo, sHi, d));
+    }
+    for (; i < pixels; ++i) {
+      unsigned sa = div255(s[i * 4 + 3] * alpha);
+      for (int k = 0; k < 4; ++k) {
+        unsigned v = div255(s[i * 4 + k] * alpha) + div255(under[i * 4 + k] * (255 - sa));
+        out[i * 4 + k] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+      }
     }
   }
 }
@@ -252,9 +257,18 @@ std::uint32_t pixelAtOpacity(std::uint32_t pixel, unsigned alpha) {
 
 void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcStride, int dx,
                  int dy, unsigned alpha) {
-  for (int y = box.y; y < box.y + box.h; ++y)
-    blendRasterRowAvx2(data + std::ptrdiff_t(y) * stride + box.x * 4,
-                       src + std::ptrdiff_t(y - dy) * srcStride + std::ptrdiff_t(box.x - dx) * 4, box.w, alpha);
+  std::uint8_t* out = data + std::ptrdiff_t(box.y) * stride + box.x * 4;
+  blendRasterRowsAvx2(out, stride, out, stride,
+                      src + std::ptrdiff_t(box.y - dy) * srcStride + std::ptrdiff_t(box.x - dx) * 4, srcStride, box.w,
+                      box.h, alpha);
+}
+
+void blendRasterOnto(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* under, int underStride,
+                     int ux, int uy, const std::uint8_t* src, int srcStride, int dx, int dy, unsigned alpha) {
+  blendRasterRowsAvx2(data + std::ptrdiff_t(box.y) * stride + box.x * 4, stride,
+                      under + std::ptrdiff_t(box.y - uy) * underStride + std::ptrdiff_t(box.x - ux) * 4, underStride,
+                      src + std::ptrdiff_t(box.y - dy) * srcStride + std::ptrdiff_t(box.x - dx) * 4, srcStride, box.w,
+                      box.h, alpha);
 }
 
 }  // namespace kh

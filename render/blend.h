@@ -26,6 +26,10 @@ inline unsigned opacityByte(double alpha) {
 // the pixel at (x, y) of the box takes the source's pixel (x - dx, y - dy), which lies inside the source.
 void blendRaster(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* src, int srcStride, int dx,
                  int dy, unsigned alpha);
+// The same over the pixels of `under` (pixel (x, y) of the box takes under's (x - ux, y - uy)) instead of the
+// buffer's own, written once: copying `under` into the box and blending gives the same pixels.
+void blendRasterOnto(std::uint8_t* data, int stride, const PixelBox& box, const std::uint8_t* under, int underStride,
+                     int ux, int uy, const std::uint8_t* src, int srcStride, int dx, int dy, unsigned alpha);
 
 // Premultiplied ARGB32 pixels of a `srcW` x `srcH` source drawn over `box` (inside the buffer) at opacity `alpha`
 // (0-255), each destination pixel's centre taken back into the source through `toSource` (device pixels to

@@ -26,7 +26,7 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
     bool drawn = op.kind == DrawOp::Kind::Solid || (op.raster && op.raster->surface);
     if (!drawn || !op.art || !*op.art) continue;
     Step s;
-    s.keep = *op.art;
+    s.from = op.art;
     s.art = op.art->get();
     s.version = s.art->version();
     s.raster = op.kind == DrawOp::Kind::Raster ? op.raster : nullptr;
@@ -56,7 +56,7 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
     for (std::size_t p = 0; p < order_.size(); ++p) next_[p] = p;
     matched_.assign(last_.size(), 0);
     std::ptrdiff_t lastAt = -1;
-    for (const Step& s : now_) {
+    for (Step& s : now_) {
       auto it = std::lower_bound(order_.begin(), order_.end(), std::pair<const Art*, std::size_t>{s.art, 0});
       std::size_t first = std::size_t(it - order_.begin());
       std::size_t q = first < order_.size() ? next_[first] : first;
@@ -69,6 +69,7 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
       if (std::ptrdiff_t(i) > lastAt && s.sameLook(last_[i])) {
         matched_[i] = 1;
         lastAt = std::ptrdiff_t(i);
+        s.keep = std::move(last_[i].keep);
       } else {
         mark(s.device);
       }
@@ -78,6 +79,11 @@ void DamageTracker::compare(const std::vector<DrawOp>& ops, std::size_t start, i
     merge();
   }
   if (whole_) rects_.assign(1, PixelBox{0, 0, width, height});
+  // A step matched took its hold on the art from the last frame's; the others take one now.
+  for (Step& s : now_) {
+    if (!s.keep) s.keep = *s.from;
+    s.from = nullptr;
+  }
   std::swap(last_, now_);
   now_.clear();
   known_ = true;

@@ -33,6 +33,7 @@ class DamageTracker {
  private:
   struct Step {
     ArtPtr keep;  // holds the art, so no other art takes its address while it is compared
+    const ArtPtr* from = nullptr;  // while comparing: the step's art
     const Art* art = nullptr;
     std::uint64_t version = 0;
     const Raster* raster = nullptr;

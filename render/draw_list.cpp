@@ -206,8 +206,10 @@ void DrawListBuilder::tilesCover(const PixelBox& b) {
   int x0 = (b.x + kTile - 1) / kTile, y0 = (b.y + kTile - 1) / kTile;
   int r = b.x + b.w, bt = b.y + b.h;
   int x1 = (r >= width_ ? tilesW_ : r / kTile) - 1, y1 = (bt >= height_ ? tilesH_ : bt / kTile) - 1;
+  if (x1 < x0 || y1 < y0) return;
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) tiles_[std::size_t(y) * tilesW_ + x] = 1;
+    std::memset(&tiles_[std::size_t(y) * tilesW_ + x0], 1, std::size_t(x1 - x0 + 1));
+  covered_.push_back({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
 }
 
 std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame, bool& complete) {
@@ -215,7 +217,14 @@ std::ptrdiff_t DrawListBuilder::resolve(RasterCache& cache, std::uint64_t frame,
   hidesAll_ = false;
   tilesW_ = (width_ + kTile - 1) / kTile;
   tilesH_ = (height_ + kTile - 1) / kTile;
-  tiles_.assign(std::size_t(tilesW_) * tilesH_, 0);
+  // Only the tiles the last frame hid are cleared, not every tile of the output.
+  if (tiles_.size() != std::size_t(tilesW_) * tilesH_ || covered_.size() > 64) {
+    tiles_.assign(std::size_t(tilesW_) * tilesH_, 0);
+  } else {
+    for (const PixelBox& t : covered_)
+      for (int y = t.y; y < t.y + t.h; ++y) std::memset(&tiles_[std::size_t(y) * tilesW_ + t.x], 0, std::size_t(t.w));
+  }
+  covered_.clear();
   std::size_t i = ops_.size();
   while (i > 0) {
     DrawOp& op = ops_[--i];

@@ -65,6 +65,7 @@ class DrawListBuilder {
   std::vector<std::uint64_t> groupKeys_;
   // Which 16-pixel tiles of the output the steps above hide, while resolving.
   std::vector<std::uint8_t> tiles_;
+  std::vector<PixelBox> covered_;  // the tiles set, as ranges of tiles, to clear for the next frame
   int tilesW_ = 0, tilesH_ = 0;
   bool tilesHide(const PixelBox& b) const;
   void tilesCover(const PixelBox& b);

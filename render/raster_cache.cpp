@@ -368,8 +368,10 @@ const Raster& RasterCache::get(const ArtPtr& art, std::uint64_t frame) {
     }
     r = e.own.get();
   }
-  e.art = art;
-  e.version = art->version();
+  if (!fresh) {
+    e.art = art;
+    e.version = art->version();
+  }
   r->used = frame;
   return *r;
 }

@@ -143,6 +143,11 @@ struct Renderer::Impl {
                  bool clear, bool clip);
   void recover();
   void draw(int band, cairo_t* c, const DrawOp& op, bool replace, const PixelBox& area);
+  // Rectangle `r`, hidden wholly by step `from` (an opaque raster at whole pixels), when the one step above it
+  // that reaches into `r` is a raster blended at whole pixels over all of it (a button pulsing over its scene):
+  // drawn in one pass that reads both and writes each pixel once, the same pixels as copying and then blending.
+  // Returns the first step left to draw: `from` when the two are not such a pair.
+  std::size_t drawFused(Band& b, const PixelBox& r, const std::vector<DrawOp>& ops, std::size_t from);
 };
 
 void Renderer::Impl::open(int w, int h, std::uint32_t* pixels, int stride) {
@@ -364,6 +369,36 @@ void Renderer::Impl::planPieces(const std::vector<PixelBox>& rects) {
   }
 }
 
+std::size_t Renderer::Impl::drawFused(Band& b, const PixelBox& r, const std::vector<DrawOp>& ops, std::size_t from) {
+  auto atWholePixels = [](const DrawOp& op) {
+    return op.kind == DrawOp::Kind::Raster && op.raster && op.raster->surface && !op.raster->compact && op.snapped &&
+           op.depth == 0;
+  };
+  auto spans = [&](const DrawOp& op) {
+    cairo_surface_t* s = op.raster->surface;
+    PixelBox at{int(op.m.tx), int(op.m.ty), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    return intersect(r, at) == r;
+  };
+  const DrawOp& base = ops[from];
+  if (!fastBlendAvailable() || !atWholePixels(base) || base.alpha < 1 || !base.raster->opaque || !spans(base))
+    return from;
+  std::size_t j = from + 1;
+  while (j < ops.size() && (ops[j].hidden || intersect(ops[j].device, r).empty())) ++j;
+  if (j == ops.size()) return from;
+  const DrawOp& top = ops[j];
+  if (!atWholePixels(top) || (top.alpha >= 1 && top.raster->opaque) || !spans(top)) return from;
+  unsigned alpha = top.alpha >= 1 ? 255 : opacityByte(top.alpha);
+  if (alpha == 0) return from;
+  cairo_surface_t* under = base.raster->surface;
+  cairo_surface_t* over = top.raster->surface;
+  writePixels(b.cr, r, [&](std::uint8_t* data, int stride) {
+    blendRasterOnto(data, stride, r, cairo_image_surface_get_data(under), cairo_image_surface_get_stride(under),
+                    int(base.m.tx), int(base.m.ty), cairo_image_surface_get_data(over),
+                    cairo_image_surface_get_stride(over), int(top.m.tx), int(top.m.ty), alpha);
+  });
+  return j + 1;
+}
+
 void Renderer::Impl::drawPiece(int k, const PixelBox& r, const std::vector<DrawOp>& ops, std::size_t start,
                                bool replace, bool clear, bool clip) {
   Band& b = bands[std::size_t(k)];
@@ -405,7 +440,8 @@ void Renderer::Impl::drawPiece(int k, const PixelBox& r, const std::vector<DrawO
         cairo_paint(b.cr);
       }
     }
-    for (std::size_t i = from; i < ops.size(); ++i) {
+    std::size_t next = covered && clip ? drawFused(b, r, ops, from) : from;
+    for (std::size_t i = next; i < ops.size(); ++i) {
       const DrawOp& op = ops[i];
       const PixelBox& a = op.device;
       if (op.hidden) continue;

@@ -354,6 +354,8 @@ void Clip::markDirty() {
 }
 
 Matrix Clip::localMatrix() const {
+  // Unturned (most clips): the same matrix without the sine and cosine of 0.
+  if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, x_, y_};
   return Matrix::translate(x_, y_) * Matrix::rotate(rotation_) * Matrix::scale(scaleX_, scaleY_);
 }
 

@@ -167,11 +167,16 @@ TEST(Damage, FramesDrawnFromWhatChangedEqualWholeFramesByteForByte) {
     // Large enough that what changes when it fades is drawn in bands, not whole.
     Clip* panel = root.addChild(shape({0, 0, 500, 210}, 0xcc14213d, ShapeArt::Form::RoundRect));
     panel->setPos(150.5, 240.25);
+    // A button pulsing over the scene alone: drawn in one pass over the scene's pixels.
+    Clip* pulse = root.addChild(shape({0, 0, 64, 64}, 0xffe07a5f, ShapeArt::Form::RoundRect));
+    pulse->setPos(650, 60);
     Clip* cover = nullptr;
     Clip* extra = nullptr;
 
     const std::vector<std::function<void()>> steps = {
         [] {},
+        [&] { pulse->setAlpha(0.7); },
+        [&] { pulse->setAlpha(0.35); },
         [&] { card->setX(340); },
         [&] { card->setRotation(25); },
         [&] { card->setRotation(40); },
