@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -302,30 +303,33 @@ TEST_F(WindowTest, ThroughATextureAResizeRedrawsAtTheNewSizeAndRemapsInput) {
 // frames are drawn at that size.
 TEST_F(WindowTest, FullscreenDrawsAtTheScreensRealSize) {
   opts.fullscreen = true;
-  opts.maxFrames = 120;
   pressAt200ms = [] {};
   SDL_Rect screen{};
   std::string geometry;
   int asked = -1;
-  // Asked again each turn after the first drawn frame until the server agrees: on a busy machine it may map the
-  // window some turns after that frame, and a still stage draws no more frames.
-  ASSERT_EQ(run([&](const WindowTurn&) {
-    if (drawn.empty()) return;
-    SDL_GetDisplayBounds(0, &screen);
-    if (geometry == std::to_string(screen.w) + "x" + std::to_string(screen.h)) return;
-    // The X server's own word on the window's size, not SDL's.
-    std::string cmd = "xwininfo -name Keyhole 2>/dev/null";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char line[256];
-      int w = 0, h = 0;
-      while (std::fgets(line, sizeof line, p)) {
-        std::sscanf(line, " Width: %d", &w);
-        std::sscanf(line, " Height: %d", &h);
+  // Asked again each display frame after the first drawn one until the server agrees, for up to 20 s: on a busy
+  // machine it may map the window long after that frame, and a still stage draws no more frames.
+  opts.script = [&](WindowControl& window) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until && window.runFrames(1)) {
+      if (drawn.empty()) continue;
+      SDL_GetDisplayBounds(0, &screen);
+      if (geometry == std::to_string(screen.w) + "x" + std::to_string(screen.h)) break;
+      // The X server's own word on the window's size, not SDL's.
+      if (FILE* p = popen("xwininfo -name Keyhole 2>/dev/null", "r")) {
+        char line[256];
+        int w = 0, h = 0;
+        while (std::fgets(line, sizeof line, p)) {
+          std::sscanf(line, " Width: %d", &w);
+          std::sscanf(line, " Height: %d", &h);
+        }
+        asked = pclose(p);
+        geometry = std::to_string(w) + "x" + std::to_string(h);
       }
-      asked = pclose(p);
-      geometry = std::to_string(w) + "x" + std::to_string(h);
     }
-  }), 0);
+    return 0;
+  };
+  ASSERT_EQ(run(), 0);
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.front().width, screen.w);
   EXPECT_EQ(drawn.front().height, screen.h);
