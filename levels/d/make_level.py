@@ -1462,6 +1462,9 @@ def make():
     settings = {
         "title": "The night train",
         "music": "nighttrain",
+        # 2: the torch is lit in the wash cabinet and is one item (6); a save of the first document, whose item 6
+        # was the unlit torch and 16 the lit one, is set aside and the level starts afresh
+        "version": 2,
         "totalObject": 15,
         "items": authoring.column(column_art, 15),
         "groups": authoring.groups(("bull", 8, 10, 3), ("cull", 12, 14, 3)),
