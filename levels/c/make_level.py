@@ -244,11 +244,25 @@ def door_plate(cx, cy, s):
 
 
 def saw(x, y, s):
-    """A hand saw hanging by its handle: tools on the tool board are only scenery."""
-    teeth = " ".join(f"{x + (40 + i * 12) * s:.1f},{y + (180 + (i % 2) * 10) * s:.1f}" for i in range(14))
-    return (rect(x, y, 60 * s, 70 * s, WOOD_L, 14 * s, OUTLINE, 2) + rect(x + 16 * s, y + 18 * s, 28 * s, 30 * s, "#c9a77a", 8 * s)
-            + f'<polygon points="{x + 40 * s:.1f},{y + 20 * s:.1f} {x + 200 * s:.1f},{y + 60 * s:.1f} {teeth} {x + 40 * s:.1f},{y + 180 * s:.1f}" '
-              f'fill="{SILVER}" stroke="{SILVER_E}" stroke-width="2"/>')
+    """A hand saw hanging blade down from its peg by its wooden handle, (x, y) the handle's top left: the blade
+    narrows to its tip, its teeth along the left edge, held in the handle by three brass rivets. Tools on the tool
+    board are only scenery."""
+    def p(u, v):
+        return f"{x + u * s:.1f},{y + v * s:.1f}"
+    # the blade: a tapered plate from under the handle to its rounded tip, teeth cut along its left edge
+    top, tip = 70, 262
+    left = [(14 + (20 - 14) * (v - top) / (tip - top), v) for v in range(top, tip + 1, 12)]
+    teeth = " ".join(p(u - (7 if i % 2 else 0), v) for i, (u, v) in enumerate(left))
+    blade = (f'<polygon points="{teeth} {p(44, tip + 6)} {p(82, top)}" fill="url(#silver)" stroke="{SILVER_E}" '
+             f'stroke-width="{1.5 * s:.1f}" stroke-linejoin="round"/>'
+             + f'<path d="M{p(66, top + 16)} L{p(42, tip - 14)}" stroke="{WHITE}" stroke-opacity="0.5" stroke-width="{3 * s:.1f}" '
+               f'stroke-linecap="round"/>')
+    # the handle: a closed wooden grip with a hole for the hand, over the blade's top
+    grip = (f'<path d="M{p(4, 18)} Q{p(4, 0)} {p(24, 0)} L{p(74, 0)} Q{p(94, 0)} {p(94, 20)} L{p(94, 70)} Q{p(94, 88)} {p(76, 88)} '
+            f'L{p(22, 88)} Q{p(4, 88)} {p(4, 70)} Z" fill="{WOOD_L}" stroke="{OUTLINE}" stroke-width="{2 * s:.1f}"/>'
+            + rect(x + 24 * s, y + 16 * s, 50 * s, 34 * s, "#c9a77a", 12 * s, WOOD_D, 1.5 * s))
+    rivets = "".join(circle(x + u * s, y + 72 * s, 4 * s, "url(#brass)", AMBER_E, 1) for u in (26, 48, 70))
+    return shadow(blade, 3 * s, 0.3) + blade + shadow(grip, 3 * s, 0.35) + grip + rivets
 
 
 def pliers(x, y, s):
@@ -326,14 +340,35 @@ def key_svg(bow, metal, edge):
     return head + shaft + bit
 
 
-# The tall clock's chains, left to right, for the brass, copper and iron weights (items 13, 14, 15).
-WEIGHT_HOOKS = [(130, "url(#brass)", AMBER_L), (230, "url(#copper)", COPPER_L), (330, "url(#iron)", SILVER_E)]
+# The tall clock's chains, left to right, for the brass, copper and iron weights (items 13, 14, 15), clear of the
+# pendulum's swing on the right; the hook at chain k's end is lowest at (x - 2, WEIGHT_HOOK_Y + 20 k).
+WEIGHT_HOOKS = [(100, "url(#brass)", AMBER_L), (185, "url(#copper)", COPPER_L), (270, "url(#iron)", SILVER_E)]
+WEIGHT_HOOK_Y = 110.6
+# The pendulum hangs at x PENDULUM_X of the case's window (x 50 to 410), shown at 0.8 of its drawing: its bob swings
+# PENDULUM_SWING degrees either way, clear of the iron weight and inside the window.
+PENDULUM_X, PENDULUM_SWING = 360, 9
+
+
+def weight_body(fill, edge, band):
+    """A weight's body in its item's 60 x 60 box, below its ring."""
+    return (rect(17, 12, 26, 44, fill, 5, edge, 2) + rect(17, 20, 26, 5, band, 1) + rect(17, 44, 26, 5, band, 1)
+            + rect(21, 14, 5, 40, WHITE, 2, extra='opacity="0.3"'))
 
 
 def weight_svg(fill, edge, band):
     return (f'<path d="M30 4 v8" stroke="{IRON}" stroke-width="3"/>' + circle(30, 6, 4, "none", IRON, 2.5)
-            + rect(17, 12, 26, 44, fill, 5, edge, 2) + rect(17, 20, 26, 5, band, 1) + rect(17, 44, 26, 5, band, 1)
-            + rect(21, 14, 5, 40, WHITE, 2, extra='opacity="0.3"'))
+            + weight_body(fill, edge, band))
+
+
+WEIGHT_LOOKS = {13: ("url(#brass)", AMBER_E, AMBER_E), 14: ("url(#copper)", COPPER_E, COPPER_E), 15: ("url(#iron)", NIGHT, IRON_L)}
+
+
+def weight_hung(n):
+    """Weight n as it hangs on its chain's hook in the tall clock's close-up (the size it has there, 1.5 times its
+    item's): no ring of its own, its stem's top pierced by the hook, at the drawing's origin (22, 4) of 44 x 84."""
+    body = (rect(-2.75, -3, 5.5, 14, IRON, 2) + circle(0, 0, 1.7, NIGHT)
+            + f'<g transform="translate(-45 -8) scale(1.5)">{weight_body(*WEIGHT_LOOKS[n])}</g>')
+    return write(f"weight{n}_hung.svg", svg(44, 84, f'<g transform="translate(22 4)">{shadow(body, 2, 0.4) + body}</g>'))
 
 
 # The carriage clock's hands as its close-up leaves them (degrees from twelve): the hour hand alone at ten, where
@@ -403,12 +438,8 @@ def item_body(n):
         return gear_shape(30, 30, 25, 12, "url(#brass)", AMBER_E)
     if n == 12:
         return gear_shape(30, 30, 18, 8, "url(#silver)", SILVER_E)
-    if n == 13:
-        return weight_svg("url(#brass)", AMBER_E, AMBER_E)
-    if n == 14:
-        return weight_svg("url(#copper)", COPPER_E, COPPER_E)
-    if n == 15:
-        return weight_svg("url(#iron)", NIGHT, IRON_L)
+    if n in WEIGHT_LOOKS:
+        return weight_svg(*WEIGHT_LOOKS[n])
     if n == 16:  # the oil can
         return (f'<path d="M12 30 h28 l4 22 h-36 z" fill="{TEAL}" stroke="{TEAL_E}" stroke-width="2"/>'
                 + f'<path d="M16 30 l6 -10 h8 l6 10 z" fill="{TEAL_L}" stroke="{TEAL_E}" stroke-width="2"/>'
@@ -596,12 +627,13 @@ def item_in(n, x, y, size, rot=0):
 
 def placed_view(name, parts):
     """What a room shows of the members placed on a group board in a close-up: each part (name, item, x, y,
-    size, rotation) shows once its item's `h` flag is set."""
+    size, rotation, and optionally the art it shows there instead of the item's) shows once its item's `h` flag
+    is set."""
     items = [n for _, n, *_ in parts]
     return {"kind": "group_board", "name": name, "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
             "settings": {"symbol": f"C_{name}", "items": items, "off": 0, "on": 0},
-            "children": [{"name": f"obj{n}", "x": x, "y": y, "rotation": rot, "art": item_art(n, size)}
-                         for _, n, x, y, size, rot in parts]}
+            "children": [{"name": f"obj{n}", "x": x, "y": y, "rotation": rot, "art": art[0] if art else item_art(n, size)}
+                         for _, n, x, y, size, rot, *art in parts]}
 
 
 def drawer_view(driver):
@@ -664,7 +696,7 @@ TOOL_GEAR, TOOL_ROOM = (560, 190, 96), (300, 36, 0.352, 0.375)
 
 def tool_things():
     """The saw, the hammer, the pliers and the gear's hook on the tool board, drawn in its close-up's box."""
-    return (scenery(saw(70, 90, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
+    return (scenery(saw(70, 74, 1.0) + rect(200, 90, 140, 26, "url(#iron)", 8, NIGHT) + rect(260, 116, 22, 130, WOOD_L, 5, OUTLINE)
                     + pliers(420, 110, 1.0))
             + circle(560, 110, 5, IRON) + f'<path d="M560 110 v40" stroke="{IRON}" stroke-width="3"/>')
 
@@ -773,14 +805,16 @@ def rooms():
     bg += tall_clock(258, 26, 104, 360)
     tx, ty, kx, ky = TALL_ROOM
     tall = f"translate({tx} {ty}) scale({kx} {ky})"
-    bg += room_part(tall, tall_case_inside() + f'<g transform="translate(356 30) scale(0.8)">{pendulum()}</g>')
+    bg += room_part(tall, tall_case_inside() + f'<g transform="translate({PENDULUM_X - 24} 30) scale(0.8)">{pendulum()}</g>')
     bg += token_machine(400, 170, 120, 215)
     shelf_k = 110 / 630
     # the shelves' planks as thin as up close, so that the boxes on them keep their size beside them
     bg += shelf(550, 80, 110, 6) + shelf(550, 150, 110, 6) + shelf_boxes(550, (80, 150), shelf_k)
     bg += shadow(rect(550, 250, 110, 135, WOOD, 8), 5) + rect(550, 250, 110, 135, "url(#wood)", 8, OUTLINE, 2)
     bg += rect(562, 262, 86, 111, "none", 6, WOOD_D, 3) + rect(639, 308, 4.5, 18.5, "url(#brass)", 2, AMBER_E, 1)
-    weights = placed_view("weights_hung", [(None, n, tx + x * kx, ty + (139 + 20 * k) * ky, 26, 0)
+    wk = 26 / 90  # the weights keep their shape in the room, at the size they had there as items
+    weights = placed_view("weights_hung", [(None, n, tx + (x - 2) * kx, ty + (WEIGHT_HOOK_Y + 20 * k) * ky, 26, 0,
+                                            {"svg": f"art/weight{n}_hung.svg", "box": [-22 * wk, -4 * wk, 44 * wk, 84 * wk]})
                                            for k, (n, (x, _, _)) in enumerate(zip((13, 14, 15), WEIGHT_HOOKS))])
     dx, dy, dw, dh = TALL_DOOR
     tall_prizes = [until_taken(f"tall_prize{n}", n, tx + x * kx - 12, ty + y * ky - 12, 24) for n, x, y, _ in TALL_PRIZES]
@@ -951,7 +985,12 @@ TRAY_FLAP, TRAY_FOLDED, TRAY_WATCH = (72, 306, 156, 46), (350, 0.08), (150, 326,
 
 
 def tray_flap():
-    return rect(0, 0, 156, 46, CORAL_E, 5, "#7a2a18", 2) + rect(50, 14, 56, 10, "url(#brass)", 4)
+    return rect(0, 0, 156, 46, CORAL_E, 5, "#7a2a18", 2)
+
+
+def tray_handle():
+    """The flap's brass handle, on the flap's outer face: turned away once the flap is folded down."""
+    return rect(50, 14, 56, 10, "url(#brass)", 4)
 
 
 def tray_state(shut, watch):
@@ -959,7 +998,7 @@ def tray_state(shut, watch):
     tray until it is taken, the slot's gear lit by the token in it."""
     fx, fy, _, fh = TRAY_FLAP
     if shut:
-        return f'<g transform="translate({fx} {fy})">{tray_flap()}</g>'
+        return f'<g transform="translate({fx} {fy})">{tray_flap() + tray_handle()}</g>'
     y, k = TRAY_FOLDED
     return (slot_gear(*SLOT_GEAR, True) + (item_in(8, *TRAY_WATCH) if watch else "")
             + f'<g transform="translate({fx} {y}) scale(1 {k})">{tray_flap()}</g>')
@@ -998,10 +1037,15 @@ def gear_hatch():
 
 
 def cage_body():
-    """The cage's arch, bars and walnut base with the spring's empty socket."""
+    """The cage's arch, bars and walnut base with the spring's empty socket; the bars of its door (CAGE_DOOR) are
+    the door's, and the cage's own stop at its top."""
+    dx, dy, dw, _ = CAGE_DOOR
+
+    def bar_end(x):
+        return dy if dx < x < dx + dw else 290
     return (f'<path d="M60 90 a150 80 0 0 1 300 0" fill="none" stroke="{AMBER_E}" stroke-width="8"/>'
-            + "".join(f'<line x1="{70 + i * 35}" y1="70" x2="{70 + i * 35}" y2="290" stroke="{AMBER}" stroke-width="5"/>'
-                      for i in range(9))
+            + "".join(f'<line x1="{x}" y1="70" x2="{x}" y2="{bar_end(x)}" stroke="{AMBER}" stroke-width="5"/>'
+                      for x in (70 + i * 35 for i in range(9)))
             + rect(62, 190, 116, 7, WOOD_L, 3, OUTLINE, 1.5)
             + rect(40, 280, 340, 110, "url(#wood)", 10, OUTLINE, 2)
             + rect(150, 306, 120, 64, "#1c1218", 8, AMBER_E, 2)
@@ -1017,29 +1061,30 @@ def bird_body():
 
 
 def gate_body():
-    """The cage's shut gate, in a 140 x 170 box."""
-    return ("".join(f'<line x1="{3 + i * 35}" y1="4" x2="{3 + i * 35}" y2="166" stroke="{AMBER_L}" stroke-width="6"/>'
-                    for i in range(5))
-            + rect(0, 0, 146, 12, AMBER_E, 4) + rect(0, 158, 146, 12, AMBER_E, 4))
+    """The cage's door, in its CAGE_DOOR box: a piece of the cage's own wirework, the three bars between two of the
+    cage's bars, held by a rail at the top and one at the foot with a little ring to lift it by."""
+    _, _, w, h = CAGE_DOOR
+    return ("".join(f'<line x1="{x}" y1="0" x2="{x}" y2="{h}" stroke="{AMBER}" stroke-width="5"/>' for x in (35, 70, 105))
+            + rect(-2, 0, w + 4, 6, AMBER_E, 3) + rect(-2, h - 8, w + 4, 6, AMBER_E, 3)
+            + circle(w / 2, h - 1, 5, "none", AMBER_E, 2.5))
 
 
-# Where the songbird box's parts stand in its close-up's box: the bird's centre, on its perch clear of the gate,
-# the gate (the right part of the cage's front, hinged at its right edge, its bars on the cage's own), the prize
-# lying behind it on the cage's floor (the top of its base, y 280) and the spring in its socket.
-CAGE_BIRD, CAGE_GATE, CAGE_KEY, CAGE_SPRING = (122, 150), (207, 110, 146, 170), (280, 258, 96), (210, 338, 70)
+# Where the songbird box's parts stand in its close-up's box: the bird's centre, on its perch clear of the door,
+# the door (x, y, w, h: the lower part of the cage's front between its bars at x 210 and 350, down to the cage's
+# floor, the top of its base at y 280) and how far it slides up its bars to open, the prize lying behind it on the
+# floor and the spring in its socket.
+CAGE_BIRD, CAGE_DOOR, CAGE_LIFT = (122, 150), (210, 176, 140, 104), 84
+CAGE_KEY, CAGE_SPRING = (280, 258, 96), (210, 338, 70)
 
 
 def cage_state(gate_open, spring, key):
-    """The songbird box's gate, spring and prize in one state, drawn in its close-up's box."""
-    gx, gy, gw, gh = CAGE_GATE
+    """The songbird box's door, spring and prize in one state, drawn in its close-up's box: the door down, or slid
+    up its bars, inside the cage, on the key lying behind it."""
+    gx, gy, _, _ = CAGE_DOOR
     out = ""
     if key:
         out += item_in(20, *CAGE_KEY)
-    if gate_open:
-        out += (f'<g transform="translate({gx + gw} {gy - gh * 0.07:.1f})">'
-                + leaf_drawing(60, gh, "right", AMBER_L, AMBER_E, bars=4) + '</g>')
-    else:
-        out += f'<g transform="translate({gx} {gy})">{gate_body()}</g>'
+    out += f'<g transform="translate({gx} {gy - (CAGE_LIFT if gate_open else 0)})">{gate_body()}</g>'
     if spring:
         out += item_in(18, *CAGE_SPRING)
     return out
@@ -1160,7 +1205,7 @@ def zooms():
     # ---- s20: the tool board; a small silver gear hangs among the tools
     bg = rect(0, 0, SCENE_W, 480, "#c9a77a") + "".join(circle(30 + i * 40, 30 + j * 40, 4, "#8a6a44") for i in range(17) for j in range(10))
     bg += tool_things()
-    scene("s20", scene_svg("s20.svg", bg), [prop("board_saw", 66, 86, 210, 200), prop("board_hammer", 196, 86, 148, 164),
+    scene("s20", scene_svg("s20.svg", bg), [prop("board_saw", 60, 68, 112, 280), prop("board_hammer", 196, 86, 148, 164),
                                             prop("board_pliers", 380, 104, 140, 212), holder(12, *TOOL_GEAR)])
 
     # ---- s22: the parts shelf; a copper weight stands among the boxes
@@ -1219,8 +1264,9 @@ def clue_card(x, y, w, h):
     out += (circle(cx, cy - 208 * k, 18 * k, "none", ink, lw) + rect(cx - 14 * k, cy - 196 * k, 28 * k, 24 * k, "none", 6 * k, ink, lw)
             + circle(cx, cy, 178 * k, "#efe3c8", ink, lw) + circle(cx, cy, 150 * k, "none", ink, lw * 0.6)
             + f'<line x1="{cx - 140 * k:.1f}" y1="{cy + 44 * k:.1f}" x2="{cx + 140 * k:.1f}" y2="{cy + 44 * k:.1f}" stroke="{ink}" stroke-width="{lw * 0.6:.1f}"/>')
+    # the numbers stand well inside the inner ring, as the watch's dials sit inside its band
     for i, t in enumerate(face_code("C_lock_c1")):
-        out += text(t, cx + (i - 1.5) * 86 * k, cy + 22 * k, 54 * k, INK)
+        out += text(t, cx + (i - 1.5) * 68 * k, cy + 18 * k, 44 * k, INK)
     return out
 
 
@@ -1302,17 +1348,22 @@ def receptacles():
     bgf = scene_svg("s18.svg", bg)
     machine = write("token_machine.svg", svg(300, 400, token_machine(20, 10, 260, 380)))
     flap = write("tray_flap.svg", svg(160, 50, tray_flap()))
+    handle = write("tray_handle.svg", svg(160, 50, tray_handle()))
     lit = write("slot_gear_lit.svg", svg(24, 24, slot_gear(12, 12, SLOT_GEAR[2], True)))
     board5 = board("item_board", "board5", "C_board5", 30, {"svg": machine, "box": [0, 0, 300, 400]},
                    [{"name": "token", "x": 150, "y": 200, "alpha": 0, "art": item_art(7, 40)},
                     world_item(8, *TRAY_WATCH),
                     {"name": "flap", "x": 72, "y": 306, "art": {"svg": flap, "box": [0, 0, 156, 46]}},
+                    {"name": "handle", "x": 72, "y": 306, "art": {"svg": handle, "box": [0, 0, 156, 46]}},
                     {"name": "slot_lit", "x": SLOT_GEAR[0], "y": SLOT_GEAR[1], "alpha": 0, "art": {"svg": lit, "box": [-12, -12, 24, 24]}}],
                    {"token": [[1, {"alpha": 0, "y": 200}], [2, {"alpha": 1, "y": 200}], [8, {"alpha": 0, "y": 213}]],
                     "slot_lit": appear(7, 10),
                     # the flap folds down and stays, a strip under the tray, as the room shows it
                     "flap": [[1, {"scaleY": 1, "y": 306}], [10, {"scaleY": 1, "y": 306}],
                              [26, {"scaleY": TRAY_FOLDED[1], "y": TRAY_FOLDED[0]}]],
+                    # its handle folds with it and turns away, so that none of it shows below the opening
+                    "handle": [[1, {"scaleY": 1, "y": 306, "alpha": 1}], [10, {"scaleY": 1, "y": 306, "alpha": 1}],
+                               [26, {"scaleY": TRAY_FOLDED[1], "y": TRAY_FOLDED[0], "alpha": 0}]],
                     "obj_mc8": appear(16, 28)},
                    x=205, y=2, item=7, reveal=[8])
     scene("s18", bgf, [board5])
@@ -1343,12 +1394,13 @@ def receptacles():
     pend = write("pendulum.svg", svg(60, 240, pendulum()))
     bdoor = write("tall_door.svg", svg(300, 118, tall_door()))
     board7 = board("group_board", "board7", "C_board7", 15, {"svg": case, "box": [0, 0, 460, 420]},
-                   [{"name": "pend", "x": 380, "y": 30, "art": {"svg": pend, "box": [-30, 0, 60, 240]}, "scale": 0.8},
-                    part("obj13", 13, 130, 139, 90), part("obj14", 14, 230, 159, 90), part("obj15", 15, 330, 179, 90),
+                   [{"name": "pend", "x": PENDULUM_X, "y": 30, "art": {"svg": pend, "box": [-30, 0, 60, 240]}, "scale": 0.8},
+                    *[{"name": f"obj{n}", "x": x - 2, "y": WEIGHT_HOOK_Y + 20 * k, "art": {"svg": weight_hung(n), "box": [-22, -4, 44, 84]}}
+                      for k, (n, (x, _, _)) in enumerate(zip((13, 14, 15), WEIGHT_HOOKS))],
                     world_item(*TALL_PRIZES[0]), world_item(*TALL_PRIZES[1]),
                     hinged("bdoor", bdoor, *TALL_DOOR)],
-                   {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": 14}], [8, {"rotation": -14}],
-                             [11, {"rotation": 10}], [13, {"rotation": -5}], [15, {"rotation": 0}]],
+                   {"pend": [[1, {"rotation": 0}], [2, {"rotation": 0}], [5, {"rotation": PENDULUM_SWING}], [8, {"rotation": -PENDULUM_SWING}],
+                             [11, {"rotation": PENDULUM_SWING * 0.7}], [13, {"rotation": -PENDULUM_SWING * 0.35}], [15, {"rotation": 0}]],
                     "bdoor": swing(5, 14), "obj_mc16": appear(8, 14), "obj_mc17": appear(8, 14)},
                    x=136.5, y=0, items=[13, 14, 15], reveal=[16, 17])
     board7["scale"] = 0.95  # the case stands clear of the option bar
@@ -1395,21 +1447,20 @@ def receptacles():
     bgf = scene_svg("s27.svg", bg)
     cage = write("cage.svg", svg(420, 400, cage_body()))
     cbird = write("song_bird.svg", svg(120, 90, bird_body()))
-    gate = write("cage_gate.svg", svg(146, 170, gate_body()))
-    gate_shut, gate_open = swing_out(CAGE_GATE[0] + CAGE_GATE[2], 18, 25, 32)
+    gx, gy, gw, gh = CAGE_DOOR
+    gate = write("cage_gate.svg", svg(gw + 8, gh + 8, f'<g transform="translate(4 4)">{gate_body()}</g>'))
     board9 = board("item_board", "board9", "C_board9", 40, {"svg": cage, "box": [0, 0, 420, 400]},
                    [world_item(20, *CAGE_KEY),
                     {"name": "bird", "x": CAGE_BIRD[0], "y": CAGE_BIRD[1], "art": {"svg": cbird, "box": [-60, -45, 120, 90]}},
-                    hinged("gate", gate, *CAGE_GATE, side="right"),
-                    dict(open_leaf("cage_open_gate", 60, 170, "right", AMBER_L, AMBER_E, bars=4),
-                         x=CAGE_GATE[0] + CAGE_GATE[2], y=CAGE_GATE[1]),
+                    {"name": "gate", "x": gx, "y": gy, "art": {"svg": gate, "box": [-4, -4, gw + 8, gh + 8]}},
                     {"name": "spring", "x": CAGE_SPRING[0], "y": CAGE_SPRING[1], "alpha": 0, "art": item_art(18, CAGE_SPRING[2])},
                     # once the bird has sung and the board rests, a tap on the bird gets its words
                     dict(prop("songbird_sings", CAGE_BIRD[0] - 60, CAGE_BIRD[1] - 45, 120, 90), **{"from": 40, "to": 40})],
                    {"spring": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
                     "bird": [[1, {"rotation": 0, "y": 150}], [4, {"rotation": 0, "y": 150}], [8, {"rotation": -14, "y": 140}],
                              [12, {"rotation": 8, "y": 150}], [16, {"rotation": -14, "y": 140}], [20, {"rotation": 0, "y": 150}]],
-                    "gate": gate_shut, "cage_open_gate": gate_open, "obj_mc20": appear(24, 38)},
+                    # the door slides up its bars, staying inside the cage
+                    "gate": [[1, {"y": gy}], [18, {"y": gy}], [28, {"y": gy - CAGE_LIFT}]], "obj_mc20": appear(24, 38)},
                    x=145, y=0, item=18, reveal=[20])
     scene("s27", bgf, [board9])
 
@@ -1437,7 +1488,8 @@ def receptacles():
                + [{"name": "dancer", "x": 80, "y": 100, "alpha": 0, "art": {"svg": dancer, "box": [-30, -45, 60, 90]}}]
                + [hinged("curtainL", curtain, 0, 0, 186, 170), hinged("curtainR", curtain, 184, 0, 186, 170, "right")]}
     board10 = board("still_board", "board10", "C_board10", 2, {"svg": stage, "box": [0, 0, 480, 250]},
-                    [channel, {"name": "key", "from": 2, "to": 2, "x": 444, "y": 120, "art": item_art(17, 64)}],
+                    [channel, {"name": "key", "from": 2, "to": 2, "x": THEATRE_KEY[0], "y": THEATRE_KEY[1],
+                               "art": item_art(17, THEATRE_KEY[2])}],
                     x=THEATRE[0], y=THEATRE[1], item=17, sets=[3], nested={"clip": "channel", "from": 12})
     drawer = write("star_drawer.svg", svg(380, 120, star_drawer()))
     dfront = write("star_drawer_front.svg", svg(380, 120, star_drawer_front()))
@@ -1457,6 +1509,11 @@ def receptacles():
     bg = wallpaper() + rect(150, 14, 410, 386, WOOD_D, 12) + rect(170, 30, 370, 368, "url(#dusk)", 6)
     bg += "".join(rect(180 + i * 72, 200 - 40 * (i % 2), 60, 198 + 40 * (i % 2), "#1a2038") for i in range(5))
     bg += lamp_glow(450, 170, 90) + circle(450, 170, 9, GLOW) + rect(170, 364, 370, 34, "#3a3a44")
+    # the doorway's depth on the latch side: the jamb's inner face and its shadow, which the leaf's free edge
+    # uncovers first as it swings, so that no sliver of the street shows along that edge
+    bg += ('<linearGradient id="jamb" x1="0" y1="0" x2="1" y2="0">'
+           f'<stop offset="0" stop-color="{WOOD_D}" stop-opacity="0"/><stop offset="1" stop-color="{WOOD_D}" stop-opacity="0.9"/>'
+           '</linearGradient>' + rect(492, 30, 36, 368, "url(#jamb)") + rect(526, 30, 14, 368, WOOD_D))
     bgf = scene_svg("s30.svg", bg)
     dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
     dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, DOOR_PLATE_K)))
@@ -1499,6 +1556,16 @@ def placard(symbol):
 # close-up on the back parlour's wall.
 THEATRE, STAR_DRAWER, STAR_KEY, STAR_PULLED = (115, 10), (165, 278), (190, 58, 90), (78, 0.35)
 THEATRE_ROOM = "translate(400 32) scale(0.4)"
+# The butterfly key wound into the stage's brass plate (x 424 to 464): its wings within the plate, its shank down in
+# the winding hole (y 140).
+THEATRE_KEY = (444, 122, 38)
+
+
+def engraved(body):
+    """A flat, dark brass picture of `body`'s shape, as engraved on a plate: where a thing goes, not the thing."""
+    return ('<defs><filter id="engrave" color-interpolation-filters="sRGB"><feFlood flood-color="#8f6534"/>'
+            '<feComposite in2="SourceAlpha" operator="in"/></filter></defs>'
+            f'<g filter="url(#engrave)" opacity="0.8">{body}</g>')
 
 
 def theatre_stage():
@@ -1506,8 +1573,9 @@ def theatre_stage():
             + rect(40, 44, 370, 170, "#1c1218", 6)
             + f'<path d="M20 44 h410 l-16 -26 h-378 z" fill="{AMBER}" stroke="{AMBER_E}" stroke-width="2"/>'
             + rect(30, 214, 390, 18, WOOD_L, 4)
-            + shadow(rect(424, 92, 40, 64, AMBER, 8), 3) + rect(424, 92, 40, 64, "url(#brass)", 8, AMBER_E, 2)
-            + f'<g opacity="0.6">{item_body_at(17, 444, 112, 30)}</g>' + circle(444, 140, 6, NIGHT))
+            # the winding plate: a dark mount in a brass rim, so that the brass key shows on it
+            + shadow(rect(424, 92, 40, 64, AMBER, 8), 3) + rect(424, 92, 40, 64, "#2a1a20", 8, AMBER, 3)
+            + engraved(item_body_at(17, *THEATRE_KEY)) + circle(444, 140, 6, NIGHT))
 
 
 def curtain_body():
@@ -1524,7 +1592,7 @@ def theatre_show(shown):
     if shown:
         out += "".join(f'<g transform="translate({40 + 65 + i * 80 - 36} {44 + 128 - 42})">{placard_body(s_)}</g>'
                        for i, s_ in enumerate(face_code("C_lock_c3")))
-        out += item_in(17, 444, 120, 64)
+        out += item_in(17, *THEATRE_KEY)
     return out
 
 
