@@ -1218,16 +1218,16 @@ def zooms():
     scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")])
 
     # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
-    bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 12, 590, 160, moon=True, signal=True, cid="w31", fixed=True)
-    bg += shadow(rect(110, 182, 490, 218, IRON, 14), 6) + rect(110, 182, 490, 218, "url(#iron)", 14, NIGHT, 2)
-    bg += "".join(rect(180 + i * 110, 204, 20, 176, "#1c1218", 8) for i in range(4))
+    bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 52, 590, 128, moon=True, signal=True, cid="w31", fixed=True)
+    bg += shadow(rect(110, 190, 490, 210, IRON, 14), 6) + rect(110, 190, 490, 210, "url(#iron)", 14, NIGHT, 2)
+    bg += "".join(rect(180 + i * 110, 208, 20, 172, "#1c1218", 8) for i in range(4))
     bgf = scene_svg("s31.svg", bg)
     green = write("signal_green.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 10, "#7fe08a")))
     lock3 = code_lock("D_lock_c3", 0, 0, None, {"x": 190, "y": 292, "dx": 110}, 20,
-                      [{"name": "go", "x": 355, "y": 68, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
+                      [{"name": "go", "x": 355, "y": 97, "alpha": 0, "art": {"svg": green, "box": [-30, -30, 60, 60]}}],
                       cong=True, size=70, sound="button2", motion={"go": appear(4, 16)}, reset=[560, 366])
     gates(lock3, ["seen_c4", "seen_c5", "seen_c6", "seen_c7"])
-    scene("s31", bgf, [prop("cab_window", 60, 12, 590, 160), captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
+    scene("s31", bgf, [prop("cab_window", 60, 52, 590, 128), captions(lock3, "Fuses, fire and brake first; then the letter's levers", "The night train moves again")])
 
 
 def slide_settings():
@@ -1439,6 +1439,7 @@ CAPTIONS = {
         "board_fire": {"refused": "That will not light a fire.", "needs": "Paper, kindling and a match will light it."},
         "board_brake": {"refused": "The rust wants oil.", "needs": "The brake wheel has rusted fast."},
         "board_torch": {"refused": "The torch takes a battery.", "needs": "The torch has no battery."},
+        "D_door1": {"refused": "Open the cabinet first."},
         "soap": {"needs": "A bar of soap. Nothing hides under it."},
         "towel": {"needs": "A clean towel, neatly folded."},
         "pillow": {"needs": "A soft pillow. Nothing under it."},
