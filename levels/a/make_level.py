@@ -561,14 +561,14 @@ def build():
                   small(644, 228, 0.16, lantern_sketch(False), 470, 24)),
         room_view("drawer_room", ["code_c2"], 619, 312, 82, 36, drawer_open(True)),
         room_view("drawer_room_emptied", ["t4"], 619, 312, 82, 36, drawer_open(False)),
-        room_view("lamp_oiled", ["h12"], 640, 248, 42, 56, small(*LAMP_AT, lamp(True, False))),
-        room_view("lamp_lit", ["h13"], 622, 224, 86, 80, lamp_light() + small(*LAMP_AT, lamp(True, True))),
+        room_view("lamp_oiled", ["h12"], LAMP_X - 20, 248, 42, 56, small(*LAMP_AT, lamp(True, False))),
+        room_view("lamp_lit", ["h13"], LAMP_X - 38, 224, 86, 80, lamp_light() + small(*LAMP_AT, lamp(True, True))),
         # the folded notes where the close-up has them, by the lamp's foot, from the lighting until they are read;
-        # read, the open sheet lies on the table top beside the lamp, as it lies on the table up close
-        room_view_while("notes_room", ["h13"], ["seen_c11"], 662, 282, 22, 16,
+        # read, the open sheet lies on the table top right of the lamp, clear of its foot, as it lies up close
+        room_view_while("notes_room", ["h13"], ["seen_c11"], LAMP_X + 2, 282, 22, 16,
                         small(*LAMP_AT, '<g transform="translate(140 187)">' + folded_notes() + '</g>')),
-        room_view("notes_read", ["seen_c11"], 670, 289, 38, 14, rect(672, 291, 34, 9, CREAM, 1.5, RIM, 0.8)
-                  + small(673.5, 292, 31 / c11w, clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16))),
+        room_view("notes_read", ["seen_c11"], 666, 289, 38, 14, rect(668, 291, 34, 9, CREAM, 1.5, RIM, 0.8)
+                  + small(669.5, 292, 31 / c11w, clue_inline(face_code("A_lock_c11"), None, 52, 10, pad=16))),
         holder(11, 200, 262, 44),
         zoom(22, 284, 52, 152, 300), zoom(25, 460 + DESK_DX, 80, 160, 275), zoom(26, 612, 226, 96, 128),
         arrow(1, 668, 190, "right"), arrow(2, 40, 190, "left"),
@@ -596,12 +596,14 @@ def build():
     sdoor = write("safe10_door.svg", svg(300, 170, rect(6, 6, 288, 158, "url(#iron)", 10, NIGHT, 3)
                                          + rect(18, 18, 264, 134, "none", 8, IRON_L, 2)))
     lock10 = code_lock("A_lock_c10", 380, 30, {"svg": safe, "box": [0, 0, 300, 170]},
-                       {"x": 51, "y": 86, "dx": 66}, 20,
+                       {"x": 51, "y": 72, "dx": 66}, 20,
                        [world_item(12, 150, 86, 70), {"name": "sdoor", "x": 0, "y": 0, "art": {"svg": sdoor, "box": [0, 0, 300, 170]}}],
                        reveal=[12], numbers=True, size=54,
                        motion={"sdoor": [[1, {"scaleX": 1}], [18, {"scaleX": 0.06}]],
                                "obj_mc12": [[1, {"alpha": 0}], [6, {"alpha": 0}], [18, {"alpha": 1}]]})
     lock10["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 5)})
+    # The reset control on the safe's own plate, under its dials, well clear of the calendar on its left.
+    lock10["settings"]["reset"] = [150, 126]
     sbox = write("strongbox.svg", svg(300, 170, strongbox_body()))
     slid = write("strongbox_lid.svg", svg(310, 70, rect(4, 8, 302, 54, "#8c5a33", 10, OUTLINE) + rect(125, 24, 60, 14, "url(#brass)", 4)))
     board3 = {"kind": "group_board", "name": "board3", "x": 340, "y": 248, "frames": 20, "labels": {"end": 20},
@@ -616,7 +618,8 @@ def build():
                            {"name": "lid", "x": -5, "y": -40, "art": {"svg": slid, "box": [0, 0, 310, 70]}}]}
     scene("s25", bgf, [gates(lock10, ["seen_c9", "seen_c10"]), board3])
 
-    # ---- s26: the lamp table: the oil lamp (A_board4) and the symbol drawer (A_lock_c2, item 4)
+    # ---- s26: the lamp table: the oil lamp (A_board4) and the symbol drawer (A_lock_c2, item 4; opened on the
+    # lantern's code, it uses the lantern up)
     bg = logwall(0, 300) + rect(0, 300, SCENE_W, 180, PLANK_L) + rect(0, 300, SCENE_W, 14, PLANK)
     # a sketch pinned to the wall: the lantern, which is where this drawer's code is shown
     bg += shadow(rect(470, 24, 200, 120, CREAM, 6), 4) + rect(470, 24, 200, 120, CREAM, 6, RIM, 2)
@@ -669,8 +672,9 @@ def build():
     dfront = write("drawer2_front.svg", svg(420, 150, rect(6, 6, 408, 138, "#8c5a33", 10, OUTLINE) + rect(180, 110, 60, 14, "url(#brass)", 5)))
     lock2 = code_lock("A_lock_c2", 290, 190, {"svg": drawer2, "box": [0, 0, 420, 150]},
                       {"x": 70, "y": 60, "dx": 70}, 15,
-                      [world_item(4, 210, 75, 70), {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 420, 150]}}],
-                      reveal=[4],
+                      [{"name": "drawer_inside", "from": 15, "to": 15, "art": {"rect": [20, 20, 380, 110], "fill": "#00000000"}},
+                       world_item(4, 210, 75, 70), {"name": "front", "x": 0, "y": 0, "art": {"svg": dfront, "box": [0, 0, 420, 150]}}],
+                      reveal=[4], uses=14,
                       motion={"front": [[1, {"y": 0, "alpha": 1}], [14, {"y": 60, "alpha": 0}], [15, {"alpha": 0, "x": -3000}]],
                               "obj_mc4": [[1, {"alpha": 0}], [6, {"alpha": 0}], [14, {"alpha": 1}]]})
     lock2["settings"]["motion"].update({f"b{i}": fade_away(1, 6) for i in range(1, 6)})
@@ -703,7 +707,7 @@ def build():
     # The title over the lantern says what to do until the panes are in, then what the lit lantern tells: the
     # board's own frames switch them, so the words are true on every visit.
     for name, words in (("hint", "Drop in the five coloured panes: each finds its own frame"),
-                        ("hint_lit", "Lit! Its panes, left to right, are a code")):
+                        ("hint_lit", "The panes glow: left to right, they are a code")):
         board1["children"].append(dict(label_text(name, words, [20, 16, 600, 30]), x=-75, y=-60))
     scene("s44", bgf, [board1])
 
@@ -817,7 +821,7 @@ def note9():
 def safe_small(oil):
     """The desk's iron safe (A_lock_c10) as the room sees it: shut (None), open with the oil can, or emptied."""
     if oil is None:
-        return raised(480, 226, 70, 38, IRON_L, 5) + buttons("A_lock_c10", 492, 245, 12, 15.5)
+        return raised(480, 226, 70, 38, IRON_L, 5) + buttons("A_lock_c10", 492, 242, 12, 15.5)
     out = raised(480, 226, 70, 38, "#2a2f38", 5) + rect(480, 226, 6, 38, IRON_L, 2)
     return out + (item_at(12, 516, 244, 24) if oil else "")
 
@@ -850,9 +854,11 @@ def drawer_open(tile):
 
 
 # How far left of their own coordinates the loft's desk and what stands on it are drawn; where the loft's lamp
-# (in the lamp's 220 x 300 box) stands and its scale: on the lamp table, centred on it.
+# (in the lamp's 220 x 300 box) stands and its scale: on the lamp table, left of its middle, leaving the table top
+# on its right for the notes, as up close.
 DESK_DX = -20
-LAMP_AT = (660 - 110 * 0.15, 300 - 290 * 0.15, 0.15)
+LAMP_X = 648
+LAMP_AT = (LAMP_X - 110 * 0.15, 300 - 290 * 0.15, 0.15)
 
 
 def desk(body):
@@ -925,7 +931,7 @@ def folded_notes():
 
 def lamp_light():
     """The lit lamp's warm light on the wall behind it."""
-    return lamp_glow(660, 264, 38)
+    return lamp_glow(LAMP_X, 264, 38)
 
 
 def frost_row(symbols, shown, cell=46, gap=8):
@@ -1091,6 +1097,7 @@ CAPTIONS = {
     "board2": ("That fits none of the trunk's hollows.", "The trunk's hollows wait for what fits them."),
     "board3": ("The strongbox takes a gear and a key.", "The strongbox waits for a gear and a key."),
     "board4": ("That is no use to the lamp.", "The oil lamp stands cold, waiting to be lit."),
+    "drawer_inside": (None, "The lantern's code opened it: its work is done."),
 }
 
 

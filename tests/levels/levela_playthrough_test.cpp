@@ -72,18 +72,17 @@ void checkFirstHalf(const MarkedDumps& d) {
   EXPECT_EQ(closed["label"], "s3") << "closing the window goes back to where it was opened";
   EXPECT_EQ(closed["inventory"], lit["inventory"]);
 
-  // The symbol drawer gives the fourth piece of the trunk; the lantern stays in its slot, as every item does
-  // until it is used.
+  // The symbol drawer opens on the lantern's code, uses the lantern up and gives the fourth piece of the trunk.
   const json& drawer = d.at("drawer")["level"];
   EXPECT_EQ(drawer["label"], "s26");
   EXPECT_EQ(drawer["code_c"], inv("[1, 2]"));
-  EXPECT_EQ(drawer["inventory"], inv("[[2, 1, 3, 4], [11], [14]]"));
-  EXPECT_EQ(drawer["slotText"], slots({{"4", "4"}, {"1", "2"}, {"", ""}}));
+  EXPECT_EQ(drawer["inventory"], inv("[[2, 1, 3, 4], [11]]"));
+  EXPECT_EQ(drawer["slotText"], slots({{"4", "4"}, {"1", "2"}}));
 
   const json& first = d.at("first")["level"];
-  EXPECT_EQ(first["slotText"], slots({{"3", "4"}, {"1", "2"}, {"", ""}}));
+  EXPECT_EQ(first["slotText"], slots({{"3", "4"}, {"1", "2"}}));
   const json& trunk = d.at("trunk")["level"];
-  EXPECT_EQ(trunk["inventory"], inv("[[11], [14]]"));
+  EXPECT_EQ(trunk["inventory"], inv("[[11]]")) << "the trunk gives nothing back";
   EXPECT_EQ(trunk["groups"]["cull"]["Count"], 0);
   EXPECT_EQ(trunk["h"], inv("[1, 2, 3, 4, 5, 6, 7, 8, 9]"));
   EXPECT_TRUE(has(trunk["seen_c"], 3));
@@ -93,16 +92,16 @@ void checkSecondHalf(const MarkedDumps& d) {
   const json& box = d.at("box")["level"];
   EXPECT_EQ(box["label"], "s25");
   EXPECT_EQ(box["code_c"], inv("[1, 2, 3]"));
-  EXPECT_EQ(box["inventory"], inv("[[14], [13]]"));
+  EXPECT_EQ(box["inventory"], inv("[[13]]"));
   EXPECT_EQ(box["groups"]["dull"]["Count"], 0);
 
   const json& cupboard = d.at("cupboard")["level"];
   EXPECT_EQ(cupboard["code_c"], inv("[1, 2, 3, 8]"));
-  EXPECT_EQ(cupboard["inventory"], inv("[[14], [13]]")) << "no lock takes the lantern away";
+  EXPECT_EQ(cupboard["inventory"], inv("[[13]]")) << "the dice lock takes nothing from the column";
   EXPECT_TRUE(has(cupboard["seen_c"], 9));
 
   const json& lamp = d.at("lamp")["level"];
-  EXPECT_EQ(lamp["inventory"], inv("[[14]]"));
+  EXPECT_EQ(lamp["inventory"], json::array());
   EXPECT_TRUE(has(lamp["h"], 12) && has(lamp["h"], 13));
   EXPECT_FALSE(has(lamp["seen_c"], 11)) << "the notes are not read before they are tapped";
   EXPECT_TRUE(has(d.at("notes")["level"]["seen_c"], 11));
@@ -139,7 +138,7 @@ TEST_F(LevelAPlaythrough, RestartsMidwayResumesAndFinishes) {
   checkFirstHalf(marks);
   // Resumed: in the first room with every flag, the groups and the inventory as they were.
   expectResumedAsAt(marks, "trunk", {"slotText", "t", "h", "seen_c", "code_c", "groups"});
-  EXPECT_EQ(marks.at("resumed")["level"]["inventory"], inv("[[11], [14]]"));
+  EXPECT_EQ(marks.at("resumed")["level"]["inventory"], inv("[[11]]"));
   checkSecondHalf(marks);
 }
 
