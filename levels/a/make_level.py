@@ -1037,6 +1037,27 @@ HINTS = [
         "The painting shows the code of the shape box on the table.",
         "The carved plank holds a part of the cupboard's dice code; tap it to look closer.",
     ]),
+    ("s13", "The painting", [
+        "The painting shows four shapes, left to right.",
+        "They are the code of the shape box on the table below it.",
+    ]),
+    ("s17", "The carved plank", [
+        "Its two dice are the second pair of the code of the cupboard by the stove.",
+        "The other pairs are on the stove tile, the frosted window and the card on the bookshelf.",
+    ]),
+    ("s19", "The stove tile", [
+        "Its two dice are the first pair of the code of the cupboard by the stove.",
+    ]),
+    ("s21", "The frosted pane", [
+        "Its two dice are the third pair of the code of the cupboard by the stove.",
+    ]),
+    ("s23", "The card on the shelf", [
+        "Its two dice are the last pair of the code of the cupboard by the stove.",
+    ]),
+    ("s27", "The note from the cupboard", [
+        "It gives the first two numbers of the desk's number lock.",
+        "The calendar on the desk gives the last two: 2 7 5 10.",
+    ]),
     ("s22", "The bookshelf", [
         "Take the purple pane on the shelf.",
         "The card on the shelf holds the last two dice of the cupboard's code; tap it to look closer.",
