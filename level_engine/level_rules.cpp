@@ -346,12 +346,14 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
       ctx.error(at, "captions must be an object");
     } else {
       for (auto& [k, v] : it->items())
-        if (k != "refused" && k != "needs" && k != "closer" && k != "nothing" && k != "scenes" && k != "things")
-          ctx.error(at + "." + k, "unknown key (refused, needs, closer, nothing, scenes, things)");
+        if (k != "refused" && k != "needs" && k != "closer" && k != "nothing" && k != "atEnd" && k != "scenes" &&
+            k != "things")
+          ctx.error(at + "." + k, "unknown key (refused, needs, closer, nothing, atEnd, scenes, things)");
       caption(*it, "refused", r.captions.refused, at);
       caption(*it, "needs", r.captions.needs, at);
       caption(*it, "closer", r.captions.closer, at);
       caption(*it, "nothing", r.captions.nothing, at);
+      caption(*it, "atEnd", r.captions.atEnd, at);
       pairs(*it, "scenes", r.captions.scenes);
       pairs(*it, "things", r.captions.things);
     }

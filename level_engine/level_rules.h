@@ -108,6 +108,8 @@ struct Captions {
   std::string needs = "Something is needed here.";
   std::string closer = "Take a closer look.";
   std::string nothing = "Nothing more to find here.";
+  // A press on a lock button already on its last symbol; empty: the engine's words, which say how to go back.
+  std::string atEnd;
   std::map<std::string, CaptionPair> scenes, things;
   // Longest caption the bubble shows on one line.
   static constexpr std::size_t kMaxLength = 48;

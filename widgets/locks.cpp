@@ -188,10 +188,18 @@ class CodeLock : public LockBase {
     if (!g || !b) return;
     if (!sound_.empty()) g->playSound(sound_);
     if (solved()) return;
+    bool atEnd = b->totalFrames() > 1 && b->currentFrame() == b->totalFrames();
     b->nextFrame();
     b->stop();
     showEnd(*b);
     if (all(config_.gates)) check();
+    // A press that changed nothing says why, and how to go back.
+    if (atEnd && !solved()) {
+      const std::string& own = g->rules().captions.atEnd;
+      g->say(!own.empty()         ? own
+             : reset_.shown ? "No further: the round arrow turns them all back."
+                            : "It turns no further: leave and come back.");
+    }
   }
 
   void check() {

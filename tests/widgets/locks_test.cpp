@@ -78,10 +78,14 @@ TEST(CodeLock, ButtonOnItsLastFrameStaysThere) {
   run.show("s4");
   run.tap("b1");
   EXPECT_FALSE(run.find("b1")->child("atEnd") && run.find("b1")->child("atEnd")->visible());
-  for (int i = 0; i < 3; ++i) run.tap("b1");
+  run.tap("b1");
+  EXPECT_EQ(run.game->captionText(), "") << "a press that moved it says nothing";
+  for (int i = 0; i < 2; ++i) run.tap("b1");
   EXPECT_EQ(run.find("b1")->currentFrame(), 3);
   ASSERT_NE(run.find("b1")->child("atEnd"), nullptr);
   EXPECT_TRUE(run.find("b1")->child("atEnd")->visible()) << "it shows it is at the end of its row";
+  EXPECT_EQ(run.game->captionText(), "No further: the round arrow turns them all back.")
+      << "the press that found it there says why";
   run.show("s1");
   run.show("s4");
   EXPECT_FALSE(run.find("b1")->child("atEnd") && run.find("b1")->child("atEnd")->visible()) << "back on frame 1";
