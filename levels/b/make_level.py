@@ -311,8 +311,15 @@ def cupboard_door(w=310, h=350):  # hinged on its left
             + rect(24, h / 2 + 16, w - 48, h / 2 - 40, "none", 8, BLUE_D, 4) + circle(w - 28, h / 2, 9, "url(#brass)", AMBER_E))
 
 
+def tea_tin(x, y, w, h, fill, band):
+    """A plain tea tin standing on the shelf: scenery, drawn flat and dull (no soft glow) so it does not read as
+    something to take."""
+    return (rect(x + 3, y + 3, w, h, NIGHT, 5, extra='opacity="0.2"') + rect(x, y, w, h, fill, 5, OUTLINE, 1.5)
+            + rect(x, y, w, 9, band, 4, OUTLINE, 1.5) + rect(x + 10, y + h * 0.45, w - 20, h * 0.3, CREAM_S, 2))
+
+
 def shelf_body():  # 300 x 120: a mantel shelf with a clutter of things
-    return (shelf(10, 70, 280) + raised(40, 20, 50, 50, CORAL, 6) + raised(220, 30, 50, 40, TEAL_L, 6)
+    return (shelf(10, 70, 280) + tea_tin(40, 20, 50, 50, "#b97a64", "#8a5443") + tea_tin(220, 30, 50, 40, "#6f9c94", "#4a7069")
             + circle(120, 50, 18, CREAM, OUTLINE))
 
 
@@ -351,7 +358,7 @@ HATCH_UP = round(0.6 * 140 * HATCH_RAISED, 1)
 # view through its lens beside it.
 SCOPE_AT = (96, 132, 0.85)
 # Where each flower stands on the grown plant, in the pot's close-up.
-FLOWER_SPOTS = {19: (300, 110), 20: (410, 130), 21: (305, 200), 22: (405, 215)}
+FLOWER_SPOTS = {19: (300, 142), 20: (410, 146), 21: (305, 210), 22: (405, 220)}
 # How far below a flower's centre (76 across) the foot of its stem stands, where its branch of the plant ends.
 FLOWER_FOOT = 33
 
@@ -503,7 +510,7 @@ def dial_gates(x, y, s=1, suffix=""):
 
 
 # The little wall shelf beside the dial box that the big bell stands on once the dials are set, up close.
-BELL_SHELF = shelf(557, 276, 96)
+BELL_SHELF = shelf(540, 276, 124)
 LAMP_GATES = [f"seen_c{k}" for k in (8, 9, 10, 11)]
 
 
@@ -603,7 +610,10 @@ def hatch_lid():  # 300 x 140, hinged at its top: iron straps, hinges and a lock
     return (rect(0, 0, 300, 140, DECK, 8, DECK_D, 3) + "".join(
         f'<line x1="{x}" y1="4" x2="{x}" y2="136" stroke="{DECK_D}" stroke-width="2"/>' for x in (75, 150, 225))
         + rect(20, 20, 260, 14, "#8a4b2a", 4) + rect(20, 106, 260, 14, "#8a4b2a", 4) + hinges
-        + rect(130, 56, 40, 28, IRON, 6) + circle(150, 68, 4, NIGHT) + rect(148, 68, 4, 9, NIGHT, 1)
+        # the hasp: a rusted iron strap folded down over its staple, no lock and no keyhole
+        + rect(138, 28, 24, 50, IRON, 5, NIGHT, 1.5) + circle(150, 36, 3.5, IRON_L)
+        + f'<ellipse cx="150" cy="70" rx="8" ry="6" fill="none" stroke="{IRON_L}" stroke-width="3.5"/>'
+        + rect(136, 78, 28, 10, IRON, 3, NIGHT, 1.5)
         + rust([(48, 6, 9), (248, 4, 10), (30, 27, 6), (205, 26, 7), (138, 62, 7), (164, 80, 6), (90, 112, 7), (262, 113, 6)]))
 
 
@@ -1002,7 +1012,11 @@ def rooms():
     def drawer_at(open_, hook):
         hooked = f'<g transform="translate(200 240) rotate(45)">{item_drawn(4, 0, 0, 84)}</g>' if hook else ""
         return g(-33, -116, 0.55, (desk_tray() + hooked if open_ else "") + g(60, 262 if open_ else 222, 1, desk_drawer()))
-    desk = [opened_view("desk_open", ["code_c7"], 273, 346, 165, 67, drawer_at(True, True), drawer_at(False, False)),
+    # the taps under each pad as up close: 0 until the desk opens, then the taps that opened it
+    def tallies_at(counts):  # in the box (268, 322, 176, 16) over the desk's tally row
+        return g(240 - 268, 230 - 322, 0.55, "".join(text(str(c), 80 + k * 87, 188.5, 15, CREAM) for k, c in enumerate(counts)))
+    desk = [opened_view("desk_counts", ["code_c7"], 268, 322, 176, 16, tallies_at(COUNT_C7[0]), tallies_at([0] * 4)),
+            opened_view("desk_open", ["code_c7"], 273, 346, 165, 67, drawer_at(True, True), drawer_at(False, False)),
             opened_view("desk_open_emptied", ["t4"], 273, 346, 165, 67, drawer_at(True, False))]
     bell = [lying("dials_bell", 14, 270 + 0.5 * 430, 50 + 0.5 * 150, 48), hidden_until("dials_bell_hidden", ["code_c11"], 461, 101, 48, 48, bg)]
     scene("s4", bgf, [prop("window", 68, 28, 144, 124)] + desk + [
@@ -1023,10 +1037,10 @@ def rooms():
     bg += circle(355, 64, 48, GLOW, AMBER_E, 4) + circle(355, 64, 26, WHITE)
     bg += "".join(f'<line x1="{x}" y1="0" x2="{x}" y2="136" stroke="{IRON}" stroke-width="4"/>' for x in (320, 390))
     # the toolbox, the bucket and the flag mast stand on the rail's top bar, each clear of the others and the lamps
-    bg += g(10, 200, 0.45, toolbox_body()) + g(575, 186, 0.45, bucket_body())
+    bg += g(10, 200, 0.45, toolbox_body()) + g(565, 186, 0.45, bucket_body())
     for i, n in enumerate((9, 10, 11)):
         bg += g(90 + i * 200, 220, 0.5, lamp_body(n))
-    bg += g(603, 86, 0.4, mast_body())
+    bg += g(593, 86, 0.4, mast_body())
     bgf = scene_svg("s5.svg", bg)
     lit = [opened_view(f"lamp_on{n}", [f"h{n}"], 114 + i * 200, 248, 52, 52, circle(26, 26, 23, LAMP_COLOURS[n][0])
                        + circle(26, 26, 15, LAMP_COLOURS[n][1]) + circle(20, 19, 5, WHITE)) for i, n in enumerate((9, 10, 11))]
@@ -1036,9 +1050,9 @@ def rooms():
                         g(0, 0, 0.5 * nw / 220, lamp_number(n))) for i, n in enumerate((9, 10, 11))]
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
     glasses = [lying("toolbox_glass", 10, 10 + 0.45 * (355 - 155) / 2, 200 + 0.45 * (150 - 120) / 2, 0.45 * 96 / 2),
-               lying("bucket_glass", 11, 575 + 0.45 * (355 - 195) / 2, 186 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
-    scene("s5", bgf, [prop("great_lamp", 250, 0, 210, 136)] + glasses + lit + [opened_view("flags_up", ["h8"], 624, 98, 86, 110, hoisted),
-                            zoom(29, 4, 180, 102, 80), zoom(33, 622, 86, 88, 170), zoom(36, 575, 184, 62, 72),
+               lying("bucket_glass", 11, 565 + 0.45 * (355 - 195) / 2, 186 + 0.45 * (110 - 60) / 2, 0.45 * 96 / 2)]
+    scene("s5", bgf, [prop("great_lamp", 250, 0, 210, 136)] + glasses + lit + [opened_view("flags_up", ["h8"], 614, 98, 86, 110, hoisted),
+                            zoom(29, 4, 180, 102, 80), zoom(33, 612, 86, 88, 170), zoom(36, 565, 184, 62, 72),
                       zoom(30, 100, 220, 80, 128), zoom(31, 300, 220, 80, 128), zoom(32, 500, 220, 80, 128),
                       arrow(4, 400, 420, "down")])
 
@@ -1317,13 +1331,13 @@ def gallery():
     close_up("s29", gallery_bg(300) + g(155, 120, 2.0, toolbox_body()),
              [prop("toolbox", 155, 140, 400, 220), holder(10, 355, 150, 96)])
     # the bucket stands by the flag mast as in the room, the flags above it once they are up (the room's bucket at
-    # (575, 186) scaled 0.45 is this one at (195, 60) scaled 2)
+    # (565, 186) scaled 0.45 is this one at (195, 60) scaled 2)
     k = 2.0 / 0.45
 
     def from_room(x, y):
-        return 195 + (x - 575) * k, 60 + (y - 186) * k
-    mx, my = from_room(603, 86)
-    fx, fy = from_room(624, 98)
+        return 195 + (x - 565) * k, 60 + (y - 186) * k
+    mx, my = from_room(593, 86)
+    fx, fy = from_room(614, 98)
     hoisted = "".join(g(0, 38 * i, 0.4, flag_body(n, i + 1)) for i, n in enumerate(FLAG_ORDER))
     close_up("s36", gallery_bg(300) + g(mx, my, 0.4 * k, mast_body()) + g(195, 60, 2.0, bucket_body()),
              [prop("bucket", 235, 120, 240, 240), opened_view("bucket_flags", ["h8"], 410, 0, 300, 170, g(fx - 410, fy, k, hoisted)),
@@ -1537,6 +1551,12 @@ HINTS = [
         "Look closer at the clock, the net, the cupboard, the shelf, the window sill and the vase.",
         "The crank handle lies on the shelf; the cupboard opens with a tap.",
         "The stairs lead up to the store room."]),
+    ("s12", "The rope coil", [
+        "Take the winding key lying on the coil.",
+        "It winds the ship's clock in the keeper's room, through the tower door."]),
+    ("s17", "The mantel shelf", [
+        "Take the crank handle from the shelf; the tins and the saucer are of no use.",
+        "The crank turns the winch in the boathouse."]),
     ("s13", "The ship's clock", [
         "Take the winding key from the rope coil on the rocks first.",
         "Drag it onto the clock: its little door falls open, and the lens inside is yours to take."]),
@@ -1571,6 +1591,9 @@ HINTS = [
     ("s21", "The shells", [
         "Count the shells: the signal desk in this room has a pad marked with a shell.",
         "Four shells: tap the shell pad four times."]),
+    ("s27", "The glasses crate", [
+        "Take the red lamp glass from the straw.",
+        "It goes in the red signal lamp up on the gallery."]),
     ("s28", "The wall cabinet", [
         "Tap the cabinet door to open it, and take the small bell: it hangs in the crow's nest."]),
     ("s25", "The signal desk", [
@@ -1588,6 +1611,12 @@ HINTS = [
         "Look closer at the green toolbox, the bucket, the three signal lamps and the flag mast.",
         "The three lamp glasses share one place in your inventory.",
         "The one on top is the last you took: drag it to the lamp showing that glass in its colour."]),
+    ("s29", "The toolbox", [
+        "Take the green lamp glass lying in the toolbox; the old tools are of no use.",
+        "It goes in the green signal lamp on this gallery."]),
+    ("s36", "The bucket", [
+        "Take the blue lamp glass from the bucket.",
+        "It goes in the blue signal lamp on this gallery."]),
     ("s30", "The red lamp", ["Drag the red glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s31", "The green lamp", ["Drag the green glass onto it: lit, the lamp shows its number for the LAMP dials."]),
     ("s32", "The blue lamp", ["Drag the blue glass onto it: lit, the lamp shows its number for the LAMP dials."]),
@@ -1650,7 +1679,7 @@ CAPTIONS = {
     "board1": ("The clock winds with its own key.", "The clock's little door has a keyhole."),
     "board2": ("The telescope wants a lens.", "The telescope has no lens."),
     "plant": ("Nothing grows from that.", "A pot of bare soil."),
-    "board3": ("The rusty hinges want oil.", "The hinges are rusted shut."),
+    "board3": ("The rusty hasp and hinges want oil.", "The hasp and hinges are rusted shut."),
     "board4": ("The winch turns with its own crank.", "The winch has no handle."),
     "board5": ("The slot takes a token.", "The locker has a coin slot."),
     "board6": ("This lamp takes a glass of its colour.", "The lamp has no glass."),
@@ -1660,6 +1689,10 @@ CAPTIONS = {
     "fdoor": ("The gate wants its big key.", "The sea gate is locked."),
     "board9": ("The line takes the signal flags.", "The mast's line hangs bare."),
     "board12": ("The tin wants a small key.", "The tin has a small keyhole."),
+    # the LAMP dials take nothing: the glasses go in the lamps on the gallery above
+    **{name: ("The glasses go in the lamps on the gallery.", None) for name in (
+        "B_lock_c11", "dials_ready", "dials_set", "dials_ready_room", "dial_flags", "dial_flags_room",
+        *(f"dial_lamp{n}{suffix}" for n in (9, 10, 11) for suffix in ("", "_room")))},
     "board10": ("The frame takes bells.", "Empty hooks wait for their bells."),
     "board11": ("The vase wants flowers.", "Holes in the vase's lid wait for flowers."),
     # props that take nothing, with a word for a curious tap
@@ -1709,7 +1742,7 @@ def make():
         "music": "lighthouse",
         "totalObject": 23,
         "names": authoring.names(ITEM_NAMES),
-        "captions": authoring.captions(CAPTIONS),
+        "captions": authoring.captions(CAPTIONS, scenes={"s34": ("The glasses go in the lamps on the gallery.", None)}),
         "items": authoring.column(item_art, 23),
         "groups": authoring.groups(("bull", 9, 11, 3), ("cull", 12, 14, 3), ("dull", 19, 22, 4)),
         "closeUps": authoring.close_ups([(17, "s44"), (3, "s45"), (16, "s46")]),
