@@ -181,7 +181,11 @@ void Navigation::door_open_fun(Clip& mc, Clip& stag, int dnum, const std::string
     if (g.flag("door", dnum)) return;
     auto s = weakStag.lock();
     g.playSound("slider");
-    if (e.currentTarget) e.currentTarget->off(PointerEv::Press, "door_fun1");
+    // an open door takes no more taps, so what stands behind it has its say
+    if (e.currentTarget) {
+      e.currentTarget->off(PointerEv::Press, "door_fun1");
+      e.currentTarget->setHandCursor(false);
+    }
     g.setFlag("door", dnum, true);
     if (s) s->gotoAndPlay(s->currentFrame() + 1);
   });

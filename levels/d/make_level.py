@@ -257,6 +257,7 @@ def till(x, y, s=1.0, code="0000", drawn=False, key=False):
     out += rect(x + w * 0.1, y + h * 0.12, w * 0.8, h * 0.4, "#1c1218", 4 * s, AMBER_E, 1)
     out += "".join(rect(x + w * (0.14 + 0.19 * i), y + h * 0.16, w * 0.15, h * 0.32, CREAM, 3 * s, OUTLINE, 0.8)
                    + text(code[i], x + w * (0.215 + 0.19 * i), y + h * 0.41, h * 0.24, INK) for i in range(4))
+    out += text("CLOSED AT THE HOUR WE STOPPED", x + w / 2, y + h * 0.64, h * 0.075, OUTLINE)
     if not drawn:
         return out + rect(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.28, "url(#wood)", 4 * s, OUTLINE, 1.5)
     out += till_tray(x - 6 * s, y + h * 0.72, w + 12 * s, h * 0.24, key)
@@ -303,7 +304,7 @@ def van(floor_y=390):
 
 
 def trunk(x, y, w, h):
-    out = shadow(rect(x, y, w, h, TEAL_E, 8), 5) + rect(x, y + h * 0.3, w, h * 0.7, TEAL_E, 6, OUTLINE, 2)
+    out = shadow(rect(x, y, w, h, NIGHT, 8), 5) + rect(x, y + h * 0.3, w, h * 0.7, TEAL_E, 6, OUTLINE, 2)
     lid = f'M{x} {y + h * 0.32} Q{x + w / 2} {y - h * 0.1} {x + w} {y + h * 0.32} Z'
     out += f'<path d="{lid}" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
     # the straps run over the lid's curve and down the front, no higher than the lid
@@ -753,14 +754,26 @@ def corner_lit_small(can):
     return corner_lit_body(150, 190) + (item_at(7, cx, cy, size) if can else "")
 
 
-def crate_inside(part=None, cid=None):
+def crate_inside():
     """The crate opened, as the van sees it in its 170 x 130 box (s24's box made small): its sides, its dark inside
-    and the straw at the bottom; `part` (x, y, w, h): only that part of it, to lay over an item taken from there."""
-    body = rect(0, 0, 170, 130, "#a07a50", 4, OUTLINE, 2) + rect(8, 8, 154, 114, "#1a120c", 3) + rect(8, 84, 154, 38, "#c9b28a", 2)
-    if part is None:
-        return body
-    x, y, w, h = part
-    return f'<clipPath id="{cid}"><rect x="{x}" y="{y}" width="{w}" height="{h}"/></clipPath><g clip-path="url(#{cid})">{body}</g>'
+    and the straw at the bottom."""
+    return rect(0, 0, 170, 130, "#a07a50", 4, OUTLINE, 2) + rect(8, 8, 154, 114, "#1a120c", 3) + rect(8, 84, 154, 38, "#c9b28a", 2)
+
+
+def trunk_inside_small():
+    """The trunk opened, as the van sees it in its 190 x 124 box (s23 made small): the lid standing up behind and
+    the whole front of the trunk its dark inside."""
+    return trunk_lid_open(190, 46) + rect(0, 47, 190, 77, TEAL_E, 6, OUTLINE, 2) + rect(10, 52, 170, 66, "#1a120c", 4)
+
+
+def left_in(name, done, x, y, w, h, inside, things):
+    """What a room shows of a box opened up close holding two items: a whole view for each set of them still in it
+    (`things`: (item, word, (x, y, size)) each), so that a taken item leaves the box's plain inside and no seam."""
+    (a, wa, pa), (b, wb, pb) = things
+    return [opened_view(f"{name}_open", done, x, y, w, h, inside + item_at(a, *pa) + item_at(b, *pb)),
+            opened_view(f"{name}_{wa}_taken", [f"t{a}"], x, y, w, h, inside + item_at(b, *pb)),
+            opened_view(f"{name}_{wb}_taken", [f"t{b}"], x, y, w, h, inside + item_at(a, *pa)),
+            opened_view(f"{name}_emptied", [f"t{a}", f"t{b}"], x, y, w, h, inside)]
 
 
 CAB_K = 0.87  # the cab door's close-up (s27) drawn at this scale round the scene's middle, between caption and bar
@@ -824,7 +837,7 @@ def rooms():
         *till_views(),
         opened_view("bells_drawer", ["code_c4"], 318, 270, 74, 30, bells_drawer(True)),
         opened_view("bells_drawer_emptied", ["t10"], 318, 270, 74, 30, bells_drawer(False)),
-        zoom(21, 306, 14, 98, 116), zoom(19, 284, 174, 142, 118), zoom(17, 24, 210, 236, 100),
+        zoom(21, 274, 14, 162, 142), zoom(19, 284, 174, 142, 118), zoom(17, 24, 210, 236, 100),
         zoom(20, 456, 188, 96, 72), zoom(22, 458, 112, 238, 76),
         arrow(1, 36, 320, "left"), arrow(3, 676, 320, "right"),
     ])
@@ -860,7 +873,7 @@ def dining_car():
     bg = carriage(300, 390)
     bg += night(30, 44, 180, 130, moon=False, cid="w2a") + night(490, 44, 190, 130, cid="w2b")
     bg += station_clock(355, 80, 44)
-    bg += rect(314, 17, 82, 12, PLUM_D, 3) + text("STOPPED WITH THE TRAIN", 355, 26, 6.5, CREAM)
+    bg += rect(278, 131, 154, 20, PLUM_D, 5) + text("STOPPED WITH THE TRAIN", 355, 145, 10, CREAM)
     # the service bells as s19 has them: a card for each dish and its push, the drawer below
     bg += rect(290, 180, 130, 90, "url(#brass)", 10, AMBER_E, 2)
     bg += "".join(rect(301 + i * 29, 186, 22, 76, CREAM_S, 4, AMBER_E, 1) for i in range(4))
@@ -868,8 +881,8 @@ def dining_car():
     bg += rect(322, 272, 66, 16, "url(#wood)", 3, OUTLINE, 1.5) + rect(347, 278, 16, 4, "url(#brass)", 2)
     bg += table(30, 250, 220, 140) + table_lamp(200, 250)
     bg += china_plate(80, 246, 14) + rect(110, 236, 34, 14, CREAM_S, 2, RIM, 1)
-    bg += bar_counter(450, 260, 240, 130) + till(*TILL_AT)
-    bg += shelf(460, 190, 230) + bottles(470, 190)
+    # the till stands in front of the shelf, shut as here or open as till_views draws it over the room
+    bg += bar_counter(450, 260, 240, 130) + shelf(460, 190, 230) + bottles(470, 190) + till(*TILL_AT)
     return bg
 
 
@@ -890,16 +903,10 @@ def rooms_van_and_cab():
         opened_view("corner_lit_room_emptied", ["t7"], 300, 30, 150, 190, corner_lit_small(False)),
         # opened as up close: the lid standing up behind, the whole front of the trunk its dark inside, the
         # crowbar and the matches in it until each is taken
-        opened_view("trunk_open", ["h3"], 40, 256, 190, 124,
-                    trunk_lid_open(190, 46) + rect(0, 47, 190, 77, TEAL_E, 6, OUTLINE, 2) + rect(10, 52, 170, 66, "#1a120c", 4)
-                    + item_at(4, 40, 66, 40) + item_at(14, 113, 73, 34)),
-        opened_view("trunk_crowbar_taken", ["t4"], 40, 256, 190, 124, rect(38, 64, 44, 44, "#1a120c", 3)),
-        opened_view("trunk_matches_taken", ["t14"], 40, 256, 190, 124, rect(111, 71, 38, 38, "#1a120c", 3)),
+        *left_in("trunk", ["h3"], 40, 256, 190, 124, trunk_inside_small(), [(4, "crowbar", (40, 66, 40)), (14, "matches", (113, 73, 34))]),
         # opened as up close: the lid gone, the whole front the crate's dark inside with its straw, the kindling
         # and the fuse in it until each is taken
-        opened_view("crate_open", ["h4"], 260, 250, 170, 130, crate_inside() + item_at(13, 35, 56, 44) + item_at(9, 104, 64, 36)),
-        opened_view("crate_kindling_taken", ["t13"], 260, 250, 170, 130, crate_inside((33, 54, 48, 48), "cratek")),
-        opened_view("crate_fuse_taken", ["t9"], 260, 250, 170, 130, crate_inside((102, 62, 40, 40), "cratef")),
+        *left_in("crate", ["h4"], 260, 250, 170, 130, crate_inside(), [(13, "kindling", (35, 56, 44)), (9, "fuse", (104, 64, 36))]),
         opened_view("cabdoor_open", ["h5"], 518, 44, 162, 356, cab_doorway_small()),
         zoom(25, 34, 34, 202, 132), zoom(26, 294, 24, 162, 202), zoom(23, 34, 236, 202, 150),
         zoom(24, 254, 240, 182, 146), zoom(27, 548, 50, 144, 336),
@@ -929,6 +936,9 @@ def rooms_van_and_cab():
     scene("s4", scene_svg("s4.svg", bg), [
         placed_view("fuses_in", [(8, 121.5, 133, 44, 90), (9, 160.8, 133, 44, 90), (10, 200.2, 133, 44, 90)]),
         laid, fire, brake_off,
+        # the lamps under the fuses, lit as up close once all three are in
+        opened_view("cab_lamps_lit", ["seen_c4"], 90, 178, 150, 26,
+                    "".join(lamp_glow(cx, 13, 12) + circle(cx, 13, 5, GLOW, AMBER_E, 1.2) for cx in (31.7, 71, 110.3))),
         zoom(28, 84, 44, 162, 162), zoom(30, 70, 226, 124, 170), zoom(29, 284, 270, 142, 110),
         zoom(31, 494, 184, 202, 142),
         prop("cab_window", 470, 30, 220, 120),
@@ -947,7 +957,11 @@ def zooms():
     scene("s12", scene_svg("s12.svg", bg), [prop("pillow", 40, 150, 260, 120), holder(1, 470, 300, 120)])
 
     # ---- s13: the heating vent under the window (board_vent): four screws; behind the grille, a fuse
-    bg = panelling(0, 480) + night(120, -40, 470, 170, cid="w13") + rect(100, 130, 510, 16, "url(#brass)", 4)
+    # the compartment's window above it, the room's own drawing made big round the vent (x 290, y 211 there), and a
+    # dark band along its top for the caption to read on
+    k, dx, dy = 3.2, 147 - 290 * 3.2, 202 - 211 * 3.2
+    bg = panelling(0, 480) + f'<g transform="translate({dx:.1f} {dy:.1f}) scale({k})">{night(250, 50, 210, 150, cid="w13")}</g>'
+    bg += f'<g opacity="0.88">{rect(16, 6, 678, 46, "#1c1218", 12)}</g>'
     bgf = scene_svg("s13.svg", bg)
     duct = write("vent_duct.svg", svg(420, 160, rect(0, 0, 420, 160, "#1a120c", 10) + rect(16, 16, 388, 128, "#2a1c14", 8)))
     grille = write("vent_grille.svg", svg(420, 160, shadow(rect(2, 2, 416, 154, AMBER, 10), 4) + vent(2, 2, 416, 154, screws=False)))
@@ -1056,8 +1070,8 @@ def zooms():
                                    f'<g transform="translate(-190 -76)">{wheels}</g>')])
 
     # ---- s21: the dining car clock, close (clue 3): it stopped with the train
-    bg = panelling(0, 480) + station_clock(355, 240, 150)
-    bg += rect(205, 20, 300, 40, PLUM_D, 8) + text("STOPPED WITH THE TRAIN", 355, 47, 17, CREAM)
+    bg = panelling(0, 480) + station_clock(355, 186, 124)
+    bg += rect(145, 326, 420, 50, PLUM_D, 12) + text("STOPPED WITH THE TRAIN", 355, 359, 26, CREAM)
     scene("s21", scene_svg("s21.svg", bg), [])
 
     # ---- s22: the bar shelf: the dining car's own picture made big round the shelf (x 460..690 at y 190), its
@@ -1072,7 +1086,7 @@ def zooms():
     # ---- s23: the trunk (board_trunk): the van key opens its padlock; inside, a crowbar and matches
     bg = van(420)
     bgf = scene_svg("s23.svg", bg)
-    inside = write("trunk_inside.svg", svg(440, 300, shadow(rect(4, 80, 432, 216, TEAL_E, 10), 6)
+    inside = write("trunk_inside.svg", svg(440, 300, shadow(rect(4, 80, 432, 216, NIGHT, 10), 6)
                                            + rect(4, 80, 432, 216, TEAL_E, 10, OUTLINE, 2) + rect(24, 96, 392, 184, "#1a120c", 8)))
     lid = write("trunk_lid.svg", svg(440, 110, f'<path d="M4 106 Q220 -20 436 106 Z" fill="{TEAL}" stroke="{OUTLINE}" stroke-width="2"/>'
                                      + '<clipPath id="lidstraps"><path d="M4 106 Q220 -20 436 106 Z"/></clipPath>'
@@ -1167,9 +1181,9 @@ def zooms():
     lampart = write("cab_lamp.svg", svg(60, 60, circle(30, 30, 26, "url(#glow)") + circle(30, 30, 12, GLOW, AMBER_E, 2)))
     fuses = board("group_board", "board_fuses", 16, {"svg": boxart, "box": [0, 0, 440, 360]},
                   [{"name": f"obj{n}", "x": 90 + i * 130, "y": 200, "rotation": 90, "art": item_art(n, 180)} for i, n in enumerate((8, 9, 10))]
-                  + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": 340, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
+                  + [{"name": f"lamp{i}", "x": 90 + i * 130, "y": 336, "alpha": 0, "art": {"svg": lampart, "box": [-30, -30, 60, 60]}} for i in range(3)],
                   {f"lamp{i}": appear(4 + 3 * i, 8 + 3 * i) for i in range(3)},
-                  x=135, y=60, items=[8, 9, 10], sets=[4])
+                  x=135, y=40, items=[8, 9, 10], sets=[4])
     scene("s28", bgf, [captions(fuses, "Each empty slot wants a fuse", "The cab's lamps are lit")])
 
     # ---- s29: the firebox (board_fire, the cull group): newspaper, kindling and a match light the fire
@@ -1215,7 +1229,10 @@ def zooms():
                    "plate": [[1, {"alpha": 1}], [30, {"alpha": 1}], [36, {"alpha": 0}]],
                    "plate_off": [[1, {"alpha": 0}], [30, {"alpha": 0}], [36, {"alpha": 1}]]},
                   x=205, y=40, item=7, sets=[6])
-    scene("s30", bgf, [captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")])
+    captions(brake, "The brake wheel has rusted fast", "Oiled, the wheel turns now: the brake is off")
+    # its words come up as the oiled wheel starts to turn, not only once it has stopped
+    brake["settings"]["motion"]["caption_open"] = [[1, {"alpha": 0}], [12, {"alpha": 0}], [16, {"alpha": 1}]]
+    scene("s30", bgf, [brake])
 
     # ---- s31: the driver's levers (D_lock_c3, the end): four levers, each with a shape on its knob
     bg = rect(0, 0, SCENE_W, 480, "#262b33") + night(60, 52, 590, 128, moon=True, signal=True, cid="w31", fixed=True)
@@ -1312,7 +1329,8 @@ def puzzles():
                                                  [22, {"y": s + TRAY_OUT + 30, "alpha": 1}]]}}),
              "children": [{"name": "tray", "x": s / 2 - 100, "y": s - 40, "alpha": 0, "art": {"svg": tray, "box": [0, 0, 200, 60]}},
                           world_item(3, s / 2, s - 10, 60)]}
-    scene("s16", bgf, [captions(slide, "Tap a tile beside the gap to slide it", "A little drawer opens under the picture")])
+    scene("s16", bgf, [captions(slide, "Tap a tile beside the gap to slide it", "A little drawer opens under the picture"),
+                       prop("postcard", card_x - 8, card_y - 6, 186, 204)])
 
 
 def windows():
@@ -1442,6 +1460,8 @@ CAPTIONS = {
         "D_door1": {"refused": "Open the cabinet first."},
         "soap": {"needs": "A bar of soap. Nothing hides under it."},
         "towel": {"needs": "A clean towel, neatly folded."},
+        "cap": {"needs": "The torch's tail cap: a battery goes in first."},
+        "postcard": {"needs": "The night express: the tiles make this picture."},
         "pillow": {"needs": "A soft pillow. Nothing under it."},
         "bottles": {"needs": "Cordial and ginger beer. No use now."},
         "cab_window": {"needs": "Snow on the line, and the signal ahead."},
