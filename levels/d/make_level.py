@@ -251,8 +251,6 @@ def till(x, y, s=1.0, code="0000", drawn=False, key=False):
     tray with the cab key lying in it while `key`."""
     w, h = 120 * s, 90 * s
     out = shadow(rect(x, y, w, h, AMBER, 8 * s), 4) + rect(x, y, w, h, "url(#brass)", 8 * s, AMBER_E, 2)
-    out += rect(x + w * 0.15, y - h * 0.35, w * 0.7, h * 0.4, "url(#brass)", 6 * s, AMBER_E, 2)
-    out += rect(x + w * 0.22, y - h * 0.28, w * 0.56, h * 0.24, "#1c1218", 3 * s)
     # its four number wheels in their dark window, as the close-up s20 has them
     out += rect(x + w * 0.1, y + h * 0.12, w * 0.8, h * 0.4, "#1c1218", 4 * s, AMBER_E, 1)
     out += "".join(rect(x + w * (0.14 + 0.19 * i), y + h * 0.16, w * 0.15, h * 0.32, CREAM, 3 * s, OUTLINE, 0.8)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/level_script.h"
 
@@ -57,6 +58,23 @@ TEST(LevelD, TheTorchLightsInTheOpenCabinetAndGoesToTheColumnAsOneItemThatDrags)
   EXPECT_TRUE(has(lit["inventory"], json::array({6}))) << lit;
   EXPECT_FALSE(has(lit["inventory"], json::array({15}))) << lit;
   EXPECT_EQ(lit["innerWindow"], false) << "the lit torch has no close-up, so it drags";
+}
+
+// Once the wash cabinet's door is open it takes no more taps, so what stands behind it has its say: the soap, the
+// towel and the torch's tail cap each answer a tap with their own words.
+TEST(LevelD, TheThingsInTheOpenCabinetSayTheirWords) {
+  const std::string script = levelPlaythrough("d");
+  std::string say;
+  for (const char* thing : {"soap", "towel", "cap"})
+    say += std::string("tap ") + thing + "\nwait 20\ninspect bubble.txt\nwait 2700\n";
+  GameRun r = play("cabinet-words", before(script, "tap pMc15") + "tap pMc15\nwait 50\ntap D_door1.leaf\nwait 900\n" + say);
+  ASSERT_EQ(r.rc, 0) << r.output;
+  std::vector<std::string> said;
+  for (const json& line : r.lines)
+    if (line.contains("text")) said.push_back(line["text"]);
+  EXPECT_EQ(said, (std::vector<std::string>{"A bar of soap. Nothing hides under it.", "A clean towel, neatly folded.",
+                                            "The torch's tail cap: a battery goes in first."}))
+      << r.output;
 }
 
 // A lock gated on a clue opens for a player who read the clue in any view that shows it readably.
