@@ -468,8 +468,13 @@ def item_svg(n):
 LOCKER_BACK = rect(0, 0, 150, 230, "#3f5855", 4, NIGHT, 2) + rect(12, 12, 126, 206, "none", 4, "#2f4643", 3) + rect(60, 60, 30, 8, IRON_L, 3)
 
 
-OFFICE_BACK = (rect(0, 0, 250, 400, OAK_D, 6, OUTLINE, 2) + rect(30, 30, 190, 150, "none", 4, OAK, 3)
-               + rect(30, 210, 190, 160, "none", 4, OAK, 3))
+def office_leaf():
+    """The office door's leaf as s17 draws it (250 x 400), hinged at its left edge."""
+    return (rect(0, 0, 250, 400, "url(#oak)", 6, OUTLINE, 2) + rect(35, 32, 180, 144, "#1b1d36", 4, OAK_D, 3)
+            + text("CURATOR", 125, 112, 34, AMBER_L) + rect(35, 208, 180, 160, "none", 4, OAK_D, 3) + escutcheon(202, 222))
+
+
+OFFICE_SWUNG = 0.14  # the office door swung in: its leaf edge-on inside its own frame, on the hinge side
 
 
 GLASS_BACK = rect(0, 0, 386, 356, "url(#glass)", 4, OAK_D, 6, 'fill-opacity="0.25"')
@@ -600,6 +605,26 @@ def back_leaf(name, file, x, y, w, h):
     return dict(hinged(name, file, x, y, w, h), scaleX=-0.03, alpha=0)
 
 
+def box_lid_inside(w, h):
+    """The wooden box's lid raised on its hinges along its bottom edge, leaning back: its lined inside within its
+    oak rim, narrowing a little towards its far edge, and two brass hinges on the hinge line."""
+    d = w * 0.05
+    rim = poly([(0, h), (w, h), (w - d, 0), (d, 0)], OAK_L, OUTLINE, 2.5)
+    lining = poly([(14, h - 10), (w - 14, h - 10), (w - d - 10, 12), (d + 10, 12)], VELVET_D)
+    hinges = "".join(rect(x, h - 14, 34, 20, "url(#brass)", 4, AMBER_E, 1.5) + circle(x + 17, h - 4, 3, AMBER_E) for x in (50, w - 84))
+    return rim + lining + hinges
+
+
+def lid_motion(start, end, raised):
+    """A lid opening on its hinges: `lid` folds up onto its hinge line, then its inside `lid_in` (hinged along its
+    bottom) rises from that line to stand `raised` of its height, leaning back."""
+    mid = max(start + 1, round(start + (end - start) * 0.55))
+    return {"lid": [[1, {"scaleY": 1, "alpha": 1}], [start, {"scaleY": 1, "alpha": 1}], [mid, {"scaleY": 0.02, "alpha": 1}],
+                    [mid + 1, {"scaleY": 0.02, "alpha": 0}]],
+            "lid_in": [[1, {"scaleY": 0.02, "alpha": 0}], [mid, {"scaleY": 0.02, "alpha": 0}], [mid + 1, {"scaleY": 0.08, "alpha": 1}],
+                       [end, {"scaleY": raised, "alpha": 1}]]}
+
+
 def drawer_tray(w, h):
     """The inside of a drawer pulled out, seen from above its front: its dark bottom, its back and its sides."""
     return (rect(10, 2, w - 20, h - 2, "#24170e") + rect(10, 0, w - 20, 5, OAK_D, 2)
@@ -647,7 +672,7 @@ def safe_open_view(key):
     """The safe swung open (s29), in the close-up's coordinates: the strongroom, the panel key while it is there,
     and the door's inside face past its hinge."""
     x, y = SAFE_DOOR_AT
-    return (f'<g transform="translate({x} {y})">{SAFE_INSIDE}</g>' + (item_at(15, 355, 305, 80) if key else "")
+    return (f'<g transform="translate({x} {y})">{SAFE_INSIDE}</g>' + (item_at(15, 355, 322, 80) if key else "")
             + f'<g transform="translate({x} {y}) scale({SAFE_SWUNG} 1)">{SAFE_BACK}</g>')
 
 
@@ -669,7 +694,8 @@ BUTTERFLY_CASE += rect(110, 90, 490, 180, "url(#glass)", 4, extra='opacity="0.12
 BUTTERFLY_FRONT = rect(0, 0, 490, 90, OAK_L, 6, OUTLINE, 2)
 BUTTERFLY_BUTTONS = ("".join(rect(242 + i * 60, 332, 46, 46, CREAM, 8, RIM_D, 2) + sym_at(FACES["F_lock_c3"][0], 265 + i * 60, 355, 33, INK)
                              for i in range(4)) + circle(530, 355, 14, TEAL, WHITE, 2))
-ROOM_BUTTERFLIES = (470, 258, 0.309)  # where the room shows the case's (80, 60), and how small
+ROOM_BUTTERFLIES = (470, 258, 0.309)
+LENS_IN_DRAWER = (472, 321, 40)  # the lens lying in drawer 7's tray, right of the case's label  # where the room shows the case's (80, 60), and how small
 
 
 def butterfly_drawer(open_, lens=False):
@@ -677,8 +703,13 @@ def butterfly_drawer(open_, lens=False):
     if not open_:
         return f'<g transform="translate(110 310)">{BUTTERFLY_FRONT}</g>' + BUTTERFLY_BUTTONS
     return (rect(108, 302, 494, 98, "url(#oak)") + f'<g transform="translate(110 306)">{drawer_tray(490, 26)}</g>'
-            + (item_at(14, 355, 322, 64) if lens else "") + f'<g transform="translate(110 332)">{BUTTERFLY_FRONT}</g>')
+            + (item_at(14, LENS_IN_DRAWER[0], LENS_IN_DRAWER[1], LENS_IN_DRAWER[2]) if lens else "") + f'<g transform="translate(110 332)">{BUTTERFLY_FRONT}</g>')
 
+
+# The front doors' latch box as s15 draws it (90 x 50), a hole at its lamp so the lamp below shows its colour.
+LATCH_BOX = (f'<path d="M6 0 H84 A6 6 0 0 1 90 6 V44 A6 6 0 0 1 84 50 H6 A6 6 0 0 1 0 44 V6 A6 6 0 0 1 6 0 Z '
+             f'M83 12 A5 5 0 0 0 73 12 A5 5 0 0 0 83 12 Z" fill="url(#steel)" fill-rule="evenodd" stroke="{NIGHT}" stroke-width="2"/>'
+             + rect(20, 18, 50, 6, NIGHT, 2))
 
 # The fuse box as its close-up s16 draws it; the hall shows the same drawing, smaller.
 FUSE_AT = (170, 40, 370, 380)
@@ -782,9 +813,11 @@ def rooms():
         # the fuse in its socket and the lamp lit, as s16 has them
         opened_view("fuse_in", ["h5"], fx, fy, 370 * fk, 380 * fk,
                     mini(f'<g transform="translate(315 200)">{FUSE_FITTED}</g>' + fuse_lamp(*fuse_lamp_at(*FUSE_AT)), 170, 40, fk, 0, 0)),
+        # the latch box's lamp turns green once the panel's wire is joined (s31), as s15 shows it
+        opened_view("latch_lit", ["code_c5"], 351.9, 204.5, 10, 10, circle(5, 5, 2.6, "#7ef08a", NIGHT, 0.6)),
         # the office door swung open into the hall (s17)
-        opened_view("office_open", ["h10"], 538, 200, 104, 175, rect(24, 0, 80, 175, "#0d0f22", 4) + lamp_glow(76, 80, 54)
-                    + f'<g transform="translate(24 0) scale(-0.096 0.4375)">{OFFICE_BACK}</g>'),
+        opened_view("office_open", ["h10"], 562, 200, 80, 175, rect(0, 0, 80, 175, "#0d0f22", 4) + lamp_glow(52, 80, 54)
+                    + f'<g transform="scale({0.32 * OFFICE_SWUNG:.4f} 0.4375)">{office_leaf()}</g>'),
         zoom(12, 40, 240, 220, 140), zoom(13, 434, 160, 116, 168), zoom(14, 140, 50, 120, 90),
         zoom(15, 265, 60, 160, 310), zoom(16, 560, 74, 86, 88),
         zoom(17, 556, 196, 86, 182),
@@ -837,9 +870,9 @@ def rooms():
         opened_view("pit_lit", ["h2"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True) + item_at(7, 100, 50, 40)),
         opened_view("pit_taken", ["t7"], 36, 316, 218, 88, dig_pit(4, 4, 210, 80, True)),
         until_taken("skull_in_cabinet", 6, 530, 180, 34),
-        # whole again, the fossil's jaw drops the office key beside it (s23) until it is taken
-        opened_view("fossil_key", [f"h{n}" for n in BONES], 418, 188, 36, 36, item_at(10, 18, 18, 30)),
-        opened_view("fossil_key_taken", ["t10"], 418, 188, 36, 36, f'<g transform="translate(-418 -188)">{bg}</g>'),
+        # whole again, the fossil's jaw drops the office key onto its stand's base (s23) until it is taken
+        opened_view("fossil_key", [f"h{n}" for n in BONES], 418, 270, 36, 36, item_at(10, 18, 18, 30)),
+        opened_view("fossil_key_taken", ["t10"], 418, 270, 36, 36, f'<g transform="translate(-418 -270)">{bg}</g>'),
         # the glass door's small brass lock (s25), gone with the door once it is open
         opened_view("minerals_lock", ["h3"], 648, 131, 12, 18, "",
                     f'<ellipse cx="6" cy="9" rx="4" ry="7" fill="url(#brass)" stroke="{AMBER_E}" stroke-width="1"/>' + circle(6, 7.5, 1.5, NIGHT)),
@@ -994,14 +1027,17 @@ def zooms():
                   [pic("outside", outside, 180, 30, 350, 410),
                    {"name": "leafL", "x": 180, "y": 30, "art": {"svg": leafl, "box": [0, 0, 175, 410]}},
                    {"name": "leafR", "x": 530, "y": 30, "scaleX": -1, "art": {"svg": leafl, "box": [0, 0, 175, 410]}},
-                   pic("latchbox", write("latch_box.svg", svg(90, 50, rect(0, 0, 90, 50, "url(#steel)", 6, NIGHT, 2)
-                                                                + rect(20, 18, 50, 6, NIGHT, 2) + circle(78, 12, 5, CORAL))), 310, 200, 90, 50)],
+                   pic("latchbox", write("latch_box.svg", svg(90, 50, LATCH_BOX)), 310, 200, 90, 50),
+                   pic("lamp_lit", write("latch_lamp_lit.svg", svg(14, 14, fuse_lamp(7, 7, 5))), 381, 205, 14, 14)],
                   {"outside": [[1, {"alpha": 0}], [2, {"alpha": 1}]],
                    "leafL": [[1, {"scaleX": 1, "alpha": 0}], [2, {"alpha": 1}], [8, {"scaleX": 1}], [26, {"scaleX": 0.1}]],
                    "leafR": [[1, {"scaleX": -1, "alpha": 0}], [2, {"alpha": 1}], [8, {"scaleX": -1}], [26, {"scaleX": -0.1}]],
-                   "latchbox": away(6, 8)},
+                   "latchbox": away(6, 8), "lamp_lit": [[1, {"alpha": 0}], [2, {"alpha": 1}], [6, {"alpha": 1}], [8, {"alpha": 0}],
+                                                        [9, {"alpha": 0, "x": -3000}]]},
                   item=16, cong=True)
-    scene("s15", bgf, [shut_line(doors, bg, "s15", "The night latch is down: its box takes a key card", "The way out"), doors])
+    # Under the latch box's lamp: red until the panel's wire is joined, then green (the box leaves the lamp open)
+    lamp = opened_view("latch_lamp", ["code_c5"], 381, 205, 14, 14, fuse_lamp(7, 7, 5), circle(7, 7, 5, CORAL))
+    scene("s15", bgf, [lamp, shut_line(doors, bg, "s15", "The night latch is down: its box takes a key card", "The way out"), doors])
 
     # ---- s16: the fuse box (F_fusebox): the middle socket is empty
     bgf = scene_svg("s16.svg", wall() + FUSE_BOX)
@@ -1020,17 +1056,13 @@ def zooms():
     bg = wall() + floor(440) + office_door(230, 40, 250, 400)
     bg += escutcheon(432, 262)
     bgf = scene_svg("s17.svg", bg)
-    leaf = write("office_leaf.svg", svg(250, 400, rect(0, 0, 250, 400, "url(#oak)", 6, OUTLINE, 2)
-                                        + rect(35, 32, 180, 144, "#1b1d36", 4, OAK_D, 3) + text("CURATOR", 125, 112, 34, AMBER_L)
-                                        + rect(35, 208, 180, 160, "none", 4, OAK_D, 3) + escutcheon(202, 222)))
-    leaf_back = write("office_leaf_back.svg", svg(250, 400, OFFICE_BACK))
+    leaf = write("office_leaf.svg", svg(250, 400, office_leaf()))
     inside = write("office_beyond.svg", svg(250, 400, rect(0, 0, 250, 400, "#0d0f22") + lamp_glow(150, 180, 120)
                                             + rect(120, 250, 120, 80, OAK, 4) + rect(150, 190, 8, 60, IRON)))
     odoor = board("item_board", "officedoor", 22, {"rect": [230, 40, 250, 400], "fill": "#00000000"},
                   [pic("beyond", inside, 230, 40, 250, 400), hinged("leaf", leaf, 230, 40, 250, 400),
-                   back_leaf("leaf_back", leaf_back, 230, 40, 250, 400),
                    dict(arrow(4, 355, 240, "up"), **{"from": 22, "to": 22})],
-                  swing_out("leaf", "leaf_back", 6, 14, 20, 0.3), item=10)
+                  {"leaf": authoring.swing(6, 20, OFFICE_SWUNG)}, item=10)
     scene("s17", bgf, [shut_line(odoor, bg, "s17", "The curator's office is locked", "The office is open: go in"), odoor])
 
 
@@ -1093,7 +1125,7 @@ def history_zooms():
     # The whole skeleton and its outlines take a dropped bone, not only the parts already shown.
     fossil = board("group_board", "fossil", 24, {"rect": [40, 70, 590, 320], "fill": "#00000000"},
                    [pic("skeleton", bones, 70, 100, 480, 200)] + parts + [world_item(10, 560, 150, 80)],
-                   {"obj_mc10": [[1, {"alpha": 0, "y": 110}], [8, {"alpha": 0, "y": 110}], [20, {"alpha": 1, "y": 190}]],
+                   {"obj_mc10": [[1, {"alpha": 0, "y": 110}], [8, {"alpha": 0, "y": 110}], [20, {"alpha": 1, "y": 329}]],
                     "obj6": [[1, {"rotation": 0}], [4, {"rotation": 0}], [10, {"rotation": 14}], [16, {"rotation": 0}]]},
                    items=BONES, reveal=[10])
     scene("s23", bgf, outlines("fossil", 150, 90, 1.0) + [shut_line(fossil, bg, "s23", "Bones are missing from the fossil", "The fossil is whole again"),
@@ -1141,7 +1173,7 @@ def history_zooms():
     front = write("butterfly_front.svg", svg(490, 90, BUTTERFLY_FRONT))
     tray = write("butterfly_tray.svg", svg(490, 26, drawer_tray(490, 26)))
     lock3 = code_lock("F_lock_c3", 0, 0, None, {"x": 265, "y": 355, "dx": 60}, 16,
-                      [pic("tray", tray, 110, 306, 490, 26), world_item(14, 355, 322, 64), pic("front", front, 110, 310, 490, 90)],
+                      [pic("tray", tray, 110, 306, 490, 26), world_item(14, *LENS_IN_DRAWER), pic("front", front, 110, 310, 490, 90)],
                       reveal=[14], size=46, sound="button2", reset=[530, 355],
                       motion={"front": [[1, {"y": 310}], [4, {"y": 310}], [13, {"y": 332}]], "tray": appear(4, 8),
                               "obj_mc14": appear(8, 15)})
@@ -1186,7 +1218,7 @@ def office_zooms():
     back = write("safe_door_back.svg", svg(372, 348, SAFE_BACK))
     dx, dy = SAFE_DOOR_AT
     lock4 = code_lock("F_lock_c4", 0, 0, None, {"x": 245, "y": 280, "dx": 74}, 16,
-                      [hinged("inside", inside, dx, dy, 358, 348), world_item(15, 355, 305, 80),
+                      [hinged("inside", inside, dx, dy, 358, 348), world_item(15, 355, 322, 80),
                        hinged("door", sdoor, dx, dy, 358, 348),
                        dict(hinged("door_back", back, dx, dy, 372, 348), scaleX=-0.03, alpha=0)],
                       reveal=[15], numbers=True, size=56, sound="button2", reset=[355, 352],
@@ -1264,10 +1296,12 @@ def windows():
                                        + rect(20, 20, 300, 130, "none", 8, OAK_D, 3) + rect(150, 4, 40, 30, "url(#brass)", 4, AMBER_E, 1.5)))
     cavity = write("box_cavity.svg", svg(300, 70, rect(0, 0, 300, 70, "#2a1a10", 8) + rect(10, 40, 280, 24, VELVET_D, 6)))
     upper = write("box_upper.svg", svg(340, 80, rect(0, 0, 340, 80, OAK_L, 10, OUTLINE, 2) + rect(20, 14, 300, 52, "none", 8, OAK_D, 3)))
+    inner = write("box_lid_inside.svg", svg(340, 110, box_lid_inside(340, 110)))
     box_door = door(2, 24, {"svg": lower, "box": [185, 210, 340, 170]},
                     [pic("cavity", cavity, 205, 140, 300, 70), world_item(13, 355, 170, 80),
-                     {"name": "lid", "x": 185, "y": 210, "art": {"svg": upper, "box": [0, -80, 340, 80]}}],
-                    {"cavity": appear(3, 8), "lid": [[1, {"scaleY": 1}], [2, {"scaleY": 1}], [14, {"scaleY": 0.12, "y": 140}]],
+                     {"name": "lid", "x": 185, "y": 130, "art": {"svg": upper, "box": [0, 0, 340, 80]}},
+                     {"name": "lid_in", "x": 185, "y": 142, "scaleY": 0.02, "alpha": 0, "art": {"svg": inner, "box": [0, -110, 340, 110]}}],
+                    {"cavity": appear(3, 8), **lid_motion(2, 14, 0.85),
                      "obj_mc13": appear(10, 22)}, reveal=[13])
     scene("s46", bgf, [captions(box_door, "A wooden box with a brass clasp", "The box is open")])
 
@@ -1374,7 +1408,7 @@ PROP_WORDS = {
     "guard_bag": "The guard's bag: a flask and a newspaper.",
     "statue": "The Night Watchman, the museum's first guard.",
     "statue_head": "The Night Watchman, the museum's first guard.",
-    "crystals": "Quartz, jasper and amethyst: pretty, no use.",
+    "crystals": "Fluorite, jasper, citrine, amethyst: no use.",
 }
 assert len(ITEM_NAMES) == 16 and all(len(v) <= 32 for v in ITEM_NAMES.values())
 assert all(t is None or 1 <= len(t) <= 48 for w in CAPTIONS.values() for t in w)
