@@ -8,6 +8,7 @@ The pieces here are drawn in the house style: flat shapes, soft dropped shadows,
 Lock buttons and clue pictures share one drawing of each symbol (`sym`), so the symbol a button shows on frame k
 is the one a clue draws.
 """
+import re
 import argparse
 import json
 import math
@@ -58,8 +59,10 @@ def linear(gid, stops, x2=0, y2=1):
 
 
 def shadow(shape, dy=4, op=0.45):
-    """The same shape, dropped and blurred in the night colour, drawn before it."""
-    return f'<g transform="translate(0 {dy})" opacity="{op}" filter="url(#soft)" fill="{NIGHT}" stroke="none">{shape}</g>'
+    """The same shape, dropped and blurred in the night colour, drawn before it: its own fills and strokes take
+    the night colour too, so it does not glow in the shape's own colours."""
+    silhouette = re.sub(r'(\s(?:fill|stroke))="(?!none")[^"]*"', rf'\1="{NIGHT}"', shape)
+    return f'<g transform="translate(0 {dy})" opacity="{op}" filter="url(#soft)" fill="{NIGHT}" stroke="none">{silhouette}</g>'
 
 
 def rect(x, y, w, h, fill, r=0, stroke=None, sw=2, extra=""):
