@@ -270,7 +270,9 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
           const json& when = o["when"];
           bool ok = when.is_array() && !when.empty();
           for (std::size_t j = 0; ok && j < when.size(); ++j) {
-            auto name = when[j].is_string() ? splitNumberedName(when[j].get<std::string>(), 5) : std::nullopt;
+            // The split names parts of the document's own string, which outlives it.
+            auto name =
+                when[j].is_string() ? splitNumberedName(when[j].get_ref<const std::string&>(), 5) : std::nullopt;
             const FlagFamily* f = name ? flagFamily(name->prefix) : nullptr;
             if (!f || name->number < f->first || name->number > f->last) {
               ok = false;
