@@ -225,91 +225,80 @@ LevelRules readLevelRules(const json& settings, LoadContext& ctx, const std::str
     }
   }
 
-  if (auto it = settings.find("items"); it != settings.end()) {
+  // Each key of settings[field] that names an item (1 and up; with `ofLevel`, at most totalObject) and its value,
+  // with its place for messages; `notMap` where the field is no object, `badKey` where a key names no item.
+  auto itemKeyed = [&](const char* field, const std::string& mapAt, const char* notMap, const char* badKey,
+                       bool ofLevel, const std::function<void(int, const json&, const std::string&)>& each) {
+    auto it = settings.find(field);
+    if (it == settings.end()) return;
     if (!it->is_object()) {
-      ctx.error(where, "items must map an item number to its art");
-    } else {
-      for (auto& [key, look] : it->items()) {
-        std::string at = where + ".items." + key;
-        int n = std::atoi(key.c_str());
-        if (n <= 0 || std::to_string(n) != key) {
-          ctx.error(at, "an item key must be an item number");
-          continue;
-        }
-        if (auto a = ctx.art(look, at)) r.itemArt[n] = a;
-      }
+      ctx.error(mapAt, notMap);
+      return;
     }
-  }
+    for (auto& [key, value] : it->items()) {
+      std::string at = where + "." + field + "." + key;
+      int n = std::atoi(key.c_str());
+      if (n <= 0 || (ofLevel && n > r.totalObject) || std::to_string(n) != key) {
+        ctx.error(at, badKey);
+        continue;
+      }
+      each(n, value, at);
+    }
+  };
 
-  if (auto it = settings.find("looks"); it != settings.end()) {
-    if (!it->is_object()) {
-      ctx.error(where + ".looks", "looks must map an item number to a list of {\"when\": [FLAG, ...], \"art\": ART}");
-    } else {
-      for (auto& [key, list] : it->items()) {
-        std::string at = where + ".looks." + key;
-        int n = std::atoi(key.c_str());
-        if (n <= 0 || n > r.totalObject || std::to_string(n) != key) {
-          ctx.error(at, "a look's key must be an item of the level");
-          continue;
-        }
-        if (!list.is_array() || list.empty()) {
-          ctx.error(at, "an item's looks must be a list of {\"when\": [FLAG, ...], \"art\": ART}");
-          continue;
-        }
-        std::vector<ItemLook> looks;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          std::string li = at + "[" + std::to_string(i) + "]";
-          const json& o = list[i];
-          if (!o.is_object() || !o.contains("when") || !o.contains("art")) {
-            ctx.error(li, "a look must be {\"when\": [FLAG, ...], \"art\": ART}");
-            continue;
-          }
-          for (auto& [k, v] : o.items())
-            if (k != "when" && k != "art") ctx.error(li + "." + k, "unknown field of a look (when, art)");
-          ItemLook look;
-          const json& when = o["when"];
-          bool ok = when.is_array() && !when.empty();
-          for (std::size_t j = 0; ok && j < when.size(); ++j) {
-            // The split names parts of the document's own string, which outlives it.
-            auto name =
-                when[j].is_string() ? splitNumberedName(when[j].get_ref<const std::string&>(), 5) : std::nullopt;
-            const FlagFamily* f = name ? flagFamily(name->prefix) : nullptr;
-            if (!f || name->number < f->first || name->number > f->last) {
-              ok = false;
-            } else {
-              look.when.push_back(when[j].get<std::string>());
-            }
-          }
-          if (!ok) {
-            ctx.error(li + ".when", "when must list flags of the level's families, such as \"h1\" or \"code_c2\"");
-            continue;
-          }
-          look.art = ctx.art(o["art"], li + ".art");
-          if (look.art) looks.push_back(std::move(look));
-        }
-        if (!looks.empty()) r.itemLooks[n] = std::move(looks);
-      }
-    }
-  }
+  itemKeyed("items", where, "items must map an item number to its art", "an item key must be an item number", false,
+            [&](int n, const json& look, const std::string& at) {
+              if (auto a = ctx.art(look, at)) r.itemArt[n] = a;
+            });
 
-  if (auto it = settings.find("names"); it != settings.end()) {
-    if (!it->is_object()) {
-      ctx.error(where, "names must map an item number to its name");
-    } else {
-      for (auto& [key, name] : it->items()) {
-        std::string at = where + ".names." + key;
-        int n = std::atoi(key.c_str());
-        if (n <= 0 || n > r.totalObject || std::to_string(n) != key) {
-          ctx.error(at, "a name's key must be an item of the level");
-          continue;
-        }
-        if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().size() > 32)
-          ctx.error(at, "an item name must be a text of 1 to 32 characters");
-        else
-          r.names[n] = name.get<std::string>();
-      }
-    }
-  }
+  itemKeyed("looks", where + ".looks",
+            "looks must map an item number to a list of {\"when\": [FLAG, ...], \"art\": ART}",
+            "a look's key must be an item of the level", true, [&](int n, const json& list, const std::string& at) {
+              if (!list.is_array() || list.empty()) {
+                ctx.error(at, "an item's looks must be a list of {\"when\": [FLAG, ...], \"art\": ART}");
+                return;
+              }
+              std::vector<ItemLook> looks;
+              for (std::size_t i = 0; i < list.size(); ++i) {
+                std::string li = at + "[" + std::to_string(i) + "]";
+                const json& o = list[i];
+                if (!o.is_object() || !o.contains("when") || !o.contains("art")) {
+                  ctx.error(li, "a look must be {\"when\": [FLAG, ...], \"art\": ART}");
+                  continue;
+                }
+                for (auto& [k, v] : o.items())
+                  if (k != "when" && k != "art") ctx.error(li + "." + k, "unknown field of a look (when, art)");
+                ItemLook look;
+                const json& when = o["when"];
+                bool ok = when.is_array() && !when.empty();
+                for (std::size_t j = 0; ok && j < when.size(); ++j) {
+                  // The split names parts of the document's own string, which outlives it.
+                  auto name =
+                      when[j].is_string() ? splitNumberedName(when[j].get_ref<const std::string&>(), 5) : std::nullopt;
+                  const FlagFamily* f = name ? flagFamily(name->prefix) : nullptr;
+                  if (!f || name->number < f->first || name->number > f->last) {
+                    ok = false;
+                  } else {
+                    look.when.push_back(when[j].get<std::string>());
+                  }
+                }
+                if (!ok) {
+                  ctx.error(li + ".when", "when must list flags of the level's families, such as \"h1\" or \"code_c2\"");
+                  continue;
+                }
+                look.art = ctx.art(o["art"], li + ".art");
+                if (look.art) looks.push_back(std::move(look));
+              }
+              if (!looks.empty()) r.itemLooks[n] = std::move(looks);
+            });
+
+  itemKeyed("names", where, "names must map an item number to its name", "a name's key must be an item of the level",
+            true, [&](int n, const json& name, const std::string& at) {
+              if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().size() > 32)
+                ctx.error(at, "an item name must be a text of 1 to 32 characters");
+              else
+                r.names[n] = name.get<std::string>();
+            });
 
   if (auto it = settings.find("captions"); it != settings.end()) {
     std::string at = where + ".captions";
