@@ -406,9 +406,9 @@ def column(art, count):
     return {str(n): art(n) for n in range(1, count + 1)}
 
 
-def groups(*spec):
+def groups(*rows):
     """Item groups, each (name, first item, last item, size)."""
-    return [{"group": name, "items": [first, last], "size": size} for name, first, last, size in spec]
+    return [{"group": name, "items": [first, last], "size": size} for name, first, last, size in rows]
 
 
 def close_ups(windows):
