@@ -38,12 +38,26 @@ void eachMatch(const std::string& text, const std::regex& re, Each each) {
   for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) each(*it);
 }
 
+// Whether every stretch of the file between two '>' and between two quotes is short. std::regex recurses once per
+// character a repeat runs over, so a longer stretch (a long path's data) could overflow the stack; such a file is
+// not looked into and is drawn whole.
+bool shortStretches(const std::string& text) {
+  constexpr std::size_t kLongest = 4096;
+  std::size_t sinceTag = 0, sinceQuote = 0;
+  for (char c : text) {
+    sinceTag = c == '>' ? 0 : sinceTag + 1;
+    sinceQuote = c == '"' || c == '\'' ? 0 : sinceQuote + 1;
+    if (sinceTag > kLongest || sinceQuote > kLongest) return false;
+  }
+  return true;
+}
+
 // How far, in the file's own units, any of its filters carries a pixel (three deviations of the widest blur and
 // the longest offset, through the largest scale of its transforms); below 0 when the file has no filters, or
 // filters or features whose reach or placement a band could change (other primitives, lengths relative to the
-// view box, patterns, nested views).
+// view box, patterns, nested views), or stretches too long to look into.
 double filterReach(const std::string& text) {
-  if (text.find("<filter") == std::string::npos) return -1;
+  if (text.find("<filter") == std::string::npos || !shortStretches(text)) return -1;
   for (const char* unbounded : {"<pattern", "<symbol", "<image", "<foreignObject"})
     if (text.find(unbounded) != std::string::npos) return -1;
   int views = 0;

@@ -409,13 +409,20 @@ TEST(SvgBands, ABigPictureWithFiltersDrawnInBandsLooksAsDrawnWhole) {
   cairo_surface_destroy(whole);
   cairo_surface_destroy(banded);
 
-  // Whole instead: no filters, a filter whose reach is not bounded here, lengths relative to the view box.
-  for (const char* body :
-       {"<rect width='640' height='400' fill='#3d5a80'/>",
-        "<defs><filter id='f'><feMorphology radius='4'/></filter></defs><rect width='640' height='400' filter='url(#f)'/>",
-        "<defs><filter id='f'><feGaussianBlur stdDeviation='3'/></filter></defs>"
-        "<rect width='50%' height='400' filter='url(#f)'/>"}) {
-    SCOPED_TRACE(body);
+  // Whole instead: no filters, a filter whose reach is not bounded here, lengths relative to the view box, a path
+  // too long to look into (it must not overflow the stack).
+  std::string longPath = "<defs><filter id='f'><feGaussianBlur stdDeviation='3'/></filter></defs>"
+                         "<path filter='url(#f)' fill='#3d5a80' d='M0 0";
+  for (int i = 0; i < 20000; ++i) longPath += " L" + std::to_string(i % 640) + " " + std::to_string(i % 400);
+  longPath += "Z'/>";
+  for (const std::string& body :
+       {std::string("<rect width='640' height='400' fill='#3d5a80'/>"),
+        std::string("<defs><filter id='f'><feMorphology radius='4'/></filter></defs>"
+                    "<rect width='640' height='400' filter='url(#f)'/>"),
+        std::string("<defs><filter id='f'><feGaussianBlur stdDeviation='3'/></filter></defs>"
+                    "<rect width='50%' height='400' filter='url(#f)'/>"),
+        longPath}) {
+    SCOPED_TRACE(body.substr(0, 120));
     std::string file = files.write("other.svg", std::string("<svg xmlns='http://www.w3.org/2000/svg' width='640' "
                                                             "height='400' viewBox='0 0 640 400'>") + body + "</svg>");
     SvgLibrary fresh;
