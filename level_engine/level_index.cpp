@@ -1,8 +1,9 @@
 #include "level_engine/level_index.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -13,10 +14,20 @@ namespace kh {
 
 namespace {
 
-// A name that stays inside its folder: no separators, no "." or "..", nothing hidden.
+bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'; }
+
+// A name that stays inside its folder, of at most 128 characters: no separators, no "." or "..", nothing hidden.
 bool plainName(const std::string& s) {
-  static const std::regex re("[A-Za-z0-9_][A-Za-z0-9_.-]*");
-  return std::regex_match(s, re) && s.find("..") == std::string::npos;
+  return !s.empty() && s.size() <= 128 && s[0] != '.' && s[0] != '-' && std::all_of(s.begin(), s.end(), nameChar) &&
+         s.find("..") == std::string::npos;
+}
+
+// "level-N.json", N of one or more digits.
+bool levelDocumentName(const std::string& s) {
+  constexpr std::string_view head = "level-", tail = ".json";
+  if (s.size() <= head.size() + tail.size() || !s.starts_with(head) || !s.ends_with(tail)) return false;
+  return std::all_of(s.begin() + head.size(), s.end() - tail.size(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -71,7 +82,7 @@ std::optional<LevelIndex> readLevelIndex(const std::filesystem::path& file, std:
     }
     for (const std::string* name : {&e.folder, &e.document, &e.music, &e.walkthrough})
       if (!plainName(*name)) return fail(where, "\"" + *name + "\" is not a plain name");
-    if (!std::regex_match(e.document, std::regex("level-[0-9]+\\.json")))
+    if (!levelDocumentName(e.document))
       return fail(where, "document \"" + e.document + "\" is not named level-N.json");
     index.levels.push_back(std::move(e));
   }
