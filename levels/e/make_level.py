@@ -318,6 +318,13 @@ def heap(n):
                    for dx, dy in ((-7, 1), (0, -4), (7, 1), (-4, 7), (4, 7)))
 
 
+# In the still's own 420 x 300 box: its lid on the pot's neck (x, y, w, h), where the steam rises from the
+# condenser's vent, and the flask's middle and size under the spout.
+STILL_LID = (93, 50, 64, 17)
+STEAM_AT = (322, 42)
+FLASK_AT, FLASK_SIZE = (404, 248), 64
+
+
 def flame_body():
     return (lamp_glow(60, 48, 48) + f'<path d="M44 76 C40 56 54 48 60 30 C66 48 80 56 76 76 Z" fill="{AMBER}"/>'
             + f'<path d="M52 76 C50 64 58 60 60 50 C62 60 70 64 68 76 Z" fill="{GLOW}"/>')
@@ -342,9 +349,11 @@ def still_body():
     out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_E}" stroke-width="16" stroke-linecap="round"/>'
     out += f'<path d="M150 76 C220 40 290 50 320 110" fill="none" stroke="{COPPER_L}" stroke-width="9" stroke-linecap="round"/>'
     out += rect(290, 110, 80, 150, "#7a8b92", 10, IRON, 2)
+    # the condenser's vent, where the steam escapes
+    out += rect(336, 92, 20, 22, "url(#copper)", 3, COPPER_E, 2) + f'<ellipse cx="346" cy="92" rx="10" ry="3.5" fill="{NIGHT}"/>'
     for yy in range(126, 250, 22):
         out += f'<path d="M296 {yy} C330 {yy + 10} 336 {yy + 10} 364 {yy}" fill="none" stroke="{COPPER}" stroke-width="6"/>'
-    out += f'<path d="M370 236 H404 V252" fill="none" stroke="{COPPER_E}" stroke-width="8" stroke-linecap="round"/>'
+    out += f'<path d="M370 194 H404 V208" fill="none" stroke="{COPPER_E}" stroke-width="8" stroke-linecap="round"/>'
     return out
 
 
@@ -499,13 +508,13 @@ def rooms():
     k = STILL_K
     herbs_in = [opened_view(f"still_herb{n}_view", [f"h{n}"], sx + (hx_ - 15) * k, sy + (hy_ - 15) * k, 30 * k, 30 * k,
                             g(0, 0, k, heap(n))) for n, (hx_, hy_) in sorted(HEAP_AT.items())]
-    lid = opened_view("still_lid_view", ["h7", "h8", "h9"], sx + 88 * k, sy + 62 * k, 74 * k, 18 * k,
-                      rect(0, 0, 74 * k, 18 * k, COPPER, 8 * k, COPPER_E, 1.5))
+    lid = opened_view("still_lid_view", ["h7", "h8", "h9"], sx + STILL_LID[0] * k, sy + STILL_LID[1] * k, STILL_LID[2] * k, STILL_LID[3] * k,
+                      rect(0, 0, STILL_LID[2] * k, STILL_LID[3] * k, COPPER, 8 * k, COPPER_E, 1.5))
     still_lit = opened_view("still_view", ["h10"], sx, sy, 420 * k, 300 * k,
-                            g(0, 0, k, g(65, 196, 1, flame_body()) + f'<g transform="translate(300 30)" opacity="0.8">{steam_body()}</g>'))
-    fw = 70 * k
+                            g(0, 0, k, g(65, 196, 1, flame_body()) + f'<g transform="translate({STEAM_AT[0]} {STEAM_AT[1]})" opacity="0.8">{steam_body()}</g>'))
+    fw = FLASK_SIZE * k
     full = write("still_flask_view.svg", svg(fw, fw, g(0, 0, fw / 60, shadow(item_body(12), 2, 0.4) + item_body(12))))
-    flask = {"kind": "still_board", "name": "still_flask_view", "x": sx + (404 - 35) * k, "y": sy + (300 - 35) * k, "frames": 2,
+    flask = {"kind": "still_board", "name": "still_flask_view", "x": sx + (FLASK_AT[0] - FLASK_SIZE / 2) * k, "y": sy + (FLASK_AT[1] - FLASK_SIZE / 2) * k, "frames": 2,
              "labels": {"end": 2}, "settings": {"symbol": "E_still_flask_view", "done": ["h11"]},
              "children": [{"name": "open", "from": 2, "to": 2, "children": [
                  {"kind": "still_board", "name": "still_flask_taken", "frames": 2, "labels": {"end": 2},
@@ -558,7 +567,7 @@ def rooms():
     weight_gone = opened_view("chest_weight_taken", ["t2"], 400, 250, 120, 50, rect(66, 23, 20, 22, "#2a1a0f", 2))
     lav = opened_view("lavender_view", ["t7"], 460, 70, 60, 70, "", before=bundle(30, 38, LAV, 0.6))
     scene("s3", bgf, [chest_open, mint_gone, weight_gone, lav, lying("basket_sage_view", 8, 104, 262, 44), lying("basket_weight_view", 4, 176, 272, 34), zoom(30, 50, 90, 300, 150), zoom(31, 396, 250, 130, 100), zoom(32, 410, 50, 160, 120),
-                      zoom(33, 76, 290, 170, 86), arrow(2, 640, 330, "down")])
+                      zoom(33, 76, 256, 170, 120), arrow(2, 640, 330, "down")])
 
     # ---- s4: the cellar: the strongbox and the cupboard
     bg = stone_wall() + rect(0, 380, SCENE_W, 100, "#3a3530")
@@ -572,7 +581,8 @@ def rooms():
     bg += "".join(barrel(120 + i * 60, 360) for i in range(3))
     bgf = scene_svg("s4.svg", bg)
     # the open strongbox (s40): its lid up and, inside, the front-door key until it is taken
-    box_inside = (rect(0, 30, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(14, 78, 122, 58, "#14171c", 6, NIGHT, 1.5))
+    box_inside = (rect(0, 30, 150, 120, "url(#iron)", 10, NIGHT, 3) + rect(14, 78, 122, 58, "#14171c", 6, NIGHT, 1.5)
+                  + g(0, 74 - 34, 1, strongbox_underside(150, 34)))
     box_open = opened_view("strongbox_view", ["code_c3"], 300, 220, 150, 150, box_inside + g(75 - 30 / 2, 107 - 30 / 2, 30 / 60, item_body(15)))
     box_emptied = opened_view("strongbox_view_emptied", ["t15"], 300, 220, 150, 150, box_inside)
     # the cellar cupboard oiled open (s41): its shelf and the flask on it until it is taken
@@ -610,7 +620,8 @@ def shop():
     for i, face in enumerate(face_code("E_lock_c1")):
         bg += jar(60 + i * 150, 150, 120, 170, ["url(#blueglass)", "url(#greenglass)"][i % 2], face)
     bg += rect(20, 342, 670, 138, OAK_D)
-    scene("s13", scene_svg("s13.svg", bg), [holder(14, 660, 240, 110), title("The great jars on the top shelf")])
+    jars = [prop(f"jar_{face}", 60 + i * 150, 130, 120, 190) for i, face in enumerate(face_code("E_lock_c1"))]
+    scene("s13", scene_svg("s13.svg", bg), jars + [holder(14, 660, 240, 110), title("The great jars on the top shelf")])
 
     # ---- s14: the scales (the balance): the seed against brass; the drawer in its base holds the cellar key
     bg = wall(480) + rect(0, 390, SCENE_W, 90, "url(#oak)") + rect(0, 380, SCENE_W, 16, OAK_L, 4, OAK_D, 2)
@@ -635,8 +646,8 @@ def shop():
                    {"rect": [0, 0, 240, 360], "fill": "#00000000"},
                    [pic("street", street, 0, 0, 240, 360), {"name": "leaf", "art": art(leaf, 240, 360)},
                     {"name": "key", "x": 205, "y": 200, "art": item_art(15, 50)}])
-    scene("s15", bgf, [fdoor, state_title("fdoor_title", ["t15"], "The front door: locked, and its key is not here",
-                                          "The front door: locked, and the brass key fits it")])
+    scene("s15", bgf, [fdoor, state_title("fdoor_title", ["t15"], "The front door: locked fast",
+                                          "The front door: locked; try the brass key")])
 
     # ---- s16: the window sill: the 1-dram weight among the seedlings
     bg = wall(480) + rect(110, 40, 490, 300, "url(#night)", 10, OAK_D, 10) + f'<path d="M355 40 V340 M110 190 H600" stroke="{OAK_D}" stroke-width="10"/>'
@@ -683,18 +694,18 @@ def back_room():
                    "flame": [[1, {"alpha": 0, "scaleY": 0.2}], [14, {"alpha": 0, "scaleY": 0.2}], [26, {"alpha": 1, "scaleY": 1}]],
                    "steam": [[1, {"alpha": 0}], [24, {"alpha": 0}], [30, {"alpha": 0.8}]],
                    "flask": [[1, {"alpha": 0}], [31, {"alpha": 0}], [33, {"alpha": 1}], [56, {"alpha": 1}], [58, {"alpha": 0}]],
-                   "drip": [[1, {"alpha": 0, "y": 246}], [33, {"alpha": 0, "y": 246}], [34, {"alpha": 1, "y": 246}], [40, {"alpha": 1, "y": 290}],
-                            [41, {"alpha": 1, "y": 246}], [47, {"alpha": 1, "y": 290}], [48, {"alpha": 1, "y": 246}],
-                            [54, {"alpha": 1, "y": 290}], [55, {"alpha": 0, "y": 290}]],
+                   "drip": [[1, {"alpha": 0, "y": 204}], [33, {"alpha": 0, "y": 204}], [34, {"alpha": 1, "y": 204}], [40, {"alpha": 1, "y": 222}],
+                            [41, {"alpha": 1, "y": 204}], [47, {"alpha": 1, "y": 222}], [48, {"alpha": 1, "y": 204}],
+                            [54, {"alpha": 1, "y": 222}], [55, {"alpha": 0, "y": 222}]],
                    "obj_mc12": [[1, {"alpha": 0}], [56, {"alpha": 0}], [59, {"alpha": 1}]]}},
         {"svg": cold, "box": [0, 0, 420, 300]},
-        parts + [{"name": "lid", "x": 88, "y": 0, "art": {"roundrect": [0, 62, 74, 18], "fill": COPPER, "radius": 8,
+        parts + [{"name": "lid", "x": STILL_LID[0], "y": 0, "art": {"roundrect": [0, STILL_LID[1], STILL_LID[2], STILL_LID[3]], "fill": COPPER, "radius": 8,
                                                            "stroke": COPPER_E, "strokeWidth": 2}},
                  {"name": "flame", "x": 65, "y": 196, "art": art(flame, 120, 80)},
-                 {"name": "steam", "x": 300, "y": 30, "art": art(steam, 80, 60)},
-                 {"name": "drip", "x": 398, "y": 246, "art": art(drip, 12, 16)},
-                 {"name": "flask", "x": 404, "y": 300, "art": item_art(11, 70)},
-                 world_item(12, 404, 300, 70)])
+                 {"name": "steam", "x": STEAM_AT[0], "y": STEAM_AT[1], "art": art(steam, 80, 60)},
+                 {"name": "drip", "x": 398, "y": 204, "art": art(drip, 12, 16)},
+                 {"name": "flask", "x": FLASK_AT[0], "y": FLASK_AT[1], "art": item_art(11, FLASK_SIZE)},
+                 world_item(12, FLASK_AT[0], FLASK_AT[1], FLASK_SIZE)])
     still["labels"] = {"end": 12, "end1": 30, "end2": 60}
     scene("s20", bgf, [still, title("The still: pot, burner, condenser and spout")])
 
@@ -734,7 +745,7 @@ def back_room():
     cup = widget("door_clip", "E_door1", 186, 56, 14, {"door": 1, "reveal": [5],
                                                         "motion": {"leaf": [[1, {"scaleX": 1}], [13, {"scaleX": 0.1}]]}},
                  None, [world_item(5, 270, 150, 80), {"name": "leaf", "art": art(door_leaf, 338, 318)}])
-    scene("s23", bgf, [cup, title("The herb cupboard")])
+    scene("s23", bgf, [prop("cup_bottles", 246, 226, 250, 74), cup, title("The herb cupboard")])
 
     # ---- s24: the recipe pinned to the wall
     bg = wall(480) + card(110, 50, 490, 350, CREAM)
@@ -789,7 +800,12 @@ def loft():
     for name, colour, count in RACK:
         bg += circle(x, 365, 11, colour, WHITE, 1.5) + text(name, x + 18, 372, 17, CREAM, "bold", "start")
         x += 145
-    scene("s30", scene_svg("s30.svg", bg), [title("The drying rack")])
+    # a tap on a herb's bundles names them, as the slate does
+    herbs, x = [], 70
+    for name, colour, count in RACK:
+        herbs.append(prop(f"rack_{name}", x - 16, 96, count * 34, 110))
+        x += count * 34 + 30
+    scene("s30", scene_svg("s30.svg", bg), herbs + [title("The drying rack")])
 
     # ---- s31: the herb chest (tap-count lock): one pad per herb; open, the mint and the 2-dram weight
     bg = rafters() + floorboards(420)
@@ -836,6 +852,28 @@ def loft():
     scene("s33", scene_svg("s33.svg", bg), [holder(8, 280, 230, 100), holder(4, 460, 236, 80), title("The basket")])
 
 
+def strongbox_underside(w, h):
+    """The strongbox lid's inside as it stands raised on its hinges along its bottom edge, leaning back: a riveted
+    iron panel narrowing towards its far edge, with two hinge straps."""
+    d = w * 0.08
+    k = h / 110
+    rivets = "".join(circle(x * w / 480, y * k, 4.5 * k, IRON_L, NIGHT, 1.5 * k) for x, y in ((44, 22), (436, 22), (30, 92), (450, 92)))
+    straps = "".join(rect(x * w / 480, h - 14 * k, 44 * w / 480, 20 * k, IRON, 4 * k, NIGHT, 1.5 * k) for x in (80, 356))
+    return (poly([(0, h), (w, h), (w - d, 0), (d, 0)], IRON_L, OUTLINE, 2.5 * k)
+            + poly([(10 * k, h - 8 * k), (w - 10 * k, h - 8 * k), (w - d - 8 * k, 10 * k), (d + 8 * k, 10 * k)], "#262c34")
+            + rivets + straps)
+
+
+def lid_opens(start, end, lid="lid"):
+    """A lid hinged along its bottom edge opening: it folds down onto its hinge line, then its inside (`lid`_in)
+    rises from that line to stand upright, leaning back."""
+    mid = max(start + 1, round(start + (end - start) * 0.5))
+    return {lid: [[1, {"scaleY": 1, "alpha": 1}], [start, {"scaleY": 1, "alpha": 1}], [mid, {"scaleY": 0.02, "alpha": 1}],
+                  [mid + 1, {"scaleY": 0.02, "alpha": 0}]],
+            lid + "_in": [[1, {"scaleY": 0.02, "alpha": 0}], [mid, {"scaleY": 0.02, "alpha": 0}], [mid + 1, {"scaleY": 0.08, "alpha": 1}],
+                          [end, {"scaleY": 1, "alpha": 1}]]}
+
+
 def cellar():
     # ---- s40: the strongbox (lock 3): four number wheels; open, the front-door key
     bg = stone_wall() + rect(0, 400, SCENE_W, 80, "#3a3530")
@@ -845,13 +883,14 @@ def cellar():
     plate = write("strongbox_plate.svg", svg(420, 160, rect(0, 0, 420, 160, "#2b3038", 10, NIGHT, 2)
                                               + "".join(circle(x, y, 4, IRON_L) for x in (14, 406) for y in (14, 146))))
     lid = write("strongbox_lid.svg", svg(480, 110, rect(0, 0, 480, 110, "url(#iron)", 16, NIGHT, 3) + rect(200, 70, 80, 30, IRON_L, 6, NIGHT, 2)))
+    lid_in = write("strongbox_lid_in.svg", svg(480, 110, strongbox_underside(480, 110)))
     fade = fade_away(2, 8)
     lock3 = code_lock("E_lock_c3", 115, 90, {"svg": box, "box": [0, 0, 480, 300]}, {"x": 105, "y": 190, "dx": 90, "size": 64}, 20,
                       [world_item(15, 240, 200, 90), {"name": "plate", "x": 30, "y": 110, "art": art(plate, 420, 160)},
-                       {"name": "lid", "art": art(lid, 480, 110)}],
+                       {"name": "lid", "x": 0, "y": 110, "art": {"svg": lid, "box": [0, -110, 480, 110]}},
+                       {"name": "lid_in", "x": 0, "y": 110, "art": {"svg": lid_in, "box": [0, -110, 480, 110]}}],
                       numbers=True, gates=["seen_c3"], reveal=[15], reset=[440, 190], sound="button2",
-                      motion=dict({"lid": [[1, {"y": 0}], [4, {"y": 0}], [18, {"y": -160, "alpha": 0}], [19, {"x": -3000, "alpha": 0}]],
-                                   "plate": [[1, {"alpha": 1, "x": 30}], [6, {"alpha": 1, "x": 30}], [16, {"alpha": 0, "x": 30}],
+                      motion=dict(lid_opens(4, 16), **{"plate": [[1, {"alpha": 1, "x": 30}], [6, {"alpha": 1, "x": 30}], [16, {"alpha": 0, "x": 30}],
                                              [17, {"alpha": 0, "x": -3000}]]},
                                   **{f"b{k}": fade for k in range(1, 5)}, reset=fade))
     scene("s40", bgf, [lock3, title("The strongbox")])
@@ -976,7 +1015,16 @@ CAPTIONS = {
         "trapdoor": {"refused": "The padlock wants its own key.", "needs": "A padlock holds it shut."},
         "hatch": {"refused": "That does not reach the ladder.", "needs": "The ladder is up there: something with a hook?"},
         "rusty": {"refused": "The hinges want oil, not that.", "needs": "The hinges are rusted fast."},
-        "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked: the brass front-door key opens it."},
+        "fdoor": {"refused": "The lock wants the front-door key.", "needs": "Locked fast: it wants its own key."},
+        "jar_moon": {"needs": "The moon jar: dried poppy heads."},
+        "jar_leaf": {"needs": "The leaf jar: dried nettle."},
+        "jar_drop": {"needs": "The drop jar: rose water."},
+        "jar_sun": {"needs": "The sun jar: marigold petals."},
+        "rack_lavender": {"needs": "Lavender, hung to dry."},
+        "rack_sage": {"needs": "Sage, hung to dry."},
+        "rack_mint": {"needs": "Mint, hung to dry."},
+        "rack_thyme": {"needs": "Thyme, hung to dry."},
+        "cup_bottles": {"needs": "Syrups and oils: none is in the recipe."},
         "tonics": {"needs": "Tonics for sale: none is in the recipe."},
         "barrels": {"needs": "Barrels of vinegar, sealed tight."},
         "cellar_rack": {"needs": "Empty racks, waiting for the autumn."},
