@@ -556,14 +556,15 @@ def open_leaf(name, w, h, side, fill, edge, bars=0, bolts=False):
 
 
 def fitted_key(n):
-    """Key n standing in its keyhole, seen from the front: its bow up over the hole's mark, its shank running
-    down into the hole, where its bit is hidden. The origin is the keyhole."""
+    """Key n in its keyhole, seen from the front, drawn upright: a short shank from the hole to its bow, its bit
+    hidden in the hole. It is short enough to stay on the plate, upright and turned (the bow to the right, clear of
+    the next hole's mark). The origin is the keyhole."""
     bow = dict(DOOR_KEYS)[n]
     metal, edge = {19: ("url(#copper)", COPPER_E), 20: ("url(#silver)", SILVER_E), 21: ("url(#brass)", AMBER_E)}[n]
     hole = circle(30, 72, 7, NIGHT)
     body = (shadow(hole, 2) + hole
-            + rect(26.5, 34, 7, 38, metal, 2, edge, 2) + rect(23, 40, 14, 5, metal, 2, edge, 1.5)
-            + bow_outline(bow, 30, 22, 15, metal, edge, 2.5) + circle(30, 22, 4, NIGHT))
+            + rect(26.5, 50, 7, 22, metal, 2, edge, 2) + rect(23, 56, 14, 5, metal, 2, edge, 1.5)
+            + bow_outline(bow, 30, 44, 9.5, metal, edge, 2.5) + circle(30, 44, 3, NIGHT))
     return write(f"key{n}_fitted.svg", svg(60, 80, shadow(body, 2, 0.4) + body))
 
 
@@ -755,11 +756,11 @@ def rooms():
     bg += (shadow(rect(156, 248, 76, 42, CREAM, 3), 2) + rect(156, 248, 76, 42, CREAM, 3, RIM, 1)
            + rect(172, 253, 44, 3, CORAL_E, 1) + "".join(rect(164, 261 + 6 * i, 60, 1.8, OUTLINE, 0.7) for i in range(4)))
     bg += shop_door(505, 80, 135, 300)
-    # the keys fitted in the door's plate stand in their keyholes, turned, as the door's close-up shows them
+    # the keys fitted in the door's plate lie turned in their keyholes, as the door's close-up shows them
     plate_k = 0.45 / 1.2
     shop_keys = {"kind": "group_board", "name": "shop_keys", "x": 0, "y": 0, "frames": 2, "labels": {"end": 2},
                  "settings": {"symbol": "C_shop_keys", "items": [n for n, _ in DOOR_KEYS], "off": 0, "on": 0},
-                 "children": [{"name": f"obj{n}", "x": 572.5 + (i - 1) * 34.2, "y": 221 + 16 * 0.45, "scaleX": 0.45,
+                 "children": [{"name": f"obj{n}", "x": 572.5 + (i - 1) * 34.2, "y": 221 + 16 * 0.45, "rotation": 90,
                                "art": {"svg": f"art/key{n}_fitted.svg",
                                        "box": [-30 * plate_k, -72 * plate_k, 60 * plate_k, 80 * plate_k]}}
                               for i, (n, _) in enumerate(DOOR_KEYS)]}
@@ -1166,8 +1167,9 @@ def zooms():
     bg += shadow(rect(60, 176, 230, 144, CREAM, 6), 3) + rect(60, 176, 230, 144, CREAM, 6, RIM, 2) + circle(78, 194, 5, "#2a1a20")
     bg += text("REPAIR TICKET", 175, 204, 16, CORAL_E)
     bg += "".join(text(t, 175, 232 + 20 * i, 14, OUTLINE) for i, t in enumerate(
-        ("Hour hand first,", "then the minute hand.", "Take it, then tap it in", "the column to fit them.")))
-    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 518, 254, 84, 68), holder(3, 370, 264, 130)]
+        ("Fit the hour hand first,", "then the minute hand.", "Take the clock, then", "tap it in the column.")))
+    scene("s12", scene_svg("s12.svg", bg), [prop("shop_bell", 518, 254, 84, 68), prop("repair_ticket", 60, 176, 230, 144),
+                                            holder(3, 370, 264, 130)]
           + [prop(f"counter_drawer{i + 1}", 30 + i * 225, 362, 200, 118) for i in range(3)])
 
     # ---- s13: the wall cabinet; its wooden door opens on a card with the pocket watch's numbers (clue 1)
@@ -1517,11 +1519,11 @@ def receptacles():
     bgf = scene_svg("s30.svg", bg)
     dleaf = write("shop_door.svg", svg(370, 368, shop_door(0, 0, 370, 368, keys=False, frame=False)))
     dplate = write("door_plate.svg", svg(300, 150, door_plate(150, 75, DOOR_PLATE_K)))
-    # Each key goes into its keyhole, bow up, beside the hole's mark, and turns a quarter there (its bow seen edge on).
+    # Each key goes into its keyhole, bow up, beside the hole's mark, and turns a quarter there, its bow to the right.
     keys = []
     for i, ((n, _), frames) in enumerate(zip(DOOR_KEYS, (30, 25, 25))):
         k = part(f"obj{n}", n, 355 + (i - 1) * 76 * DOOR_PLATE_K, DOOR_PLATE_Y + 16 * DOOR_PLATE_K, 80, frames,
-                 {"key": [[1, {"scaleX": 1}], [4, {"scaleX": 1}], [frames, {"scaleX": 0.45}]]})
+                 {"key": [[1, {"rotation": 0}], [4, {"rotation": 0}], [frames, {"rotation": 90}]]})
         kk = DOOR_PLATE_K / 1.2
         k["children"][0]["art"] = {"svg": fitted_key(n), "box": [-30 * kk, -72 * kk, 60 * kk, 80 * kk]}
         keys.append(k)
@@ -1869,7 +1871,8 @@ ITEM_NAMES = {
 }
 # Props that invite a tap and take nothing: their words, said to a tap (prop() places them).
 PROP_WORDS = {
-    "shop_bell": "Just a shop bell.", "sill_clock1": "A little clock, ticking away.",
+    "shop_bell": "Just a shop bell.",
+    "repair_ticket": "The ticket: hour hand first, then the minute.", "sill_clock1": "A little clock, ticking away.",
     "sill_clock2": "Another little clock, keeping time.", "bench_vise": "The vise holds nothing.",
     "bench_lamp": "The bench lamp, lit for fine work.", "bench_glass": "A glass for the finest work.",
     "board_saw": "A saw. Nothing here wants cutting.", "board_hammer": "A hammer. Best left on its hooks.",
@@ -1879,7 +1882,7 @@ PROP_WORDS = {
     "parts_box5": "Old price tags and a pencil stub.", "parts_box6": "Loose parts, none that you need.",
     "cuckoo_out": "The cuckoo is out: the clock runs again.",
     "songbird_sings": "The songbird sings; its cage stands open.",
-    "wall_clock": "The shop clock. It keeps good time.",
+    "wall_clock": "The shop's own clock. It needs no mending.",
     "tall_face": "A fine face; the works are in the case below.",
     "counter_drawer1": "Old receipts and string, nothing of use.",
     "counter_drawer2": "Spare price tags, nothing of use.",
