@@ -76,10 +76,14 @@ struct Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::string(argv[1]) == "--sheets" && argc < 3)) {
-    std::cerr << "usage: keyhole-storyboard OUTDIR [SHOTS]\n"
-                 "       keyhole-storyboard --sheets OUTDIR [LEVEL...]   (LEVEL: a level folder or button)\n";
-    return 2;
+  const std::string first = argc < 2 ? "" : argv[1];
+  // An option it does not know (--help among them) is never taken for the folder to write into.
+  bool help = first == "--help" || first == "-h";
+  if (argc < 2 || help || (first.starts_with("-") && first != "--sheets") || (first == "--sheets" && argc < 3)) {
+    (help ? std::cout : std::cerr)
+        << "usage: keyhole-storyboard OUTDIR [SHOTS]\n"
+           "       keyhole-storyboard --sheets OUTDIR [LEVEL...]   (LEVEL: a level folder or button)\n";
+    return help ? 0 : 2;
   }
   if (std::string(argv[1]) == "--sheets") return kh::makeSheets(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   std::filesystem::path outDir = argv[1];
