@@ -76,10 +76,16 @@ void RasterWorker::dispose(std::vector<std::shared_ptr<Raster>> rasters) {
   reapWake_.notify_one();
 }
 
-void RasterWorker::reap() {
+// Puts the calling thread behind the display thread: on a machine of few cores a frame must not wait for art
+// made ahead or freed.
+static void yieldToDisplay() {
 #if defined(__linux__)
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
+}
+
+void RasterWorker::reap() {
+  yieldToDisplay();
   std::unique_lock lock(mutex_);
   for (;;) {
     reapWake_.wait(lock, [this] { return stop_ || !dispose_.empty(); });
@@ -92,10 +98,7 @@ void RasterWorker::reap() {
 }
 
 void RasterWorker::run() {
-#if defined(__linux__)
-  // Behind the display thread: on a machine of few cores a frame must not wait for art made ahead.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
+  yieldToDisplay();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
